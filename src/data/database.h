@@ -1,0 +1,224 @@
+#pragma once
+// Thin RAII wrapper over the Firebird client library's OO API.
+//
+//   Database db = Database::attach(params);      // embedded file or host:path
+//   Transaction tr(db);                          // read committed, lock wait
+//   Statement st(tr, "SELECT ADI FROM SICIL WHERE TEKSICNO=:NO");
+//   st.bind("NO", 42);
+//   while (st.next()) use(st.text("ADI"));
+//   tr.commit();                                 // never implicit
+//
+// Ownership: every wrapper owns exactly one interface of the client library
+// and releases it once. A successful commit, rollback or detach already
+// releases the interface inside the library, so the wrapper forgets its
+// pointer then and does not release it a second time.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/money.h"
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace mrx::data {
+
+// A failure reported by Firebird (or by the wrapper), with Firebird's error
+// code (the first gds code of the status vector, 0 when the wrapper itself
+// refused), its SQLCODE, its message and what the program was doing.
+class DbError : public std::runtime_error {
+public:
+    DbError(std::string context, std::string message, std::intptr_t gdsCode = 0, int sqlCode = 0);
+    [[nodiscard]] std::intptr_t code() const { return code_; }
+    [[nodiscard]] int sqlCode() const { return sqlCode_; }
+    [[nodiscard]] const std::string& context() const { return context_; }
+    // Firebird's own message, without the context.
+    [[nodiscard]] const std::string& message() const { return message_; }
+
+private:
+    std::string context_;
+    std::string message_;
+    std::intptr_t code_;
+    int sqlCode_;
+};
+
+struct ConnectParams {
+    // A local file (embedded engine) or "host:path" / "host/port:path".
+    std::string database;
+    std::string user = "SYSDBA";
+    // Empty for embedded access. Never logged or shown.
+    std::string password;
+    // true: connect with lc_ctype WIN1254; false: lc_ctype NONE. Text is
+    // converted by the program either way, so both read the same bytes.
+    bool win1254 = false;
+};
+
+class Database {
+public:
+    // Creates a new database file: dialect 3, default character set WIN1254.
+    [[nodiscard]] static Database create(const ConnectParams& params, int pageSize = 8192);
+    [[nodiscard]] static Database attach(const ConnectParams& params);
+
+    Database() = default;
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database();  // detaches, ignoring errors
+
+    void detach();
+    // Drops the database file (tests and the operator's tool only).
+    void drop();
+    [[nodiscard]] bool attached() const { return attachment_ != nullptr; }
+    [[nodiscard]] const ConnectParams& params() const { return params_; }
+    [[nodiscard]] Firebird::IAttachment* handle() const { return attachment_; }
+
+private:
+    Firebird::IAttachment* attachment_ = nullptr;
+    ConnectParams params_;
+};
+
+struct TransactionOptions {
+    bool readOnly = false;
+    // Seconds a statement waits for a locked record before it fails;
+    // 0 fails at once (no wait).
+    int lockTimeoutSeconds = 10;
+};
+
+// Isolation read committed, record version. Starts in the constructor;
+// destroyed while still active it rolls back. Nothing commits implicitly.
+class Transaction {
+public:
+    explicit Transaction(Database& db, TransactionOptions options = {});
+    Transaction(Transaction&& other) noexcept;
+    Transaction& operator=(Transaction&&) = delete;
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+    // Starts again after commit or rollback, with the same options.
+    void start();
+
+    [[nodiscard]] bool active() const { return transaction_ != nullptr; }
+    [[nodiscard]] Database& database() const { return *db_; }
+    [[nodiscard]] Firebird::ITransaction* handle() const;
+
+private:
+    Database* db_;
+    TransactionOptions options_;
+    Firebird::ITransaction* transaction_ = nullptr;
+};
+
+// NULL of a bound parameter.
+struct Null {};
+
+// A prepared statement with :NAME parameters (a name may occur several
+// times; quoted text and comments are left alone). Prepared once, executed
+// many times; bindings stay until changed. Values always go in as parameters,
+// never into the SQL text.
+class Statement {
+public:
+    Statement(Transaction& tr, std::string_view sql);
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    Statement& bind(std::string_view name, Null);
+    Statement& bind(std::string_view name, int value);
+    Statement& bind(std::string_view name, std::int64_t value);
+    Statement& bind(std::string_view name, double value);
+    Statement& bind(std::string_view name, Money value);  // as a double column
+    Statement& bind(std::string_view name, const QString& value);
+    Statement& bind(std::string_view name, const char* value);  // UTF-8 text
+    Statement& bind(std::string_view name, const QDate& value);  // null date is NULL
+    Statement& bind(std::string_view name, const QTime& value);
+    Statement& bind(std::string_view name, const QDateTime& value);
+    // Raw bytes into a text or blob column, without any conversion.
+    Statement& bindBytes(std::string_view name, const QByteArray& value);
+    template <typename T>
+    Statement& bind(std::string_view name, const std::optional<T>& value) {
+        return value ? bind(name, *value) : bind(name, Null{});
+    }
+    [[nodiscard]] std::vector<std::string> parameterNames() const;
+
+    // Runs the statement in this or another transaction of the same database.
+    // A SELECT opens a cursor to be read with next(); anything else runs to
+    // completion. Returns the number of rows inserted, updated or deleted.
+    std::int64_t execute();
+    std::int64_t execute(Transaction& tr);
+
+    // Fetches the next row (opening the cursor on the first call); false at
+    // the end, when the cursor is closed again.
+    [[nodiscard]] bool next();
+    void close();
+
+    // Expectations about the number of rows, checked loudly: exactly one row,
+    // or at most one. The row stays readable after these return.
+    void one();
+    [[nodiscard]] bool atMostOne();
+
+    // Getters of the current row, by column name (alias) or position (0-based).
+    [[nodiscard]] int columnCount() const;
+    [[nodiscard]] std::string columnName(int index) const;
+    [[nodiscard]] int columnIndex(std::string_view name) const;  // throws if absent
+    [[nodiscard]] bool isNull(std::string_view name) const { return isNull(columnIndex(name)); }
+    [[nodiscard]] bool isNull(int index) const;
+
+    // NULL reads as 0, 0.0, empty text, null date and so on.
+    [[nodiscard]] int integer(std::string_view name) const { return integer(columnIndex(name)); }
+    [[nodiscard]] int integer(int index) const;
+    [[nodiscard]] std::int64_t int64(std::string_view name) const { return int64(columnIndex(name)); }
+    [[nodiscard]] std::int64_t int64(int index) const;
+    [[nodiscard]] double real(std::string_view name) const { return real(columnIndex(name)); }
+    [[nodiscard]] double real(int index) const;
+    [[nodiscard]] Money money(std::string_view name) const { return money(columnIndex(name)); }
+    [[nodiscard]] Money money(int index) const;
+    // Text columns decoded from code page 1254; CHAR padding kept as stored.
+    [[nodiscard]] QString text(std::string_view name) const { return text(columnIndex(name)); }
+    [[nodiscard]] QString text(int index) const;
+    // Raw bytes of a text or blob column.
+    [[nodiscard]] QByteArray bytes(std::string_view name) const { return bytes(columnIndex(name)); }
+    [[nodiscard]] QByteArray bytes(int index) const;
+    [[nodiscard]] QDate date(std::string_view name) const { return date(columnIndex(name)); }
+    [[nodiscard]] QDate date(int index) const;
+    [[nodiscard]] QTime time(std::string_view name) const { return time(columnIndex(name)); }
+    [[nodiscard]] QTime time(int index) const;
+    // A naive timestamp (the QDateTime is in UTC only to avoid zone rules).
+    [[nodiscard]] QDateTime timestamp(std::string_view name) const { return timestamp(columnIndex(name)); }
+    [[nodiscard]] QDateTime timestamp(int index) const;
+    // A blob column read whole (text blobs decoded like text).
+    [[nodiscard]] QByteArray blob(std::string_view name) const { return bytes(columnIndex(name)); }
+
+    [[nodiscard]] const std::string& sql() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Executes a statement without parameters or result (DDL and the like).
+void executeImmediate(Transaction& tr, std::string_view sql);
+
+}  // namespace mrx::data

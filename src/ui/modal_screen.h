@@ -1,0 +1,57 @@
+#pragma once
+// Base of every screen: a modal dialog that closes only through its own exit
+// paths, with function keys that work anywhere on the screen.
+
+#include <QDialog>
+#include <QKeySequence>
+
+#include <functional>
+
+class QAbstractButton;
+
+namespace mrx::ui {
+
+class ModalScreen : public QDialog {
+    Q_OBJECT
+public:
+    explicit ModalScreen(QWidget* parent = nullptr);
+
+    // Outcome handed to the caller: 1 done or chosen, 0 cancelled.
+    [[nodiscard]] int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+    // Binds a key to a button: the key works anywhere on the screen and
+    // follows the button's enabled and visible state; the key clicks the button.
+    void addFunctionKey(const QKeySequence& key, QAbstractButton* button);
+    // A key bound to an action without a button (hidden menu items).
+    void addFunctionKey(const QKeySequence& key, std::function<void()> action);
+
+    // Exit paths: set the tag, permit closing and close.
+    void closeWith(int tag);
+
+    // Shows the screen modally and returns its tag.
+    int showModalTag();
+
+protected:
+    // Esc, the title-bar box and Alt+F4 end up here; they are refused unless
+    // an exit path permitted closing. A screen whose Esc is an exit button
+    // binds Qt::Key_Escape to that button with addFunctionKey.
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    // Applies the colour scheme (background, panels) when one is chosen.
+    void applyScheme();
+
+private:
+    int tag_ = 0;
+    bool closeAllowed_ = false;
+};
+
+// Colours of the chosen scheme as "$00BBGGRR" texts ("0" keeps the designed
+// colours); set once by the start-up and read by every screen.
+struct ColourScheme {
+    QString main = "0";
+    QString panel = "0";
+};
+ColourScheme& colourScheme();
+
+}  // namespace mrx::ui

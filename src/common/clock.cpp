@@ -6,7 +6,7 @@ QDateTime SystemClock::now() const {
     const QDateTime local = QDateTime::currentDateTime();
     // Keep the wall-clock reading and drop the zone: the program's dates are
     // naive local dates and times.
-    return QDateTime(local.date(), local.time(), QTimeZone::UTC);
+    return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
 namespace {

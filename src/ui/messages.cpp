@@ -1,0 +1,45 @@
+#include "ui/messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mrx::ui {
+
+void BoxMessages::show(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool BoxMessages::ask(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton("Evet", QMessageBox::YesRole);
+    QPushButton* no = box.addButton("Hayır", QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void RecordingMessages::show(QWidget*, const QString& text) { shown_.append(text); }
+
+bool RecordingMessages::ask(QWidget*, const QString& text) {
+    asked_.append(text);
+    if (answers_.empty()) return false;
+    const bool yes = answers_.front();
+    answers_.pop_front();
+    return yes;
+}
+
+namespace {
+BoxMessages boxes;
+Messages* current = &boxes;
+}  // namespace
+
+Messages& messages() { return *current; }
+
+void setMessages(Messages* m) { current = m ? m : &boxes; }
+
+}  // namespace mrx::ui

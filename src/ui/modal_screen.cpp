@@ -1,0 +1,92 @@
+#include "ui/modal_screen.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QColor>
+#include <QFrame>
+#include <QGroupBox>
+#include <QShortcut>
+
+namespace mrx::ui {
+
+namespace {
+
+// "$00BBGGRR" (blue, green, red) to a colour; invalid for anything else.
+QColor schemeColour(const QString& text) {
+    if (!text.startsWith('$')) return {};
+    bool ok = false;
+    const uint value = text.mid(1).toUInt(&ok, 16);
+    if (!ok) return {};
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+void paint(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+ColourScheme& colourScheme() {
+    static ColourScheme scheme;
+    return scheme;
+}
+
+ModalScreen::ModalScreen(QWidget* parent) : QDialog(parent) { setModal(true); }
+
+void ModalScreen::addFunctionKey(const QKeySequence& key, QAbstractButton* button) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    // click() does nothing on a disabled button, so the key follows it.
+    connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible()) button->click();
+    });
+}
+
+void ModalScreen::addFunctionKey(const QKeySequence& key, std::function<void()> action) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(action));
+}
+
+void ModalScreen::closeWith(int tag) {
+    tag_ = tag;
+    closeAllowed_ = true;
+    done(tag == 0 ? QDialog::Rejected : QDialog::Accepted);
+}
+
+int ModalScreen::showModalTag() {
+    closeAllowed_ = false;
+    exec();
+    closeAllowed_ = false;
+    return tag_;
+}
+
+void ModalScreen::reject() {
+    if (closeAllowed_) QDialog::reject();
+}
+
+void ModalScreen::closeEvent(QCloseEvent* event) {
+    if (closeAllowed_) {
+        QDialog::closeEvent(event);
+    } else {
+        event->ignore();
+    }
+}
+
+void ModalScreen::applyScheme() {
+    const ColourScheme& scheme = colourScheme();
+    if (scheme.main == "0") return;  // keep the designed colours
+    if (const QColor main = schemeColour(scheme.main); main.isValid()) paint(this, main);
+    const QColor panel = schemeColour(scheme.panel);
+    if (!panel.isValid()) return;
+    for (QFrame* frame : findChildren<QFrame*>()) {
+        if (frame->property("panel").toBool()) paint(frame, panel);
+    }
+    for (QGroupBox* group : findChildren<QGroupBox*>()) paint(group, panel);
+}
+
+}  // namespace mrx::ui

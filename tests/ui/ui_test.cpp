@@ -1,0 +1,121 @@
+// The shared widget kit, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ui/date_edit.h"
+#include "ui/messages.h"
+#include "ui/modal_screen.h"
+
+using namespace mrx::ui;
+
+namespace {
+
+// A screen with an edit, a save button on F5 and an exit button on Esc.
+class Screen : public ModalScreen {
+public:
+    Screen() {
+        auto* layout = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        save = new QPushButton("F5-Kayıt", this);
+        quit = new QPushButton("ESC-Çıkış", this);
+        layout->addWidget(edit);
+        layout->addWidget(save);
+        layout->addWidget(quit);
+        addFunctionKey(Qt::Key_F5, save);
+        addFunctionKey(Qt::Key_Escape, quit);
+        addFunctionKey(Qt::CTRL | Qt::Key_V, [this] { ++hidden; });
+        connect(save, &QPushButton::clicked, this, [this] { ++saved; });
+        connect(quit, &QPushButton::clicked, this, [this] { closeWith(0); });
+    }
+    QLineEdit* edit;
+    QPushButton* save;
+    QPushButton* quit;
+    int saved = 0;
+    int hidden = 0;
+};
+
+}  // namespace
+
+TEST(ModalScreen, RefusesToCloseExceptThroughItsExitPaths) {
+    Screen s;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.close();  // title-bar box, Alt+F4
+    EXPECT_TRUE(s.isVisible());
+    QMetaObject::invokeMethod(&s, "reject");
+    EXPECT_TRUE(s.isVisible());
+
+    s.setTag(1);
+    s.edit->setFocus();
+    QTest::keyClick(s.edit, Qt::Key_Escape);  // Esc is bound to the exit button
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.tag(), 0);
+}
+
+TEST(ModalScreen, FunctionKeysWorkAnywhereAndFollowTheButton) {
+    Screen s;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.activateWindow();
+    s.edit->setFocus();
+    QTest::keyClick(s.edit, Qt::Key_F5);
+    EXPECT_EQ(s.saved, 1);
+    s.save->setEnabled(false);
+    QTest::keyClick(s.edit, Qt::Key_F5);
+    EXPECT_EQ(s.saved, 1);
+    QTest::keyClick(s.edit, Qt::Key_V, Qt::ControlModifier);  // hidden menu item
+    EXPECT_EQ(s.hidden, 1);
+    s.quit->click();
+}
+
+TEST(ModalScreen, ShowModalTagReturnsTheOutcome) {
+    Screen s;
+    QTimer::singleShot(0, &s, [&s] { s.closeWith(1); });
+    EXPECT_EQ(s.showModalTag(), 1);
+    QTimer::singleShot(0, &s, [&s] { s.quit->click(); });
+    EXPECT_EQ(s.showModalTag(), 0);
+}
+
+TEST(Messages, RecordingAnswersQuestionsInOrderAndSaysNoByDefault) {
+    RecordingMessages rec;
+    setMessages(&rec);
+    messages().show(nullptr, "DİKKAT! Deneme..");
+    rec.queueAnswer(true);
+    EXPECT_TRUE(messages().ask(nullptr, "Emin misiniz?"));
+    EXPECT_FALSE(messages().ask(nullptr, "Tekrar?"));  // No is the default
+    EXPECT_EQ(rec.shown(), QStringList{"DİKKAT! Deneme.."});
+    EXPECT_EQ(rec.asked(), (QStringList{"Emin misiniz?", "Tekrar?"}));
+    setMessages(nullptr);
+}
+
+TEST(DateEdit, ParsesDayMonthYear) {
+    struct Case {
+        const char* text;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"13.12.2026", QDate(2026, 12, 13)},
+        {"1.2.2024", QDate(2024, 2, 1)},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {"29.02.2023", QDate()},  // not a leap year
+        {"31.04.2024", QDate()},
+        {"13.12.26", QDate()},    // the year has four digits
+        {"  .  .    ", QDate()},  // an empty mask
+        {"13/12/2026", QDate()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseDate(c.text), c.expected) << c.text;
+
+    TurkishDateEdit edit;
+    edit.setDate(QDate(2025, 11, 13));
+    EXPECT_EQ(edit.text(), "13.11.2025");
+    EXPECT_EQ(edit.date(), QDate(2025, 11, 13));
+    edit.clear();
+    EXPECT_FALSE(edit.date().isValid());
+}

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QShortcut>
 
 namespace mrx::ui {
@@ -38,6 +39,7 @@ ColourScheme& colourScheme() {
 ModalScreen::ModalScreen(QWidget* parent) : QDialog(parent) { setModal(true); }
 
 void ModalScreen::addFunctionKey(const QKeySequence& key, QAbstractButton* button) {
+    keys_.append(key);
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
     // click() does nothing on a disabled button, so the key follows it.
@@ -47,9 +49,29 @@ void ModalScreen::addFunctionKey(const QKeySequence& key, QAbstractButton* butto
 }
 
 void ModalScreen::addFunctionKey(const QKeySequence& key, std::function<void()> action) {
+    keys_.append(key);
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, std::move(action));
+}
+
+void ModalScreen::showEvent(QShowEvent* event) {
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->removeEventFilter(this);
+        child->installEventFilter(this);
+    }
+    QDialog::showEvent(event);
+}
+
+bool ModalScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (keys_.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();  // not the edit's: the screen's shortcut takes it
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ModalScreen::closeWith(int tag) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QKeySequence>
+#include <QList>
 
 #include <functional>
 
@@ -38,10 +39,15 @@ protected:
     // binds Qt::Key_Escape to that button with addFunctionKey.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // Function keys win over the keys an edit would take for itself (Ctrl+V
+    // and the like), as the screens' hidden menu items always did.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     // Applies the colour scheme (background, panels) when one is chosen.
     void applyScheme();
 
 private:
+    QList<QKeySequence> keys_;
     int tag_ = 0;
     bool closeAllowed_ = false;
 };

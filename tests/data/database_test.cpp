@@ -292,7 +292,7 @@ TEST(Win1254, EveryByteSurvivesTheRoundTrip) {
     QByteArray all;
     for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
     EXPECT_EQ(toWin1254(fromWin1254(all)), all);
-    EXPECT_EQ(fromWin1254(QByteArray("\x80\xD0\xDD\xFE")), QString::fromUtf8("€ĞİŞ"));
+    EXPECT_EQ(fromWin1254(QByteArray("\x80\xD0\xDD\xDE\xFE")), QString::fromUtf8("€ĞİŞş"));
     EXPECT_EQ(toWin1254(QString::fromUtf8("Ж")), QByteArray("?"));  // not in the code page
 }
 

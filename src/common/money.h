@@ -2,15 +2,25 @@
 // Amounts of money: integer ten-thousandths of a lira. Arithmetic on amounts
 // never goes through double; doubles appear only where the database's
 // floating amount columns are read or written, and are converted there once.
+//
+// Rounding happens at named points:
+//  - a product of an amount and a rate is rounded to the ten-thousandth with
+//    ties to even (multipliedBy);
+//  - "rounded to two decimals" means formatted with two decimals, halves away
+//    from zero, and read back (roundedToKurus).
+
+#include <QString>
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 namespace mrx {
 
 class Money {
 public:
     static constexpr std::int64_t kUnitsPerLira = 10000;
+    static constexpr std::int64_t kUnitsPerKurus = 100;
 
     constexpr Money() = default;
     [[nodiscard]] static constexpr Money fromUnits(std::int64_t units) {
@@ -19,7 +29,10 @@ public:
         return m;
     }
     [[nodiscard]] static constexpr Money fromKurus(std::int64_t kurus) {
-        return fromUnits(kurus * 100);
+        return fromUnits(kurus * kUnitsPerKurus);
+    }
+    [[nodiscard]] static constexpr Money fromLira(std::int64_t lira) {
+        return fromUnits(lira * kUnitsPerLira);
     }
     // A floating amount of the database, rounded to the nearest
     // ten-thousandth (the stored doubles carry at most four decimals).
@@ -27,6 +40,17 @@ public:
     [[nodiscard]] double toDouble() const;
 
     [[nodiscard]] constexpr std::int64_t units() const { return units_; }
+    [[nodiscard]] constexpr bool isZero() const { return units_ == 0; }
+    [[nodiscard]] constexpr bool isNegative() const { return units_ < 0; }
+
+    // amount × factor, rounded to the ten-thousandth, ties to even. The
+    // product is taken in extended precision.
+    [[nodiscard]] Money multipliedBy(long double factor) const;
+    // Rounded to whole kuruş, halves away from zero (the "0.00" format).
+    [[nodiscard]] Money roundedToKurus() const;
+    // Whole-lira part (towards zero) and the fraction that remains.
+    [[nodiscard]] Money wholeLira() const;
+    [[nodiscard]] Money fraction() const { return *this - wholeLira(); }
 
     constexpr Money& operator+=(Money o) { units_ += o.units_; return *this; }
     constexpr Money& operator-=(Money o) { units_ -= o.units_; return *this; }
@@ -38,5 +62,18 @@ public:
 private:
     std::int64_t units_ = 0;
 };
+
+// Text forms of an amount, always the Turkish way (decimal comma, thousands
+// full stop) whatever the machine's locale; all round halves away from zero.
+enum class MoneyFormat {
+    Plain,          // "0.00":   1234,50   0,50
+    Grouped,        // "#,0.00": 1.234,50  0,50
+    NoLeadingZero,  // "#.00":   1234,50   ,50
+};
+[[nodiscard]] QString formatMoney(Money amount, MoneyFormat format = MoneyFormat::Grouped);
+
+// Reads "1.234,56", "1234,5", "-0,50", ",50"; full stops are thousands
+// separators. Up to four decimals; nothing when the text is not an amount.
+[[nodiscard]] std::optional<Money> parseMoney(const QString& text);
 
 }  // namespace mrx

@@ -15,8 +15,4 @@ public:
     void setDate(const QDate& date);
 };
 
-// "dd.MM.yyyy"; parse accepts day.month.year with one or two digits.
-[[nodiscard]] QString formatDate(const QDate& date);
-[[nodiscard]] QDate parseDate(const QString& text);
-
 }  // namespace mrx::ui

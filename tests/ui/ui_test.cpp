@@ -95,27 +95,13 @@ TEST(Messages, RecordingAnswersQuestionsInOrderAndSaysNoByDefault) {
     setMessages(nullptr);
 }
 
-TEST(DateEdit, ParsesDayMonthYear) {
-    struct Case {
-        const char* text;
-        QDate expected;
-    };
-    const Case cases[] = {
-        {"13.12.2026", QDate(2026, 12, 13)},
-        {"1.2.2024", QDate(2024, 2, 1)},
-        {"29.02.2024", QDate(2024, 2, 29)},
-        {"29.02.2023", QDate()},  // not a leap year
-        {"31.04.2024", QDate()},
-        {"13.12.26", QDate()},    // the year has four digits
-        {"  .  .    ", QDate()},  // an empty mask
-        {"13/12/2026", QDate()},
-    };
-    for (const Case& c : cases) EXPECT_EQ(parseDate(c.text), c.expected) << c.text;
-
+TEST(DateEdit, ShowsAndReadsDayMonthYear) {
     TurkishDateEdit edit;
     edit.setDate(QDate(2025, 11, 13));
     EXPECT_EQ(edit.text(), "13.11.2025");
     EXPECT_EQ(edit.date(), QDate(2025, 11, 13));
     edit.clear();
+    EXPECT_FALSE(edit.date().isValid());
+    edit.setText("31.04.2024");  // fits the mask, is no date
     EXPECT_FALSE(edit.date().isValid());
 }

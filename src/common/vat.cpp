@@ -1,0 +1,25 @@
+#include "common/vat.h"
+
+#include "common/surcharge.h"
+
+namespace mrx {
+
+Money YUVARLA(Money amount, Money step) {
+    if (amount.isZero() || step.isZero()) return amount;
+    return roundUpToStep(amount, step);
+}
+
+Money KDVHESAPLA(const VatSwitches* account, const VatSettings& settings, Money net) {
+    if (!account || account->KDV != "E") return {};
+    long double rate = 0;
+    if (settings.KDVSEK == "G") {
+        rate = static_cast<long double>(settings.KDVOR) / 100.0L;
+    } else if (settings.KDVSEK == "H") {
+        rate = static_cast<long double>(account->KDVOR) / 100.0L;
+    } else {
+        return {};
+    }
+    return YUVARLA(net.multipliedBy(rate).roundedToKurus(), settings.YUV);
+}
+
+}  // namespace mrx

@@ -1,0 +1,31 @@
+#pragma once
+// VAT of a net amount and the rounding step of amounts.
+
+#include <QString>
+
+#include "common/money.h"
+
+namespace mrx {
+
+// Rounds a non-zero amount up to the next step (TANIM.YUV); a zero step or a
+// zero amount is returned unchanged.
+[[nodiscard]] Money YUVARLA(Money amount, Money step);
+
+// HESKOD's VAT switches of one account.
+struct VatSwitches {
+    QString KDV;       // "E": amounts on the account bear VAT
+    double KDVOR = 0;  // the account's own rate in percent
+};
+
+struct VatSettings {
+    QString KDVSEK = "G";    // "G" the general rate, "H" the account's rate
+    double KDVOR = 0;        // general rate in percent
+    Money YUV;               // rounding step of amounts
+};
+
+// VAT on top of a net amount: the product rounded to the ten-thousandth,
+// then to two decimals, then up to the step. No account, an account without
+// VAT, or a rate source other than "G" and "H" gives 0.
+[[nodiscard]] Money KDVHESAPLA(const VatSwitches* account, const VatSettings& settings, Money net);
+
+}  // namespace mrx

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "support/qt_print.h"
+
+#include "common/money.h"
+#include "common/vat.h"
+
+using namespace mrx;
+
+namespace {
+Money m(const char* text) { return parseMoney(QString::fromUtf8(text)).value(); }
+}  // namespace
+
+TEST(Money, FormatsTheTurkishWayWithHalvesAwayFromZero) {
+    struct Case {
+        std::int64_t units;
+        const char* plain;    // "0.00"
+        const char* grouped;  // "#,0.00"
+        const char* hash;     // "#.00"
+    };
+    const Case cases[] = {
+        {0, "0,00", "0,00", ",00"},
+        {5000, "0,50", "0,50", ",50"},
+        {12345678900, "1234567,89", "1.234.567,89", "1234567,89"},
+        {1250, "0,13", "0,13", ",13"},     // 0,125: away from zero, not to even (0,12)
+        {-1250, "-0,13", "-0,13", "-,13"},
+        {129950, "13,00", "13,00", "13,00"},
+        {129949, "12,99", "12,99", "12,99"},
+        {10000000, "1000,00", "1.000,00", "1000,00"},
+    };
+    for (const Case& c : cases) {
+        const Money a = Money::fromUnits(c.units);
+        EXPECT_EQ(formatMoney(a, MoneyFormat::Plain), QString::fromUtf8(c.plain)) << c.units;
+        EXPECT_EQ(formatMoney(a, MoneyFormat::Grouped), QString::fromUtf8(c.grouped)) << c.units;
+        EXPECT_EQ(formatMoney(a, MoneyFormat::NoLeadingZero), QString::fromUtf8(c.hash)) << c.units;
+    }
+}
+
+TEST(Money, ParsesTurkishTextWithoutDoubles) {
+    EXPECT_EQ(m("1.234,56"), Money::fromUnits(12345600));
+    EXPECT_EQ(m("1234,5"), Money::fromUnits(12345000));
+    EXPECT_EQ(m(",50"), Money::fromKurus(50));
+    EXPECT_EQ(m("-0,0001"), Money::fromUnits(-1));
+    EXPECT_EQ(m("0,1"), Money::fromKurus(10));  // 0.1 has no exact double; here it is exact
+    for (const char* bad : {"", "abc", "1,23456", "1,2,3", "12a", "-"})
+        EXPECT_FALSE(parseMoney(QString::fromUtf8(bad)).has_value()) << bad;
+}
+
+TEST(Money, ProductsRoundToTheTenThousandthWithTiesToEven) {
+    // 0,06 × 0,0075 = 0,00045: four units and a half, to even gives 4.
+    EXPECT_EQ(Money::fromKurus(6).multipliedBy(0.0075L), Money::fromUnits(4));
+    // 0,0003 × 0,5 = 1,5 units: to even gives 2.
+    EXPECT_EQ(Money::fromUnits(3).multipliedBy(0.5L), Money::fromUnits(2));
+    EXPECT_EQ(Money::fromUnits(-5).multipliedBy(0.5L), Money::fromUnits(-2));
+    // The daily rate needs floating rates: 15 × 100 × 0,025 / 30 = 1,25.
+    EXPECT_EQ(Money::fromLira(100).multipliedBy(15.0L * (0.025L / 30.0L)), Money::fromKurus(125));
+}
+
+TEST(Money, DatabaseDoublesConvertOnceAtTheBoundary) {
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2), Money::fromUnits(3000));
+    EXPECT_EQ(Money::fromDouble(1234567.89), Money::fromUnits(12345678900));
+    EXPECT_EQ(Money::fromDouble(-12.3456), Money::fromUnits(-123456));
+    EXPECT_DOUBLE_EQ(Money::fromUnits(123456).toDouble(), 12.3456);
+}
+
+TEST(Yuvarla, RoundsUpToTheStep) {
+    struct Case {
+        const char* amount;
+        const char* step;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"12,30", "0,50", "12,50"}, {"12,70", "0,50", "13,00"}, {"12,00", "0,50", "12,50"},
+        {"12,50", "0,50", "13,00"}, {"12,37", "0,01", "13,00"},  // a step of 0,01 lifts to the lira
+        {"12,37", "0", "12,37"},    {"0", "0,50", "0"},           {"0", "0,01", "0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(YUVARLA(m(c.amount), m(c.step)), m(c.expected)) << c.amount << " / " << c.step;
+}
+
+TEST(Kdvhesapla, RateSourceSwitchAndRounding) {
+    const VatSwitches withVat{"E", 8};
+    const VatSwitches withoutVat{"H", 20};
+    struct Case {
+        const VatSwitches* account;
+        const char* kdvsek;
+        const char* yuv;
+        const char* net;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&withVat, "G", "0", "100,00", "18,00"},
+        {&withVat, "G", "0,50", "100,00", "18,50"},  // 18,00 has fraction 0, below the step
+        {&withVat, "H", "0", "100,00", "8,00"},      // the account's own rate
+        {&withVat, "G", "0", "10,05", "1,81"},       // 1,809 to two decimals
+        {&withVat, "G", "0", "0,25", "0,05"},        // 0,045 rounds half away from zero
+        {&withoutVat, "G", "0", "100,00", "0"},
+        {&withVat, "X", "0", "100,00", "0"},  // an unknown rate source means no VAT
+        {nullptr, "G", "0", "100,00", "0"},   // no such account
+    };
+    for (const Case& c : cases) {
+        VatSettings s{c.kdvsek, 18, m(c.yuv)};
+        EXPECT_EQ(KDVHESAPLA(c.account, s, m(c.net)), m(c.expected)) << c.net << " " << c.kdvsek;
+    }
+}

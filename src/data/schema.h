@@ -19,6 +19,8 @@ inline constexpr const char* kSchemaVersion = "24.001";
 
 // Runs schemaStatements() on a fresh database and inserts the one TANIM row.
 void createSchema(Database& db);
+// The same, with the work year of the file in TANIM.CYIL.
+void createSchema(Database& db, int workYear);
 
 // "MRX" + year + ".GDB"
 [[nodiscard]] std::string databaseFileName(int year);

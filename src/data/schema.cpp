@@ -1,0 +1,445 @@
+#include "data/schema.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "data/generators.h"
+
+// The DDL is kept as plain statements grouped by subsystem. A later subsystem
+// adds its own group function and calls it from schemaStatements(). Primary
+// keys sit inside the CREATE TABLE without a constraint name: the server then
+// names their indexes RDB$PRIMARYnn, which the debt queries read at start-up.
+
+namespace mrx::data {
+
+namespace {
+
+using Ddl = std::vector<std::string>;
+
+// "CREATE TABLE name (col1, col2, ...)" from column definitions, one a line.
+std::string table(std::string_view name, std::initializer_list<std::string_view> columns) {
+    std::string sql = "CREATE TABLE " + std::string(name) + " (";
+    const char* separator = "\n  ";
+    for (std::string_view column : columns) {
+        sql += separator;
+        sql += column;
+        separator = ",\n  ";
+    }
+    return sql + "\n)";
+}
+
+// The nine columns of one address (home "E", work "I").
+std::string addressColumns(char prefix) {
+    const std::string p(1, prefix);
+    return p + "MAH VARCHAR(25), " + p + "CAD VARCHAR(25), " + p + "APT VARCHAR(15), " + p +
+           "KAPI VARCHAR(5), " + p + "DAIRE VARCHAR(2), " + p + "IL VARCHAR(2), " + p +
+           "ILCE SMALLINT, " + p + "BELDE VARCHAR(15), " + p + "PKOD VARCHAR(6)";
+}
+
+// A print position of the receipt layouts: NAME1 the line, NAME2 the column.
+std::string positionColumns(std::initializer_list<std::string_view> names) {
+    std::string columns;
+    for (std::string_view name : names) {
+        if (!columns.empty()) columns += ", ";
+        const std::string n(name);
+        columns += n + "1 SMALLINT, " + n + "2 SMALLINT";
+    }
+    return columns;
+}
+
+// Free texts ACK1..ACK8 of the receipt layouts with their positions ACKn_1/ACKn_2.
+std::string layoutTextColumns() {
+    std::string columns;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = "ACK" + std::to_string(i);
+        if (!columns.empty()) columns += ", ";
+        columns += n + " VARCHAR(50), " + n + "_1 SMALLINT, " + n + "_2 SMALLINT";
+    }
+    return columns;
+}
+
+void addRegistryTables(Ddl& ddl) {
+    ddl.push_back(table("SICIL", {
+        "TEKSICNO INTEGER NOT NULL PRIMARY KEY",
+        "TUR VARCHAR(1)",
+        "ADI VARCHAR(25)",
+        "SOYADI VARCHAR(25)",
+        "BABA VARCHAR(15)",
+        "KURUM VARCHAR(50)",
+        "TCKNO VARCHAR(11)",
+        "MESKOD SMALLINT",
+    }));
+    ddl.push_back(table("KIMLIK", {
+        "TEKSICNO INTEGER NOT NULL PRIMARY KEY",
+        "ANA VARCHAR(15)", "CINS VARCHAR(1)", "DYER VARCHAR(20)", "DTAR DATE",
+        "MHALI VARCHAR(1)", "DIN VARCHAR(1)", "UY VARCHAR(2)", "KAN VARCHAR(1)",
+        "ILKOD VARCHAR(2)", "ILCE SMALLINT", "MAH VARCHAR(20)",
+        "CILT VARCHAR(5)", "AILE VARCHAR(5)", "SIRA VARCHAR(5)",
+        "VYER VARCHAR(20)", "VNKOD VARCHAR(1)", "VERTAR DATE",
+        "OSOYAD VARCHAR(15)", "EMAIL VARCHAR(50)",
+    }));
+    const std::string home = addressColumns('E');
+    const std::string work = addressColumns('I');
+    ddl.push_back(table("ADRES", {
+        "TEKSICNO INTEGER NOT NULL PRIMARY KEY",
+        "TEL1 VARCHAR(20)", "TEL2 VARCHAR(20)",
+        home, work,
+    }));
+    ddl.push_back(table("MESLEK", {"MESKOD SMALLINT NOT NULL PRIMARY KEY", "MESLEK VARCHAR(20)"}));
+    ddl.push_back(table("MUKELLEF", {
+        "TEKSICNO INTEGER NOT NULL",
+        "MUKNO INTEGER NOT NULL",
+        "PRIMARY KEY (TEKSICNO, MUKNO)",
+    }));
+}
+
+void addPlaceTables(Ddl& ddl) {
+    ddl.push_back(table("IL", {"ILKOD VARCHAR(2) NOT NULL PRIMARY KEY", "ILADI VARCHAR(20)"}));
+    ddl.push_back(table("ILCE", {
+        "ILCEKOD SMALLINT NOT NULL",
+        "ILKOD VARCHAR(2) NOT NULL",
+        "ILCE VARCHAR(20)",
+        "PRIMARY KEY (ILKOD, ILCEKOD)",
+    }));
+    ddl.push_back(table("MAHALLE", {
+        "TUR VARCHAR(1) NOT NULL",
+        "MKOD INTEGER NOT NULL",
+        "MAHALLE VARCHAR(30)",
+        "PRIMARY KEY (TUR, MKOD)",
+    }));
+    ddl.push_back(table("CADDE", {
+        "TUR VARCHAR(1) NOT NULL",
+        "MKOD INTEGER NOT NULL",
+        "CKOD INTEGER NOT NULL",
+        "CADDE VARCHAR(30)",
+        "PRIMARY KEY (TUR, MKOD, CKOD)",
+    }));
+}
+
+void addDefinitionTables(Ddl& ddl) {
+    ddl.push_back(table("HESKOD", {
+        "TUR VARCHAR(1) NOT NULL",
+        "YHKOD VARCHAR(2) NOT NULL",
+        "YHADI VARCHAR(30)",
+        "HKOD VARCHAR(18)",
+        "KDV VARCHAR(1)",
+        "KDVOR DOUBLE PRECISION",
+        "GEC VARCHAR(1)",
+        "YOR VARCHAR(1)",
+        "GECHES VARCHAR(18)",
+        "KDVHES VARCHAR(18)",
+        "ITUR VARCHAR(1)",
+        "PRIMARY KEY (TUR, YHKOD)",
+    }));
+    ddl.push_back(table("TANIM", {
+        "KURUM VARCHAR(30)", "SUBE VARCHAR(30)", "ILKD VARCHAR(2)", "ILCEKD SMALLINT",
+        "BELDE VARCHAR(20)", "CYIL VARCHAR(4)", "RNK VARCHAR(1)", "VER VARCHAR(10)",
+        "BFORM VARCHAR(1)", "THK VARCHAR(15)", "TKGOR VARCHAR(15)", "UDUR VARCHAR(1)",
+        "THS VARCHAR(15)", "TSGOR VARCHAR(15)", "ONIZ VARCHAR(1)", "GDUR VARCHAR(1)",
+        "THSACK VARCHAR(30)", "THKACK VARCHAR(30)", "ENDACK VARCHAR(30)",
+        "THKFRM SMALLINT", "THSFRM SMALLINT", "ARAFRM SMALLINT",
+        "YUV DOUBLE PRECISION", "GYUV DOUBLE PRECISION",
+        "GBHES VARCHAR(1)", "IZL VARCHAR(1)", "KADEME VARCHAR(1)", "KDVOR DOUBLE PRECISION",
+        "EMAIL VARCHAR(60)", "VEZNE VARCHAR(1)", "GBIND SMALLINT", "MAKDUR VARCHAR(1)",
+        "KDVSEK VARCHAR(1)", "GBSEK VARCHAR(1)", "MAKNODUR VARCHAR(1)",
+        "NUSR VARCHAR(30)", "NPAS VARCHAR(30)", "LOGO BLOB SUB_TYPE 0",
+        "SAYTUR VARCHAR(1)", "SAYTIP VARCHAR(1)", "KSIND DOUBLE PRECISION", "MUHFIS VARCHAR(1)",
+        // Read by the collection entry (deposit account) and the transfers to accounting.
+        "DHKOD VARCHAR(2)", "SAY VARCHAR(30)", "SUNV VARCHAR(30)", "BRMKOD VARCHAR(10)",
+        "BANKOD VARCHAR(18)", "CKOD INTEGER", "KREDI VARCHAR(18)", "TESYAZ VARCHAR(1)",
+        "TMDUR VARCHAR(1)",
+    }));
+    ddl.push_back(table("DONEM", {
+        "TUR VARCHAR(1) NOT NULL",
+        "DON SMALLINT NOT NULL",
+        "DONEM VARCHAR(30)",
+        "VTAR DATE",
+        "BASAY SMALLINT",
+        "PRIMARY KEY (TUR, DON)",
+    }));
+    ddl.push_back(table("FAIZ", {"TAR DATE NOT NULL PRIMARY KEY", "ORAN DOUBLE PRECISION"}));
+    const std::string positions = positionColumns({"ABNNO", "SCLNO", "ADSOY", "ADRES", "SAYDRM",
+                                                   "ABNTUR", "FISNO", "TARIH", "SAYNO", "DONEM",
+                                                   "MAKNO", "SERI"});
+    const std::string footer = positionColumns(
+        {"TOPTUT", "BORC", "ILKEND", "SONEND", "SARF", "GBED", "YAZI", "YET", "SONOD"});
+    const std::string texts = layoutTextColumns();
+    ddl.push_back(table("FORMTAN", {
+        "KAYNO SMALLINT NOT NULL PRIMARY KEY",
+        "TUR VARCHAR(1)", "CTUR VARCHAR(1)", "YZTUR VARCHAR(1)",
+        "FTYPE VARCHAR(1)", "FNTSIZE SMALLINT", "YUKSEK SMALLINT", "GENIS SMALLINT",
+        "YAZSEK VARCHAR(1)", "ARALIK SMALLINT",
+        positions,
+        "HBASSAT SMALLINT", "HSONSAT SMALLINT", "HACIK SMALLINT", "HTUT SMALLINT",
+        "HDON SMALLINT", "HBYIL SMALLINT", "HDONYIL SMALLINT", "HHKOD SMALLINT", "HHADI SMALLINT",
+        "KDVDUR VARCHAR(1)", "GECDUR VARCHAR(1)", "ENDDUR VARCHAR(1)", "GRPDUR VARCHAR(1)",
+        "DONDUR VARCHAR(1)",
+        footer, texts,
+    }));
+}
+
+void addDeskAndUserTables(Ddl& ddl) {
+    ddl.push_back(table("VEZNE", {
+        "VEZNO SMALLINT NOT NULL PRIMARY KEY",
+        "VEZNE VARCHAR(25)",
+        "SERI VARCHAR(4)",
+        "MAKNO INTEGER",
+    }));
+    ddl.push_back(table("VEZUSR", {
+        "VEZNO SMALLINT NOT NULL",
+        "USRNO SMALLINT NOT NULL",
+        "SERI VARCHAR(4)",
+        "MAKNO INTEGER",
+        "PRIMARY KEY (VEZNO, USRNO)",
+    }));
+    ddl.push_back(table("USERS", {
+        "HNO SMALLINT NOT NULL PRIMARY KEY",
+        "USR VARCHAR(10)",
+        "PSSWD VARCHAR(5)",
+        "ACIK VARCHAR(30)",
+        "ACIK1 VARCHAR(30)",
+        "OZEL INTEGER",
+    }));
+    ddl.push_back(table("RIGHTS", {
+        "HNO SMALLINT NOT NULL",
+        "KOD VARCHAR(5) NOT NULL",
+        "G VARCHAR(1)", "K VARCHAR(1)", "D VARCHAR(1)", "S VARCHAR(1)",
+        "PRIMARY KEY (HNO, KOD)",
+    }));
+    ddl.push_back(table("IZLEM", {
+        "TARIH DATE", "SAAT TIME", "USR VARCHAR(10)", "ADSOY VARCHAR(30)",
+        "ACIK VARCHAR(150)", "BOLUM VARCHAR(10)", "TUR VARCHAR(1)",
+        "KAYNO1 INTEGER", "KAYNO2 INTEGER",
+    }));
+}
+
+void addAccrualTables(Ddl& ddl) {
+    ddl.push_back(table("TAHAK", {
+        "TUR VARCHAR(1) NOT NULL",
+        "TEKSICNO INTEGER NOT NULL",
+        "THKFISNO INTEGER NOT NULL",
+        "THSDUR VARCHAR(1)",
+        "TARIH DATE",
+        "MUKNO INTEGER NOT NULL",
+        "DUZ VARCHAR(20)",
+        "ACIK VARCHAR(30)",
+        "TUTAR DOUBLE PRECISION NOT NULL",
+        "THKTUR VARCHAR(1)",
+        "USRNO SMALLINT",
+        "YFISNO INTEGER", "BKAYNO INTEGER", "FATNO INTEGER", "TKAYNO INTEGER",
+        "IRSNO INTEGER", "TAKFISNO INTEGER", "ICRANO INTEGER",
+        // Leading with the registry number: every debt query filters by it.
+        "PRIMARY KEY (TEKSICNO, THKFISNO, TUR)",
+    }));
+    ddl.push_back(table("THKTHS", {
+        "TEKSICNO INTEGER NOT NULL",
+        "HARNO INTEGER NOT NULL",
+        "THKFISNO INTEGER",
+        "TUR VARCHAR(1) NOT NULL",
+        "MUKNO INTEGER NOT NULL",
+        "VTAR DATE",
+        "YIL VARCHAR(4)",
+        "DONEM SMALLINT",
+        "TAKNO SMALLINT",
+        "YHKOD VARCHAR(2) NOT NULL",
+        "TUTAR DOUBLE PRECISION NOT NULL",
+        "KDV DOUBLE PRECISION NOT NULL",
+        "GEC DOUBLE PRECISION NOT NULL",
+        "ILGNO INTEGER",
+        "THSFISNO INTEGER NOT NULL",
+        "MAKNO INTEGER", "BELGENO INTEGER", "TAKFISNO INTEGER",
+        "YFISNO INTEGER", "YTAKNO INTEGER", "ICRANO INTEGER", "EICRNO INTEGER", "ESIRNO INTEGER",
+        // Carried for the suite's other modules.
+        "TEFE DOUBLE PRECISION", "KATS DOUBLE PRECISION", "EKSILEN DOUBLE PRECISION",
+        "ARTAN DOUBLE PRECISION", "SUBEDEL DOUBLE PRECISION", "SUCTV DOUBLE PRECISION",
+        "SUTAMIR DOUBLE PRECISION", "SUBAKIM DOUBLE PRECISION", "SUTEMFARK DOUBLE PRECISION",
+        "SUMUHX DOUBLE PRECISION", "ETUTAR DOUBLE PRECISION",
+        "SEQ VARCHAR(40)", "THKACIK VARCHAR(40)", "THSACIK VARCHAR(40)", "KISAKOD VARCHAR(15)",
+        "TIP VARCHAR(2)", "TURKOD VARCHAR(3)",
+        "THK_NO INTEGER", "SIRA INTEGER", "BASVURUID INTEGER", "M_GRUP SMALLINT",
+        "THKTAR DATE", "IPTAL VARCHAR(1)", "ETAK VARCHAR(10)", "TAK VARCHAR(10)",
+        "PRIMARY KEY (TEKSICNO, HARNO)",
+    }));
+    ddl.push_back(table("THKHAR", {
+        "THKFISNO INTEGER NOT NULL",
+        "THKHARNO INTEGER NOT NULL",
+        "TUTAR DOUBLE PRECISION",
+        "PRIMARY KEY (THKFISNO, THKHARNO)",
+    }));
+    ddl.push_back(table("BEYAN", {
+        "MUKNO INTEGER NOT NULL",
+        "BHARNO INTEGER NOT NULL",
+        "EMHARNO INTEGER", "EMSIRNO INTEGER", "EMTUR VARCHAR(1)",
+        "PAFTA VARCHAR(15)", "ADA VARCHAR(15)", "PARSEL VARCHAR(15)",
+        "CILT VARCHAR(10)", "SAYFA VARCHAR(10)", "KULSEK VARCHAR(30)",
+        "APT VARCHAR(35)", "KAPI VARCHAR(10)", "DAIRE VARCHAR(10)",
+        "ACKOD SMALLINT", "ACIK VARCHAR(100)",
+        "ASGARI DOUBLE PRECISION", "BEYAN DOUBLE PRECISION", "VERMAT DOUBLE PRECISION",
+        "YUZOLC DOUBLE PRECISION", "THKTUT DOUBLE PRECISION",
+        "HESTUR VARCHAR(1)", "THKFISNO INTEGER",
+        "PRIMARY KEY (MUKNO, BHARNO)",
+    }));
+}
+
+void addCollectionTables(Ddl& ddl) {
+    // No primary key: one voucher has a row per revenue type and subscriber,
+    // and other modules of the suite write rows of their own.
+    ddl.push_back(table("TAHSIL", {
+        "TUR VARCHAR(1)", "TEKSICNO INTEGER", "THSFISNO INTEGER", "TARIH DATE",
+        "MUKNO INTEGER", "ODTUR VARCHAR(1)", "DUZ VARCHAR(20)", "ACIK VARCHAR(50)",
+        "VEZNO SMALLINT", "SERI VARCHAR(4)", "USRNO SMALLINT", "TUTAR DOUBLE PRECISION",
+        "MAKNO INTEGER", "THSTUR VARCHAR(1)", "BELGENO INTEGER", "VEZ VARCHAR(1)",
+        "IRSNO INTEGER",
+    }));
+    ddl.push_back(table("TAKSIT", {
+        "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "MUKNO INTEGER",
+        "TAKFISNO INTEGER NOT NULL", "TAKNO SMALLINT NOT NULL",
+        "TARIH DATE", "VTAR DATE", "TUTAR DOUBLE PRECISION", "GEC DOUBLE PRECISION",
+        "THSFISNO INTEGER", "MAKNO INTEGER", "BELGENO INTEGER",
+        "PRIMARY KEY (TEKSICNO, TAKFISNO, TAKNO, TUR)",
+    }));
+    ddl.push_back(table("ODEME", {
+        "TUR VARCHAR(1)", "TEKSICNO INTEGER", "MUKNO INTEGER",
+        "ODENO INTEGER NOT NULL PRIMARY KEY",
+        "THSFISNO INTEGER", "ODETUR VARCHAR(1)", "VEZNO SMALLINT", "USRNO SMALLINT",
+        "TARIH DATE", "YHKOD VARCHAR(2)", "TUTAR DOUBLE PRECISION", "ACIK VARCHAR(60)",
+        "DUZ VARCHAR(20)",
+    }));
+    ddl.push_back(table("EMANET", {
+        "TUR VARCHAR(1)", "TEKSICNO INTEGER",
+        "EMKAYNO INTEGER NOT NULL PRIMARY KEY",
+        "MUKNO INTEGER", "TARIH DATE", "BELGENO INTEGER", "ISTUR VARCHAR(1)",
+        "GONTUR VARCHAR(1)", "ILGNO INTEGER", "ACIK VARCHAR(50)", "TUTAR DOUBLE PRECISION",
+    }));
+    ddl.push_back(table("IPTAL", {
+        "TUR VARCHAR(1)", "THKFISNO INTEGER", "TEKSICNO INTEGER", "HARNO INTEGER",
+        "MUKNO INTEGER", "THSFISNO INTEGER", "MAKNO INTEGER",
+    }));
+    ddl.push_back(table("IRSALIYE", {
+        "IRSNO INTEGER NOT NULL PRIMARY KEY",
+        "YIL VARCHAR(4)", "TUR VARCHAR(1)", "IRTUR VARCHAR(1)", "AKPAR VARCHAR(1)",
+        "TAR1 DATE", "TAR2 DATE", "NO1 INTEGER", "NO2 INTEGER",
+        "TUTAR DOUBLE PRECISION", "YEVKAYNO INTEGER", "USRNO SMALLINT", "DUZ VARCHAR(30)",
+        "KAYTAR TIMESTAMP",
+    }));
+}
+
+// Work tables of the collection desk, keyed by a work number from GEN_GECNO.
+void addWorkTables(Ddl& ddl) {
+    ddl.push_back(table("GECTHK", {
+        "USRNO INTEGER NOT NULL", "KAYNO INTEGER NOT NULL", "TARIH DATE",
+        "ACIK VARCHAR(30)", "HARNO INTEGER NOT NULL", "THKFISNO INTEGER",
+        "THSDUR VARCHAR(1)", "VTAR DATE", "YIL VARCHAR(4)", "DONEM SMALLINT",
+        "YHKOD VARCHAR(2)", "TUTAR DOUBLE PRECISION", "KDV DOUBLE PRECISION",
+        "GEC DOUBLE PRECISION", "TUR VARCHAR(1)", "MUKNO INTEGER", "TAKNO SMALLINT",
+        "TAKFISNO INTEGER", "YFISNO INTEGER", "YED VARCHAR(50)", "YED1 VARCHAR(30)",
+        "TUT2 DOUBLE PRECISION", "TUT3 DOUBLE PRECISION",
+        "PRIMARY KEY (USRNO, KAYNO, HARNO)",
+    }));
+    ddl.push_back(table("GECTHS", {
+        "USRNO INTEGER NOT NULL", "KAYNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
+        "THKFISNO INTEGER", "THKTAR DATE", "VTAR DATE", "YIL VARCHAR(4)", "DONEM SMALLINT",
+        "YHKOD VARCHAR(2)", "TUTAR DOUBLE PRECISION", "KDV DOUBLE PRECISION",
+        "GEC DOUBLE PRECISION", "TUR VARCHAR(1)", "MUKNO INTEGER", "TAKNO SMALLINT",
+        "GECSTR VARCHAR(25)", "YFISNO INTEGER", "TAKFISNO INTEGER",
+        "PRIMARY KEY (USRNO, KAYNO, HARNO)",
+    }));
+}
+
+void addIndexes(Ddl& ddl) {
+    // Named in the forced plans of the collection summary: by collection date,
+    // receipt number and document number; collection lines by voucher.
+    ddl.emplace_back("CREATE INDEX XTHS5 ON TAHSIL (TARIH)");
+    ddl.emplace_back("CREATE INDEX XTHS2 ON TAHSIL (MAKNO)");
+    ddl.emplace_back("CREATE INDEX XTHS4 ON TAHSIL (BELGENO)");
+    ddl.emplace_back("CREATE INDEX XTHKTHS4 ON THKTHS (THSFISNO)");
+    // Lookups of the collection lists and the accrual lists.
+    ddl.emplace_back("CREATE INDEX XTHS1 ON TAHSIL (THSFISNO)");
+    ddl.emplace_back("CREATE INDEX XTHS3 ON TAHSIL (TEKSICNO)");
+    ddl.emplace_back("CREATE INDEX XTHK1 ON TAHAK (THKFISNO)");
+    ddl.emplace_back("CREATE INDEX XTHKTHS1 ON THKTHS (TEKSICNO, MUKNO)");
+    ddl.emplace_back("CREATE INDEX XTHKTHS2 ON THKTHS (THKFISNO)");
+    ddl.emplace_back("CREATE INDEX XSICIL1 ON SICIL (TCKNO)");
+    ddl.emplace_back("CREATE INDEX XSICIL2 ON SICIL (ADI, SOYADI)");
+    ddl.emplace_back("CREATE INDEX XMUKELLEF1 ON MUKELLEF (MUKNO)");
+    ddl.emplace_back("CREATE INDEX XIPTAL1 ON IPTAL (THSFISNO)");
+    ddl.emplace_back("CREATE INDEX XTAKSIT1 ON TAKSIT (THSFISNO)");
+}
+
+void addGenerators(Ddl& ddl) {
+    for (Generator g : allGenerators()) {
+        ddl.push_back("CREATE GENERATOR " + std::string(generatorName(g)));
+    }
+}
+
+Ddl buildSchema() {
+    Ddl ddl;
+    addRegistryTables(ddl);
+    addPlaceTables(ddl);
+    addDefinitionTables(ddl);
+    addDeskAndUserTables(ddl);
+    addAccrualTables(ddl);
+    addCollectionTables(ddl);
+    addWorkTables(ddl);
+    addIndexes(ddl);
+    addGenerators(ddl);
+    return ddl;
+}
+
+// The definitions row of a new database: the settings a municipality starts
+// with. The suite's definitions module maintains it afterwards.
+void insertDefinitions(Transaction& tr, int workYear) {
+    Statement st(tr,
+                 "INSERT INTO TANIM(KURUM,SUBE,ILKD,ILCEKD,BELDE,CYIL,RNK,VER,BFORM,THK,TKGOR,"
+                 "UDUR,THS,TSGOR,ONIZ,GDUR,THSACK,THKACK,ENDACK,THKFRM,THSFRM,ARAFRM,YUV,GYUV,"
+                 "GBHES,IZL,KADEME,KDVOR,VEZNE,GBIND,MAKDUR,KDVSEK,GBSEK,MAKNODUR,SAYTUR,"
+                 "MUHFIS,TESYAZ,TMDUR) "
+                 "VALUES(:KURUM,:SUBE,:ILKD,:ILCEKD,:BELDE,:CYIL,'O',:VER,'0',:THK,:TKGOR,"
+                 "'0',:THS,:TSGOR,'E','T',:THSACK,:THKACK,:ENDACK,0,0,0,0,0,"
+                 "'E','E','H',20,'E',0,'E','G','A','V','N',"
+                 "'Y','H','E')");
+    st.bind("KURUM", "Akpınar Belediyesi")
+        .bind("SUBE", "Mali Hizmetler Müdürlüğü")
+        .bind("ILKD", "42")
+        .bind("ILCEKD", 11)
+        .bind("BELDE", "Akpınar")
+        .bind("VER", kSchemaVersion)
+        .bind("THK", "Hüseyin Güneş")
+        .bind("TKGOR", "Tahakkuk Memuru")
+        .bind("THS", "Şükrü Öztürk")
+        .bind("TSGOR", "Veznedar")
+        .bind("THSACK", "Vezne Tahsilatı")
+        .bind("THKACK", "Tahakkuk")
+        .bind("ENDACK", "Endeks Okuma");
+    if (workYear > 0) {
+        st.bind("CYIL", QString::number(workYear));
+    } else {
+        st.bind("CYIL", Null{});
+    }
+    st.execute();
+}
+
+}  // namespace
+
+const std::vector<std::string>& schemaStatements() {
+    static const std::vector<std::string> statements = buildSchema();
+    return statements;
+}
+
+void createSchema(Database& db) { createSchema(db, 0); }
+
+void createSchema(Database& db, int workYear) {
+    {
+        Transaction ddl(db);
+        for (const std::string& sql : schemaStatements()) executeImmediate(ddl, sql);
+        // Tables exist for data statements only once their DDL is committed.
+        ddl.commit();
+    }
+    Transaction tr(db);
+    insertDefinitions(tr, workYear);
+    tr.commit();
+}
+
+std::string databaseFileName(int year) { return "MRX" + std::to_string(year) + ".GDB"; }
+
+}  // namespace mrx::data

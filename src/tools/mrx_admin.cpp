@@ -1,0 +1,142 @@
+// mrx-admin: the operator's tool for work-year database files.
+//
+//   mrx-admin create --year 2026 --folder DATA [--demo] [--server host]
+//
+// Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
+// definitions row, optionally filled with demo data. An existing file is never
+// overwritten. For a server the user name and password come from ISC_USER and
+// ISC_PASSWORD; they are never printed.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "data/database.h"
+#include "data/demo.h"
+#include "data/schema.h"
+
+namespace {
+
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+
+QTextStream& out() {
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err() {
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+struct CreateRequest {
+    int year = 0;
+    QString folder;
+    QString server;
+    bool demo = false;
+};
+
+mrx::data::ConnectParams connectParams(const CreateRequest& request, const QString& path) {
+    mrx::data::ConnectParams params;
+    params.database = request.server.isEmpty() ? path.toStdString()
+                                               : (request.server + ':' + path).toStdString();
+    params.win1254 = true;
+    const QString user = qEnvironmentVariable("ISC_USER");
+    if (!user.isEmpty()) params.user = user.toStdString();
+    if (!request.server.isEmpty()) params.password = qEnvironmentVariable("ISC_PASSWORD").toStdString();
+    return params;
+}
+
+int create(const CreateRequest& request) {
+    const QString fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
+    QString path = QDir(request.folder).filePath(fileName);
+    if (request.server.isEmpty()) {
+        // A local file: the folder is made here; on a server it must exist there.
+        if (QFileInfo::exists(path)) {
+            err() << "DİKKAT! " << QDir::toNativeSeparators(path)
+                  << " dosyası zaten var; üzerine yazılmaz..\n";
+            return kFailed;
+        }
+        if (!QDir().mkpath(request.folder)) {
+            err() << "DİKKAT! " << QDir::toNativeSeparators(request.folder)
+                  << " klasörü oluşturulamadı..\n";
+            return kFailed;
+        }
+        path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    }
+    const mrx::data::ConnectParams params = connectParams(request, path);
+    mrx::data::Database db = mrx::data::Database::create(params);
+    out() << "Veritabanı oluşturuldu: " << QString::fromStdString(params.database) << '\n';
+    try {
+        mrx::data::createSchema(db, request.year);
+        out() << "Tablolar, indeksler ve sayaçlar kuruldu ("
+              << mrx::data::schemaStatements().size() << " komut); TANIM sürümü "
+              << mrx::data::kSchemaVersion << ".\n";
+        if (request.demo) {
+            mrx::data::loadDemoData(db, QDate::currentDate());
+            out() << "Örnek veriler yüklendi.\n";
+        }
+    } catch (...) {
+        // A half-built file is of no use to anyone: remove it.
+        db.drop();
+        throw;
+    }
+    db.detach();
+    return kOk;
+}
+
+int run(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Vezne çalışma yılı veritabanı aracı.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("komut", "create: yeni çalışma yılı veritabanı oluşturur.");
+    const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
+    const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
+    const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
+    const QCommandLineOption server("server", "Firebird sunucusu (yoksa yerel dosya).", "sunucu");
+    parser.addOptions({year, folder, demo, server});
+    parser.process(arguments);
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional != QStringList{"create"}) {
+        err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n";
+        return kUsage;
+    }
+    CreateRequest request;
+    bool yearOk = false;
+    request.year = parser.value(year).toInt(&yearOk);
+    if (!yearOk || request.year < 1900 || request.year > 9999) {
+        err() << "DİKKAT! Geçerli bir çalışma yılı giriniz (--year)..\n";
+        return kUsage;
+    }
+    request.folder = parser.value(folder);
+    if (request.folder.isEmpty()) {
+        err() << "DİKKAT! Veritabanı klasörünü giriniz (--folder)..\n";
+        return kUsage;
+    }
+    request.server = parser.value(server);
+    request.demo = parser.isSet(demo);
+    return create(request);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("mrx-admin");
+    try {
+        return run(QCoreApplication::arguments());
+    } catch (const mrx::data::DbError& e) {
+        err() << "DİKKAT! Veritabanı hatası: " << QString::fromStdString(e.what()) << '\n';
+    } catch (const std::exception& e) {
+        err() << "DİKKAT! " << QString::fromStdString(e.what()) << '\n';
+    }
+    return kFailed;
+}

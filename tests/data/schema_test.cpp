@@ -1,0 +1,605 @@
+// The schema of a work-year database, the demo municipality and the
+// operator's tool that creates database files.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/database.h"
+#include "data/generators.h"
+#include "data/schema.h"
+#include "support/test_db.h"
+
+using namespace mrx::data;
+using mrx::test::TempDatabase;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What the schema must hold: per table its columns as "NAME TYPE", or a bare
+// "NAME" where the width is ours to choose. Amounts are floating columns.
+
+struct TableCase {
+    const char* table;
+    const char* columns;
+};
+
+const TableCase kTables[] = {
+    {"SICIL", "TEKSICNO INTEGER, TUR VARCHAR(1), ADI VARCHAR(25), SOYADI VARCHAR(25), "
+              "BABA VARCHAR(15), KURUM VARCHAR(50), TCKNO VARCHAR(11), MESKOD SMALLINT"},
+    {"KIMLIK", "TEKSICNO INTEGER, ANA VARCHAR(15), CINS VARCHAR(1), DYER VARCHAR(20), DTAR DATE, "
+               "MHALI VARCHAR(1), DIN VARCHAR(1), UY VARCHAR(2), KAN VARCHAR(1), ILKOD VARCHAR(2), "
+               "ILCE SMALLINT, MAH VARCHAR(20), CILT VARCHAR(5), AILE VARCHAR(5), SIRA VARCHAR(5), "
+               "VYER VARCHAR(20), VNKOD VARCHAR(1), VERTAR DATE, OSOYAD VARCHAR(15), "
+               "EMAIL VARCHAR(50)"},
+    {"ADRES", "TEKSICNO INTEGER, TEL1 VARCHAR(20), TEL2 VARCHAR(20), "
+              "EMAH VARCHAR(25), ECAD VARCHAR(25), EAPT VARCHAR(15), EKAPI VARCHAR(5), "
+              "EDAIRE VARCHAR(2), EIL VARCHAR(2), EILCE SMALLINT, EBELDE VARCHAR(15), "
+              "EPKOD VARCHAR(6), IMAH VARCHAR(25), ICAD VARCHAR(25), IAPT VARCHAR(15), "
+              "IKAPI VARCHAR(5), IDAIRE VARCHAR(2), IIL VARCHAR(2), IILCE SMALLINT, "
+              "IBELDE VARCHAR(15), IPKOD VARCHAR(6)"},
+    {"MESLEK", "MESKOD SMALLINT, MESLEK VARCHAR(20)"},
+    {"IL", "ILKOD VARCHAR(2), ILADI VARCHAR(20)"},
+    {"ILCE", "ILCEKOD SMALLINT, ILKOD VARCHAR(2), ILCE VARCHAR(20)"},
+    {"MAHALLE", "TUR, MKOD, MAHALLE VARCHAR(30)"},
+    {"CADDE", "TUR, MKOD, CKOD, CADDE VARCHAR(30)"},
+    {"MUKELLEF", "TEKSICNO, MUKNO"},
+    {"HESKOD", "TUR VARCHAR(1), YHKOD VARCHAR(2), YHADI VARCHAR(30), HKOD VARCHAR(18), "
+               "KDV VARCHAR(1), KDVOR, GEC VARCHAR(1), YOR VARCHAR(1), GECHES, KDVHES, "
+               "ITUR VARCHAR(1)"},
+    {"TANIM", "KURUM VARCHAR(30), SUBE VARCHAR(30), ILKD VARCHAR(2), ILCEKD SMALLINT, "
+              "BELDE VARCHAR(20), CYIL VARCHAR(4), RNK VARCHAR(1), VER VARCHAR(10), "
+              "BFORM VARCHAR(1), THK VARCHAR(15), TKGOR VARCHAR(15), UDUR VARCHAR(1), "
+              "THS VARCHAR(15), TSGOR VARCHAR(15), ONIZ VARCHAR(1), GDUR VARCHAR(1), "
+              "THSACK VARCHAR(30), THKACK VARCHAR(30), ENDACK VARCHAR(30), THKFRM SMALLINT, "
+              "THSFRM SMALLINT, ARAFRM SMALLINT, YUV, GYUV, GBHES, IZL, KADEME, KDVOR, "
+              "EMAIL VARCHAR(60), VEZNE, GBIND SMALLINT, MAKDUR, KDVSEK, GBSEK, MAKNODUR, NUSR, "
+              "NPAS, LOGO BLOB, SAYTUR, SAYTIP, KSIND, MUHFIS, DHKOD, SAY, SUNV, BRMKOD, "
+              "BANKOD, CKOD, KREDI, TESYAZ, TMDUR"},
+    {"DONEM", "TUR, DON, DONEM, VTAR DATE, BASAY"},
+    {"FAIZ", "TAR DATE, ORAN"},
+    {"VEZNE", "VEZNO SMALLINT, VEZNE VARCHAR(25), SERI VARCHAR(4), MAKNO INTEGER"},
+    {"VEZUSR", "VEZNO SMALLINT, USRNO SMALLINT, SERI VARCHAR(4), MAKNO INTEGER"},
+    {"USERS", "USR VARCHAR(10), HNO SMALLINT, PSSWD VARCHAR(5), ACIK VARCHAR(30), "
+              "ACIK1 VARCHAR(30), OZEL INTEGER"},
+    {"RIGHTS", "HNO, KOD, G, K, D, S"},
+    {"FORMTAN", "KAYNO SMALLINT, TUR VARCHAR(1), CTUR VARCHAR(1), YZTUR VARCHAR(1), "
+                "FTYPE VARCHAR(1), FNTSIZE SMALLINT, YUKSEK SMALLINT, GENIS SMALLINT, "
+                "YAZSEK VARCHAR(1), ARALIK SMALLINT, ABNNO1 SMALLINT, ABNNO2 SMALLINT, "
+                "SCLNO1 SMALLINT, SCLNO2 SMALLINT, ADSOY1 SMALLINT, ADSOY2 SMALLINT, "
+                "ADRES1 SMALLINT, ADRES2 SMALLINT, SAYDRM1 SMALLINT, SAYDRM2 SMALLINT, "
+                "ABNTUR1 SMALLINT, ABNTUR2 SMALLINT, FISNO1 SMALLINT, FISNO2 SMALLINT, "
+                "TARIH1 SMALLINT, TARIH2 SMALLINT, SAYNO1 SMALLINT, SAYNO2 SMALLINT, "
+                "DONEM1 SMALLINT, DONEM2 SMALLINT, MAKNO1 SMALLINT, MAKNO2 SMALLINT, "
+                "SERI1 SMALLINT, SERI2 SMALLINT, HBASSAT SMALLINT, HSONSAT SMALLINT, "
+                "HACIK SMALLINT, HTUT SMALLINT, HDON SMALLINT, HBYIL SMALLINT, HDONYIL SMALLINT, "
+                "HHKOD SMALLINT, HHADI SMALLINT, KDVDUR VARCHAR(1), GECDUR VARCHAR(1), "
+                "ENDDUR VARCHAR(1), GRPDUR VARCHAR(1), DONDUR VARCHAR(1), TOPTUT1 SMALLINT, "
+                "TOPTUT2 SMALLINT, BORC1 SMALLINT, BORC2 SMALLINT, ILKEND1 SMALLINT, "
+                "ILKEND2 SMALLINT, SONEND1 SMALLINT, SONEND2 SMALLINT, SARF1 SMALLINT, "
+                "SARF2 SMALLINT, GBED1 SMALLINT, GBED2 SMALLINT, YAZI1 SMALLINT, YAZI2 SMALLINT, "
+                "YET1 SMALLINT, YET2 SMALLINT, SONOD1 SMALLINT, SONOD2 SMALLINT, "
+                "ACK1, ACK2, ACK3, ACK4, ACK5, ACK6, ACK7, ACK8, ACK1_1 SMALLINT, ACK1_2 SMALLINT, "
+                "ACK5_1 SMALLINT, ACK8_2 SMALLINT"},
+    {"TAHAK", "TUR VARCHAR(1), TEKSICNO INTEGER, THKFISNO INTEGER, THSDUR VARCHAR(1), "
+              "TARIH DATE, MUKNO INTEGER, DUZ VARCHAR(20), ACIK VARCHAR(30), TUTAR DOUBLE, "
+              "THKTUR VARCHAR(1), USRNO SMALLINT, YFISNO INTEGER, BKAYNO INTEGER, FATNO INTEGER, "
+              "TKAYNO INTEGER, IRSNO INTEGER, TAKFISNO INTEGER, ICRANO INTEGER"},
+    {"THKTHS", "TEKSICNO INTEGER, HARNO INTEGER, THKFISNO INTEGER, TUR VARCHAR(1), "
+               "MUKNO INTEGER, VTAR DATE, YIL VARCHAR(4), DONEM SMALLINT, TAKNO SMALLINT, "
+               "YHKOD VARCHAR(2), TUTAR DOUBLE, KDV DOUBLE, GEC DOUBLE, ILGNO INTEGER, "
+               "THSFISNO INTEGER, MAKNO INTEGER, BELGENO INTEGER, TAKFISNO INTEGER, "
+               "YFISNO INTEGER, YTAKNO INTEGER, ICRANO INTEGER, EICRNO INTEGER, ESIRNO INTEGER, "
+               "TEFE DOUBLE, KATS DOUBLE, EKSILEN DOUBLE, ARTAN DOUBLE, SUBEDEL DOUBLE, "
+               "SUCTV DOUBLE, SUTAMIR DOUBLE, SUBAKIM DOUBLE, SUTEMFARK DOUBLE, SUMUHX DOUBLE, "
+               "ETUTAR DOUBLE, SEQ VARCHAR(40), THKACIK VARCHAR(40), THSACIK VARCHAR(40), "
+               "KISAKOD VARCHAR(15), TIP VARCHAR(2), TURKOD VARCHAR(3), THK_NO INTEGER, "
+               "SIRA INTEGER, BASVURUID INTEGER, M_GRUP SMALLINT, THKTAR DATE, IPTAL VARCHAR(1), "
+               "ETAK, TAK"},
+    {"TAHSIL", "TUR VARCHAR(1), TEKSICNO INTEGER, THSFISNO INTEGER, TARIH DATE, MUKNO INTEGER, "
+               "ODTUR VARCHAR(1), DUZ VARCHAR(20), ACIK VARCHAR(50), VEZNO SMALLINT, "
+               "SERI VARCHAR(4), USRNO SMALLINT, TUTAR DOUBLE, MAKNO INTEGER, THSTUR VARCHAR(1), "
+               "BELGENO INTEGER, VEZ VARCHAR(1), IRSNO INTEGER"},
+    {"THKHAR", "THKFISNO, THKHARNO, TUTAR DOUBLE"},
+    {"TAKSIT", "TUR, TEKSICNO, MUKNO, TAKFISNO, TAKNO, TARIH DATE, VTAR DATE, TUTAR DOUBLE, "
+               "GEC DOUBLE, THSFISNO, MAKNO, BELGENO"},
+    {"ODEME", "TUR, TEKSICNO, MUKNO, ODENO, THSFISNO, ODETUR, VEZNO, USRNO, TARIH DATE, YHKOD, "
+              "TUTAR DOUBLE, ACIK VARCHAR(60), DUZ"},
+    {"EMANET", "TUR, TEKSICNO, EMKAYNO, MUKNO, TARIH DATE, BELGENO, ISTUR, GONTUR, ILGNO, ACIK, "
+               "TUTAR DOUBLE"},
+    {"IPTAL", "TUR, THKFISNO, TEKSICNO, HARNO, MUKNO, THSFISNO, MAKNO"},
+    {"IRSALIYE", "IRSNO INTEGER, YIL VARCHAR(4), TUR VARCHAR(1), IRTUR VARCHAR(1), "
+                 "AKPAR VARCHAR(1), TAR1 DATE, TAR2 DATE, NO1 INTEGER, NO2 INTEGER, TUTAR DOUBLE, "
+                 "YEVKAYNO INTEGER, USRNO, DUZ VARCHAR(30), KAYTAR"},
+    {"BEYAN", "MUKNO, BHARNO INTEGER, EMHARNO INTEGER, EMSIRNO INTEGER, EMTUR VARCHAR(1), "
+              "PAFTA VARCHAR(15), ADA VARCHAR(15), PARSEL VARCHAR(15), CILT, SAYFA, KULSEK, "
+              "APT VARCHAR(35), KAPI, DAIRE, ACKOD SMALLINT, ACIK VARCHAR(100), ASGARI DOUBLE, "
+              "BEYAN DOUBLE, VERMAT DOUBLE, YUZOLC DOUBLE, THKTUT DOUBLE, HESTUR VARCHAR(1), "
+              "THKFISNO INTEGER"},
+    {"GECTHK", "USRNO INTEGER, KAYNO INTEGER, TARIH DATE, ACIK VARCHAR(30), HARNO INTEGER, "
+               "THKFISNO INTEGER, THSDUR VARCHAR(1), VTAR DATE, YIL VARCHAR(4), DONEM SMALLINT, "
+               "YHKOD VARCHAR(2), TUTAR DOUBLE, KDV DOUBLE, GEC DOUBLE, TUR VARCHAR(1), "
+               "MUKNO INTEGER, TAKNO SMALLINT, TAKFISNO INTEGER, YFISNO INTEGER, YED VARCHAR(50), "
+               "YED1 VARCHAR(30), TUT2 DOUBLE, TUT3 DOUBLE"},
+    {"GECTHS", "USRNO INTEGER, KAYNO INTEGER, HARNO INTEGER, THKFISNO INTEGER, THKTAR DATE, "
+               "VTAR DATE, YIL VARCHAR(4), DONEM SMALLINT, YHKOD VARCHAR(2), TUTAR DOUBLE, "
+               "KDV DOUBLE, GEC DOUBLE, TUR VARCHAR(1), MUKNO INTEGER, TAKNO SMALLINT, "
+               "GECSTR VARCHAR(25), YFISNO INTEGER, TAKFISNO INTEGER"},
+    {"IZLEM", "TARIH DATE, SAAT TIME, USR, ADSOY, ACIK, BOLUM, TUR, KAYNO1 INTEGER, "
+              "KAYNO2 INTEGER"},
+};
+
+const std::set<std::string> kGenerators = {
+    "GEN_TEKSICNO", "GEN_MESKOD", "GEN_THKFISNO", "GEN_THSFISNO", "GEN_HARNO",  "GEN_MAKNO",
+    "GEN_GECNO",    "GEN_ODENO",  "GEN_EMKAYNO",  "GEN_IRSNO",    "GEN_YFISNO", "GEN_KSKAYNO"};
+
+// Named indexes and the column each must start with to serve the plans that name it.
+struct IndexCase {
+    const char* index;
+    const char* table;
+    const char* leading;
+};
+const IndexCase kIndexes[] = {
+    {"XTHS5", "TAHSIL", "TARIH"},       // collections of a day or a date range
+    {"XTHS2", "TAHSIL", "MAKNO"},       // receipt-number range
+    {"XTHS4", "TAHSIL", "BELGENO"},     // document-number range
+    {"XTHKTHS4", "THKTHS", "THSFISNO"}, // lines of a collection voucher
+    {"XTHK1", "TAHAK", "THKFISNO"},     // accrual header of a line
+};
+
+// ---------------------------------------------------------------------------
+// Reading the catalogue
+
+std::string typeName(int type, int length) {
+    switch (type) {
+    case 7: return "SMALLINT";
+    case 8: return "INTEGER";
+    case 16: return "BIGINT";
+    case 10: return "FLOAT";
+    case 27: return "DOUBLE";
+    case 12: return "DATE";
+    case 13: return "TIME";
+    case 35: return "TIMESTAMP";
+    case 14: return "CHAR(" + std::to_string(length) + ")";
+    case 37: return "VARCHAR(" + std::to_string(length) + ")";
+    case 261: return "BLOB";
+    default: return "TYPE" + std::to_string(type);
+    }
+}
+
+// "TABLE.COLUMN" -> type, for every user table.
+std::map<std::string, std::string> columnTypes(Database& db) {
+    Transaction tr(db, {.readOnly = true});
+    Statement st(tr,
+                 "SELECT TRIM(RF.RDB$RELATION_NAME) TBL, TRIM(RF.RDB$FIELD_NAME) COL, "
+                 "F.RDB$FIELD_TYPE FT, F.RDB$CHARACTER_LENGTH LEN "
+                 "FROM RDB$RELATION_FIELDS RF "
+                 "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME=RF.RDB$FIELD_SOURCE "
+                 "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME=RF.RDB$RELATION_NAME "
+                 "WHERE COALESCE(R.RDB$SYSTEM_FLAG,0)=0");
+    std::map<std::string, std::string> types;
+    while (st.next()) {
+        types[st.text("TBL").toStdString() + "." + st.text("COL").toStdString()] =
+            typeName(st.integer("FT"), st.integer("LEN"));
+    }
+    return types;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) {
+        const auto first = part.find_first_not_of(' ');
+        if (first != std::string::npos) parts.push_back(part.substr(first));
+    }
+    return parts;
+}
+
+std::vector<std::string> indexSegments(Transaction& tr, const std::string& index) {
+    Statement st(tr,
+                 "SELECT TRIM(RDB$FIELD_NAME) F FROM RDB$INDEX_SEGMENTS "
+                 "WHERE RDB$INDEX_NAME=:IX ORDER BY RDB$FIELD_POSITION");
+    st.bind("IX", QString::fromStdString(index));
+    std::vector<std::string> fields;
+    while (st.next()) fields.push_back(st.text("F").toStdString());
+    return fields;
+}
+
+// The start-up's own query for the name of a primary-key index.
+std::string primaryKeyIndex(Transaction& tr, const char* table) {
+    const std::string sql = std::string("SELECT RDB$INDEX_NAME FROM RDB$RELATION_CONSTRAINTS ") +
+                            "WHERE RDB$RELATION_NAME='" + table +
+                            "' AND RDB$CONSTRAINT_TYPE='PRIMARY KEY'";
+    Statement st(tr, sql);
+    st.one();
+    return st.text(0).trimmed().toStdString();
+}
+
+std::int64_t scalar(Transaction& tr, const std::string& sql) {
+    Statement st(tr, sql);
+    st.one();
+    return st.int64(0);
+}
+
+// ---------------------------------------------------------------------------
+// A fresh database with the schema only
+
+class SchemaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db_ = std::make_unique<TempDatabase>(); }
+    static void TearDownTestSuite() { db_.reset(); }
+    static Database& db() { return db_->db(); }
+
+private:
+    static std::unique_ptr<TempDatabase> db_;
+};
+std::unique_ptr<TempDatabase> SchemaTest::db_;
+
+TEST_F(SchemaTest, EveryTableHasItsColumnsWithTheirTypesAndWidths) {
+    const std::map<std::string, std::string> actual = columnTypes(db());
+    for (const TableCase& t : kTables) {
+        SCOPED_TRACE(t.table);
+        for (const std::string& column : split(t.columns, ',')) {
+            const std::vector<std::string> nameAndType = split(column, ' ');
+            const std::string key = std::string(t.table) + "." + nameAndType[0];
+            const auto found = actual.find(key);
+            if (found == actual.end()) {
+                ADD_FAILURE() << "missing column " << key;
+                continue;
+            }
+            if (nameAndType.size() > 1) {
+                EXPECT_EQ(found->second, nameAndType[1]) << key;
+            }
+        }
+    }
+}
+
+TEST_F(SchemaTest, HasExactlyTheGeneratorsOfTheMainDatabase) {
+    Transaction tr(db(), {.readOnly = true});
+    Statement st(tr, "SELECT TRIM(RDB$GENERATOR_NAME) G FROM RDB$GENERATORS "
+                     "WHERE COALESCE(RDB$SYSTEM_FLAG,0)=0");
+    std::set<std::string> names;
+    while (st.next()) names.insert(st.text("G").toStdString());
+    // The accounting vouchers' generators (GEN_TESNO, GEN_YEVNO, ...) live in
+    // the accounting database, not here.
+    EXPECT_EQ(names, kGenerators);
+}
+
+TEST_F(SchemaTest, NamedIndexesStartWithTheColumnTheirPlansFilterOn) {
+    Transaction tr(db(), {.readOnly = true});
+    for (const IndexCase& c : kIndexes) {
+        SCOPED_TRACE(c.index);
+        Statement st(tr, "SELECT TRIM(RDB$RELATION_NAME) T FROM RDB$INDICES "
+                         "WHERE RDB$INDEX_NAME=:IX");
+        st.bind("IX", c.index);
+        ASSERT_TRUE(st.atMostOne()) << "no index " << c.index;
+        EXPECT_EQ(st.text("T").toStdString(), c.table);
+        const std::vector<std::string> segments = indexSegments(tr, c.index);
+        ASSERT_FALSE(segments.empty());
+        EXPECT_EQ(segments.front(), c.leading);
+    }
+}
+
+TEST_F(SchemaTest, PrimaryKeysHaveServerNamedIndexesOverTheKeyColumns) {
+    struct KeyCase {
+        const char* table;
+        std::vector<std::string> columns;  // in key order; the debt queries need the first
+    };
+    const KeyCase cases[] = {
+        {"THKTHS", {"TEKSICNO", "HARNO"}},
+        {"TAHAK", {"TEKSICNO", "THKFISNO", "TUR"}},
+        {"GECTHK", {"USRNO", "KAYNO", "HARNO"}},
+    };
+    Transaction tr(db(), {.readOnly = true});
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::string index = primaryKeyIndex(tr, c.table);
+        // Unnamed keys: the server chooses the index name, the program reads it.
+        EXPECT_EQ(index.rfind("RDB$PRIMARY", 0), 0u) << index;
+        EXPECT_EQ(indexSegments(tr, index), c.columns);
+    }
+}
+
+TEST_F(SchemaTest, DefinitionsRowIsTheOnlyOneAndCarriesTheVersion) {
+    Transaction tr(db(), {.readOnly = true});
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TANIM"), 1);
+    Statement st(tr, "SELECT VER, VEZNE FROM TANIM");
+    st.one();
+    EXPECT_EQ(st.text("VER"), QString(kSchemaVersion));
+    EXPECT_EQ(st.text("VEZNE"), "E");  // otherwise the program ends at start-up
+}
+
+TEST(SchemaFile, NameIsMrxYearGdb) { EXPECT_EQ(databaseFileName(2026), "MRX2026.GDB"); }
+
+// ---------------------------------------------------------------------------
+// The demo municipality
+
+const QDate kToday(2026, 12, 13);  // the day TempDatabase builds its demo for
+
+class DemoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TempDatabase::Options options;
+        options.demo = true;
+        db_ = std::make_unique<TempDatabase>(options);
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    static Database& db() { return db_->db(); }
+    static TempDatabase& temp() { return *db_; }
+
+private:
+    static std::unique_ptr<TempDatabase> db_;
+};
+std::unique_ptr<TempDatabase> DemoTest::db_;
+
+TEST_F(DemoTest, EveryRevenueTypeHasOverdueOpenAndPaidLines) {
+    Transaction tr(db(), {.readOnly = true});
+    Statement st(tr,
+                 "SELECT TUR, "
+                 "SUM(IIF(THSFISNO=0 AND VTAR<:TODAY,1,0)) OVERDUE, "
+                 "SUM(IIF(THSFISNO=0 AND VTAR>=:TODAY,1,0)) NOTDUE, "
+                 "SUM(IIF(THSFISNO>0,1,0)) PAID, "
+                 "(SELECT COUNT(*) FROM HESKOD H WHERE H.TUR=TH.TUR) ACCOUNTS "
+                 "FROM THKTHS TH WHERE THKFISNO>0 GROUP BY TUR ORDER BY TUR");
+    st.bind("TODAY", kToday);
+    std::set<std::string> types;
+    std::int64_t notDue = 0;
+    while (st.next()) {
+        const std::string tur = st.text("TUR").toStdString();
+        SCOPED_TRACE("TUR " + tur);
+        types.insert(tur);
+        EXPECT_GT(st.int64("OVERDUE"), 0);
+        EXPECT_GT(st.int64("PAID"), 0);
+        EXPECT_GT(st.int64("ACCOUNTS"), 0);
+        notDue += st.int64("NOTDUE");
+    }
+    EXPECT_EQ(types, (std::set<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+    EXPECT_GT(notDue, 0) << "no debt that is not yet due";
+}
+
+// Each query counts the rows that break one rule of the data; all must be 0.
+TEST_F(DemoTest, DataIsConsistent) {
+    struct Rule {
+        const char* what;
+        const char* sql;
+    };
+    const Rule rules[] = {
+        {"paid line without its desk collection",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND NOT EXISTS (SELECT 1 FROM "
+         "TAHSIL HK WHERE HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND "
+         "HK.TUR=TH.TUR AND HK.MUKNO=TH.MUKNO AND HK.MAKNO=TH.MAKNO AND HK.VEZ='E' AND "
+         "HK.THSTUR='N' AND HK.ODTUR IN ('N','K'))"},
+        {"collection total differs from its lines",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE ABS(HK.TUTAR-COALESCE((SELECT "
+         "SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND "
+         "TH.TEKSICNO=HK.TEKSICNO),-1))>0.001"},
+        {"accrual total differs from its lines",
+         "SELECT COUNT(*) FROM TAHAK T WHERE ABS(T.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV) "
+         "FROM THKTHS TH WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND "
+         "TH.THKFISNO=T.THKFISNO),-1))>0.001"},
+        {"accrual line without its header",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THKFISNO>0 AND NOT EXISTS (SELECT 1 FROM "
+         "TAHAK T WHERE T.TUR=TH.TUR AND T.TEKSICNO=TH.TEKSICNO AND T.THKFISNO=TH.THKFISNO "
+         "AND T.MUKNO=TH.MUKNO)"},
+        {"line on an account its revenue type lacks",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE NOT EXISTS (SELECT 1 FROM HESKOD H WHERE "
+         "H.TUR=TH.TUR AND H.YHKOD=TH.YHKOD)"},
+        {"receipt number issued twice at a desk",
+         "SELECT COUNT(*) FROM (SELECT VEZNO,MAKNO FROM TAHSIL GROUP BY VEZNO,MAKNO "
+         "HAVING COUNT(*)>1)"},
+        {"desk counter behind its receipts",
+         "SELECT COUNT(*) FROM VEZNE V WHERE V.MAKNO<(SELECT MAX(MAKNO) FROM TAHSIL HK WHERE "
+         "HK.VEZNO=V.VEZNO)"},
+        {"desk closed to work without login (user 0)",
+         "SELECT COUNT(*) FROM VEZNE V WHERE NOT EXISTS (SELECT 1 FROM VEZUSR U WHERE "
+         "U.VEZNO=V.VEZNO AND U.USRNO=0)"},
+        {"identity number used twice",
+         "SELECT COUNT(*) FROM (SELECT TCKNO FROM SICIL GROUP BY TCKNO HAVING COUNT(*)>1)"},
+        {"property line not tied to a declaration",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.TUR='2' AND NOT EXISTS (SELECT 1 FROM BEYAN B "
+         "WHERE B.MUKNO=TH.MUKNO AND B.BHARNO=TH.ILGNO)"},
+        {"collection dated in the future", "SELECT COUNT(*) FROM TAHSIL WHERE TARIH>'2026-12-13'"},
+    };
+    Transaction tr(db(), {.readOnly = true});
+    for (const Rule& r : rules) EXPECT_EQ(scalar(tr, r.sql), 0) << r.what;
+}
+
+TEST_F(DemoTest, RegistryHoldsPersonsCompaniesAndPublicBodies) {
+    Transaction tr(db(), {.readOnly = true});
+    Statement st(tr, "SELECT TUR, COUNT(*) N FROM SICIL GROUP BY TUR");
+    std::map<std::string, std::int64_t> kinds;
+    while (st.next()) kinds[st.text("TUR").toStdString()] = st.int64("N");
+    EXPECT_GE(kinds["G"] + kinds["T"] + kinds["K"], 200);
+    for (const char* kind : {"G", "T", "K"}) EXPECT_GT(kinds[kind], 0) << kind;
+    EXPECT_EQ(kinds.size(), 3u);
+}
+
+// Numbers drawn after the demo must not collide with the demo's own.
+TEST_F(DemoTest, GeneratorsArePastTheNumbersInUse) {
+    struct Case {
+        Generator generator;
+        const char* maxSql;
+    };
+    const Case cases[] = {
+        {Generator::TEKSICNO, "SELECT MAX(TEKSICNO) FROM SICIL"},
+        {Generator::MESKOD, "SELECT MAX(MESKOD) FROM MESLEK"},
+        {Generator::THKFISNO, "SELECT MAX(THKFISNO) FROM TAHAK"},
+        {Generator::THSFISNO, "SELECT MAX(THSFISNO) FROM TAHSIL"},
+        {Generator::HARNO, "SELECT MAX(HARNO) FROM THKTHS"},
+        {Generator::MAKNO, "SELECT MAX(MAKNO) FROM TAHSIL"},
+    };
+    Transaction tr(db(), {.readOnly = true});
+    for (const Case& c : cases) {
+        const std::int64_t used = scalar(tr, c.maxSql);
+        EXPECT_GT(used, 0) << c.maxSql;
+        EXPECT_GE(currentId(tr, c.generator), used) << generatorName(c.generator);
+    }
+}
+
+TEST_F(DemoTest, TurkishLettersReadBackTheSameOverBothConnectionKinds) {
+    const QString letters = QString::fromUtf8("ğüşıöçĞÜŞİÖÇ");
+    const auto names = [](Database& database) {
+        Transaction tr(database, {.readOnly = true});
+        Statement st(tr, "SELECT ADI||SOYADI||COALESCE(KURUM,'') N FROM SICIL ORDER BY TEKSICNO");
+        QString all;
+        while (st.next()) all += st.text("N");
+        return all;
+    };
+    const QString viaWin1254 = names(db());
+    for (QChar letter : letters) {
+        EXPECT_TRUE(viaWin1254.contains(letter)) << QString(letter).toStdString();
+    }
+    Database raw = temp().attachAgain(false);  // lc_ctype NONE: the program converts
+    EXPECT_EQ(names(raw), viaWin1254);
+}
+
+// The same day gives the same municipality, down to every number and name.
+TEST_F(DemoTest, IsTheSameOnEveryBuild) {
+    const auto fingerprint = [](Database& database) {
+        Transaction tr(database, {.readOnly = true});
+        Statement st(tr,
+                     "SELECT (SELECT COUNT(*)||'/'||SUM(TUTAR+KDV+GEC)||'/'||SUM(HARNO*MOD(MUKNO,97))"
+                     "||'/'||SUM(THSFISNO*MOD(HARNO,89)) FROM THKTHS) L, "
+                     "(SELECT COUNT(*)||'/'||SUM(MAKNO*VEZNO*MOD(TEKSICNO,83)) FROM TAHSIL) C, "
+                     "(SELECT LIST(ADI||SOYADI||COALESCE(KURUM,'')||TCKNO,'') FROM SICIL) R "
+                     "FROM RDB$DATABASE");
+        st.one();
+        return st.text("L") + '|' + st.text("C") + '|' + st.text("R");
+    };
+    TempDatabase::Options options;
+    options.demo = true;
+    TempDatabase again(options);
+    const QString first = fingerprint(db());
+    EXPECT_GT(first.size(), 5000);  // the registry's names are part of it
+    EXPECT_EQ(fingerprint(again.db()), first);
+}
+
+TEST_F(DemoTest, ForcedPlansOfTheDebtAndSummaryQueriesRun) {
+    Transaction tr(db(), {.readOnly = true});
+    const std::string thkthsPk = primaryKeyIndex(tr, "THKTHS");
+    const std::string tahakPk = primaryKeyIndex(tr, "TAHAK");
+    const std::string summary =
+        "SELECT TH.TUR,TH.YHKOD,H.YHADI,SUM(TH.TUTAR)+SUM(TH.KDV)+SUM(TH.GEC) TOPTHS "
+        "FROM TAHSIL HK JOIN THKTHS TH ON(HK.THSFISNO=TH.THSFISNO AND HK.MUKNO=TH.MUKNO AND "
+        "HK.TUR=TH.TUR) JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR) "
+        "WHERE TH.THSFISNO>0 AND VEZ='E' AND HK.THSTUR='N' ";
+    const std::string summaryGroup = " GROUP BY TH.TUR,TH.YHKOD,H.YHADI ";
+    struct PlanCase {
+        const char* what;
+        std::string sql;
+    };
+    const PlanCase cases[] = {
+        {"open lines of a registrant",
+         "SELECT TH.HARNO FROM THKTHS TH WHERE TH.TEKSICNO=:TSN AND TH.THSFISNO=0 "
+         "PLAN (TH INDEX (" + thkthsPk + "))"},
+        {"open vouchers with their headers",
+         "SELECT TH.TUR,TH.MUKNO,TH.THKFISNO,T.TARIH,SUM(TH.TUTAR+TH.KDV) TUT FROM THKTHS TH "
+         "JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO) "
+         "WHERE TH.TEKSICNO=:TSN AND TH.THSFISNO=0 GROUP BY TH.TUR,TH.MUKNO,TH.THKFISNO,T.TARIH "
+         "PLAN SORT (JOIN (TH INDEX (" + thkthsPk + "),T INDEX (" + tahakPk + ")))"},
+        {"overdue lines with the voucher date",
+         "SELECT TH.VTAR,T.TARIH FROM THKTHS TH LEFT JOIN TAHAK T ON(T.THKFISNO=TH.THKFISNO) "
+         "WHERE TH.TEKSICNO=:TSN AND TH.THSFISNO=0 "
+         "PLAN JOIN (TH INDEX (" + thkthsPk + "),T INDEX (XTHK1))"},
+        {"summary of a day",
+         summary + "AND HK.TARIH>=:TAR1" + summaryGroup +
+             "PLAN SORT(JOIN(HK INDEX(XTHS5),TH INDEX(XTHKTHS4),H NATURAL))"},
+        {"summary of a receipt range",
+         summary + "AND HK.MAKNO BETWEEN :MAK1 AND :MAK2" + summaryGroup +
+             "PLAN SORT(JOIN(HK INDEX(XTHS2),TH INDEX(XTHKTHS4),H NATURAL))"},
+        {"summary of a document range",
+         summary + "AND HK.BELGENO>=:TFN" + summaryGroup +
+             "PLAN SORT(JOIN(HK INDEX(XTHS4),TH INDEX(XTHKTHS4),H NATURAL))"},
+    };
+    const std::int64_t debtor = scalar(
+        tr, "SELECT MIN(TEKSICNO) FROM THKTHS WHERE THSFISNO=0 AND THKFISNO>0");
+    const auto rowsOf = [&](const std::string& sql) {
+        Statement st(tr, sql);
+        for (const std::string& name : st.parameterNames()) {
+            if (name == "TSN") st.bind(name, debtor);
+            if (name == "TAR1") st.bind(name, kToday.addMonths(-1));
+            if (name == "MAK1" || name == "TFN") st.bind(name, 0);
+            if (name == "MAK2") st.bind(name, 1000000);
+        }
+        int rows = 0;
+        while (st.next()) ++rows;
+        return rows;
+    };
+    for (const PlanCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int rows = 0;
+        // A plan naming an index that cannot serve the query fails to prepare.
+        EXPECT_NO_THROW(rows = rowsOf(c.sql));
+        // The debtor has open lines, and the desks took money in the last month.
+        EXPECT_GT(rows, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The operator's tool
+
+struct AdminRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+AdminRun runAdmin(const QStringList& arguments) {
+    QProcess process;
+    process.start(MRX_ADMIN_PATH, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(MrxAdmin, CreatesTheYearsFileOnceAndRefusesToOverwriteIt) {
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/admin-XXXXXX");
+    const QString folder = QDir(dir.path()).filePath("DATA");  // made by the tool
+    const QString file = QDir(folder).filePath("MRX2031.GDB");
+    const QStringList arguments = {"create", "--year", "2031", "--folder", folder};
+
+    const AdminRun first = runAdmin(arguments);
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(file));
+    {
+        ConnectParams params;
+        params.database = file.toStdString();
+        params.win1254 = true;
+        Database db = Database::attach(params);
+        Transaction tr(db, {.readOnly = true});
+        Statement st(tr, "SELECT VER, CYIL FROM TANIM");
+        st.one();
+        EXPECT_EQ(st.text("VER"), QString(kSchemaVersion));
+        EXPECT_EQ(st.text("CYIL"), "2031");
+    }
+    const QFileInfo before(file);
+
+    const AdminRun second = runAdmin(arguments);
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_TRUE(second.errors.contains("zaten var")) << second.errors.toStdString();
+    const QFileInfo after(file);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.lastModified(), before.lastModified());
+}
+
+TEST(MrxAdmin, RefusesBadArguments) {
+    const QStringList cases[] = {
+        {"create", "--folder", "X"},                     // no year
+        {"create", "--year", "20x6", "--folder", "X"},  // year not a number
+        {"create", "--year", "2026"},                    // no folder
+        {"drop", "--year", "2026", "--folder", "X"},     // unknown command
+    };
+    for (const QStringList& arguments : cases) {
+        EXPECT_EQ(runAdmin(arguments).exitCode, 2) << arguments.join(' ').toStdString();
+    }
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/money.h"
+#include "common/scramble.h"
 #include "data/generators.h"
 
 // The demo municipality "Akpınar": a registry of persons, companies and public
@@ -153,6 +154,9 @@ struct Desk { int vezno; const char* name; const char* series; };
 const Desk kDesks[] = {{1, "Merkez Vezne", "A"}, {2, "Su İşleri Veznesi", "B"}};
 
 struct User { int hno; const char* usr; const char* name; const char* title; int desk; };
+// Every demo user logs in with this password (stored scrambled, as the suite
+// keeps passwords, with the offset of a new installation).
+constexpr const char* kDemoPassword = "1234";
 // desk 0: allowed at both desks.
 const User kUsers[] = {
     {1, "AYILMAZ", "Ayşe Yılmaz", "Veznedar", 1},
@@ -508,9 +512,10 @@ void writePeriods(Transaction& tr, int year) {
 }
 
 void writeUsers(Transaction& tr) {
-    Statement users(tr, insertSql("USERS", {"HNO", "USR", "ACIK", "ACIK1", "OZEL"}));
+    Statement users(tr, insertSql("USERS", {"HNO", "USR", "PSSWD", "ACIK", "ACIK1", "OZEL"}));
     for (const User& u : kUsers) {
         users.bind("HNO", u.hno).bind("USR", u.usr).bind("ACIK", u.name).bind("ACIK1", u.title)
+            .bindBytes("PSSWD", scramblePassword(kDemoPassword, kDefaultPasswordOffset))
             .bind("OZEL", 0).execute();
     }
     Statement rights(tr, insertSql("RIGHTS", {"HNO", "KOD", "G", "K", "D", "S"}));

@@ -1,11 +1,16 @@
 // mrx-admin: the operator's tool for work-year database files.
 //
 //   mrx-admin create --year 2026 --folder DATA [--demo] [--server host]
+//   mrx-admin derive-offset --year 2026 --folder DATA --user USR [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data. An existing file is never
 // overwritten. For a server the user name and password come from ISC_USER and
 // ISC_PASSWORD; they are never printed.
+//
+// derive-offset reads one known user's password from standard input and
+// prints the offset with which the installation scrambles its passwords;
+// the workstations keep it in their setting SFRKAY.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,6 +23,7 @@
 #include <exception>
 #include <string>
 
+#include "common/scramble.h"
 #include "data/database.h"
 #include "data/demo.h"
 #include "data/schema.h"
@@ -92,21 +98,51 @@ int create(const CreateRequest& request) {
     return kOk;
 }
 
+int deriveOffset(const CreateRequest& request, const QString& user) {
+    const QString fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
+    QString path = QDir(request.folder).filePath(fileName);
+    if (request.server.isEmpty()) path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    mrx::data::Database db = mrx::data::Database::attach(connectParams(request, path));
+    mrx::data::Transaction tr(db, {.readOnly = true, .lockTimeoutSeconds = 10});
+    mrx::data::Statement st(tr, "SELECT PSSWD FROM USERS WHERE USR=:U");
+    st.bind("U", user);
+    if (!st.next()) {
+        err() << "DİKKAT! Kullanıcı bulunamadı..\n";
+        return kFailed;
+    }
+    const QByteArray stored = st.bytes("PSSWD");
+    err() << "Kullanıcının şifresini giriniz: " << Qt::flush;
+    const QString password = QTextStream(stdin).readLine();
+    const std::optional<int> offset = mrx::deriveOffset(password, stored);
+    if (!offset) {
+        err() << "DİKKAT! Şifre bu kullanıcının kayıtlı şifresine uymuyor..\n";
+        return kFailed;
+    }
+    out() << "SFRKAY=" << *offset << '\n';
+    return kOk;
+}
+
 int run(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Vezne çalışma yılı veritabanı aracı.");
     parser.addHelpOption();
-    parser.addPositionalArgument("komut", "create: yeni çalışma yılı veritabanı oluşturur.");
+    parser.addPositionalArgument("komut",
+                                 "create: yeni çalışma yılı veritabanı oluşturur; derive-offset: bilinen "
+                                 "bir kullanıcının şifresinden şifre kaydırma değerini bulur.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
     const QCommandLineOption server("server", "Firebird sunucusu (yoksa yerel dosya).", "sunucu");
-    parser.addOptions({year, folder, demo, server});
+    const QCommandLineOption user("user", "Şifresi bilinen kullanıcı (derive-offset).", "kullanıcı");
+    parser.addOptions({year, folder, demo, server, user});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
-    if (positional != QStringList{"create"}) {
-        err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n";
+    const QString command = positional.size() == 1 ? positional.front() : QString();
+    if (command != "create" && command != "derive-offset") {
+        err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
+                 "         mrx-admin derive-offset --year YIL --folder KLASÖR --user KULLANICI "
+                 "[--server SUNUCU]\n";
         return kUsage;
     }
     CreateRequest request;
@@ -123,6 +159,13 @@ int run(const QStringList& arguments) {
     }
     request.server = parser.value(server);
     request.demo = parser.isSet(demo);
+    if (command == "derive-offset") {
+        if (parser.value(user).isEmpty()) {
+            err() << "DİKKAT! Kullanıcı adını giriniz (--user)..\n";
+            return kUsage;
+        }
+        return deriveOffset(request, parser.value(user));
+    }
     return create(request);
 }
 

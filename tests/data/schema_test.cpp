@@ -551,13 +551,17 @@ TEST_F(DemoTest, ForcedPlansOfTheDebtAndSummaryQueriesRun) {
 struct AdminRun {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
-AdminRun runAdmin(const QStringList& arguments) {
+AdminRun runAdmin(const QStringList& arguments, const QByteArray& input = {}) {
     QProcess process;
     process.start(MRX_ADMIN_PATH, arguments);
+    process.write(input);
+    process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+            QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 TEST(MrxAdmin, CreatesTheYearsFileOnceAndRefusesToOverwriteIt) {
@@ -590,12 +594,27 @@ TEST(MrxAdmin, CreatesTheYearsFileOnceAndRefusesToOverwriteIt) {
     EXPECT_EQ(after.lastModified(), before.lastModified());
 }
 
+TEST(MrxAdmin, DerivesThePasswordOffsetFromAKnownUser) {
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/admin-XXXXXX");
+    ASSERT_EQ(runAdmin({"create", "--year", "2032", "--folder", dir.path(), "--demo"}).exitCode, 0);
+    const QStringList derive = {"derive-offset", "--year", "2032", "--folder", dir.path(), "--user", "AYILMAZ"};
+    const AdminRun right = runAdmin(derive, "1234\n");  // the documented demo password
+    EXPECT_EQ(right.exitCode, 0) << right.errors.toStdString();
+    EXPECT_EQ(right.output.trimmed(), "SFRKAY=7");
+    EXPECT_FALSE(right.output.contains("1234"));
+    EXPECT_EQ(runAdmin(derive, "9999\n").exitCode, 1);
+    QStringList unknown = derive;
+    unknown.last() = "YOK";
+    EXPECT_EQ(runAdmin(unknown, "1234\n").exitCode, 1);
+}
+
 TEST(MrxAdmin, RefusesBadArguments) {
     const QStringList cases[] = {
         {"create", "--folder", "X"},                     // no year
         {"create", "--year", "20x6", "--folder", "X"},  // year not a number
         {"create", "--year", "2026"},                    // no folder
         {"drop", "--year", "2026", "--folder", "X"},     // unknown command
+        {"derive-offset", "--year", "2026", "--folder", "X"},  // no user
     };
     for (const QStringList& arguments : cases) {
         EXPECT_EQ(runAdmin(arguments).exitCode, 2) << arguments.join(' ').toStdString();

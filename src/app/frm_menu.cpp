@@ -1,0 +1,219 @@
+#include "app/frm_menu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/definitions.h"
+#include "app/frm_system.h"
+#include "app/session.h"
+#include "app/styles.h"
+#include "app/updater.h"
+#include "app/version.h"
+#include "common/clock.h"
+#include "ui/messages.h"
+
+namespace mrx::app {
+
+namespace {
+
+QLabel* label(const char* name, const QString& text = QString()) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+}  // namespace
+
+TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+    setObjectName(QStringLiteral("FRMMENU"));
+    setWindowTitle(QStringLiteral("Dorva Yazılım - Vezne tahsilat programı"));
+    buildWidgets();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+    connect(Timer1, &QTimer::timeout, this, &TFRMMENU::Timer1Timer);
+    Timer1->start();
+
+    // The hidden menu: only the shortcut reaches "SYSTEM".
+    auto* system = new QAction(QStringLiteral("SYSTEM"), this);
+    system->setObjectName(QStringLiteral("SYSTEM1"));
+    system->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    system->setShortcutContext(Qt::WindowShortcut);
+    connect(system, &QAction::triggered, this, &TFRMMENU::SYSTEM1Click);
+    addAction(system);
+
+    steps_.systemScreen = [this] { return system_->showWithTag(1); };
+    steps_.showTime = [this] { Timer1Timer(); };
+    steps_.windowState = [this](const QString& pencere) { applyWindowState(pencere); };
+    steps_.offerUpdate = [this] {
+        (void)PRGGUNCELLE(QLatin1Char('0'), Updater(updateServer(session_.store())), ui::messages(), this);
+    };
+
+    IBASEAC();
+    system_ = new TFRMSYSTEM(session_, this);
+}
+
+TFRMMENU::~TFRMMENU() = default;
+
+void TFRMMENU::buildWidgets() {
+    Panel1 = new QFrame;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setAutoFillBackground(true);
+    KURUM = label("KURUM");
+    QFont big = KURUM->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    KURUM->setFont(big);
+    Image2 = label("Image2");
+    LBLYIL = label("LBLYIL");
+    LBLTARIH = label("LBLTARIH");
+    LBLGUN = label("LBLGUN");
+    STSAAT = label("STSAAT");
+    LUSR = label("LUSR");
+    LUSRACK = label("LUSRACK");
+    LVER = label("LVER", QString::fromLatin1(kProgramVersion));
+    LGUNC = label("LGUNC", QString::fromUtf8(kUpdateLevel));
+    LSRV = label("LSRV");
+    LVEZNE = label("LVEZNE");
+    LSERI = label("LSERI");
+    LMAKBUZ = label("LMAKBUZ");
+    CBStil = new QComboBox;
+    CBStil->setObjectName(QStringLiteral("CBStil"));
+    connect(CBStil, &QComboBox::textActivated, this, [this](const QString& name) {
+        if (applyStyle(name)) session_.settings.STIL = name;
+    });
+
+    auto* top = new QGridLayout(Panel1);
+    top->addWidget(Image2, 0, 0, 3, 1);
+    top->addWidget(KURUM, 0, 1, 1, 3);
+    top->addWidget(LBLYIL, 1, 1);
+    top->addWidget(LBLTARIH, 1, 2);
+    top->addWidget(LBLGUN, 1, 3);
+    top->addWidget(STSAAT, 1, 4);
+    top->setColumnStretch(3, 1);
+
+    auto* status = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(LUSR), static_cast<QWidget*>(LUSRACK),
+                       static_cast<QWidget*>(LVEZNE), static_cast<QWidget*>(LSERI),
+                       static_cast<QWidget*>(LMAKBUZ), static_cast<QWidget*>(LSRV)}) {
+        status->addWidget(w);
+    }
+    status->addStretch();
+    status->addWidget(CBStil);
+    status->addWidget(LVER);
+    status->addWidget(LGUNC);
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(Panel1);
+    layout->addStretch();
+    layout->addLayout(status);
+    setCentralWidget(central);
+    resize(1024, 700);
+}
+
+void TFRMMENU::IBASEAC() {
+    session_.IBASEAC();
+    LUSR->setText(session_.settings.USR);
+    applyStyle(session_.settings.STIL);
+    fillStyles();
+    LSRV->setText(session_.settings.SRV);
+    if (!session_.run.databaseFailed) showDefinitions();
+    LBLYIL->setText(session_.settings.YIL);
+    applyColours();
+}
+
+void TFRMMENU::showDefinitions() {
+    const Definitions& d = session_.definitions;
+    KURUM->setText(d.KURUM);
+    QPixmap logo;
+    if (!d.LOGO.isEmpty() && logo.loadFromData(d.LOGO)) {
+        Image2->setPixmap(logo);
+    } else {
+        Image2->clear();  // a missing or unreadable picture is ignored
+    }
+}
+
+void TFRMMENU::fillStyles() {
+    CBStil->clear();
+    CBStil->addItems(styleNames());
+    CBStil->setCurrentText(session_.settings.STIL);
+}
+
+void TFRMMENU::applyColours() {
+    // "0" keeps the designed colours of the form and its panel.
+    const QColor main = schemeColour(session_.definitions.scheme.ANARENK);
+    const QColor panel = schemeColour(session_.definitions.scheme.PANELRENK);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, main.isValid() ? main : QPalette().color(QPalette::Window));
+    setPalette(pal);
+    QPalette panelPal = Panel1->palette();
+    panelPal.setColor(QPalette::Window, panel.isValid() ? panel : pal.color(QPalette::Window));
+    Panel1->setPalette(panelPal);
+}
+
+void TFRMMENU::applyWindowState(const QString& pencere) {
+    if (pencere == QLatin1String("1")) setWindowState(windowState() | Qt::WindowMaximized);
+    if (pencere == QLatin1String("2")) setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+bool TFRMMENU::FormActivate() {
+    StartSequence sequence(session_, ui::messages(), this, steps_);
+    bool ready = false;
+    try {
+        ready = sequence.run();
+    } catch (const std::exception& e) {
+        // A database that answers but is not a database of this program.
+        ui::messages().show(this, QString::fromUtf8(e.what()));
+        session_.run.KAPAT = true;
+    }
+    if (ready) {
+        LBLYIL->setText(session_.settings.YIL);
+        showDefinitions();
+        applyColours();
+    } else {
+        close();
+    }
+    return ready;
+}
+
+void TFRMMENU::SYSTEM1Click() {
+    if (system_->showWithTag(2) == 0) return;
+    session_.store().setValue("YIL", session_.settings.YIL);
+    IBASEAC();
+    FormActivate();
+}
+
+void TFRMMENU::Timer1Timer() { STSAAT->setText(programClock().time().toString(QStringLiteral("HH:mm"))); }
+
+void TFRMMENU::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // After the form is on the screen, so that the sequence's screens sit on it.
+    QTimer::singleShot(0, this, [this] { emit started(FormActivate()); });
+}
+
+void TFRMMENU::closeEvent(QCloseEvent* event) {
+    if (!session_.run.KAPAT) {
+        event->ignore();
+        return;
+    }
+    session_.settings.USR = LUSR->text();
+    session_.settings.STIL = CBStil->currentText();
+    session_.close();
+    event->accept();
+}
+
+}  // namespace mrx::app

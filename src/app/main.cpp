@@ -1,0 +1,84 @@
+// Program entry: splash, style, main form, message loop.
+//
+//   mrx                          the program
+//   mrx --screenshot shot.png    runs the start sequence, saves a picture of
+//                                the main form and ends (0 when it is ready)
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/frm_menu.h"
+#include "app/session.h"
+#include "app/single_instance.h"
+#include "app/splash.h"
+#include "app/styles.h"
+#include "ui/messages.h"
+
+namespace {
+
+// How long the screenshot run waits for the start sequence; a screen that
+// waits for input is pictured instead.
+constexpr int kScreenshotPatienceMs = 60000;
+
+void saveScreenshot(QWidget& window, const QString& file, int code) {
+    QCoreApplication::processEvents();  // lay out the texts the start put in
+    QWidget* shown = QApplication::activeModalWidget();
+    if (!shown) shown = &window;
+    if (!shown->grab().save(file)) {
+        std::fprintf(stderr, "mrx: cannot write %s\n", qPrintable(file));
+        code = 1;
+    }
+    QCoreApplication::exit(code);
+}
+
+void arrangeScreenshot(mrx::app::TFRMMENU& menu, const QString& file) {
+    QObject::connect(&menu, &mrx::app::TFRMMENU::started, &menu, [&menu, file](bool ready) {
+        if (!ready) std::fprintf(stderr, "mrx: the start sequence ended the program\n");
+        saveScreenshot(menu, file, ready ? 0 : 1);
+    });
+    QTimer::singleShot(kScreenshotPatienceMs, &menu, [&menu, file] {
+        std::fprintf(stderr, "mrx: a screen is waiting for input; pictured as it stands\n");
+        saveScreenshot(menu, file, 2);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("DORVA"));
+    QCoreApplication::setApplicationName(QStringLiteral("MRX"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save the main form to <file> and end."),
+                                        QStringLiteral("file"));
+    parser.addOption(screenshot);
+    parser.process(app);
+
+    std::unique_ptr<QSplashScreen> splash = mrx::app::makeSplash();
+    splash->show();
+    QApplication::processEvents();
+    mrx::app::applyStyle(QString::fromUtf8(mrx::app::kEntryStyle));  // try only
+
+    mrx::app::SingleInstance instance;
+    if (!instance.acquire()) {
+        splash->hide();
+        mrx::ui::messages().show(nullptr, QString::fromUtf8(mrx::app::kAlreadyRunning));
+        return 0;
+    }
+
+    mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
+    mrx::app::TFRMMENU menu(session);
+    if (parser.isSet(screenshot)) arrangeScreenshot(menu, parser.value(screenshot));
+    splash->finish(&menu);
+    splash.reset();
+    menu.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The session of the running program: workstation settings, the
+// definitions row, the values of the current run and the main database with
+// its two transactions. One object, handed to every screen and logic class.
+
+#include <QString>
+
+#include <memory>
+
+#include "app/definitions.h"
+#include "app/settings.h"
+#include "app/version.h"
+#include "data/database.h"
+
+class QSettings;
+
+namespace mrx::app {
+
+// Values of the current run.
+struct RunValues {
+    int USRNO = 0;  // logged-in user; 0 when login is off
+    UserNames user;
+    int GUN = 0, AY = 0, CARIYIL = 0;  // day, month and year of the start date
+    QString AYADI, GUNADI;             // month and day names
+    QString SERI;                      // the desk's receipt series (4 characters)
+    int MAKNO = 0;                     // the desk's last receipt number
+    QString THKTHSPK, TAHAKPK;         // primary-key index names for PLAN clauses
+    bool KAPAT = false;       // the main form (and screens sharing it) may close
+    bool LISTEGERI = false;   // a list screen comes back from its own preview
+    bool BASKIGERI = false;   // the same for the summary and transfer screens
+    bool databaseFailed = false;
+    bool versionAccepted = false;
+};
+
+class Session {
+public:
+    // The store of the workstation settings; QSettings("DORVA", "MRX") in
+    // the program, a temporary file in tests.
+    explicit Session(std::unique_ptr<QSettings> store);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    WorkstationSettings settings;
+    Definitions definitions;
+    RunValues run;
+
+    [[nodiscard]] QSettings& store() { return *store_; }
+
+    // Reads and writes back the workstation settings and connects to the
+    // database of the work year, then reads the definitions. A database
+    // error while connecting only sets run.databaseFailed.
+    void IBASEAC();
+    // Reloads the definitions row.
+    void TANIMOKU();
+    // Checks TANIM.VER; sets run.versionAccepted.
+    [[nodiscard]] VersionVerdict VERKONT();
+    // Reads the primary-key index names of THKTHS and TAHAK.
+    void readPrimaryKeyNames();
+
+    // The database name of the current settings (file or "host:path").
+    [[nodiscard]] QString databaseName() const;
+    // Connects to another database. The new connection is opened first; the
+    // current one is given up only when that succeeded (throws DbError).
+    void switchDatabase(const data::ConnectParams& params);
+    void disconnect() noexcept;
+    // The program closes: disconnect and write the closing settings.
+    void close();
+
+    [[nodiscard]] bool connected() const { return db_ != nullptr; }
+    [[nodiscard]] data::Database& IBDATABASE();
+    [[nodiscard]] data::Transaction& IBTransaction1();
+    [[nodiscard]] data::Transaction& IBTransaction2();
+
+private:
+    std::unique_ptr<QSettings> store_;
+    std::unique_ptr<data::Database> db_;
+    std::unique_ptr<data::Transaction> tr1_;
+    std::unique_ptr<data::Transaction> tr2_;
+};
+
+}  // namespace mrx::app

@@ -1,0 +1,69 @@
+#include "app/start_sequence.h"
+
+#include "app/session.h"
+#include "ui/messages.h"
+
+namespace mrx::app {
+
+namespace {
+
+void call(const std::function<void()>& step) {
+    if (step) step();
+}
+
+bool check(const std::function<bool()>& step) { return !step || step(); }
+
+}  // namespace
+
+StartSequence::StartSequence(Session& session, ui::Messages& messages, QWidget* parent, StartSteps steps)
+    : session_(session), messages_(messages), parent_(parent), steps_(std::move(steps)) {}
+
+bool StartSequence::run() {
+    session_.run.KAPAT = false;
+    if (!connectionReady()) return end();
+    call(steps_.showTime);
+    if (session_.definitions.UDUR == QLatin1String("1") && !check(steps_.login)) return end();
+    if (!versionAccepted()) return end();
+    call(steps_.dateTexts);
+    session_.TANIMOKU();  // again, now that the user is known (officer names)
+    if (steps_.windowState) steps_.windowState(session_.settings.PENCERE);
+    if (session_.definitions.VEZNEMOD != QLatin1String("E")) {
+        messages_.show(parent_, QString::fromUtf8(kModuleOffMessage));
+        return end();
+    }
+    if (!check(steps_.deskChecks)) return end();
+    call(steps_.summary);
+    session_.readPrimaryKeyNames();
+    return true;
+}
+
+bool StartSequence::connectionReady() {
+    if (!session_.run.databaseFailed) return true;
+    const int tag = steps_.systemScreen ? steps_.systemScreen() : 0;
+    session_.run.databaseFailed = false;
+    if (tag == 0 || !session_.connected()) return false;
+    session_.TANIMOKU();
+    return true;
+}
+
+bool StartSequence::versionAccepted() {
+    switch (session_.VERKONT()) {
+        case VersionVerdict::Accepted:
+            return true;
+        case VersionVerdict::ProgramOld:
+            messages_.show(parent_, QString::fromUtf8(kProgramOldMessage));
+            call(steps_.offerUpdate);
+            return false;
+        case VersionVerdict::DatabaseOld:
+            messages_.show(parent_, QString::fromUtf8(kDatabaseOldMessage));
+            return false;
+    }
+    return false;
+}
+
+bool StartSequence::end() {
+    session_.run.KAPAT = true;
+    return false;
+}
+
+}  // namespace mrx::app

@@ -1,0 +1,52 @@
+#pragma once
+// A session on a throwaway database, with a settings store of its own and
+// recorded message boxes.
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/session.h"
+#include "support/test_db.h"
+#include "ui/messages.h"
+
+namespace mrx::app::test {
+
+// A settings store in a file of its own that points at `folder`/MRX2026.GDB.
+inline std::unique_ptr<QSettings> storeFor(const QTemporaryDir& dir, const QString& folder) {
+    auto store = std::make_unique<QSettings>(dir.filePath("MRX.conf"), QSettings::IniFormat);
+    store->setValue("YOL", folder);
+    store->setValue("YIL", "2026");
+    store->setValue("ChSet", "1");
+    store->sync();
+    return store;
+}
+
+// Runs one statement on its own connection and commits.
+inline void execute(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db);
+    data::executeImmediate(tr, sql);
+    tr.commit();
+}
+
+class SessionTest : public testing::Test {
+protected:
+    SessionTest() { ui::setMessages(&messages); }
+    ~SessionTest() override { ui::setMessages(nullptr); }
+
+    void SetUp() override {
+        session.IBASEAC();
+        ASSERT_TRUE(session.connected());
+    }
+    void setTanim(const std::string& assignments) { execute(db.db(), "UPDATE TANIM SET " + assignments); }
+
+    mrx::test::TempDatabase db;
+    QTemporaryDir dir{mrx::test::testTempRoot() + "/session-XXXXXX"};
+    Session session{storeFor(dir, db.folder())};
+    ui::RecordingMessages messages;
+};
+
+}  // namespace mrx::app::test

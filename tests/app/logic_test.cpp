@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "app/database_file.h"
+#include "app/definitions.h"
+#include "app/styles.h"
+#include "app/version.h"
+#include "support/test_db.h"
+
+namespace mrx::app {
+namespace {
+
+TEST(KODCOZ, SplitsAtFullStopsIntoFourPieces) {
+    struct Case {
+        const char* text;
+        std::array<QString, 4> pieces;
+    };
+    const std::vector<Case> cases{
+        {"24.001", {"24", "001", "", ""}},
+        {"7", {"7", "", "", ""}},
+        {"", {"", "", "", ""}},
+        {"24.1.5", {"24", "1", "5", ""}},
+        {"a.b.c.d.e", {"a", "b", "c", "d.e"}},  // the last piece takes the rest
+        {".5", {"", "5", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KODCOZ(QString::fromLatin1(c.text)), c.pieces);
+    }
+}
+
+TEST(Version, OnlyTheBuiltForDatabaseVersionIsAccepted) {
+    const std::vector<std::pair<const char*, VersionVerdict>> cases{
+        {"24.001", VersionVerdict::Accepted},
+        {"24.1.5", VersionVerdict::DatabaseOld},  // 24 and 1 make 241
+        {"24.002", VersionVerdict::ProgramOld},
+        {"24.001.9", VersionVerdict::Accepted},   // the third piece does not count
+        {"abc", VersionVerdict::DatabaseOld},     // not a number: refused like an old one
+        {"", VersionVerdict::DatabaseOld},
+        {"24.00x", VersionVerdict::DatabaseOld},
+        {"99999999999.1", VersionVerdict::DatabaseOld},  // too big for a number
+        {"25", VersionVerdict::DatabaseOld},
+        {"30.000", VersionVerdict::ProgramOld},
+    };
+    for (const auto& [ver, verdict] : cases) {
+        SCOPED_TRACE(ver);
+        EXPECT_EQ(judgeVersion(QString::fromLatin1(ver)), verdict);
+    }
+}
+
+TEST(Version, SplashText) { EXPECT_EQ(splashVersionText(), QString::fromUtf8("Ver:23.003.Günc.5")); }
+
+TEST(ColourScheme, ChosenByRnk) {
+    struct Case {
+        const char* rnk;
+        const char* main;
+        const char* panel;
+    };
+    const std::vector<Case> cases{
+        {"O", "$00C6C8CC", "$00ABD6B5"}, {"Y", "$00807900", "$00BBDC01"},
+        {"M", "$00A00000", "$00F5A90A"}, {"T", "$000080FF", "$0042C0FD"},
+        {"X", "$00807900", "$00BBDC01"},  // any other letter takes the "Y" colours
+        {"", "0", "0"},                   // no scheme: designed colours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rnk);
+        const Scheme s = schemeForRnk(QString::fromLatin1(c.rnk));
+        EXPECT_EQ(s.ANARENK, c.main);
+        EXPECT_EQ(s.PANELRENK, c.panel);
+    }
+}
+
+TEST(ColourScheme, ColoursAreBlueGreenRed) {
+    EXPECT_EQ(schemeColour("$000080FF"), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(schemeColour("$00A00000"), QColor(0x00, 0x00, 0xA0));
+    EXPECT_FALSE(schemeColour("0").isValid());
+    EXPECT_FALSE(schemeColour("$00ZZ").isValid());
+}
+
+TEST(DatabaseFile, NameAndConnectionString) {
+    const QString sep = QDir::separator();
+    EXPECT_EQ(databaseFileName("2023"), "MRX2023.GDB");
+    EXPECT_EQ(connectionString("", "/veri", "MRX2023.GDB"), "/veri" + sep + "MRX2023.GDB");
+    EXPECT_EQ(connectionString("sunucu", "/veri", "MRX2023.GDB"), "sunucu:/veri" + sep + "MRX2023.GDB");
+}
+
+TEST(DatabaseFile, BrowsedFileGivesFolderAndYearFromTheFileName) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* year;
+    };
+    const std::vector<Case> cases{
+        {"X:\\DATA\\MRX2023.GDB", "X:\\DATA", "2023"},
+        {"X:/DATA/MRX2023.GDB", "X:/DATA", "2023"},
+        {"X:\\VERI.2019\\MRX2023.GDB", "X:\\VERI.2019", "2023"},  // a full stop in the folder
+        {"/srv/veri.yedek/MRX2024.GDB", "/srv/veri.yedek", "2024"},
+        {"/srv/MRX2022.YEDEK.GDB", "/srv", "2022"},  // the file name's first full stop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ChosenFile chosen = splitChosenFile(QString::fromLatin1(c.path));
+        EXPECT_EQ(chosen.folder, QDir::toNativeSeparators(QString::fromLatin1(c.folder)));
+        EXPECT_EQ(chosen.year, c.year);
+    }
+}
+
+TEST(DatabaseFile, LocalFileRefusals) {
+    QTemporaryDir dir(test::testTempRoot() + "/file-XXXXXX");
+    const QString present = dir.filePath("MRX2026.GDB");
+    QFile(present).open(QIODevice::WriteOnly);
+    const QString missingFolder = dir.filePath("yok");
+    const QString folderMissing = QString::fromUtf8(kFolderMissing);
+    const QString fileMissing = QString::fromUtf8(kFileMissing);
+
+    EXPECT_EQ(localFileRefusal("", missingFolder, missingFolder + "/MRX2026.GDB"), folderMissing);
+    EXPECT_EQ(localFileRefusal("", "", "/MRX2026.GDB"), folderMissing);
+    EXPECT_EQ(localFileRefusal("", dir.path(), dir.filePath("MRX2025.GDB")), fileMissing);
+    EXPECT_EQ(localFileRefusal("", dir.path(), present), std::nullopt);
+    EXPECT_EQ(localFileRefusal("sunucu", missingFolder, "sunucu:/x"), std::nullopt);
+}
+
+TEST(Styles, EveryCarriedStyleIsListedAndApplies) {
+    const QStringList names = styleNames();
+    EXPECT_TRUE(names.contains("Windows"));
+    EXPECT_TRUE(names.contains(QString::fromUtf8(kEntryStyle)));
+    EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size());
+    EXPECT_GE(names.size(), 10);  // nine palettes and at least the "Windows" style
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(applyStyle(name));
+    }
+    EXPECT_FALSE(applyStyle("Yok Böyle Bir Stil"));
+}
+
+}  // namespace
+}  // namespace mrx::app

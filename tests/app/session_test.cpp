@@ -1,0 +1,223 @@
+#include "app_fixture.h"
+
+#include <QDir>
+
+#include "app/start_sequence.h"
+#include "ui/modal_screen.h"
+
+namespace mrx::app {
+namespace {
+
+using test::SessionTest;
+
+TEST_F(SessionTest, ConnectsAndReadsTheDefinitionsRow) {
+    setTanim("KURUM='Deneme Belediyesi', RNK='T', KDVOR=18, YUV=0.05, GBIND=25, ILCEKD=7");
+    session.TANIMOKU();
+    const Definitions& d = session.definitions;
+    EXPECT_EQ(d.KURUM, QString::fromUtf8("Deneme Belediyesi"));
+    EXPECT_EQ(d.scheme.ANARENK, "$000080FF");
+    EXPECT_EQ(d.scheme.PANELRENK, "$0042C0FD");
+    EXPECT_EQ(ui::colourScheme().main, "$000080FF");  // the screens follow the scheme
+    EXPECT_DOUBLE_EQ(d.KDVOR, 18.0);
+    EXPECT_EQ(d.YUV, Money::fromKurus(5));
+    EXPECT_EQ(d.GBIND, 25);
+    EXPECT_EQ(d.ILCEKD, 7);
+}
+
+TEST_F(SessionTest, EmptyLettersTakeTheirDefaults) {
+    struct Letter {
+        const char* column;
+        QString Definitions::*setting;
+        const char* fallback;
+        const char* other;
+    };
+    const std::vector<Letter> letters{
+        {"GBSEK", &Definitions::GBSEK, "A", "G"},       {"KDVSEK", &Definitions::KDVSEK, "G", "H"},
+        {"MAKNODUR", &Definitions::MAKNODUR, "V", "G"}, {"GBHES", &Definitions::GBHES, "H", "E"},
+        {"KADEME", &Definitions::KADEME, "H", "E"},     {"SAYTUR", &Definitions::SAYTUR, "N", "K"},
+        {"MUHFIS", &Definitions::MUHFIS, "Y", "N"},
+    };
+    for (const Letter& l : letters) {
+        SCOPED_TRACE(l.column);
+        const std::string other = std::string("'") + l.other + "'";
+        for (const std::string& stored : {std::string("NULL"), std::string("''"), other}) {
+            setTanim(std::string(l.column) + "=" + stored);
+            session.TANIMOKU();
+            EXPECT_EQ(session.definitions.*l.setting, stored == "NULL" || stored == "''" ? l.fallback : l.other);
+        }
+    }
+
+    setTanim("RNK=NULL, YUV=NULL, GYUV=NULL");
+    session.TANIMOKU();
+    EXPECT_EQ(session.definitions.scheme.ANARENK, "0");
+    EXPECT_EQ(session.definitions.scheme.PANELRENK, "0");
+    EXPECT_EQ(session.definitions.YUV, Money());
+    EXPECT_EQ(session.definitions.GYUV, Money());
+}
+
+TEST_F(SessionTest, OfficersAreTheLoggedInUserOnlyWithGdurKAndLogin) {
+    setTanim("THK='Tahakkuk Memuru', TKGOR='Memur', THS='Tahsildar', TSGOR='Veznedar'");
+    session.run.user = {"Ayşe Kaya", "Vezne Şefi"};
+    struct Case {
+        const char* gdur;
+        const char* udur;
+        bool fromUser;
+    };
+    for (const Case& c : {Case{"K", "1", true}, Case{"K", "0", false}, Case{"", "1", false}}) {
+        SCOPED_TRACE(std::string(c.gdur) + "/" + c.udur);
+        setTanim(std::string("GDUR='") + c.gdur + "', UDUR='" + c.udur + "'");
+        session.TANIMOKU();
+        const Definitions& d = session.definitions;
+        EXPECT_EQ(d.THK, c.fromUser ? QString::fromUtf8("Ayşe Kaya") : QString("Tahakkuk Memuru"));
+        EXPECT_EQ(d.THS, c.fromUser ? QString::fromUtf8("Ayşe Kaya") : QString("Tahsildar"));
+        EXPECT_EQ(d.TKGOR, c.fromUser ? QString::fromUtf8("Vezne Şefi") : QString("Memur"));
+        EXPECT_EQ(d.TSGOR, c.fromUser ? QString::fromUtf8("Vezne Şefi") : QString("Veznedar"));
+    }
+}
+
+TEST_F(SessionTest, ConnectionFailureOnlySetsTheFlag) {
+    session.store().setValue("YOL", QDir(db.folder()).filePath("yok"));
+    session.IBASEAC();
+    EXPECT_TRUE(session.run.databaseFailed);
+    EXPECT_FALSE(session.connected());
+}
+
+TEST_F(SessionTest, FailedSwitchKeepsTheConnectionInUse) {
+    const std::string before = session.IBDATABASE().params().database;
+    data::ConnectParams wrong;
+    wrong.database = QDir(db.folder()).filePath("MRX1999.GDB").toStdString();
+    EXPECT_THROW(session.switchDatabase(wrong), data::DbError);
+    ASSERT_TRUE(session.connected());
+    EXPECT_EQ(session.IBDATABASE().params().database, before);
+    EXPECT_EQ(session.VERKONT(), VersionVerdict::Accepted);  // still answers
+}
+
+TEST(SessionWithoutDefinitions, ADatabaseWithoutTanimCountsAsFailed) {
+    mrx::test::TempDatabase bare(mrx::test::TempDatabase::Options{.schema = false});
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/session-XXXXXX");
+    Session session(test::storeFor(dir, bare.folder()));
+    session.IBASEAC();
+    EXPECT_TRUE(session.run.databaseFailed);
+    EXPECT_FALSE(session.connected());
+}
+
+class StartSequenceTest : public SessionTest {
+protected:
+    bool runSequence() { return StartSequence(session, messages, nullptr, steps).run(); }
+    void setVersion(const QString& ver) {
+        data::Transaction tr(db.db());
+        data::Statement(tr, "UPDATE TANIM SET VER=:V").bind("V", ver).execute();
+        tr.commit();
+    }
+    StartSteps steps;
+};
+
+TEST_F(StartSequenceTest, VersionCheck) {
+    struct Case {
+        const char* ver;
+        bool ready;
+        const char* message;
+        bool updateOffered;
+    };
+    const std::vector<Case> cases{
+        {"24.001", true, nullptr, false},
+        {"24.1.5", false, kDatabaseOldMessage, false},
+        {"24.002", false, kProgramOldMessage, true},
+        {"abc", false, kDatabaseOldMessage, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ver);
+        messages.clear();
+        bool offered = false;
+        steps.offerUpdate = [&offered] { offered = true; };
+        setVersion(QString::fromLatin1(c.ver));
+        EXPECT_EQ(runSequence(), c.ready);
+        EXPECT_EQ(session.run.KAPAT, !c.ready);
+        EXPECT_EQ(session.run.versionAccepted, c.ready);
+        EXPECT_EQ(offered, c.updateOffered);
+        if (c.message) {
+            EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
+        } else {
+            EXPECT_TRUE(messages.shown().isEmpty());
+        }
+    }
+}
+
+TEST_F(StartSequenceTest, CashierModuleMustBeOn) {
+    setTanim("VEZNE='H'");
+    EXPECT_FALSE(runSequence());
+    EXPECT_TRUE(session.run.KAPAT);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kModuleOffMessage)});
+}
+
+TEST_F(StartSequenceTest, ReadsPrimaryKeyIndexNamesThatPlanClausesAccept) {
+    ASSERT_TRUE(runSequence());
+    for (const auto& [table, index] : {std::pair{"THKTHS", session.run.THKTHSPK},
+                                       std::pair{"TAHAK", session.run.TAHAKPK}}) {
+        SCOPED_TRACE(table);
+        ASSERT_FALSE(index.isEmpty());
+        EXPECT_EQ(index, index.trimmed());
+        data::Statement st(session.IBTransaction1(), std::string("SELECT COUNT(*) FROM ") + table +
+                                                         " TH WHERE TH.TEKSICNO=0 PLAN (TH INDEX (" + index.toStdString() + "))");
+        st.one();
+        EXPECT_EQ(st.integer(0), 0);
+    }
+}
+
+TEST_F(StartSequenceTest, StepsRunInOrderAndLoginOnlyWithUdur) {
+    QStringList order;
+    steps.showTime = [&] { order << "time"; };
+    steps.login = [&] { order << "login"; return true; };
+    steps.dateTexts = [&] { order << "dates"; };
+    steps.windowState = [&](const QString&) { order << "window"; };
+    steps.deskChecks = [&] { order << "desk"; return true; };
+    steps.summary = [&] { order << "summary"; };
+    ASSERT_TRUE(runSequence());
+    EXPECT_EQ(order, QStringList({"time", "dates", "window", "desk", "summary"}));
+
+    order.clear();
+    setTanim("UDUR='1'");
+    session.TANIMOKU();
+    ASSERT_TRUE(runSequence());
+    EXPECT_EQ(order, QStringList({"time", "login", "dates", "window", "desk", "summary"}));
+
+    order.clear();
+    steps.login = [&] { order << "login"; return false; };  // "Çıkış"
+    EXPECT_FALSE(runSequence());
+    EXPECT_TRUE(session.run.KAPAT);
+    EXPECT_EQ(order, QStringList({"time", "login"}));
+}
+
+TEST_F(StartSequenceTest, FailedDeskCheckEnds) {
+    steps.deskChecks = [] { return false; };
+    EXPECT_FALSE(runSequence());
+    EXPECT_TRUE(session.run.KAPAT);
+}
+
+TEST_F(StartSequenceTest, FailedConnectionGoesThroughTheSystemScreen) {
+    const QString goodFolder = db.folder();
+    session.store().setValue("YOL", QDir(db.folder()).filePath("yok"));
+    session.IBASEAC();
+    ASSERT_TRUE(session.run.databaseFailed);
+
+    int shown = 0;
+    steps.systemScreen = [&] { ++shown; return 0; };  // "F6-Vazgeç"
+    EXPECT_FALSE(runSequence());
+    EXPECT_TRUE(session.run.KAPAT);
+    EXPECT_FALSE(session.run.databaseFailed);
+    EXPECT_TRUE(messages.shown().isEmpty());  // no message of its own
+
+    session.IBASEAC();
+    steps.systemScreen = [&] {
+        ++shown;
+        session.switchDatabase(connectParams(QDir(goodFolder).filePath("MRX2026.GDB"), "1", {"SYSDBA", ""}));
+        return 1;
+    };
+    EXPECT_TRUE(runSequence());
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(session.run.KAPAT);
+    EXPECT_FALSE(session.definitions.KURUM.isEmpty());
+}
+
+}  // namespace
+}  // namespace mrx::app

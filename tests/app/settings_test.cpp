@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/settings.h"
+#include "common/clock.h"
+#include "support/test_db.h"
+
+namespace mrx::app {
+namespace {
+
+class SettingsStore : public testing::Test {
+protected:
+    QTemporaryDir dir{test::testTempRoot() + "/settings-XXXXXX"};
+    QSettings store{dir.filePath("MRX.conf"), QSettings::IniFormat};
+    FixedClock clock{QDateTime(QDate(2027, 3, 4), QTime(9, 5, 33))};
+    QString here = QStringLiteral("/kurum/vezne");
+};
+
+TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
+    const WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    const QString folder = QDir::toNativeSeparators(here + "/DATA");
+    const std::vector<std::pair<const char*, QVariant>> expected{
+        {"YIL", "2027"},   {"YOL", folder},    {"SRV", ""},       {"BFORM", ""},
+        {"ABNFRM", "0"},   {"THKFRM", "0"},    {"THSFRM", "0"},   {"ARAABN", "0"},
+        {"ARASIC", "0"},   {"ARATUR", "U"},    {"ARASEK", "H"},   {"VEZNO", "0"},
+        {"NVIYOL", ""},    {"KPSVER", ""},     {"STSAT", "H"},    {"TCKONT", "E"},
+        {"THSARA", ""},    {"GICMAL", "E"},    {"MAKBUZPRN", -1}, {"APTUR", "0"},
+        {"BORCGEC", "H"},  {"USR", "DORVA"},   {"ASitil", "Windows"}, {"ChSet", ""},
+    };
+    QSettings reread(store.fileName(), QSettings::IniFormat);
+    for (const auto& [name, value] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(reread.contains(name));
+        EXPECT_EQ(reread.value(name).toString(), value.toString());
+    }
+    EXPECT_EQ(reread.allKeys().size(), static_cast<qsizetype>(expected.size()));
+    EXPECT_EQ(s.YIL, "2027");
+    EXPECT_EQ(s.YOL, folder);
+    EXPECT_EQ(s.MAKBUZPRN, -1);
+    EXPECT_EQ(s.STIL, "Windows");
+}
+
+TEST_F(SettingsStore, StoredValuesWinOverDefaultsAndAreCut) {
+    store.setValue("YIL", "20245");
+    store.setValue("BFORM", "12");
+    store.setValue("ChSet", "1x");
+    store.setValue("ARATUR", "K");
+    store.setValue("VEZNO", "3");
+    store.setValue("ASitil", "Luna");
+    const WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    EXPECT_EQ(s.YIL, "2024");
+    EXPECT_EQ(s.PENCERE, "1");
+    EXPECT_EQ(s.CHSET, "1");
+    EXPECT_EQ(s.ARATUR, "K");
+    EXPECT_EQ(s.VEZNO, 3);
+    EXPECT_EQ(s.STIL, "Luna");
+    EXPECT_EQ(store.value("ARATUR").toString(), "K");
+}
+
+TEST_F(SettingsStore, ReceiptPrinterFallsBackToMinusOne) {
+    const std::vector<std::pair<QVariant, int>> cases{
+        {"abc", -1}, {"", -1}, {"2x", -1}, {QVariant(), -1}, {"2", 2}, {3, 3}, {"-1", -1},
+    };
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        if (stored.isValid()) store.setValue("MAKBUZPRN", stored);
+        else store.remove("MAKBUZPRN");
+        EXPECT_EQ(readWorkstationSettings(store, clock, here).MAKBUZPRN, expected);
+    }
+}
+
+TEST_F(SettingsStore, DeskThatIsNotANumberIsNoDesk) {
+    store.setValue("VEZNO", "abc");
+    EXPECT_EQ(readWorkstationSettings(store, clock, here).VEZNO, 0);
+}
+
+TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
+    store.setValue("SRV", "eski");
+    store.setValue("YOL", "/eski/yol");
+    store.setValue("TCKONT", "H");
+    store.setValue("ChSet", "1");
+    WorkstationSettings s;
+    s.YIL = "2030";
+    s.SRV = "yeni";
+    s.YOL = "/yeni/yol";
+    s.TCKONT = "E";
+    s.CHSET = "";
+    s.USR = "AYSE";
+    s.VEZNO = 4;
+    s.MAKBUZPRN = 2;
+    s.STIL = "Auric";
+    writeClosingSettings(store, s);
+    EXPECT_EQ(store.value("SRV").toString(), "eski");
+    EXPECT_EQ(store.value("YOL").toString(), "/eski/yol");
+    EXPECT_EQ(store.value("TCKONT").toString(), "H");
+    EXPECT_EQ(store.value("ChSet").toString(), "1");
+    EXPECT_EQ(store.value("YIL").toString(), "2030");
+    EXPECT_EQ(store.value("USR").toString(), "AYSE");
+    EXPECT_EQ(store.value("VEZNO").toString(), "4");
+    EXPECT_EQ(store.value("MAKBUZPRN").toInt(), 2);
+    EXPECT_EQ(store.value("ASitil").toString(), "Auric");
+}
+
+// Restores an environment variable when the test ends.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+    ~EnvGuard() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(SettingsStore, CredentialComesFromTheStoreOrFirebirdsVariablesAndIsNeverWritten) {
+    EnvGuard user("ISC_USER");
+    EnvGuard password("ISC_PASSWORD");
+    qunsetenv("ISC_USER");
+    qunsetenv("ISC_PASSWORD");
+    Credential c = readCredential(store);
+    EXPECT_EQ(c.user, "SYSDBA");
+    EXPECT_EQ(c.password, "");
+
+    qputenv("ISC_USER", "VEZNE");
+    qputenv("ISC_PASSWORD", "ortam");
+    c = readCredential(store);
+    EXPECT_EQ(c.user, "VEZNE");
+    EXPECT_EQ(c.password, "ortam");
+
+    store.setValue("DBUSER", "KASA");
+    store.setValue("DBPASS", "ayar");
+    c = readCredential(store);
+    EXPECT_EQ(c.user, "KASA");
+    EXPECT_EQ(c.password, "ayar");
+
+    store.remove("DBUSER");
+    store.remove("DBPASS");
+    WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    writeClosingSettings(store, s);
+    EXPECT_FALSE(store.contains("DBUSER"));
+    EXPECT_FALSE(store.contains("DBPASS"));
+}
+
+TEST(ConnectParams, CharacterSetOnlyForOne) {
+    const Credential cred{"SYSDBA", ""};
+    EXPECT_TRUE(connectParams("/v/MRX2026.GDB", "1", cred).win1254);
+    EXPECT_FALSE(connectParams("/v/MRX2026.GDB", "", cred).win1254);
+    EXPECT_FALSE(connectParams("/v/MRX2026.GDB", "2", cred).win1254);
+    EXPECT_EQ(connectParams("srv:/v/MRX2026.GDB", "1", cred).database, "srv:/v/MRX2026.GDB");
+}
+
+}  // namespace
+}  // namespace mrx::app

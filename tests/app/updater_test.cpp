@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMap>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+
+#include "app/single_instance.h"
+#include "app/updater.h"
+#include "support/test_db.h"
+#include "ui/messages.h"
+
+namespace mrx::app {
+namespace {
+
+QByteArray digestOf(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+}
+
+TEST(Updater, OffUnlessAnHttpsServerIsConfigured) {
+    EXPECT_FALSE(Updater("").enabled());
+    EXPECT_FALSE(Updater("http://guncelleme.example").enabled());
+    EXPECT_FALSE(Updater("ftp://guncelleme.example").enabled());
+    const Updater updater("https://guncelleme.example");
+    ASSERT_TRUE(updater.enabled());
+    EXPECT_EQ(updater.fileUrl().toString(), "https://guncelleme.example/ftproot/EXE/RAdavir.EXE");
+}
+
+TEST(Updater, OffMeansNoQuestionAndNoDownload) {
+    ui::RecordingMessages messages;
+    messages.queueAnswer(true);
+    EXPECT_FALSE(PRGGUNCELLE(QLatin1Char('0'), Updater(""), messages, nullptr));
+    EXPECT_TRUE(messages.asked().isEmpty());
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST(Updater, NoAnswersNoAndNothingHappens) {
+    ui::RecordingMessages messages;  // the empty queue answers No
+    EXPECT_FALSE(PRGGUNCELLE(QLatin1Char('0'), Updater("https://127.0.0.1:1"), messages, nullptr));
+    EXPECT_EQ(messages.asked(), QStringList{QString::fromUtf8(kUpdateQuestion)});
+    EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST(Updater, PublishedDigestMustMatch) {
+    const QByteArray file = "MZ updater";
+    const QByteArray digest = digestOf(file);
+    EXPECT_TRUE(sha256Matches(file, digest));
+    EXPECT_TRUE(sha256Matches(file, digest.toUpper() + "  RAdavir.EXE\n"));
+    EXPECT_FALSE(sha256Matches(file + "x", digest));
+    EXPECT_FALSE(sha256Matches(file, ""));
+    EXPECT_FALSE(sha256Matches(file, digest.left(63)));
+}
+
+// An HTTPS server on 127.0.0.1 that answers GET requests from a table of
+// paths, with a certificate made for the tests only.
+class LocalHttpsServer {
+public:
+    explicit LocalHttpsServer(QMap<QByteArray, QByteArray> files) : files_(std::move(files)) {
+        QFile cert(QStringLiteral(MRX_APP_TEST_DATA "/test-server.crt"));
+        QFile key(QStringLiteral(MRX_APP_TEST_DATA "/test-server.key"));
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly)) return;
+        certificate_ = QSslCertificate(cert.readAll());
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setLocalCertificate(certificate_);
+        ssl.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
+        server_.setSslConfiguration(ssl);
+        QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, &server_, [this] { accept(); });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    [[nodiscard]] QString address() const { return QString("https://127.0.0.1:%1").arg(server_.serverPort()); }
+    [[nodiscard]] const QSslCertificate& certificate() const { return certificate_; }
+    [[nodiscard]] bool listening() const { return server_.isListening(); }
+
+private:
+    void accept() {
+        auto* socket = qobject_cast<QSslSocket*>(server_.nextPendingConnection());
+        if (!socket) return;
+        QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
+            const QByteArray request = socket->readAll();
+            const QByteArray path = request.split(' ').value(1);
+            const auto found = files_.constFind(path);
+            const QByteArray body = found != files_.cend() ? *found : QByteArray("yok");
+            socket->write((found != files_.cend() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                          QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QMap<QByteArray, QByteArray> files_;
+    QSslServer server_;
+    QSslCertificate certificate_;
+};
+
+class UpdaterDownload : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS library on this machine";
+    }
+    std::optional<QString> download(const QByteArray& published, bool trust = true) {
+        LocalHttpsServer server({{kUpdatePath, program}, {QByteArray(kUpdatePath) + ".sha256", published}});
+        EXPECT_TRUE(server.listening());
+        Updater updater(server.address());
+        if (trust) updater.addCaCertificates({server.certificate()});
+        updater.setTimeoutMs(10000);
+        return updater.download(dir.path());
+    }
+    [[nodiscard]] bool saved() const { return QFile::exists(dir.filePath(kUpdaterFileName)); }
+
+    QTemporaryDir dir{mrx::test::testTempRoot() + "/update-XXXXXX"};
+    QByteArray program = "#!/bin/sh\necho guncelleme\n";
+};
+
+TEST_F(UpdaterDownload, MatchingFileIsSaved) {
+    const std::optional<QString> file = download(digestOf(program) + "  RAdavir.EXE\n");
+    ASSERT_TRUE(file.has_value());
+    QFile saved(*file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), program);
+}
+
+TEST_F(UpdaterDownload, FileWithAnotherDigestIsRefused) {
+    EXPECT_EQ(download(digestOf("something else")), std::nullopt);
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(UpdaterDownload, FileWithoutPublishedDigestIsRefused) {
+    LocalHttpsServer server({{kUpdatePath, program}});
+    Updater updater(server.address());
+    updater.addCaCertificates({server.certificate()});
+    EXPECT_EQ(updater.download(dir.path()), std::nullopt);
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(UpdaterDownload, UntrustedServerIsRefused) {
+    EXPECT_EQ(download(digestOf(program), false), std::nullopt);
+    EXPECT_FALSE(saved());
+}
+
+TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds) {
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/lock-XXXXXX");
+    {
+        SingleInstance first(dir.path());
+        ASSERT_TRUE(first.acquire());
+        SingleInstance second(dir.path());
+        EXPECT_FALSE(second.acquire());
+    }
+    SingleInstance third(dir.path());
+    EXPECT_TRUE(third.acquire());
+}
+
+}  // namespace
+}  // namespace mrx::app

@@ -1,0 +1,35 @@
+#include "app/collection_summary.h"
+
+namespace mrx::app {
+
+QString revenueName(const QString& tur) {
+    static const char* const names[] = {"İçme Suyu", "Emlak Geliri",   "Kira Geliri", "İlan Reklam",
+                                        "Ç.T.Vergisi", "Genel Tahakkuk", "Sulama Suyu"};
+    const QString code = tur.trimmed();
+    if (code.size() == 1 && code[0] >= QChar('1') && code[0] <= QChar('7'))
+        return QString::fromUtf8(names[code[0].unicode() - '1']);
+    return tur;
+}
+
+CollectionSummary ICMALSORGU(data::Transaction& tr, int month, int year, const QDate& today) {
+    CollectionSummary out;
+    // One query for the grid: the month by revenue type with the day's part
+    // beside it, over the month's date range (the index on TARIH serves).
+    const QDate first(year, month, 1);
+    data::Statement grid(tr,
+                         "SELECT TUR,SUM(TUTAR) AYLIK,SUM(CASE WHEN TARIH=:GN THEN TUTAR ELSE 0 END) GUNLUK "
+                         "FROM TAHSIL WHERE TARIH BETWEEN :ILK AND :SON GROUP BY TUR ORDER BY TUR");
+    grid.bind("GN", today).bind("ILK", first).bind("SON", first.addMonths(1).addDays(-1));
+    while (grid.next()) {
+        SummaryRow row{grid.text("TUR"), revenueName(grid.text("TUR")), grid.money("AYLIK"), grid.money("GUNLUK")};
+        out.STAY += row.monthly;
+        out.rows.push_back(std::move(row));
+    }
+    data::Statement day(tr, "SELECT SUM(TUTAR) TUTAR FROM TAHSIL WHERE TARIH=:GN");
+    day.bind("GN", today);
+    day.one();
+    out.STGUN = day.money("TUTAR");
+    return out;
+}
+
+}  // namespace mrx::app

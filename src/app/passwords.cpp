@@ -1,0 +1,29 @@
+#include "app/passwords.h"
+
+namespace mrx::app {
+
+std::optional<QByteArray> storedPassword(data::Transaction& tr, const QString& usr) {
+    data::Statement st(tr, "SELECT PSSWD FROM USERS WHERE USR=:U");
+    st.bind("U", usr);
+    if (!st.next()) return std::nullopt;
+    return st.bytes("PSSWD");
+}
+
+LoginResult checkLogin(data::Transaction& tr, const QString& usr, const QString& password, int offset) {
+    data::Statement st(tr, "SELECT HNO,USR,PSSWD,ACIK,ACIK1 FROM USERS WHERE USR=:U");
+    st.bind("U", usr);
+    LoginResult result;
+    if (!st.next()) return result;
+    result.user = UserRow{st.integer("HNO"), st.text("USR"), st.text("ACIK"), st.text("ACIK1")};
+    const bool same = scramblePassword(password, offset) == st.bytes("PSSWD");
+    result.check = same ? LoginCheck::Accepted : LoginCheck::WrongPassword;
+    return result;
+}
+
+bool storePassword(data::Transaction& tr, const QString& usr, const QString& plain, int offset) {
+    data::Statement st(tr, "UPDATE USERS SET PSSWD=:P WHERE USR=:U");
+    st.bindBytes("P", scramblePassword(plain, offset)).bind("U", usr);
+    return st.execute() > 0;
+}
+
+}  // namespace mrx::app

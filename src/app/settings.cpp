@@ -52,6 +52,8 @@ void writeValues(QSettings& store, const WorkstationSettings& s, bool closing) {
     }
     store.setValue("VEZNO", QString::number(s.VEZNO));
     store.setValue("MAKBUZPRN", s.MAKBUZPRN);
+    store.setValue("MAKBUZPRNAD", s.MAKBUZPRNAD);
+    if (!closing) store.setValue("SFRKAY", s.SFRKAY);
     store.setValue("ASitil", s.STIL);
     if (!closing) store.setValue("ChSet", s.CHSET);
     store.sync();
@@ -74,6 +76,10 @@ WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock
     bool ok = false;
     const int printer = store.value("MAKBUZPRN").toInt(&ok);
     s.MAKBUZPRN = ok ? printer : -1;
+    s.MAKBUZPRNAD = text(store, "MAKBUZPRNAD");
+    // An installation whose users were made elsewhere keeps its own offset.
+    const int offset = store.value("SFRKAY").toInt(&ok);
+    s.SFRKAY = ok && offset >= 0 && offset < 256 ? offset : kDefaultPasswordOffset;
 
     s.CHSET = text(store, "ChSet").left(1);
     const QString style = text(store, "ASitil");

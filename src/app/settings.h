@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "common/scramble.h"
 #include "data/database.h"
 
 class QSettings;
@@ -37,6 +38,8 @@ struct WorkstationSettings {
     QString BORCGEC = "H";
     QString USR = "DORVA";  // last user, shown in LUSR and pre-filled at login
     int MAKBUZPRN = -1;     // receipt printer index; -1 the default printer
+    QString MAKBUZPRNAD;    // the receipt printer's name: the list's order is not stable
+    int SFRKAY = kDefaultPasswordOffset;  // offset of the installation's password scrambling
     QString CHSET;          // "1": connect with character set WIN1254
     QString STIL = "Windows";
 };

@@ -29,6 +29,9 @@ TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
         {"NVIYOL", ""},    {"KPSVER", ""},     {"STSAT", "H"},    {"TCKONT", "E"},
         {"THSARA", ""},    {"GICMAL", "E"},    {"MAKBUZPRN", -1}, {"APTUR", "0"},
         {"BORCGEC", "H"},  {"USR", "DORVA"},   {"ASitil", "Windows"}, {"ChSet", ""},
+        // Beside the index the printer's name, since the list's order changes;
+        // the password offset of a new installation.
+        {"MAKBUZPRNAD", ""}, {"SFRKAY", 7},
     };
     QSettings reread(store.fileName(), QSettings::IniFormat);
     for (const auto& [name, value] : expected) {

@@ -13,12 +13,16 @@
 #include <QVBoxLayout>
 
 #include "app/definitions.h"
+#include "app/desk_checks.h"
+#include "app/receipt_numbers.h"
 #include "app/frm_system.h"
 #include "app/session.h"
 #include "app/styles.h"
 #include "app/updater.h"
 #include "app/version.h"
 #include "common/clock.h"
+#include "common/datetime.h"
+#include "data/database.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -55,6 +59,8 @@ TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), ses
     steps_.systemScreen = [this] { return system_->showWithTag(1); };
     steps_.showTime = [this] { Timer1Timer(); };
     steps_.windowState = [this](const QString& pencere) { applyWindowState(pencere); };
+    steps_.dateTexts = [this] { showDateTexts(); };
+    steps_.deskChecks = [this] { return deskChecks(); };
     steps_.offerUpdate = [this] {
         (void)PRGGUNCELLE(QLatin1Char('0'), Updater(updateServer(session_.store())), ui::messages(), this);
     };
@@ -88,6 +94,7 @@ void TFRMMENU::buildWidgets() {
     LVEZNE = label("LVEZNE");
     LSERI = label("LSERI");
     LMAKBUZ = label("LMAKBUZ");
+    LMAKBUZ->installEventFilter(this);
     CBStil = new QComboBox;
     CBStil->setObjectName(QStringLiteral("CBStil"));
     connect(CBStil, &QComboBox::textActivated, this, [this](const QString& name) {
@@ -193,6 +200,53 @@ void TFRMMENU::SYSTEM1Click() {
     session_.store().setValue("YIL", session_.settings.YIL);
     IBASEAC();
     FormActivate();
+}
+
+void TFRMMENU::showDateTexts() {
+    const DateTexts t = TARIHBUL(formatDate(programClock().today()));
+    RunValues& run = session_.run;
+    run.GUN = t.GUN;
+    run.AY = t.AY;
+    run.CARIYIL = t.YIL;
+    run.AYADI = t.AYADI;
+    run.GUNADI = t.GUNADI;
+    LBLTARIH->setText(QStringLiteral("%1-%2(%3)-%4").arg(t.GUN).arg(t.AYADI).arg(t.AY).arg(t.YIL));
+    LBLGUN->setText(t.GUNADI);
+}
+
+bool TFRMMENU::deskChecks() {
+    DeskInfo desk;
+    if (!runDeskChecks(session_, ui::messages(), this, chooseDesk_, desk)) return false;
+    LVEZNE->setText(desk.LVEZNE);
+    LSERI->setText(desk.SERI);
+    LMAKBUZ->setText(QString::number(desk.MAKNO));
+    return true;
+}
+
+void TFRMMENU::MAKNOGOSTER() {
+    const DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
+    LMAKBUZ->setText(QString::number(app::MAKNOGOSTER(session_.IBTransaction1(), counter)));
+}
+
+void TFRMMENU::LMAKBUZDblClick() {
+    DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
+    try {
+        const std::int64_t makno =
+            app::LMAKBUZDblClick(session_.IBTransaction1(), counter, session_.settings.YIL.toInt());
+        session_.run.MAKNO = static_cast<int>(makno);
+        LMAKBUZ->setText(QString::number(makno));
+    } catch (const data::DbError& e) {
+        session_.IBTransaction1().rollbackRetaining();
+        ui::messages().show(this, QString::fromUtf8(e.what()));
+    }
+}
+
+bool TFRMMENU::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == LMAKBUZ && event->type() == QEvent::MouseButtonDblClick) {
+        LMAKBUZDblClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFRMMENU::Timer1Timer() { STSAAT->setText(programClock().time().toString(QStringLiteral("HH:mm"))); }

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <functional>
+
 #include "app/start_sequence.h"
 
 class QComboBox;
@@ -29,6 +31,10 @@ public:
     // Ctrl+V: the system settings, then everything again.
     void SYSTEM1Click();
     void Timer1Timer();
+    // The last receipt number of the desk into LMAKBUZ.
+    void MAKNOGOSTER();
+    // Double-click on LMAKBUZ: the desk's counter taken again from its receipts.
+    void LMAKBUZDblClick();
 
     // Steps of the start sequence that screens of later work fill in
     // (login, date texts, desk checks, collection summary).
@@ -41,6 +47,7 @@ signals:
     void started(bool ready);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -50,9 +57,13 @@ private:
     void fillStyles();
     void applyColours();
     void applyWindowState(const QString& pencere);
+    void showDateTexts();
+    [[nodiscard]] bool deskChecks();
 
     Session& session_;
     StartSteps steps_;
+    // The desk choice of the desk checks: returns the desk then chosen.
+    std::function<int(int)> chooseDesk_;
     TFRMSYSTEM* system_ = nullptr;
     bool shownOnce_ = false;
 

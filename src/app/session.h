@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/definitions.h"
+#include "app/rights.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "data/database.h"
@@ -44,6 +45,8 @@ public:
     WorkstationSettings settings;
     Definitions definitions;
     RunValues run;
+    // The logged-in user's rights; emptied at every login.
+    Rights rights;
 
     [[nodiscard]] QSettings& store() { return *store_; }
 

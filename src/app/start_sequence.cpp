@@ -22,7 +22,14 @@ bool StartSequence::run() {
     session_.run.KAPAT = false;
     if (!connectionReady()) return end();
     call(steps_.showTime);
-    if (session_.definitions.UDUR == QLatin1String("1") && !check(steps_.login)) return end();
+    if (session_.definitions.UDUR == QLatin1String("1")) {
+        if (!check(steps_.login)) return end();
+    } else {
+        // Login off: no user and no rights, also after an earlier login.
+        session_.run.USRNO = 0;
+        session_.run.user = {};
+        session_.rights.clear();
+    }
     if (!versionAccepted()) return end();
     call(steps_.dateTexts);
     session_.TANIMOKU();  // again, now that the user is known (officer names)

@@ -21,6 +21,7 @@ inline std::unique_ptr<QSettings> storeFor(const QTemporaryDir& dir, const QStri
     store->setValue("YOL", folder);
     store->setValue("YIL", "2026");
     store->setValue("ChSet", "1");
+    store->setValue("VEZNO", "1");
     store->sync();
     return store;
 }
@@ -30,6 +31,13 @@ inline void execute(data::Database& db, const std::string& sql) {
     data::Transaction tr(db);
     data::executeImmediate(tr, sql);
     tr.commit();
+}
+
+// Desk 1 with its receipt series and counter, open to user `usrno` (0: the
+// user of a program without login).
+inline void addDesk(data::Database& db, int usrno = 0) {
+    execute(db, "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (1,'Merkez Vezne','AB12',41)");
+    execute(db, "INSERT INTO VEZUSR (VEZNO,USRNO) VALUES (1," + std::to_string(usrno) + ")");
 }
 
 class SessionTest : public testing::Test {

@@ -151,7 +151,7 @@ TEST_F(SystemScreenTest, FunctionKeysSaveAndLeave) {
 
 class MainFormTest : public test::SessionTest {
 protected:
-    void SetUp() override {}  // the main form connects by itself
+    void SetUp() override { test::addDesk(db.db()); }  // the main form connects by itself
     bool start(TFRMMENU& menu) {
         QSignalSpy started(&menu, &TFRMMENU::started);
         menu.show();
@@ -182,6 +182,13 @@ TEST_F(MainFormTest, OpensOnTheDatabaseAndShowsTheSettings) {
     EXPECT_EQ(find<QComboBox>(menu, "CBStil")->currentText(), "Windows");
     EXPECT_EQ(menu.palette().color(QPalette::Window), QColor(0x00, 0x00, 0xA0));
     EXPECT_FALSE(session.run.THKTHSPK.isEmpty());
+    // Date texts, the desk, its series and its counter.
+    EXPECT_EQ(find<QLabel>(menu, "LBLTARIH")->text(), QString::fromUtf8("13-ARALIK(12)-2026"));
+    EXPECT_EQ(find<QLabel>(menu, "LBLGUN")->text(), "PAZAR");
+    EXPECT_EQ(find<QLabel>(menu, "LVEZNE")->text(), "1 / Merkez Vezne");
+    EXPECT_EQ(find<QLabel>(menu, "LSERI")->text(), "AB12");
+    EXPECT_EQ(find<QLabel>(menu, "LMAKBUZ")->text(), "41");
+    EXPECT_EQ(session.run.MAKNO, 41);
 }
 
 TEST_F(MainFormTest, ClosesOnlyWithKapatAndThenWritesTheSettings) {
@@ -210,6 +217,7 @@ TEST_F(MainFormTest, FailedStartEndsTheProgram) {
 TEST_F(MainFormTest, CtrlVSwitchesToAnotherDatabaseAndStartsAgain) {
     mrx::test::TempDatabase other;
     test::execute(other.db(), "UPDATE TANIM SET KURUM='Komşu Belediye'");
+    test::addDesk(other.db());
     TFRMMENU menu(session);
     ASSERT_TRUE(start(menu));
     bool answered = false;

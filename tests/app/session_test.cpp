@@ -188,6 +188,18 @@ TEST_F(StartSequenceTest, StepsRunInOrderAndLoginOnlyWithUdur) {
     EXPECT_EQ(order, QStringList({"time", "login"}));
 }
 
+TEST_F(StartSequenceTest, LoginOffLeavesNoUserOrRightsOfAnEarlierLogin) {
+    test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (4,'23','H','E','E','E')");
+    session.run.USRNO = 4;  // as after a login, before "SYSTEM" switched login off
+    session.run.user.USRACIK = "Gülşen Doğan";
+    session.rights.RIGHTSAKTAR(session.IBTransaction1(), 4);
+    ASSERT_TRUE(session.rights.has("23"));
+    ASSERT_TRUE(runSequence());
+    EXPECT_EQ(session.run.USRNO, 0);
+    EXPECT_TRUE(session.run.user.USRACIK.isEmpty());
+    EXPECT_EQ(session.rights.size(), 0u);
+}
+
 TEST_F(StartSequenceTest, FailedDeskCheckEnds) {
     steps.deskChecks = [] { return false; };
     EXPECT_FALSE(runSequence());

@@ -1,0 +1,45 @@
+#pragma once
+// The desk checks of the start sequence: the workstation's desk must exist
+// (else the cashier chooses one), the user must be allowed at it, and the
+// desk's receipt series and counter are read.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "data/database.h"
+
+class QWidget;
+
+namespace mrx::ui {
+class Messages;
+}
+
+namespace mrx::app {
+
+class Session;
+
+inline constexpr const char* kChooseDeskMessage = "DİKKAT! Vezne Seçimi Yapınız..";
+inline constexpr const char* kNoDeskMessage = "DİKKAT! Vezne Tanımı Yapmadan İşlem Yapamazsınız..";
+inline constexpr const char* kNotAtDeskMessage = "DİKKAT! Bu Veznede İşlem Yapma Yetkiniz Yoktur..";
+
+[[nodiscard]] bool deskExists(data::Transaction& tr, int vezno);
+[[nodiscard]] bool userAtDesk(data::Transaction& tr, int vezno, int usrno);
+
+struct DeskInfo {
+    QString LVEZNE;  // VEZNO + " / " + VEZNE
+    QString SERI;    // the first four characters of the series
+    std::int64_t MAKNO = 0;
+};
+// The desk's name, series and last receipt number: the desk's counter in
+// numbering mode "V", the generator's current value in mode "G".
+[[nodiscard]] DeskInfo loadDesk(data::Transaction& tr, int vezno, const QString& maknodur);
+
+// Runs the checks on the session; `chooseDesk` shows the desk choice and
+// returns the desk then chosen (the current one when the cashier left it).
+// False when the program must end; the message has then been shown.
+[[nodiscard]] bool runDeskChecks(Session& session, ui::Messages& messages, QWidget* parent,
+                                 const std::function<int(int current)>& chooseDesk, DeskInfo& desk);
+
+}  // namespace mrx::app

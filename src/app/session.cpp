@@ -112,4 +112,10 @@ data::Transaction& Session::IBTransaction2() {
     return *tr2_;
 }
 
+bool Session::IZLKAYIT(const AuditEntry& entry) {
+    if (!connected()) return false;
+    const AuditUser user{settings.USR, run.user.USRACIK};
+    return app::IZLKAYIT(*db_, definitions.IZL == QLatin1String("E"), user, entry);
+}
+
 }  // namespace mrx::app

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/audit_log.h"
 #include "app/definitions.h"
 #include "app/rights.h"
 #include "app/settings.h"
@@ -74,6 +75,10 @@ public:
     [[nodiscard]] data::Database& IBDATABASE();
     [[nodiscard]] data::Transaction& IBTransaction1();
     [[nodiscard]] data::Transaction& IBTransaction2();
+
+    // One audit-log row for the logged-in user when IZL is "E"; in a
+    // transaction of its own, silent when it fails.
+    bool IZLKAYIT(const AuditEntry& entry);
 
 private:
     std::unique_ptr<QSettings> store_;

@@ -233,3 +233,29 @@ TEST_F(StartSequenceTest, FailedConnectionGoesThroughTheSystemScreen) {
 
 }  // namespace
 }  // namespace mrx::app
+
+namespace mrx::app {
+
+TEST_F(SessionTest, AuditRowsFollowTheIzlSwitch) {
+    const auto rows = [this] {
+        data::Transaction tr(db.db());
+        data::Statement st(tr, "SELECT COUNT(*) N, MAX(USR) USR, MAX(ADSOY) ADSOY FROM IZLEM");
+        st.one();
+        return std::make_tuple(st.integer("N"), st.text("USR"), st.text("ADSOY"));
+    };
+    session.settings.USR = "AYILMAZ";
+    session.run.user.USRACIK = "Ayşe Yılmaz";
+    const AuditEntry entry{"Mükellef No:12 ThsFişno:5", "TAHSİLAT", "Y", 5, 0};
+
+    setTanim("IZL='H'");
+    session.TANIMOKU();
+    EXPECT_FALSE(session.IZLKAYIT(entry));
+    EXPECT_EQ(std::get<0>(rows()), 0);
+
+    setTanim("IZL='E'");
+    session.TANIMOKU();
+    EXPECT_TRUE(session.IZLKAYIT(entry));
+    EXPECT_EQ(rows(), std::make_tuple(1, QString("AYILMAZ"), QString::fromUtf8("Ayşe Yılmaz")));
+}
+
+}  // namespace mrx::app

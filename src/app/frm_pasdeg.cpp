@@ -1,0 +1,107 @@
+#include "app/frm_pasdeg.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+
+#include "app/frm_psswd.h"
+#include "app/passwords.h"
+#include "app/session.h"
+#include "ui/messages.h"
+
+namespace mrx::app {
+
+TFRMPASDEG::TFRMPASDEG(Session& session, QWidget* parent)
+    : ui::ModalScreen(parent),
+      session_(session),
+      DBEdit1(namedEdit("DBEdit1")),
+      DBEdit2(namedEdit("DBEdit2")),
+      Edit2(namedEdit("Edit2", QLineEdit::Password)),
+      DBEdit3(namedEdit("DBEdit3", QLineEdit::Password)),
+      Edit1(namedEdit("Edit1", QLineEdit::Password)),
+      BitBtn1(namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
+      BitBtn2(namedButton("BitBtn2", QStringLiteral("F6-İptal"))) {
+    setObjectName(QStringLiteral("FRMPASDEG"));
+    setWindowTitle(QStringLiteral("ŞİFRE DEĞİŞİKLİĞİ"));
+    DBEdit1->setReadOnly(true);
+    DBEdit2->setReadOnly(true);
+    DBEdit3->setMaxLength(kPasswordLength);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Kullanıcı Adı"), DBEdit1);
+    form->addRow(QStringLiteral("Açıklama"), DBEdit2);
+    form->addRow(QStringLiteral("Eski Şifre"), Edit2);
+    form->addRow(QStringLiteral("Yeni Şifre"), DBEdit3);
+    form->addRow(QStringLiteral("Şifre Tekrarı"), Edit1);
+    layOut(this, form, {BitBtn1, BitBtn2});
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFRMPASDEG::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFRMPASDEG::BitBtn2Click);
+    addFunctionKey(Qt::Key_F5, BitBtn1);
+    addFunctionKey(Qt::Key_F6, BitBtn2);
+    applyScheme();
+}
+
+int TFRMPASDEG::showFor(const QString& usr, bool saveEnabled) {
+    prepare(usr, saveEnabled);
+    const int tag = showModalTag();
+    clearPasswords();
+    return tag;
+}
+
+void TFRMPASDEG::prepare(const QString& usr, bool saveEnabled) {
+    usr_ = usr;
+    setTag(0);
+    DBEdit1->setText(usr);
+    DBEdit2->clear();
+    clearPasswords();
+    BitBtn1->setEnabled(saveEnabled);
+    Edit2->setFocus();
+    try {
+        data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
+        data::Statement st(tr, "SELECT USR,ACIK FROM USERS WHERE USR=:U");
+        st.bind("U", usr);
+        if (st.atMostOne()) DBEdit2->setText(st.text("ACIK"));
+        tr.commit();
+    } catch (const data::DbError& e) {
+        ui::messages().show(this, QString::fromUtf8(e.what()));
+    }
+}
+
+void TFRMPASDEG::clearPasswords() {
+    Edit2->clear();
+    DBEdit3->clear();
+    Edit1->clear();
+}
+
+void TFRMPASDEG::BitBtn1Click() {
+    if (BitBtn1->isEnabled() && save()) closeWith(1);
+}
+
+bool TFRMPASDEG::save() {
+    const int offset = session_.settings.SFRKAY;
+    try {
+        data::Transaction tr(session_.IBDATABASE());
+        // An unknown login name has no old password that could match.
+        if (storedPassword(tr, usr_) != scramblePassword(Edit2->text(), offset)) {
+            ui::messages().show(this, QString::fromUtf8(kOldPasswordWrong));
+            Edit2->setFocus();
+            return false;
+        }
+        // An empty new password would let anyone in under this name.
+        if (DBEdit3->text() != Edit1->text() || DBEdit3->text().isEmpty()) {
+            ui::messages().show(this, QString::fromUtf8(kCheckPassword));
+            DBEdit3->setFocus();
+            return false;
+        }
+        storePassword(tr, usr_, DBEdit3->text(), offset);
+        tr.commit();
+        return true;
+    } catch (const data::DbError& e) {
+        ui::messages().show(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+void TFRMPASDEG::BitBtn2Click() { closeWith(0); }
+
+}  // namespace mrx::app

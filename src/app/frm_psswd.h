@@ -1,0 +1,70 @@
+#pragma once
+// "KULLANICI GİRİŞİ": the login dialog. Three attempts; the fourth "Tamam"
+// ends as "Çıkış". The typed password is scrambled and compared with the
+// stored form; neither is ever shown or kept after the dialog closes.
+
+#include <QLineEdit>
+
+#include <initializer_list>
+
+#include "app/passwords.h"
+#include "ui/modal_screen.h"
+
+class QLayout;
+class QPushButton;
+
+namespace mrx::app {
+
+class Session;
+
+// Pieces the login, password and desk screens share.
+// An edit with its control name.
+[[nodiscard]] QLineEdit* namedEdit(const char* name, QLineEdit::EchoMode echo = QLineEdit::Normal);
+// A button with its control name; Enter in an edit never clicks it.
+[[nodiscard]] QPushButton* namedButton(const char* name, const QString& caption);
+// Lays `body` out above a right-aligned row of `buttons`.
+void layOut(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons);
+
+inline constexpr const char* kUnknownUser = " KULLANICI ADI HATALI";
+inline constexpr const char* kWrongPassword = " YANLIŞ ŞİFRE ";
+
+// Login results read by the start sequence.
+inline constexpr int kLoginOpen = 0;
+inline constexpr int kLoginAccepted = 1;
+inline constexpr int kLoginQuit = 2;
+
+class TFRMPSSWD : public ui::ModalScreen {
+    Q_OBJECT
+public:
+    explicit TFRMPSSWD(Session& session, QWidget* parent = nullptr);
+
+    // Shows the dialog modally with the last user's name filled in and
+    // returns the login result (kLoginAccepted or kLoginQuit).
+    int showLogin(const QString& lastUser);
+
+    // The logged-in user (HNO, USR, ACIK, ACIK1); valid after kLoginAccepted.
+    [[nodiscard]] const UserRow& user() const { return user_; }
+    // The name as typed in "Adı".
+    [[nodiscard]] QString typedName() const;
+    [[nodiscard]] int loginResult() const { return result_; }
+    // 1 before the first attempt; 4 after three failures.
+    [[nodiscard]] int attempt() const { return attempt_; }
+
+    void BitBtn2Click();  // "Tamam"
+    void BitBtn1Click();  // "Çıkış"
+
+private:
+    void prepare(const QString& lastUser);
+    void refuse(const char* message, QLineEdit* focus);
+
+    Session& session_;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn1;
+    UserRow user_;
+    int result_ = kLoginOpen;
+    int attempt_ = 1;
+};
+
+}  // namespace mrx::app

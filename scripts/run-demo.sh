@@ -25,6 +25,6 @@ export XDG_CONFIG_HOME="$DEMO/config"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
     exec "$BUILD_DIR/src/app/mrx"
 fi
-echo "No display: running offscreen and saving a screenshot of the main form."
-QT_QPA_PLATFORM=offscreen "$BUILD_DIR/src/app/mrx" --screenshot "$DEMO/mrx-main.png"
+echo "No display: running offscreen, logging in as AYILMAZ and saving a screenshot of the main form."
+echo 1234 | QT_QPA_PLATFORM=offscreen "$BUILD_DIR/src/app/mrx" --screenshot "$DEMO/mrx-main.png" --login AYILMAZ
 echo "Screenshot: $DEMO/mrx-main.png"

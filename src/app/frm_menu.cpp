@@ -15,7 +15,10 @@
 #include "app/definitions.h"
 #include "app/desk_checks.h"
 #include "app/receipt_numbers.h"
+#include "app/frm_pasdeg.h"
+#include "app/frm_psswd.h"
 #include "app/frm_system.h"
+#include "app/frm_vez.h"
 #include "app/session.h"
 #include "app/styles.h"
 #include "app/updater.h"
@@ -59,6 +62,7 @@ TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), ses
     steps_.systemScreen = [this] { return system_->showWithTag(1); };
     steps_.showTime = [this] { Timer1Timer(); };
     steps_.windowState = [this](const QString& pencere) { applyWindowState(pencere); };
+    steps_.login = [this] { return login(); };
     steps_.dateTexts = [this] { showDateTexts(); };
     steps_.deskChecks = [this] { return deskChecks(); };
     steps_.offerUpdate = [this] {
@@ -67,6 +71,10 @@ TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), ses
 
     IBASEAC();
     system_ = new TFRMSYSTEM(session_, this);
+    psswd_ = new TFRMPSSWD(session_, this);
+    pasdeg_ = new TFRMPASDEG(session_, this);
+    vez_ = new TFRMVEZ(session_, this);
+    chooseDesk_ = [this](int current) { return vez_->choose(current); };
 }
 
 TFRMMENU::~TFRMMENU() = default;
@@ -200,6 +208,20 @@ void TFRMMENU::SYSTEM1Click() {
     session_.store().setValue("YIL", session_.settings.YIL);
     IBASEAC();
     FormActivate();
+}
+
+bool TFRMMENU::login() {
+    if (psswd_->showLogin(LUSR->text()) != kLoginAccepted) return false;
+    const UserRow& user = psswd_->user();
+    RunValues& run = session_.run;
+    run.USRNO = user.HNO;
+    run.user = UserNames{user.ACIK, user.ACIK1};
+    session_.rights.RIGHTSAKTAR(session_.IBTransaction1(), user.HNO);
+    session_.settings.USR = psswd_->typedName();
+    LUSR->setText(psswd_->typedName());
+    LUSRACK->setText(user.ACIK);
+    MENUYAP();
+    return true;
 }
 
 void TFRMMENU::showDateTexts() {

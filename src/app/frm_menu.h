@@ -16,7 +16,10 @@ class QTimer;
 namespace mrx::app {
 
 class Session;
+class TFRMPASDEG;
+class TFRMPSSWD;
 class TFRMSYSTEM;
+class TFRMVEZ;
 
 class TFRMMENU : public QMainWindow {
     Q_OBJECT
@@ -40,6 +43,9 @@ public:
     // (login, date texts, desk checks, collection summary).
     [[nodiscard]] StartSteps& startSteps() { return steps_; }
     [[nodiscard]] TFRMSYSTEM& FRMSYSTEM() { return *system_; }
+    [[nodiscard]] TFRMPSSWD& FRMPSSWD() { return *psswd_; }
+    [[nodiscard]] TFRMPASDEG& FRMPASDEG() { return *pasdeg_; }
+    [[nodiscard]] TFRMVEZ& FRMVEZ() { return *vez_; }
     [[nodiscard]] Session& session() { return session_; }
 
 signals:
@@ -57,6 +63,8 @@ private:
     void fillStyles();
     void applyColours();
     void applyWindowState(const QString& pencere);
+    [[nodiscard]] bool login();
+    void MENUYAP() {}  // called after a login; nothing to build
     void showDateTexts();
     [[nodiscard]] bool deskChecks();
 
@@ -65,6 +73,9 @@ private:
     // The desk choice of the desk checks: returns the desk then chosen.
     std::function<int(int)> chooseDesk_;
     TFRMSYSTEM* system_ = nullptr;
+    TFRMPSSWD* psswd_ = nullptr;
+    TFRMPASDEG* pasdeg_ = nullptr;
+    TFRMVEZ* vez_ = nullptr;
     bool shownOnce_ = false;
 
     QFrame* Panel1 = nullptr;

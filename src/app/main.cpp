@@ -3,9 +3,13 @@
 //   mrx                          the program
 //   mrx --screenshot shot.png    runs the start sequence, saves a picture of
 //                                the main form and ends (0 when it is ready)
+//       [--login USER]           and answers the login dialog as USER, with
+//                                the password read from standard input
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLineEdit>
+#include <QTextStream>
 #include <QSettings>
 #include <QTimer>
 
@@ -13,6 +17,7 @@
 #include <memory>
 
 #include "app/frm_menu.h"
+#include "app/frm_psswd.h"
 #include "app/session.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
@@ -47,6 +52,20 @@ void arrangeScreenshot(mrx::app::TFRMMENU& menu, const QString& file) {
     });
 }
 
+// Answers the login dialog once, for a run without anybody at the keyboard.
+void arrangeLogin(mrx::app::TFRMMENU& menu, const QString& user, const QString& password) {
+    auto* poll = new QTimer(&menu);
+    QObject::connect(poll, &QTimer::timeout, &menu, [poll, user, password] {
+        auto* dialog = qobject_cast<mrx::app::TFRMPSSWD*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(user);
+        dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(password);
+        dialog->BitBtn2Click();
+    });
+    poll->start(100);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -60,6 +79,11 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("Save the main form to <file> and end."),
                                         QStringLiteral("file"));
     parser.addOption(screenshot);
+    const QCommandLineOption login(QStringLiteral("login"),
+                                   QStringLiteral("With --screenshot: log in as <user>, the password "
+                                                  "read from standard input."),
+                                   QStringLiteral("user"));
+    parser.addOption(login);
     parser.process(app);
 
     std::unique_ptr<QSplashScreen> splash = mrx::app::makeSplash();
@@ -76,7 +100,10 @@ int main(int argc, char* argv[]) {
 
     mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::app::TFRMMENU menu(session);
-    if (parser.isSet(screenshot)) arrangeScreenshot(menu, parser.value(screenshot));
+    if (parser.isSet(screenshot)) {
+        arrangeScreenshot(menu, parser.value(screenshot));
+        if (parser.isSet(login)) arrangeLogin(menu, parser.value(login), QTextStream(stdin).readLine());
+    }
     splash->finish(&menu);
     splash.reset();
     menu.show();

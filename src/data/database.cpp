@@ -35,7 +35,9 @@ void Status::check(const std::string& context) {
     const intptr_t* errors = wrapper_.getErrors();
     const intptr_t code = (errors && errors[0] == isc_arg_gds) ? errors[1] : 0;
     const int sqlCode = static_cast<int>(isc_sqlcode(errors));
-    std::string message(buffer);
+    // Firebird's texts come in the connection's code page (a user exception
+    // may hold Turkish letters); the program's texts are UTF-8.
+    std::string message = fromWin1254(QByteArray(buffer)).toStdString();
     wrapper_.init();
     throw DbError(context, std::move(message), code, sqlCode);
 }

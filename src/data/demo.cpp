@@ -1020,8 +1020,9 @@ void loadDemoData(Database& db, const QDate& today) {
     writeDeclarations(tr, plan);
     writeAccruals(tr, plan);
     writeCollections(tr, plan);
-    Statement deposit(tr, "UPDATE TANIM SET DHKOD=:DHKOD");
-    deposit.bind("DHKOD", kDepositAccount).execute();
+    // The demo logs its cashiers in and keeps the audit log.
+    Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
+    tanim.bind("DHKOD", kDepositAccount).execute();
     advanceGenerators(tr, plan);
     tr.commit();
 }

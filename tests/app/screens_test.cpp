@@ -14,6 +14,8 @@
 
 #include "app/database_file.h"
 #include "app/frm_menu.h"
+#include "app/frm_psswd.h"
+#include "common/scramble.h"
 #include "app/frm_system.h"
 #include "common/clock.h"
 
@@ -203,6 +205,73 @@ TEST_F(MainFormTest, ClosesOnlyWithKapatAndThenWritesTheSettings) {
     EXPECT_TRUE(menu.close());
     EXPECT_FALSE(session.connected());
     EXPECT_EQ(session.store().value("ASitil").toString(), "Luna");
+}
+
+// Answers every login dialog that opens with the next pair of the list.
+void answerLogins(QObject* context, std::vector<std::pair<QString, QString>> answers) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, answers]() mutable {
+        auto* dialog = qobject_cast<TFRMPSSWD*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (answers.empty()) {
+            poll->stop();
+            dialog->BitBtn1Click();  // never leave the test waiting
+            return;
+        }
+        dialog->findChild<QLineEdit*>("Edit1")->setText(answers.front().first);
+        dialog->findChild<QLineEdit*>("Edit2")->setText(answers.front().second);
+        answers.erase(answers.begin());
+        dialog->BitBtn2Click();
+    });
+    poll->start(20);
+}
+
+class LoginAtStart : public MainFormTest {
+protected:
+    void SetUp() override {
+        setTanim("UDUR='1'");
+        data::Transaction tr(db.db());
+        data::Statement(tr, "INSERT INTO USERS (HNO,USR,ACIK,ACIK1,PSSWD) VALUES (5,'KASA1','Şule Işık','Veznedar',:P)")
+            .bindBytes("P", scramblePassword("4321", kDefaultPasswordOffset))
+            .execute();
+        data::Statement(tr, "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (5,'23','H','E','E','E')").execute();
+        tr.commit();
+        test::addDesk(db.db(), 5);
+    }
+};
+
+TEST_F(LoginAtStart, TheLoggedInUserWorksAtTheDesk) {
+    TFRMMENU menu(session);
+    answerLogins(&menu, {{"KASA1", "0000"}, {"KASA1", "4321"}});  // one mistake first
+    ASSERT_TRUE(start(menu));
+    EXPECT_EQ(session.run.USRNO, 5);
+    EXPECT_EQ(find<QLabel>(menu, "LUSR")->text(), "KASA1");
+    EXPECT_EQ(find<QLabel>(menu, "LUSRACK")->text(), QString::fromUtf8("Şule Işık"));
+    EXPECT_EQ(session.run.user.USRACIK1, "Veznedar");
+    EXPECT_FALSE(session.rights.HAKBUL("23").mayEnter());
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kWrongPassword)});
+    session.run.KAPAT = true;
+    menu.close();
+    EXPECT_EQ(session.store().value("USR").toString(), "KASA1");  // pre-filled next time
+}
+
+TEST_F(LoginAtStart, TheFourthTryEndsTheProgram) {
+    TFRMMENU menu(session);
+    answerLogins(&menu, {{"KASA1", "1"}, {"KASA1", "2"}, {"KASA2", "3"}, {"KASA1", "4321"}});
+    EXPECT_FALSE(start(menu));
+    EXPECT_TRUE(session.run.KAPAT);
+    EXPECT_EQ(session.run.USRNO, 0);
+    EXPECT_EQ(messages.shown().size(), 3);
+}
+
+TEST_F(LoginAtStart, AUserWithoutADeskUserRowEndsTheProgram) {
+    data::Transaction tr(db.db());
+    data::Statement(tr, "DELETE FROM VEZUSR").execute();
+    tr.commit();
+    TFRMMENU menu(session);
+    answerLogins(&menu, {{"KASA1", "4321"}});
+    EXPECT_FALSE(start(menu));
+    EXPECT_EQ(messages.last(), QString::fromUtf8("DİKKAT! Bu Veznede İşlem Yapma Yetkiniz Yoktur.."));
 }
 
 TEST_F(MainFormTest, FailedStartEndsTheProgram) {

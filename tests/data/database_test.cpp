@@ -250,6 +250,18 @@ TEST(Database, ErrorsCarryFirebirdsCodeAndMessage) {
         EXPECT_NE(e.message().find("NOSUCHTABLE"), std::string::npos) << e.message();
         EXPECT_NE(std::string(e.what()).find("SQL hazırlanamadı"), std::string::npos);
     }
+    // Texts of the database (an exception with Turkish letters) arrive as UTF-8.
+    {
+        Transaction ddl(t.db());
+        executeImmediate(ddl, "CREATE EXCEPTION E_KILIT 'Şifreler kilitli'");
+        ddl.commit();
+    }
+    try {
+        executeImmediate(tr, "EXECUTE BLOCK AS BEGIN EXCEPTION E_KILIT; END");
+        FAIL() << "the exception must reach the caller";
+    } catch (const DbError& e) {
+        EXPECT_NE(e.message().find("Şifreler kilitli"), std::string::npos) << e.message();
+    }
     ConnectParams missing;
     missing.database = t.folder().toStdString() + "/YOK.GDB";
     EXPECT_THROW((void)Database::attach(missing), DbError);

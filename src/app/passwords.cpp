@@ -13,7 +13,9 @@ LoginResult checkLogin(data::Transaction& tr, const QString& usr, const QString&
     data::Statement st(tr, "SELECT HNO,USR,PSSWD,ACIK,ACIK1 FROM USERS WHERE USR=:U");
     st.bind("U", usr);
     LoginResult result;
-    if (!st.next()) return result;
+    // The database ignores trailing blanks when it compares; a login name
+    // must match exactly.
+    if (!st.next() || st.text("USR") != usr) return result;
     result.user = UserRow{st.integer("HNO"), st.text("USR"), st.text("ACIK"), st.text("ACIK1")};
     const bool same = scramblePassword(password, offset) == st.bytes("PSSWD");
     result.check = same ? LoginCheck::Accepted : LoginCheck::WrongPassword;

@@ -259,6 +259,7 @@ TEST(Passwords, LoginComparesScrambledBytesWithBothCharsets) {
         EXPECT_EQ(ok.user.ACIK, "Ali Işık");
         EXPECT_EQ(checkLogin(again, "veznedar", "ğüşi", 7).check, LoginCheck::WrongPassword);
         EXPECT_EQ(checkLogin(again, "Veznedar", "ğüşİ", 7).check, LoginCheck::UnknownUser);
+        EXPECT_EQ(checkLogin(again, "veznedar ", "ğüşİ", 7).check, LoginCheck::UnknownUser);
         EXPECT_FALSE(storePassword(again, "nobody", "x", 7));
     }
 }

@@ -346,6 +346,107 @@ void addWorkTables(Ddl& ddl) {
     }));
 }
 
+// Columns of a meter reading; the archive of past readings has the same ones.
+std::string readingColumns() {
+    return "EKAYNO INTEGER NOT NULL, ABONENO INTEGER NOT NULL, TEKSICNO INTEGER NOT NULL, "
+           "TUR VARCHAR(1) NOT NULL, THKFISNO INTEGER, ACIK VARCHAR(30), SDKOD SMALLINT, "
+           "ILKEND INTEGER, SONEND INTEGER, SARF SMALLINT, ENDTAR DATE, "
+           "YIL VARCHAR(4), DONEM SMALLINT, ISLKOD VARCHAR(1)";
+}
+
+// Subscriptions, their meters and the definitions that price water.
+void addSubscriptionTables(Ddl& ddl) {
+    ddl.push_back(table("ABONE", {
+        "ABONENO INTEGER NOT NULL PRIMARY KEY",
+        "TEKSICNO INTEGER NOT NULL",
+        "TKOD INTEGER", "SDKOD SMALLINT", "SAYKOD SMALLINT",
+        "SAYACNO VARCHAR(15)", "CIHAZNO VARCHAR(15)", "KARTNO VARCHAR(20)", "SGTAR DATE",
+        "KDUR VARCHAR(1)", "MKOD SMALLINT", "CKOD SMALLINT",
+        "KAPI VARCHAR(5)", "DAIRE VARCHAR(5)", "APT VARCHAR(30)", "KAT VARCHAR(2)",
+        "BNO VARCHAR(20)", "DNO SMALLINT", "ILGILI VARCHAR(25)", "ACIK BLOB SUB_TYPE TEXT",
+        "SIRNO INTEGER", "SAYHAR VARCHAR(1)",
+    }));
+    ddl.push_back(table("ATUR", {"TKOD INTEGER NOT NULL PRIMARY KEY", "TURADI VARCHAR(30)"}));
+    ddl.push_back(table("SAYDRM", {"SDKOD SMALLINT NOT NULL PRIMARY KEY", "SAYDRM VARCHAR(20)"}));
+    ddl.push_back(table("SAYAC", {
+        "SAYKOD SMALLINT NOT NULL PRIMARY KEY", "MARKA VARCHAR(20)", "CAP INTEGER",
+    }));
+    ddl.push_back(table("SARF", {
+        "TKOD INTEGER NOT NULL", "DN INTEGER NOT NULL", "ILK INTEGER", "SON INTEGER",
+        "SFIYAT DOUBLE PRECISION", "CFIYAT DOUBLE PRECISION",
+        "AFIYAT DOUBLE PRECISION", "KFIYAT DOUBLE PRECISION",
+        "PRIMARY KEY (TKOD, DN)",
+    }));
+    ddl.push_back(table("TSABHAR", {
+        "SNO INTEGER NOT NULL", "YHKOD VARCHAR(2) NOT NULL", "TUTAR DOUBLE PRECISION",
+        "PRIMARY KEY (SNO, YHKOD)",
+    }));
+    ddl.push_back(table("ATFIYAT", {
+        "YHKOD VARCHAR(2) NOT NULL", "TKOD INTEGER NOT NULL", "FIYAT DOUBLE PRECISION",
+        "PRIMARY KEY (YHKOD, TKOD)",
+    }));
+}
+
+// Card credit movements, meter and card allocations, the meter stock, the
+// index readings and the scratch list of the credit history.
+void addMeterTables(Ddl& ddl) {
+    ddl.push_back(table("KREDI", {
+        "KAYNO INTEGER NOT NULL PRIMARY KEY",
+        "ABONENO INTEGER", "SAYACNO VARCHAR(20)", "KARTNO VARCHAR(20)", "TARIH DATE",
+        "TUTAR DOUBLE PRECISION", "LITRE DOUBLE PRECISION", "THKFISNO INTEGER",
+        "ACIK VARCHAR(70)", "DUZ VARCHAR(30)",
+    }));
+    ddl.push_back(table("KSISLEM", {
+        "KAYNO INTEGER NOT NULL PRIMARY KEY",
+        "ABONENO INTEGER NOT NULL", "SERINO INTEGER", "TARIH DATE", "ISLTUR VARCHAR(1)",
+        "TUTAR DOUBLE PRECISION", "THKFISNO VARCHAR(15)", "ACIK VARCHAR(70)",
+        "SAYKOD SMALLINT", "DUZ VARCHAR(30)", "KYAP VARCHAR(1)", "SDKOD SMALLINT",
+        "TESLIM VARCHAR(30)", "CKDUR VARCHAR(1)", "TAK SMALLINT",
+        "KARTNO VARCHAR(20)", "SAYACNO VARCHAR(20)", "SGTAR DATE",
+    }));
+    ddl.push_back(table("SSTOKHAR", {
+        "KAYNO INTEGER NOT NULL PRIMARY KEY",
+        "CIHAZNO INTEGER", "MODEL VARCHAR(12)", "SERINO INTEGER", "HAS INTEGER",
+    }));
+    ddl.push_back(table("ENDEKS", {readingColumns(), "PRIMARY KEY (EKAYNO)"}));
+    // Filled by the suite's water module from past readings; no key of ours.
+    ddl.push_back(table("EENDEKS", {readingColumns()}));
+    ddl.push_back(table("GECBEY", {
+        "KAYNO INTEGER NOT NULL", "EMHARNO INTEGER NOT NULL", "EMTUR VARCHAR(1)",
+        "MKOD SMALLINT", "CKOD SMALLINT", "KAPI VARCHAR(5)", "DAIRE VARCHAR(2)",
+        "PAFTA VARCHAR(15)", "ADA VARCHAR(15)", "PARSEL VARCHAR(15)",
+        "CILT VARCHAR(15)", "SAYFA VARCHAR(15)",
+        "OVMAT DOUBLE PRECISION", "VERMAT DOUBLE PRECISION", "ORAN DOUBLE PRECISION",
+        "THKTUT DOUBLE PRECISION", "YZDUR VARCHAR(1)", "HESDUR VARCHAR(1)",
+        "OR1 INTEGER", "OR2 INTEGER",
+        "PRIMARY KEY (KAYNO, EMHARNO)",
+    }));
+}
+
+void addWaterIndexes(Ddl& ddl) {
+    // The subscriber searches and the card screens find a subscription by its
+    // holder, meter, card or building.
+    ddl.emplace_back("CREATE INDEX XABONE1 ON ABONE (TEKSICNO)");
+    ddl.emplace_back("CREATE INDEX XABONE2 ON ABONE (SAYACNO)");
+    ddl.emplace_back("CREATE INDEX XABONE3 ON ABONE (KARTNO)");
+    ddl.emplace_back("CREATE INDEX XABONE4 ON ABONE (APT)");
+    // A subscription's credit history, newest first, and the allocation checks.
+    ddl.emplace_back("CREATE INDEX XKREDI1 ON KREDI (ABONENO, TARIH)");
+    ddl.emplace_back("CREATE INDEX XKSISLEM1 ON KSISLEM (ABONENO)");
+    ddl.emplace_back("CREATE INDEX XKSISLEM2 ON KSISLEM (SAYACNO)");
+    ddl.emplace_back("CREATE INDEX XKSISLEM3 ON KSISLEM (KARTNO)");
+    // Readings of a subscription, and the reading of an accrual voucher.
+    ddl.emplace_back("CREATE INDEX XENDEKS1 ON ENDEKS (ABONENO, TEKSICNO)");
+    ddl.emplace_back("CREATE INDEX XENDEKS2 ON ENDEKS (TEKSICNO, THKFISNO)");
+    ddl.emplace_back("CREATE INDEX XEENDEKS1 ON EENDEKS (ABONENO, TEKSICNO)");
+}
+
+void addWaterTables(Ddl& ddl) {
+    addSubscriptionTables(ddl);
+    addMeterTables(ddl);
+    addWaterIndexes(ddl);
+}
+
 void addIndexes(Ddl& ddl) {
     // Named in the forced plans of the collection summary: by collection date,
     // receipt number and document number; collection lines by voucher.
@@ -381,6 +482,7 @@ Ddl buildSchema() {
     addAccrualTables(ddl);
     addCollectionTables(ddl);
     addWorkTables(ddl);
+    addWaterTables(ddl);
     addIndexes(ddl);
     addGenerators(ddl);
     return ddl;

@@ -30,15 +30,6 @@
 
 namespace mrx::app {
 
-namespace {
-
-QLabel* label(const char* name, const QString& text = QString()) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-}  // namespace
 
 TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("FRMMENU"));
@@ -65,6 +56,7 @@ TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), ses
     steps_.login = [this] { return login(); };
     steps_.dateTexts = [this] { showDateTexts(); };
     steps_.deskChecks = [this] { return deskChecks(); };
+    steps_.summary = [this] { ICMALSORGU(); };
     steps_.offerUpdate = [this] {
         (void)PRGGUNCELLE(QLatin1Char('0'), Updater(updateServer(session_.store())), ui::messages(), this);
     };
@@ -78,65 +70,6 @@ TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), ses
 }
 
 TFRMMENU::~TFRMMENU() = default;
-
-void TFRMMENU::buildWidgets() {
-    Panel1 = new QFrame;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setAutoFillBackground(true);
-    KURUM = label("KURUM");
-    QFont big = KURUM->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    KURUM->setFont(big);
-    Image2 = label("Image2");
-    LBLYIL = label("LBLYIL");
-    LBLTARIH = label("LBLTARIH");
-    LBLGUN = label("LBLGUN");
-    STSAAT = label("STSAAT");
-    LUSR = label("LUSR");
-    LUSRACK = label("LUSRACK");
-    LVER = label("LVER", QString::fromLatin1(kProgramVersion));
-    LGUNC = label("LGUNC", QString::fromUtf8(kUpdateLevel));
-    LSRV = label("LSRV");
-    LVEZNE = label("LVEZNE");
-    LSERI = label("LSERI");
-    LMAKBUZ = label("LMAKBUZ");
-    LMAKBUZ->installEventFilter(this);
-    CBStil = new QComboBox;
-    CBStil->setObjectName(QStringLiteral("CBStil"));
-    connect(CBStil, &QComboBox::textActivated, this, [this](const QString& name) {
-        if (applyStyle(name)) session_.settings.STIL = name;
-    });
-
-    auto* top = new QGridLayout(Panel1);
-    top->addWidget(Image2, 0, 0, 3, 1);
-    top->addWidget(KURUM, 0, 1, 1, 3);
-    top->addWidget(LBLYIL, 1, 1);
-    top->addWidget(LBLTARIH, 1, 2);
-    top->addWidget(LBLGUN, 1, 3);
-    top->addWidget(STSAAT, 1, 4);
-    top->setColumnStretch(3, 1);
-
-    auto* status = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(LUSR), static_cast<QWidget*>(LUSRACK),
-                       static_cast<QWidget*>(LVEZNE), static_cast<QWidget*>(LSERI),
-                       static_cast<QWidget*>(LMAKBUZ), static_cast<QWidget*>(LSRV)}) {
-        status->addWidget(w);
-    }
-    status->addStretch();
-    status->addWidget(CBStil);
-    status->addWidget(LVER);
-    status->addWidget(LGUNC);
-
-    auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
-    layout->addWidget(Panel1);
-    layout->addStretch();
-    layout->addLayout(status);
-    setCentralWidget(central);
-    resize(1024, 700);
-}
 
 void TFRMMENU::IBASEAC() {
     session_.IBASEAC();
@@ -266,6 +199,11 @@ void TFRMMENU::LMAKBUZDblClick() {
 bool TFRMMENU::eventFilter(QObject* watched, QEvent* event) {
     if (watched == LMAKBUZ && event->type() == QEvent::MouseButtonDblClick) {
         LMAKBUZDblClick();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && (watched == Image1 || watched == LVER)) {
+        if (watched == Image1) Image1Click();
+        else LVERClick();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -5,13 +5,20 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/start_sequence.h"
 
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
+class QLayout;
+class QMenu;
+class QTableWidget;
 class QTimer;
+class QToolButton;
 
 namespace mrx::app {
 
@@ -38,6 +45,29 @@ public:
     void MAKNOGOSTER();
     // Double-click on LMAKBUZ: the desk's counter taken again from its receipts.
     void LMAKBUZDblClick();
+    // The month's and the day's collections by revenue type (hidden and not
+    // read when GICMAL is "H").
+    void ICMALSORGU();
+
+    // The home screen's buttons and menu items.
+    void SpeedButton2Click();  // "Tahsilat Giriş"
+    void SpeedButton3Click();  // "Program Çıkış"
+    void GenelTanimlarClick();
+    void MakbuzTanimlariClick();
+    void VezneTanimlariClick();
+    void SifreDegisClick();
+    void Image1Click();        // the about box
+    void LVERClick();          // the version window
+
+    // The main form's Tag: an entry screen sets it to 1 to be opened again
+    // (possibly as the other kind), to 0 to return to the menu.
+    [[nodiscard]] int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    // Opens the collection entry screen of kind THSFRM ("0" or "1"); set by
+    // the collection desk.
+    void setEntryScreen(std::function<void(const QString& thsfrm)> open) { openEntryScreen_ = std::move(open); }
+    // Opens a screen by its name; screens of later work register here.
+    void setScreenOpener(std::function<bool(const QString& name)> open) { openScreen_ = std::move(open); }
 
     // Steps of the start sequence that screens of later work fill in
     // (login, date texts, desk checks, collection summary).
@@ -59,6 +89,16 @@ protected:
 
 private:
     void buildWidgets();
+    QWidget* buildTopPanel();
+    QLayout* buildButtonRow();
+    QWidget* buildInfoPanel();
+    QWidget* buildSummaryPanel();
+    QLayout* buildStatusRow();
+    void connectButtons();
+    QMenu* popupMenu(const char* name, const std::vector<std::pair<QString, std::function<void()>>>& items);
+    // A list screen of the menus: LISTEGERI cleared first where the list
+    // restarts; a screen not yet in the program says so.
+    void openList(const char* screen, bool clearListFlag);
     void showDefinitions();
     void fillStyles();
     void applyColours();
@@ -72,6 +112,9 @@ private:
     StartSteps steps_;
     // The desk choice of the desk checks: returns the desk then chosen.
     std::function<int(int)> chooseDesk_;
+    std::function<void(const QString&)> openEntryScreen_;
+    std::function<bool(const QString&)> openScreen_;
+    int tag_ = 0;
     TFRMSYSTEM* system_ = nullptr;
     TFRMPSSWD* psswd_ = nullptr;
     TFRMPASDEG* pasdeg_ = nullptr;
@@ -79,6 +122,21 @@ private:
     bool shownOnce_ = false;
 
     QFrame* Panel1 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Image1 = nullptr;
+    QGroupBox* PNLICMAL = nullptr;
+    QTableWidget* DBGrid1 = nullptr;
+    QLabel* STAY = nullptr;
+    QLabel* STGUN = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+    QMenu* PopupMenu4 = nullptr;
     QLabel* KURUM = nullptr;
     QLabel* LBLYIL = nullptr;
     QLabel* LBLTARIH = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QWidget>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -14,6 +15,14 @@
 #include "ui/messages.h"
 
 namespace mrx::app::test {
+
+// A widget of a screen by its object name; a missing one fails the test.
+template <typename W>
+W* find(QWidget& screen, const char* name) {
+    W* w = screen.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
 
 // A settings store in a file of its own that points at `folder`/MRX2026.GDB.
 inline std::unique_ptr<QSettings> storeFor(const QTemporaryDir& dir, const QString& folder) {

@@ -22,12 +22,7 @@
 namespace mrx::app {
 namespace {
 
-template <typename W>
-W* find(QWidget& screen, const char* name) {
-    W* w = screen.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
+using test::find;
 
 class SystemScreenTest : public test::SessionTest {
 protected:

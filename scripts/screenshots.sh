@@ -1,0 +1,26 @@
+#!/bin/sh
+# Takes the README's pictures of the program as it draws them: the home
+# screen after a login, and the registry search with a typed name. Runs
+# offscreen on a fresh demo database; writes docs/*.png.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD_DIR=${BUILD_DIR:-build}
+./scripts/build.sh
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+YEAR=$(date +%Y)
+mkdir -p "$WORK/DATA" "$WORK/config/DORVA" "$ROOT/docs"
+"$BUILD_DIR/src/tools/mrx-admin" create --year "$YEAR" --folder "$WORK/DATA" --demo > /dev/null
+printf '[General]\nYIL=%s\nYOL=%s\nChSet=1\nVEZNO=1\n' "$YEAR" "$WORK/DATA" > "$WORK/config/DORVA/MRX.conf"
+export XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen
+
+shot() {
+    out=$1
+    shift
+    echo 1234 | "$BUILD_DIR/src/app/mrx" --screenshot "$ROOT/docs/$out" --login AYILMAZ "$@"
+    echo "docs/$out"
+}
+shot home-screen.png
+shot registry-search.png --open TFRMSICARA --text "Yılmaz"

@@ -1,0 +1,24 @@
+#pragma once
+// "DORVA Yazılım": the about box. A click on the picture closes it; the link
+// opens the maker's web site (the settings value WEBADRES) in the browser.
+
+#include "ui/modal_screen.h"
+
+class QLabel;
+
+namespace mrx::app {
+
+class TFRMABOUT : public ui::ModalScreen {
+    Q_OBJECT
+public:
+    explicit TFRMABOUT(const QString& webSite, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* Image1;
+    QLabel* Label1;
+};
+
+}  // namespace mrx::app

@@ -1,0 +1,177 @@
+// What the home screen's buttons and menus do.
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QSettings>
+#include <QLabel>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/collection_summary.h"
+#include "app/frm_about.h"
+#include "app/frm_menu.h"
+#include "app/frm_pasdeg.h"
+#include "app/frm_verbilgi.h"
+#include "app/rights_rules.h"
+#include "app/session.h"
+#include "common/clock.h"
+#include "common/money.h"
+#include "data/database.h"
+#include "ui/messages.h"
+
+namespace mrx::app {
+
+namespace {
+
+constexpr const char* kNotAvailable = "DİKKAT! Bu ekran henüz kullanıma açılmadı..";
+
+QTableWidgetItem* cell(const QString& text, bool amount) {
+    auto* item = new QTableWidgetItem(text);
+    if (amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+}  // namespace
+
+QMenu* TFRMMENU::popupMenu(const char* name,
+                           const std::vector<std::pair<QString, std::function<void()>>>& items) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QLatin1String(name));
+    for (const auto& [caption, action] : items) {
+        QAction* a = menu->addAction(caption);
+        if (action) connect(a, &QAction::triggered, this, action);  // "Yapılandırma Listesi" does nothing
+    }
+    return menu;
+}
+
+void TFRMMENU::connectButtons() {
+    PopupMenu4 = popupMenu("PopupMenu4", {
+        {QStringLiteral("Tahakkuk Listesi"), [this] { openList("TFRMTHKLIST1", false); }},
+        {QStringLiteral("Tahakkuk İrsaliyesi"), [this] { openList("TFRMTHKLIST2", true); }},
+        {QStringLiteral("Tahakkuk Tahsilat Raporu"), [this] { openList("TFRMBORCLIST2", false); }},
+    });
+    PopupMenu3 = popupMenu("PopupMenu3", {
+        {QStringLiteral("Mükellef Borç Listesi"), [this] { openList("TFRMBORCLIST1", true); }},
+        {QStringLiteral("Sicil Borç Listesi"), [this] { openList("TFRMBORCLIST3", true); }},
+        {QStringLiteral("Dönem İcmali"), [this] { openList("TFRMDONICM", true); }},
+        {QStringLiteral("Yapılandırma Listesi"), {}},
+        {QStringLiteral("Depozito İade Listesi"), [this] { openList("TFRMIADLIST1", true); }},
+    });
+    PopupMenu2 = popupMenu("PopupMenu2", {
+        {QStringLiteral("Genel Tanımlar"), [this] { GenelTanimlarClick(); }},
+        {QStringLiteral("Makbuz Tanımları"), [this] { MakbuzTanimlariClick(); }},
+        {QStringLiteral("Vezne Tanımları"), [this] { VezneTanimlariClick(); }},
+        {QStringLiteral("Şifre Değiş"), [this] { SifreDegisClick(); }},
+    });
+    const auto popup = [this](QMenu* menu, QPoint at) { menu->popup(mapToGlobal(at)); };
+    connect(SpeedButton7, &QToolButton::clicked, this, [=, this] { popup(PopupMenu4, {100, 350}); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [=, this] { popup(PopupMenu3, {200, 300}); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [=, this] { popup(PopupMenu2, {300, 300}); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { openList("TFRMTHSLIST2", true); });
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFRMMENU::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TFRMMENU::SpeedButton3Click);
+}
+
+void TFRMMENU::openList(const char* screen, bool clearListFlag) {
+    if (clearListFlag) session_.run.LISTEGERI = false;
+    if (!openScreen_ || !openScreen_(QLatin1String(screen))) ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+}
+
+void TFRMMENU::SpeedButton2Click() {
+    if (!mayEnterCollectionEntry(session_.rights)) {
+        ui::messages().show(this, QString::fromUtf8(kNoEntryMessage));
+        return;
+    }
+    if (!openEntryScreen_) {
+        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+        return;
+    }
+    // An entry screen asks to be opened again (maybe as the other kind) by
+    // setting the Tag; it is reset before every opening, so a screen that
+    // fails cannot reopen itself for ever.
+    do {
+        tag_ = 0;
+        const QString kind = session_.settings.THSFRM == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+        openEntryScreen_(kind);
+        MAKNOGOSTER();
+    } while (tag_ != 0);
+    ICMALSORGU();
+}
+
+void TFRMMENU::SpeedButton3Click() {
+    session_.run.KAPAT = true;
+    close();
+}
+
+void TFRMMENU::ICMALSORGU() {
+    if (session_.settings.GICMAL == QLatin1String("H")) {
+        PNLICMAL->hide();
+        return;
+    }
+    PNLICMAL->show();
+    const RunValues& run = session_.run;
+    CollectionSummary summary;
+    try {
+        summary = app::ICMALSORGU(session_.IBTransaction1(), run.AY, run.CARIYIL, programClock().today());
+    } catch (const data::DbError& e) {
+        ui::messages().show(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    DBGrid1->setRowCount(static_cast<int>(summary.rows.size()));
+    int r = 0;
+    for (const SummaryRow& row : summary.rows) {
+        DBGrid1->setItem(r, 0, cell(row.name, false));
+        DBGrid1->setItem(r, 1, cell(formatMoney(row.monthly), true));
+        DBGrid1->setItem(r, 2, cell(formatMoney(row.daily), true));
+        ++r;
+    }
+    STAY->setText(formatMoney(summary.STAY));
+    STGUN->setText(formatMoney(summary.STGUN));
+}
+
+void TFRMMENU::GenelTanimlarClick() {
+    if (!openScreen_ || !openScreen_(QStringLiteral("TFRMGENTAN"))) {
+        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+        return;
+    }
+    MAKNOGOSTER();
+    ICMALSORGU();
+}
+
+void TFRMMENU::MakbuzTanimlariClick() {
+    if (session_.definitions.BFORM != QLatin1String("F")) return;  // only for a layout of its own
+    if (!openScreen_ || !openScreen_(QStringLiteral("TFRMFORMTAN")))
+        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+}
+
+void TFRMMENU::VezneTanimlariClick() {
+    if (!openScreen_ || !openScreen_(QStringLiteral("TFRMVEZTAN"))) {
+        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+        return;
+    }
+    MAKNOGOSTER();
+}
+
+void TFRMMENU::SifreDegisClick() {
+    const bool loginOn = session_.definitions.UDUR == QLatin1String("1");
+    const std::optional<RightLetters> rights = applicableRights(session_.rights, loginOn, QStringLiteral("50"));
+    const bool saveEnabled = !rights || rights->mayAdd() || rights->mayChange();
+    pasdeg_->showFor(LUSR->text().left(10), saveEnabled);
+}
+
+void TFRMMENU::Image1Click() {
+    TFRMABOUT about(session_.store().value("WEBADRES").toString(), this);
+    about.showModalTag();
+}
+
+void TFRMMENU::LVERClick() {
+    TFRMVERBILGI window(session_, this);
+    if (window.open(LVER->text()) == 1) {
+        // The updater runs: the program makes way for it.
+        session_.run.KAPAT = true;
+        close();
+    }
+}
+
+}  // namespace mrx::app

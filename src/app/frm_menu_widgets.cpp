@@ -1,0 +1,195 @@
+// The home screen's widgets: the institution panel, who works where, the
+// collection summary, the row of buttons with their menus.
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QStyle>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/frm_menu.h"
+#include "app/session.h"
+#include "app/styles.h"
+#include "app/version.h"
+
+namespace mrx::app {
+
+namespace {
+
+QLabel* label(const char* name, const QString& text = QString()) {
+    auto* l = new QLabel(text);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QFont scaled(QFont font, int extra, bool bold) {
+    font.setPointSize(font.pointSize() + extra);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+void TFRMMENU::buildWidgets() {
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(buildTopPanel());
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildInfoPanel(), 1);
+    middle->addWidget(buildSummaryPanel(), 2);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buildStatusRow());
+    setCentralWidget(central);
+    resize(941, 485);
+}
+
+QWidget* TFRMMENU::buildTopPanel() {
+    Panel1 = new QFrame;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setAutoFillBackground(true);
+    Label5 = label("Label5", QStringLiteral("VEZNE TAHSİLAT PROGRAMI"));
+    Label5->setFont(scaled(Label5->font(), 4, true));
+    KURUM = label("KURUM");
+    KURUM->setFont(scaled(KURUM->font(), 6, true));
+    Image2 = label("Image2");
+    Image1 = label("Image1", QStringLiteral("MRX"));
+    Image1->setFont(scaled(Image1->font(), 10, true));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
+    LBLTARIH = label("LBLTARIH");
+    LBLGUN = label("LBLGUN");
+    STSAAT = label("STSAAT");
+    STSAAT->setFont(scaled(STSAAT->font(), 4, true));
+
+    auto* grid = new QGridLayout(Panel1);
+    grid->addWidget(Image2, 0, 0, 3, 1);
+    grid->addWidget(KURUM, 0, 1, 1, 3);
+    grid->addWidget(Label5, 1, 1, 1, 3);
+    grid->addWidget(LBLTARIH, 2, 1);
+    grid->addWidget(LBLGUN, 2, 2);
+    grid->addWidget(STSAAT, 0, 4, 1, 1, Qt::AlignRight);
+    grid->addWidget(Image1, 1, 4, 2, 1, Qt::AlignRight);
+    grid->setColumnStretch(3, 1);
+    grid->addLayout(buildButtonRow(), 3, 0, 1, 5);
+    return Panel1;
+}
+
+QLayout* TFRMMENU::buildButtonRow() {
+    struct Spec {
+        QToolButton** button;
+        const char* name;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+    };
+    const Spec specs[] = {
+        {&SpeedButton2, "SpeedButton2", "Tahsilat Giriş", QStyle::SP_DialogApplyButton},
+        {&SpeedButton4, "SpeedButton4", "İrsaliye", QStyle::SP_FileDialogDetailedView},
+        {&SpeedButton7, "SpeedButton7", "Tahakkuk Listesi", QStyle::SP_FileDialogListView},
+        {&SpeedButton6, "SpeedButton6", "Borç Listesi", QStyle::SP_FileDialogContentsView},
+        {&SpeedButton5, "SpeedButton5", "Tanımlar", QStyle::SP_FileDialogInfoView},
+        {&SpeedButton3, "SpeedButton3", "Program Çıkış", QStyle::SP_DialogCloseButton},
+    };
+    auto* row = new QHBoxLayout;
+    for (const Spec& spec : specs) {
+        auto* b = new QToolButton;
+        b->setObjectName(QLatin1String(spec.name));
+        b->setText(QString::fromUtf8(spec.caption));
+        b->setIcon(style()->standardIcon(spec.icon));
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setMinimumWidth(110);
+        row->addWidget(b);
+        *spec.button = b;
+    }
+    row->addStretch();
+    connectButtons();
+    return row;
+}
+
+QWidget* TFRMMENU::buildInfoPanel() {
+    LVEZNE = label("LVEZNE");
+    LMAKBUZ = label("LMAKBUZ");
+    LMAKBUZ->installEventFilter(this);
+    LMAKBUZ->setToolTip(QStringLiteral("Çift tıklama: son makbuz numarasını tahsilatlardan yeniden al"));
+    LSERI = label("LSERI");
+    LBLYIL = label("LBLYIL");
+    LUSR = label("LUSR");
+    LUSRACK = label("LUSRACK");
+    LSRV = label("LSRV");
+    auto* box = new QFrame;
+    box->setObjectName(QStringLiteral("Panel2"));
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* form = new QGridLayout(box);
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Vezne No :", LVEZNE},       {"Son Makbuz No :", LMAKBUZ}, {"Makbuz Seri No :", LSERI},
+        {"Çalışma Yılı  :", LBLYIL}, {"Kullanıcı:", LUSR},          {"", LUSRACK},
+        {"", LSRV},
+    };
+    int r = 0;
+    for (const auto& [caption, value] : rows) {
+        form->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
+        value->setFont(scaled(value->font(), 1, true));
+        form->addWidget(value, r++, 1);
+    }
+    form->setRowStretch(r, 1);
+    return box;
+}
+
+QWidget* TFRMMENU::buildSummaryPanel() {
+    PNLICMAL = new QGroupBox(QStringLiteral("TAHSİLAT İCMALİ"));
+    PNLICMAL->setObjectName(QStringLiteral("PNLICMAL"));
+    DBGrid1 = new QTableWidget(0, 3, PNLICMAL);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Gelir Türü"), QStringLiteral("Aylık Tahsilat"),
+                                        QStringLiteral("Günlük Tahs.")});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { ICMALSORGU(); });
+    STAY = label("STAY");
+    STGUN = label("STGUN");
+    for (QLabel* total : {STAY, STGUN}) {
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setFont(scaled(total->font(), 0, true));
+    }
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Toplam")), 1);
+    totals->addWidget(STAY, 1);
+    totals->addWidget(STGUN, 1);
+    auto* layout = new QVBoxLayout(PNLICMAL);
+    layout->addWidget(DBGrid1);
+    layout->addLayout(totals);
+    return PNLICMAL;
+}
+
+QLayout* TFRMMENU::buildStatusRow() {
+    LVER = label("LVER", QString::fromLatin1(kProgramVersion));
+    LVER->setCursor(Qt::PointingHandCursor);
+    LVER->installEventFilter(this);
+    LGUNC = label("LGUNC", QString::fromUtf8(kUpdateLevel));
+    CBStil = new QComboBox;
+    CBStil->setObjectName(QStringLiteral("CBStil"));
+    connect(CBStil, &QComboBox::textActivated, this, [this](const QString& name) {
+        if (applyStyle(name)) session_.settings.STIL = name;
+    });
+    auto* status = new QHBoxLayout;
+    status->addStretch();
+    status->addWidget(new QLabel(QStringLiteral("Ekran Stili")));
+    status->addWidget(CBStil);
+    status->addWidget(new QLabel(QStringLiteral("Ver:")));
+    status->addWidget(LVER);
+    status->addWidget(LGUNC);
+    return status;
+}
+
+}  // namespace mrx::app

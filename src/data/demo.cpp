@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 
 #include "common/money.h"
 #include "common/scramble.h"
+#include "data/demo_water.h"
 #include "data/generators.h"
 
 // The demo municipality "Akpınar": a registry of persons, companies and public
@@ -180,39 +180,9 @@ const Right kRights[] = {
 // ---------------------------------------------------------------------------
 // Helpers
 
-// Deterministic pseudo-random numbers: the same demo on every machine.
-class Dice {
-public:
-    Dice() : engine_(20260101u) {}
-    // A whole number from lo to hi, both included.
-    int between(int lo, int hi) {
-        const auto span = static_cast<std::uint64_t>(hi - lo + 1);
-        return lo + static_cast<int>(static_cast<std::uint64_t>(engine_()) % span);
-    }
-    bool chance(int percent) { return between(1, 100) <= percent; }
-    template <std::size_t N>
-    const char* pick(const char* const (&items)[N]) {
-        return items[between(0, static_cast<int>(N) - 1)];
-    }
+using demo::Dice;
 
-private:
-    std::mt19937 engine_;
-};
-
-std::string insertSql(std::string_view table, std::initializer_list<std::string_view> columns) {
-    std::string names;
-    std::string params;
-    for (std::string_view c : columns) {
-        if (!names.empty()) {
-            names += ',';
-            params += ',';
-        }
-        names += c;
-        params += ':';
-        params += c;
-    }
-    return "INSERT INTO " + std::string(table) + "(" + names + ") VALUES(" + params + ")";
-}
+using demo::insertSql;
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
 
@@ -548,6 +518,7 @@ struct Accrual {
     int thkfisno = 0;          // 0: a collection without accrual
     char thsdur = 'T';         // "T" collected whole, "A" line by line
     char thktur = '1';
+    int volume = 0;            // m³ billed, water only
     QDate date;
     QString text;
     std::vector<Line> lines;
@@ -574,12 +545,13 @@ struct Declaration {
 
 struct Plan {
     QDate today;
-    Dice dice;
+    Dice dice{20260101u};
     std::vector<Registrant> registry;
     std::vector<Accrual> accruals;
     std::vector<Collection> collections;
     std::vector<Declaration> declarations;
     std::vector<std::pair<int, int>> taxpayers;  // MUKELLEF (TEKSICNO, MUKNO)
+    std::vector<std::pair<const Registrant*, int>> subscriptions;  // holder, ABONENO
     int lastThkfisno = 0;
     int lastHarno = 0;
     int lastThsfisno = 0;
@@ -628,7 +600,7 @@ QString periodText(int year, int month, const char* what) {
 
 void planWater(Plan& p) {
     int subscriber = 10000;
-    std::vector<std::pair<const Registrant*, int>> meters;  // registrant, ABONENO
+    auto& meters = p.subscriptions;
     for (char tur : {'G', 'T', 'K'}) {
         for (const Registrant* r : p.pick(tur, tur == 'T' ? 40 : 55)) {
             meters.emplace_back(r, ++subscriber);
@@ -646,6 +618,7 @@ void planWater(Plan& p) {
             const int m3 = r->tur == 'K' ? p.dice.between(30, 200) : p.dice.between(4, 40);
             Accrual& a = p.accrue('1', *r, abone, m.addMonths(1),
                                   periodText(m.year(), m.month(), "Su Tüketim Bedeli"));
+            a.volume = m3;
             p.addLine(a, "01", due, m.year(), m.month(), m3 * 2850);
             p.addLine(a, "02", due, m.year(), m.month(), m3 * 1140);
             p.addLine(a, "03", due, m.year(), m.month(), 6500);
@@ -975,6 +948,26 @@ void writeCollections(Transaction& tr, const Plan& p) {
     }
 }
 
+demo::Holder holderOf(const Registrant& r) { return {r.teksicno, r.tur, r.quarter, r.street}; }
+
+// The subscriptions behind the water bills, and the readings those bills need.
+demo::WaterPlan waterPlan(const Plan& p) {
+    demo::WaterPlan w;
+    for (const Registrant& r : p.registry) w.registry.push_back(holderOf(r));
+    int previousHolder = 0;
+    for (const auto& [r, abone] : p.subscriptions) {
+        w.subscriptions.push_back({abone, holderOf(*r), r->teksicno == previousHolder});
+        previousHolder = r->teksicno;
+    }
+    for (const Accrual& a : p.accruals) {
+        if (a.tur != '1' || a.thkfisno == 0) continue;
+        const Line& first = a.lines.front();
+        w.bills.push_back({a.mukno, a.teksicno, a.thkfisno, a.date, first.year, first.period,
+                           a.volume});
+    }
+    return w;
+}
+
 void advanceGenerators(Transaction& tr, const Plan& p) {
     const int lastMakno = *std::max_element(std::begin(p.lastMakno), std::end(p.lastMakno));
     const std::pair<Generator, int> values[] = {
@@ -1020,6 +1013,7 @@ void loadDemoData(Database& db, const QDate& today) {
     writeDeclarations(tr, plan);
     writeAccruals(tr, plan);
     writeCollections(tr, plan);
+    demo::writeWater(tr, waterPlan(plan), today);
     // The demo logs its cashiers in and keeps the audit log.
     Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
     tanim.bind("DHKOD", kDepositAccount).execute();

@@ -456,6 +456,48 @@ TEST_F(DemoTest, DataIsConsistent) {
          "SELECT COUNT(*) FROM THKTHS TH WHERE TH.TUR='2' AND NOT EXISTS (SELECT 1 FROM BEYAN B "
          "WHERE B.MUKNO=TH.MUKNO AND B.BHARNO=TH.ILGNO)"},
         {"collection dated in the future", "SELECT COUNT(*) FROM TAHSIL WHERE TARIH>'2026-12-13'"},
+        // Water debts are raised under a subscription of the same registrant.
+        {"water line under a subscription its registrant does not hold",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.TUR='1' AND NOT EXISTS (SELECT 1 FROM ABONE A "
+         "WHERE A.ABONENO=TH.MUKNO AND A.TEKSICNO=TH.TEKSICNO)"},
+        {"water accrual under a subscription its registrant does not hold",
+         "SELECT COUNT(*) FROM TAHAK T WHERE T.TUR='1' AND NOT EXISTS (SELECT 1 FROM ABONE A "
+         "WHERE A.ABONENO=T.MUKNO AND A.TEKSICNO=T.TEKSICNO)"},
+        {"water collection under a subscription its registrant does not hold",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.TUR='1' AND NOT EXISTS (SELECT 1 FROM ABONE A "
+         "WHERE A.ABONENO=HK.MUKNO AND A.TEKSICNO=HK.TEKSICNO)"},
+        {"subscription without its registry record, quarter, street, state or make",
+         "SELECT COUNT(*) FROM ABONE A WHERE NOT EXISTS (SELECT 1 FROM SICIL S WHERE "
+         "S.TEKSICNO=A.TEKSICNO) OR NOT EXISTS (SELECT 1 FROM MAHALLE M WHERE M.TUR='1' AND "
+         "M.MKOD=A.MKOD) OR NOT EXISTS (SELECT 1 FROM CADDE C WHERE C.TUR='1' AND C.MKOD=A.MKOD "
+         "AND C.CKOD=A.CKOD) OR NOT EXISTS (SELECT 1 FROM SAYDRM D WHERE D.SDKOD=A.SDKOD) OR "
+         "NOT EXISTS (SELECT 1 FROM SAYAC Y WHERE Y.SAYKOD=A.SAYKOD)"},
+        {"subscription of a type that is not defined",
+         "SELECT COUNT(*) FROM ABONE A WHERE A.TKOD IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+         "ATUR T WHERE T.TKOD=A.TKOD)"},
+        {"subscription type without tariff steps",
+         "SELECT COUNT(*) FROM ATUR T WHERE NOT EXISTS (SELECT 1 FROM SARF F WHERE F.TKOD=T.TKOD)"},
+        {"card meter without its allocation of the same meter and card",
+         "SELECT COUNT(*) FROM ABONE A WHERE A.SDKOD=10 AND NOT EXISTS (SELECT 1 FROM KSISLEM K "
+         "WHERE K.ABONENO=A.ABONENO AND K.SAYACNO=A.SAYACNO AND K.KARTNO=A.KARTNO AND "
+         "K.SAYKOD=A.SAYKOD AND K.SDKOD=10 AND K.TESLIM>'')"},
+        {"credit on a meter or card its subscription does not carry",
+         "SELECT COUNT(*) FROM KREDI K WHERE NOT EXISTS (SELECT 1 FROM ABONE A WHERE "
+         "A.ABONENO=K.ABONENO AND A.SDKOD=10 AND A.SAYACNO=K.SAYACNO AND A.KARTNO=K.KARTNO)"},
+        {"credit deletion with money or without negative litres",
+         "SELECT COUNT(*) FROM KREDI WHERE ACIK='Kredi Silme' AND (TUTAR<>0 OR LITRE>=0)"},
+        {"allocated meter missing from the stock",
+         "SELECT COUNT(*) FROM KSISLEM K WHERE NOT EXISTS (SELECT 1 FROM SSTOKHAR S WHERE "
+         "S.CIHAZNO=K.SAYACNO)"},
+        {"water bill without the reading behind it",
+         "SELECT COUNT(*) FROM TAHAK T WHERE T.TUR='1' AND NOT EXISTS (SELECT 1 FROM ENDEKS E "
+         "WHERE E.THKFISNO=T.THKFISNO AND E.ABONENO=T.MUKNO AND E.TEKSICNO=T.TEKSICNO)"},
+        {"reading whose consumption is not its index difference",
+         "SELECT COUNT(*) FROM ENDEKS WHERE SARF<>SONEND-ILKEND OR SARF<=0"},
+        {"reading that does not start where the previous one ended",
+         "SELECT COUNT(*) FROM ENDEKS E WHERE E.ILKEND<>COALESCE((SELECT FIRST 1 P.SONEND FROM "
+         "ENDEKS P WHERE P.ABONENO=E.ABONENO AND P.EKAYNO<E.EKAYNO ORDER BY P.EKAYNO DESC),"
+         "E.ILKEND)"},
     };
     Transaction tr(db(), {.readOnly = true});
     for (const Rule& r : rules) EXPECT_EQ(scalar(tr, r.sql), 0) << r.what;
@@ -484,6 +526,8 @@ TEST_F(DemoTest, GeneratorsArePastTheNumbersInUse) {
         {Generator::THSFISNO, "SELECT MAX(THSFISNO) FROM TAHSIL"},
         {Generator::HARNO, "SELECT MAX(HARNO) FROM THKTHS"},
         {Generator::MAKNO, "SELECT MAX(MAKNO) FROM TAHSIL"},
+        {Generator::KSKAYNO,
+         "SELECT MAX(KAYNO) FROM (SELECT KAYNO FROM KREDI UNION ALL SELECT KAYNO FROM KSISLEM)"},
     };
     Transaction tr(db(), {.readOnly = true});
     for (const Case& c : cases) {
@@ -491,6 +535,72 @@ TEST_F(DemoTest, GeneratorsArePastTheNumbersInUse) {
         EXPECT_GT(used, 0) << c.maxSql;
         EXPECT_GE(currentId(tr, c.generator), used) << generatorName(c.generator);
     }
+}
+
+// The long subscriber search, as its screen runs it, finds every subscription
+// with a name and an address; a surname typed finds that family's ones.
+TEST_F(DemoTest, SubscriberSearchFindsNamedSubscriptionsWithAddresses) {
+    const std::string search =
+        "SELECT A.ABONENO,S.TUR,A.TEKSICNO,S.ADI,S.SOYADI,S.KURUM,S.BABA,T.TURADI,"
+        "M.MAHALLE||'/'||C.CADDE ADR,S.TCKNO,A.APT,A.KAT,A.DNO,A.DAIRE,A.KAPI,A.ACIK,A.ILGILI,"
+        "A.SAYACNO  FROM ABONE A LEFT JOIN SICIL S ON(A.TEKSICNO=S.TEKSICNO) "
+        "LEFT JOIN ATUR T ON(A.TKOD=T.TKOD) LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD) "
+        "LEFT JOIN CADDE C ON(C.TUR='1' AND A.CKOD=C.CKOD) AND A.MKOD=C.MKOD ";
+    Transaction tr(db(), {.readOnly = true});
+    std::map<std::string, int> holders;  // SICIL.TUR -> subscriptions
+    QString surname;
+    int all = 0;
+    {
+        Statement st(tr, search);
+        while (st.next()) {
+            ++all;
+            const bool person = st.text("TUR") == "G";
+            const QString name =
+                person ? st.text("ADI") + ' ' + st.text("SOYADI") : st.text("KURUM");
+            EXPECT_FALSE(name.trimmed().isEmpty()) << st.int64("ABONENO");
+            EXPECT_TRUE(st.text("ADR").contains('/')) << st.int64("ABONENO");
+            ++holders[st.text("TUR").toStdString()];
+            if (person && surname.isEmpty()) surname = st.text("SOYADI");
+        }
+    }
+    EXPECT_EQ(all, scalar(tr, "SELECT COUNT(*) FROM ABONE"));
+    EXPECT_GE(holders["G"], 100);
+    EXPECT_GT(holders["T"], 0);
+    EXPECT_GT(holders["K"], 0);
+
+    Statement bySurname(tr,
+                        search + "WHERE S.SOYADI||' '||S.ADI LIKE :ADS ORDER BY S.SOYADI,S.ADI");
+    bySurname.bind("ADS", surname + " %");
+    int found = 0;
+    while (bySurname.next()) {
+        ++found;
+        EXPECT_EQ(bySurname.text("SOYADI"), surname);
+    }
+    EXPECT_GT(found, 0);
+}
+
+// Prepaid meters of the three card makes, with what their screens read.
+TEST_F(DemoTest, CardMeterSubscriptionsHaveCreditsTariffAndStock) {
+    Transaction tr(db(), {.readOnly = true});
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT SAYKOD) FROM ABONE WHERE SDKOD=10"), 3);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE A WHERE A.SDKOD=10 AND NOT EXISTS "
+                         "(SELECT 1 FROM KREDI K WHERE K.ABONENO=A.ABONENO AND K.LITRE>0)"),
+              0);
+    // A meter number held by two subscriptions: the credit screens ask which.
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM (SELECT SAYACNO FROM ABONE WHERE SDKOD=10 OR "
+                         "KDUR='K' GROUP BY SAYACNO HAVING COUNT(*)>1)"),
+              0);
+    // The credit sale template is priced by the tariff; the allocation
+    // template has a line priced per type and one with its own amount.
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TSABHAR WHERE SNO=5"), 3);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TSABHAR T JOIN ATFIYAT F ON F.YHKOD=T.YHKOD "
+                         "WHERE T.SNO=4 AND T.TUTAR=0"),
+              0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TSABHAR WHERE SNO=4 AND TUTAR>0"), 0);
+    // Free meters remain for the allocation screen's stock list.
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM SSTOKHAR WHERE SERINO NOT IN "
+                         "(SELECT SAYACNO FROM KSISLEM WHERE SAYACNO IS NOT NULL)"),
+              0);
 }
 
 TEST_F(DemoTest, TurkishLettersReadBackTheSameOverBothConnectionKinds) {

@@ -1,0 +1,171 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "admin/frm_gentan.h"
+#include "admin/general_definitions.h"
+#include "admin_fixture.h"
+#include "app/receipt_numbers.h"
+#include "data/generators.h"
+
+namespace mrx::admin {
+namespace {
+
+class GeneralDefinitionsTest : public test::AdminTest {
+protected:
+    void SetUp() override {
+        test::AdminTest::SetUp();
+        app::test::addDesk(db.db());  // desk 1, counter 41
+        session.run.MAKNO = 41;
+        // Pending work of the screens' shared transaction: not this screen's to commit.
+        data::executeImmediate(session.IBTransaction1(), "UPDATE TANIM SET KURUM='Bekleyen'");
+    }
+
+    // Types `number` as the last receipt number and leaves with "ESC-Çıkış".
+    void leaveWith(const QString& number) {
+        screen.prepare();
+        test::child<QLineEdit>(screen, "MaskEdit1")->setText(number);
+        test::child<QPushButton>(screen, "BitBtn1")->click();
+    }
+    // A collection cancelled after the save.
+    void cancelPendingWork() { session.IBTransaction1().rollbackRetaining(); }
+
+    TFRMGENTAN screen{session};
+};
+
+TEST_F(GeneralDefinitionsTest, ModeGResetsTheSharedGeneratorAtOnce) {
+    session.definitions.MAKNODUR = "G";
+    leaveWith("5000");
+    EXPECT_EQ(screen.tag(), 1);
+    EXPECT_TRUE(messages.shown().isEmpty());
+    cancelPendingWork();
+    EXPECT_EQ(data::nextId(session.IBTransaction1(), data::Generator::MAKNO), 5001);
+    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
+    EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE"), "41");  // the desk's counter is not mode G's
+}
+
+TEST_F(GeneralDefinitionsTest, ModeVStoresTheDeskCounter) {
+    screen.prepare();
+    EXPECT_EQ(test::child<QLineEdit>(screen, "MaskEdit1")->text(), "41");
+    leaveWith("120");
+    cancelPendingWork();
+    EXPECT_EQ(session.run.MAKNO, 120);
+    EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), "120");
+    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
+    app::DeskCounter counter{"V", 1, session.run.MAKNO};
+    EXPECT_EQ(app::allocateReceiptNumber(session.IBTransaction1(), counter), 121);
+}
+
+TEST_F(GeneralDefinitionsTest, ShowsTheGeneratorInModeG) {
+    session.definitions.MAKNODUR = "G";
+    run("SET GENERATOR GEN_MAKNO TO 777");
+    screen.prepare();
+    EXPECT_EQ(test::child<QLineEdit>(screen, "MaskEdit1")->text(), "777");
+}
+
+TEST_F(GeneralDefinitionsTest, OnlyAWholeNumberChangesTheCounter) {
+    struct Case {
+        const char* why;
+        QString typed;
+        bool refused;
+        const char* counter;  // VEZNE.MAKNO afterwards
+    };
+    const std::vector<Case> cases{
+        {"letters after digits", "12a", true, "77"},
+        {"a sign", "-5", true, "77"},
+        {"blanks", " 12", true, "77"},
+        {"beyond the counter's range", "99999999999", true, "77"},
+        {"SQL after the number", "1; DELETE FROM VEZNE", true, "77"},
+        // Another desk wrote 77 meanwhile: an untouched field must not undo it.
+        {"unchanged", "41", false, "77"},
+        {"empty: unchanged", "", false, "77"},
+        {"leading zeros", "0090", false, "90"},
+        {"zero", "0", false, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        messages.clear();
+        session.run.MAKNO = 41;
+        run("UPDATE VEZNE SET MAKNO=41");
+        screen.prepare();
+        run("UPDATE VEZNE SET MAKNO=77");
+        test::child<QLineEdit>(screen, "MaskEdit1")->setText(c.typed);
+        test::child<QPushButton>(screen, "BitBtn1")->click();
+        EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), c.counter);
+        if (c.refused) {
+            EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kBadReceiptNumber)});
+            EXPECT_EQ(screen.tag(), 0);
+            EXPECT_EQ(session.run.MAKNO, 41);
+        } else {
+            EXPECT_TRUE(messages.shown().isEmpty());
+            EXPECT_EQ(screen.tag(), 1);
+        }
+    }
+}
+
+TEST_F(GeneralDefinitionsTest, ChoicesSetTheSettingsInMemoryOnly) {
+    session.settings.ARATUR = "K";
+    session.settings.APTUR = "2";
+    session.store().setValue("ARATUR", "K");
+    screen.prepare();
+    EXPECT_EQ(test::child<QComboBox>(screen, "ComboBox1")->currentText(), "Kısa Bilgi Formu");
+    EXPECT_EQ(test::child<QComboBox>(screen, "CBPTUR")->currentText(), "Emlak Geliri");
+
+    struct Case {
+        const char* control;
+        int item;
+        QString app::WorkstationSettings::*setting;
+        const char* code;
+    };
+    const std::vector<Case> cases{
+        {"ComboBox1", 2, &app::WorkstationSettings::ARATUR, "S"},
+        {"ComboBox2", 1, &app::WorkstationSettings::ARASEK, "M"},
+        {"ComboBox3", 0, &app::WorkstationSettings::STSAT, "E"},
+        {"ComboBox4", 1, &app::WorkstationSettings::GICMAL, "H"},
+        {"ComboBox5", 1, &app::WorkstationSettings::KPSVER, "2"},
+        {"CBPTUR", 7, &app::WorkstationSettings::APTUR, "7"},  // the item's index as a digit
+        {"ComboBox6", 0, &app::WorkstationSettings::BORCGEC, "E"},
+    };
+    for (const Case& c : cases) test::child<QComboBox>(screen, c.control)->setCurrentIndex(c.item);
+    test::child<QLineEdit>(screen, "EDNYOL")->setText("C:/KPS");
+    test::child<QPushButton>(screen, "BitBtn1")->click();
+    for (const Case& c : cases) EXPECT_EQ(session.settings.*c.setting, c.code) << c.control;
+    EXPECT_EQ(session.settings.NVIYOL, "C:/KPS");
+    EXPECT_EQ(session.store().value("ARATUR").toString(), "K");
+}
+
+TEST_F(GeneralDefinitionsTest, UnknownCodeIsKept) {
+    session.settings.KPSVER = "9";
+    screen.prepare();
+    EXPECT_EQ(test::child<QComboBox>(screen, "ComboBox5")->currentIndex(), -1);
+    test::child<QPushButton>(screen, "BitBtn1")->click();
+    EXPECT_EQ(session.settings.KPSVER, "9");
+}
+
+TEST_F(GeneralDefinitionsTest, EscLeavesAndTheDefaultPrinterCanBeRestored) {
+    session.settings.MAKBUZPRN = 2;
+    session.settings.MAKBUZPRNAD = "Makbuz-Yazici";
+    QString before, after;
+    int tag = -1;
+    test::whileShown(
+        screen,
+        [&] {
+            before = test::child<QLabel>(screen, "LPRN")->text();
+            test::child<QPushButton>(screen, "BitBtn3")->click();
+            after = test::child<QLabel>(screen, "LPRN")->text();
+            QTest::keyClick(&screen, Qt::Key_Escape);
+        },
+        [&] {
+            ADD_FAILURE() << "Esc did not leave";
+            screen.BitBtn1Click();
+        },
+        [&] { tag = screen.showScreen(); });
+    EXPECT_EQ(tag, 1);
+    EXPECT_EQ(before, "Makbuz-Yazici");
+    EXPECT_EQ(after, QString::fromUtf8(kDefaultPrinter));
+    EXPECT_EQ(session.settings.MAKBUZPRN, -1);
+}
+
+}  // namespace
+}  // namespace mrx::admin

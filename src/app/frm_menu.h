@@ -20,6 +20,12 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
+namespace mrx::admin {
+class TFRMFORMTAN;
+class TFRMGENTAN;
+class TFRMVEZTAN;
+}  // namespace mrx::admin
+
 namespace mrx::app {
 
 class Session;
@@ -104,6 +110,8 @@ private:
     void applyColours();
     void applyWindowState(const QString& pencere);
     [[nodiscard]] bool login();
+    // The definitions screens of the menu; false for a screen of later work.
+    bool openDefinitionScreen(const QString& name);
     void MENUYAP() {}  // called after a login; nothing to build
     void showDateTexts();
     [[nodiscard]] bool deskChecks();
@@ -119,6 +127,9 @@ private:
     TFRMPSSWD* psswd_ = nullptr;
     TFRMPASDEG* pasdeg_ = nullptr;
     TFRMVEZ* vez_ = nullptr;
+    admin::TFRMGENTAN* gentan_ = nullptr;
+    admin::TFRMVEZTAN* veztan_ = nullptr;
+    admin::TFRMFORMTAN* formtan_ = nullptr;
     bool shownOnce_ = false;
 
     QFrame* Panel1 = nullptr;

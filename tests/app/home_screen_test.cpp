@@ -162,6 +162,26 @@ TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
     session.run.KAPAT = true;
 }
 
+TEST_F(HomeScreen, DefinitionsMenuOpensItsScreens) {
+    TFRMMENU menu(session);
+    ASSERT_TRUE(startLoggedIn(menu));
+    QStringList seen;
+    auto* poll = new QTimer(&menu);
+    QObject::connect(poll, &QTimer::timeout, &menu, [&seen] {
+        QWidget* screen = QApplication::activeModalWidget();
+        if (!screen || !screen->objectName().startsWith("FRM")) return;
+        seen << screen->objectName();
+        QTest::keyClick(screen, screen->objectName() == "FRMGENTAN" ? Qt::Key_Escape : Qt::Key_F6);
+    });
+    poll->start(20);
+    menu.GenelTanimlarClick();
+    menu.VezneTanimlariClick();
+    poll->stop();
+    EXPECT_EQ(seen, QStringList({"FRMGENTAN", "FRMVEZTAN"}));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|');
+    session.run.KAPAT = true;
+}
+
 // A version server on 127.0.0.1 that answers one client with the given
 // bytes, on a thread of its own (the client blocks while it waits).
 class FakeVersionServer {

@@ -14,26 +14,11 @@
 
 namespace mrx::admin::test {
 
+using app::test::whileShown;
+// A widget of a screen by its object name; a missing one fails the test.
 template <typename W>
 W* child(QWidget& screen, const char* name) {
-    W* w = screen.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-// Runs `body` inside the modal loop that `show` starts, once the screen is
-// active; a screen still open afterwards is left through `leave`.
-inline void whileShown(QWidget& screen, const std::function<void()>& body, const std::function<void()>& leave,
-                       const std::function<void()>& show) {
-    QTimer::singleShot(0, &screen, [&] {
-        if (QTest::qWaitForWindowActive(&screen)) {
-            body();
-        } else {
-            ADD_FAILURE() << "the screen did not become active";
-        }
-        if (screen.isVisible()) leave();
-    });
-    show();
+    return app::test::find<W>(screen, name);
 }
 
 // Key texts one by one: keyClicks() knows only ASCII.

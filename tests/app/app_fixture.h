@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "app/session.h"
@@ -22,6 +25,22 @@ W* find(QWidget& screen, const char* name) {
     W* w = screen.findChild<W*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
+}
+
+// Runs `body` inside the modal loop that `show` starts, once the screen is
+// active. A screen still open after `body` is left through `leave`, so that
+// no test waits for ever.
+inline void whileShown(QWidget& screen, const std::function<void()>& body, const std::function<void()>& leave,
+                       const std::function<void()>& show) {
+    QTimer::singleShot(0, &screen, [&] {
+        if (QTest::qWaitForWindowActive(&screen)) {
+            body();
+        } else {
+            ADD_FAILURE() << "the screen did not become active";
+        }
+        if (screen.isVisible()) leave();
+    });
+    show();
 }
 
 // A settings store in a file of its own that points at `folder`/MRX2026.GDB.

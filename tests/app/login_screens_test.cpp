@@ -20,32 +20,12 @@ namespace {
 // Not the offset of a new installation: the screens must use the session's.
 constexpr int kOffset = 11;
 
-template <typename W>
-W* find(QWidget& screen, const char* name) {
-    W* w = screen.findChild<W*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
+using test::find;
+using test::whileShown;
 
 QString focused() {
     const QWidget* w = QApplication::focusWidget();
     return w == nullptr ? QString() : w->objectName();
-}
-
-// Runs `body` inside the modal loop that `show` starts, once the screen is
-// active. A screen still open after `body` is left through `leave`, so that
-// no test waits for ever.
-void whileShown(QWidget& screen, const std::function<void()>& body, const std::function<void()>& leave,
-                const std::function<void()>& show) {
-    QTimer::singleShot(0, &screen, [&] {
-        if (QTest::qWaitForWindowActive(&screen)) {
-            body();
-        } else {
-            ADD_FAILURE() << "the screen did not become active";
-        }
-        if (screen.isVisible()) leave();
-    });
-    show();
 }
 
 void type(QWidget& screen, const char* name, const QString& text) {

@@ -1,0 +1,99 @@
+#include "registry/record_search.h"
+
+#include "data/database.h"
+
+namespace mrx::registry {
+
+namespace {
+
+QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::variant<std::int64_t, QString> parameterValue(Match match, const QString& text) {
+    if (match != Match::Number) return text;
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok) throw BadEntry(text);
+    return std::int64_t{number};
+}
+
+bool nothingTyped(Match match, const QString& text) {
+    return match == Match::Number ? text.trimmed().isEmpty() : text.isEmpty();
+}
+
+void addLine(std::string& sql, std::string_view line) {
+    if (line.empty()) return;
+    sql += '\n';
+    sql += line;
+}
+
+QString bilgi(const data::Statement& st) {
+    if (st.text("TUR").trimmed() != QLatin1String("G")) return st.text("KURUM");
+    return st.text("ADI") + ' ' + st.text("SOYADI");
+}
+
+QString gender(const QString& code) {
+    if (code == QLatin1String("E")) return QStringLiteral("Erkek");
+    if (code == QLatin1String("K")) return QStringLiteral("Kadın");
+    return code;
+}
+
+QString cell(const data::Statement& st, const Column& column) {
+    switch (column.show) {
+    case Show::Bilgi: return bilgi(st);
+    case Show::Gender: return gender(st.text(column.field));
+    case Show::Revenue: return utf8(revenueShortName(st.text(column.field).toStdString()));
+    case Show::Field: break;
+    }
+    return st.text(column.field);
+}
+
+void readDetails(const data::Statement& st, SearchRow& row) {
+    row.detail = QStringLiteral(" Dış Kapı No:") + st.text("KAPI") + QStringLiteral(" D.No:") + st.text("DNO") +
+                 QStringLiteral(" Kat:") + st.text("KAT") + QStringLiteral(" Apt:") + st.text("APT") +
+                 QStringLiteral(" İlgili :") + st.text("ILGILI");
+    row.note = st.text("ACIK");
+}
+
+}  // namespace
+
+BadEntry::BadEntry(const QString& text)
+    : std::runtime_error("not a whole number"),
+      message_(QStringLiteral("'%1' is not a valid integer value").arg(text)) {}
+
+SearchQuery buildSearch(SearchKind kind, int criterion, const QString& text) {
+    const SearchDefinition& def = definitionOf(kind);
+    const Criterion& c = def.criteria.at(static_cast<std::size_t>(criterion));
+    SearchQuery query{std::string(def.select), {}};
+    if (nothingTyped(c.match, text)) {
+        if (!c.emptyCondition.empty()) addLine(query.sql, "WHERE " + std::string(c.emptyCondition));
+        addLine(query.sql, def.groupBy);
+        addLine(query.sql, c.emptyOrder.empty() ? c.order : c.emptyOrder);
+        return query;
+    }
+    query.parameters.emplace_back(std::string(c.parameter), parameterValue(c.match, text));
+    query.cannotMatch = c.match != Match::Number && text.size() > c.width;
+    addLine(query.sql, "WHERE " + std::string(c.condition));
+    addLine(query.sql, def.groupBy);
+    addLine(query.sql, c.order);
+    return query;
+}
+
+std::vector<SearchRow> runSearch(data::Transaction& tr, SearchKind kind, int criterion, const QString& text) {
+    const SearchDefinition& def = definitionOf(kind);
+    const SearchQuery query = buildSearch(kind, criterion, text);
+    if (query.cannotMatch) return {};
+    data::Statement st(tr, query.sql);
+    for (const auto& [name, value] : query.parameters) {
+        std::visit([&st, &name](const auto& v) { st.bind(name, v); }, value);
+    }
+    std::vector<SearchRow> rows;
+    while (st.next()) {
+        SearchRow row{st.integer(def.numberField), st.integer(def.registryField), {}, {}, {}};
+        for (const Column& column : def.columns) row.cells.append(cell(st, column));
+        if (def.details) readDetails(st, row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace mrx::registry

@@ -5,6 +5,8 @@
 //                                the main form and ends (0 when it is ready)
 //       [--login USER]           and answers the login dialog as USER, with
 //                                the password read from standard input
+//       [--open TFRMSICARA --text T]  pictures the registry search with T
+//                                searched instead of the main form
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/frm_menu.h"
@@ -22,6 +25,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
+#include "registry/registry_search.h"
 #include "ui/messages.h"
 
 namespace {
@@ -41,10 +45,24 @@ void saveScreenshot(QWidget& window, const QString& file, int code) {
     QCoreApplication::exit(code);
 }
 
-void arrangeScreenshot(mrx::app::TFRMMENU& menu, const QString& file) {
-    QObject::connect(&menu, &mrx::app::TFRMMENU::started, &menu, [&menu, file](bool ready) {
-        if (!ready) std::fprintf(stderr, "mrx: the start sequence ended the program\n");
-        saveScreenshot(menu, file, ready ? 0 : 1);
+// `subject` gives the widget to picture once the start sequence is done
+// (the main form when it gives none).
+void arrangeScreenshot(mrx::app::TFRMMENU& menu, const QString& file, std::function<QWidget*()> subject) {
+    QObject::connect(&menu, &mrx::app::TFRMMENU::started, &menu, [&menu, file, subject](bool ready) {
+        if (!ready) {
+            std::fprintf(stderr, "mrx: the start sequence ended the program\n");
+            saveScreenshot(menu, file, 1);
+            return;
+        }
+        QWidget* shown = subject ? subject() : nullptr;
+        if (!shown) {
+            saveScreenshot(menu, file, 0);
+            return;
+        }
+        shown->show();
+        QCoreApplication::processEvents();
+        if (!shown->grab().save(file)) std::fprintf(stderr, "mrx: cannot write %s\n", qPrintable(file));
+        QCoreApplication::exit(0);
     });
     QTimer::singleShot(kScreenshotPatienceMs, &menu, [&menu, file] {
         std::fprintf(stderr, "mrx: a screen is waiting for input; pictured as it stands\n");
@@ -84,6 +102,13 @@ int main(int argc, char* argv[]) {
                                                   "read from standard input."),
                                    QStringLiteral("user"));
     parser.addOption(login);
+    const QCommandLineOption open(QStringLiteral("open"),
+                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA)."),
+                                  QStringLiteral("screen"));
+    const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
+                                  QStringLiteral("text"));
+    parser.addOption(open);
+    parser.addOption(text);
     parser.process(app);
 
     std::unique_ptr<QSplashScreen> splash = mrx::app::makeSplash();
@@ -100,8 +125,16 @@ int main(int argc, char* argv[]) {
 
     mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::app::TFRMMENU menu(session);
+    std::unique_ptr<QWidget> pictured;
     if (parser.isSet(screenshot)) {
-        arrangeScreenshot(menu, parser.value(screenshot));
+        std::function<QWidget*()> subject;
+        if (parser.value(open) == QLatin1String("TFRMSICARA")) {
+            subject = [&session, &pictured, searched = parser.value(text)] {
+                pictured = mrx::registry::registrySearchPicture(session, searched);
+                return pictured.get();
+            };
+        }
+        arrangeScreenshot(menu, parser.value(screenshot), subject);
         if (parser.isSet(login)) arrangeLogin(menu, parser.value(login), QTextStream(stdin).readLine());
     }
     splash->finish(&menu);

@@ -212,20 +212,25 @@ TEST_F(SurchargeDialogTest, ConfirmHandsOverTheDiscountOfTheComputation) {
 
 TEST_F(SurchargeDialogTest, UnreadableInputKeepsTheValues) {
     line.GEC = lira(725);
-    QString afterDate, focusAfterDate, afterEmptyAmount, afterEmptySurcharge;
+    QString afterDate, focusAfterDate, afterBadAmount, afterEmptyAmount, afterEmptySurcharge;
     run([&] {
         retype("MaskEdit1", "31022024");
         afterDate = edit("Edit2")->text();
         focusAfterDate = focused();
         retype("MaskEdit1", "10012024");
+        retype("Edit1", "12a");
+        afterBadAmount = edit("Edit2")->text() + "|" + focused();
         retype("Edit1", "");
         afterEmptyAmount = edit("Edit1")->text() + "|" + edit("Edit2")->text();
         retype("Edit2", "");
         afterEmptySurcharge = edit("Edit2")->text();
     });
-    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kDueDateUnreadable)});  // once only
+    // Each refusal once only, although taking the focus back leaves a box.
+    EXPECT_EQ(messages.shown(),
+              (QStringList{QString::fromUtf8(kDueDateUnreadable), QString::fromUtf8(kAmountUnreadable)}));
     EXPECT_EQ(afterDate, "7,25");
     EXPECT_EQ(focusAfterDate, "MaskEdit1");
+    EXPECT_EQ(afterBadAmount, "1,5|Edit1");
     EXPECT_EQ(afterEmptyAmount, "0|1,5");  // nothing computed on an empty amount
     EXPECT_EQ(afterEmptySurcharge, "0");
 }

@@ -1,5 +1,6 @@
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -188,7 +189,11 @@ struct Statement::Impl {
         if (std::holds_alternative<QDateTime>(v)) return {SQL_TIMESTAMP, 8};
         const auto& bytes = std::get<QByteArray>(v);
         if (native == SQL_BLOB) return {SQL_BLOB, 8};
-        return {SQL_VARYING, std::max(1u, static_cast<unsigned>(bytes.size()))};
+        // A text parameter keeps its column's width, so that a statement run
+        // in a loop with texts of changing length keeps one layout; a longer
+        // text gets its own (and the database refuses it where it must).
+        const unsigned nativeLength = isTextType(native) ? inNative->getLength(&st, i) : 0u;
+        return {SQL_VARYING, std::max({1u, nativeLength, static_cast<unsigned>(bytes.size())})};
     }
 
     void buildInput(Transaction& t) {

@@ -1,0 +1,236 @@
+#include "desk/debt_load.h"
+
+#include <optional>
+#include <string>
+
+#include "desk/offered_row.h"
+
+namespace mrx::desk {
+
+namespace {
+
+// Lines still open for the desk: unpaid and not handed to enforcement.
+constexpr const char* kOpenLine = " AND TH.THSFISNO=0 AND (TH.ICRANO=0 OR TH.ICRANO IS NULL)";
+
+std::string subscriberFilter(const LoadRequest& rq) { return rq.TEKMUK ? " AND TH.MUKNO=:MN" : ""; }
+
+// The forced plan of a join of THKTHS (TH) and TAHAK (T), in stream order;
+// left out when an index name is not known.
+std::string joinPlan(const LoadRequest& rq, bool tahakFirst) {
+    if (rq.THKTHSPK.isEmpty() || rq.TAHAKPK.isEmpty()) return {};
+    const std::string th = "TH INDEX (" + rq.THKTHSPK.toStdString() + ")";
+    const std::string t = "T INDEX (" + rq.TAHAKPK.toStdString() + ")";
+    return " PLAN JOIN (" + (tahakFirst ? t + ", " + th : th + ", " + t) + ")";
+}
+
+void bindRecord(data::Statement& st, const LoadRequest& rq) {
+    st.bind("TSN", rq.TEKSICNO);
+    if (rq.TEKMUK) st.bind("MN", rq.MUKNO);
+}
+
+class Loader {
+public:
+    Loader(data::Transaction& tr, int gecno, const LoadRequest& rq, const SurchargeRules& rules)
+        : tr_(tr), rq_(rq), rules_(rules), writer_(tr, gecno) {}
+
+    void wholeVouchers();
+    void lineVouchers();
+    void instalments();
+    [[nodiscard]] int written() const { return writer_.written(); }
+
+private:
+    Money surcharge(const QString& tur, const QString& yhkod, Money amount, const QDate& vtar,
+                    const QDate& tarih) const {
+        return lineSurcharge(rules_, tur, yhkod, amount, vtar, tarih, rq_.ETAR, rq_.now).fee;
+    }
+    void writeWhole(OfferedRow& row, bool enforcement, data::Statement& meter);
+
+    data::Transaction& tr_;
+    const LoadRequest& rq_;
+    const SurchargeRules& rules_;
+    OfferedRowWriter writer_;
+};
+
+// One row per whole voucher: the sum of its open lines with their surcharges
+// added up unrounded; due date, year and period of its last line.
+void Loader::wholeVouchers() {
+    data::Statement lines(
+        tr_, "SELECT T.THKFISNO,T.TUR,T.MUKNO,T.TARIH,T.ACIK,TH.VTAR,TH.YHKOD,TH.YIL,TH.DONEM,TH.TUTAR,TH.KDV,"
+             "TH.EICRNO FROM TAHAK T JOIN THKTHS TH ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+             " WHERE T.THSDUR<>'A' AND T.TEKSICNO=:TSN" +
+                 subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_, true) +
+                 " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
+    bindRecord(lines, rq_);
+    data::Statement meter(tr_,
+                          "SELECT R.TURADI,S.SAYDRM,E.ISLKOD,E.SARF FROM ENDEKS E"
+                          " LEFT JOIN SAYDRM S ON S.SDKOD=E.SDKOD LEFT JOIN ABONE A ON A.ABONENO=E.ABONENO"
+                          " LEFT JOIN ATUR R ON R.TKOD=A.TKOD"
+                          " WHERE E.THKFISNO=:TFN AND E.ABONENO=:MN AND E.EKAYNO>0 ORDER BY E.EKAYNO");
+    OfferedRow row;
+    bool enforcement = false;
+    bool any = false;
+    while (lines.next()) {
+        const int thkfisno = lines.integer("THKFISNO");
+        const QString tur = lines.text("TUR");
+        const int mukno = lines.integer("MUKNO");
+        if (!any || thkfisno != row.THKFISNO || tur != row.TUR || mukno != row.MUKNO) {
+            if (any) writeWhole(row, enforcement, meter);
+            row = OfferedRow();
+            row.TARIH = lines.date("TARIH");
+            row.ACIK = lines.text("ACIK");
+            row.HARNO = rq_.TEKSICNO;
+            row.THKFISNO = thkfisno;
+            row.THSDUR = "T";
+            row.TUR = tur;
+            row.MUKNO = mukno;
+            row.TUT3 = rq_.TEKSICNO;
+            row.TUT2 = Money();
+            enforcement = lines.integer("EICRNO") > 0;
+            any = true;
+        }
+        const Money amount = lines.money("TUTAR") + lines.money("KDV");
+        row.TUTAR += amount;
+        row.GEC += surcharge(tur, lines.text("YHKOD"), amount, lines.date("VTAR"), row.TARIH);
+        row.VTAR = lines.date("VTAR");
+        row.YIL = lines.text("YIL");
+        row.DONEM = lines.integer("DONEM");
+    }
+    if (any) writeWhole(row, enforcement, meter);
+}
+
+void Loader::writeWhole(OfferedRow& row, bool enforcement, data::Statement& meter) {
+    row.YED = enforcement ? QStringLiteral("İcr") : QString();
+    if (row.TUR == "1") {
+        meter.bind("TFN", row.THKFISNO).bind("MN", row.MUKNO);
+        if (meter.next()) {
+            row.YED = withMeterText(row.YED, {meter.text("TURADI").trimmed(), meter.text("SAYDRM").trimmed(),
+                                              meter.text("ISLKOD").trimmed(),
+                                              meter.isNull("SARF") ? QString() : meter.text("SARF")});
+            meter.close();
+        }
+    }
+    writer_.write(row);
+}
+
+// One row per open line of a line voucher, outside restructuring and
+// instalment plans.
+void Loader::lineVouchers() {
+    data::Statement lines(
+        tr_, "SELECT TH.THKFISNO,TH.TUR,TH.MUKNO,TH.HARNO,T.TARIH,TH.DONEM,TH.YIL,TH.VTAR,TH.YHKOD,H.YHADI,"
+             "TH.TUTAR,TH.KDV,TH.EICRNO,B.EMSIRNO,B.EMTUR,B.KULSEK,B.ADA,B.PARSEL,B.CILT,B.SAYFA FROM THKTHS TH"
+             " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+             " LEFT JOIN HESKOD H ON (H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)"
+             " LEFT JOIN BEYAN B ON (TH.TUR='2' AND B.MUKNO=TH.MUKNO AND B.BHARNO=TH.ILGNO)"
+             " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
+                 subscriberFilter(rq_) + kOpenLine +
+                 " AND (TH.YFISNO=0 OR TH.YFISNO IS NULL) AND (TH.TAKFISNO=0 OR TH.TAKFISNO IS NULL)"
+                 " ORDER BY TH.YIL,TH.DONEM");
+    bindRecord(lines, rq_);
+    while (lines.next()) {
+        OfferedRow row;
+        row.TARIH = lines.date("TARIH");
+        row.ACIK = lines.text("YHADI");
+        row.HARNO = lines.integer("HARNO");
+        row.THKFISNO = lines.integer("THKFISNO");
+        row.THSDUR = "A";
+        row.VTAR = lines.date("VTAR");
+        row.YIL = lines.text("YIL");
+        row.DONEM = lines.integer("DONEM");
+        row.YHKOD = lines.text("YHKOD");
+        row.TUTAR = lines.money("TUTAR");
+        row.KDV = lines.money("KDV");
+        if (row.TUTAR + row.KDV <= Money()) continue;
+        row.TUR = lines.text("TUR");
+        row.MUKNO = lines.integer("MUKNO");
+        row.GEC = surcharge(row.TUR, *row.YHKOD, row.TUTAR + row.KDV, row.VTAR, row.TARIH);
+        row.TAKNO = 0;
+        row.YED = lines.integer("EICRNO") > 0 ? QStringLiteral("İcr") : QString();
+        if (row.TUR == "2") {
+            row.YED = withDeclarationText(
+                row.YED, {lines.integer("EMSIRNO"), lines.text("EMTUR").trimmed(), lines.text("KULSEK").trimmed(),
+                          lines.text("ADA").trimmed(), lines.text("PARSEL").trimmed(),
+                          lines.text("CILT").trimmed(), lines.text("SAYFA").trimmed()});
+        }
+        row.TUT3 = rq_.TEKSICNO;
+        writer_.write(row);
+    }
+}
+
+// One row per instalment of a restructured debt or an instalment plan; the
+// surcharge of each of its lines on the account "00".
+void Loader::instalments() {
+    data::Statement lines(
+        tr_, "SELECT TH.THKFISNO,TH.TUR,TH.MUKNO,T.TARIH,TH.VTAR,TH.TAKNO,TH.YFISNO,TH.TAKFISNO,TH.TUTAR,TH.KDV"
+             " FROM THKTHS TH LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+             " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
+                 subscriberFilter(rq_) +
+                 " AND TH.THSFISNO=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + joinPlan(rq_, false) +
+                 " ORDER BY TH.THKFISNO,TH.TUR,TH.MUKNO,T.TARIH,TH.VTAR,TH.TAKNO,"
+                 "COALESCE(TH.YFISNO,0),COALESCE(TH.TAKFISNO,0)");
+    bindRecord(lines, rq_);
+    OfferedRow group;
+    bool any = false;
+    auto flush = [&] {
+        if (!any || group.TUTAR + group.KDV <= Money()) return;
+        const QString label = *group.TAKFISNO > 0 ? QStringLiteral("Taksit") : QStringLiteral("Yapılandırma");
+        group.ACIK = label + QStringLiteral(" Tutarı");
+        group.YED = label;
+        writer_.write(group);
+    };
+    while (lines.next()) {
+        OfferedRow key;
+        key.TARIH = lines.date("TARIH");
+        key.THKFISNO = lines.integer("THKFISNO");
+        key.THSDUR = "A";
+        key.VTAR = lines.date("VTAR");
+        key.YHKOD = kInstalmentAccount;
+        const int mukno = lines.integer("MUKNO"), takno = lines.integer("TAKNO");
+        const int yfisno = lines.integer("YFISNO"), takfisno = lines.integer("TAKFISNO");
+        const QString tur = lines.text("TUR");
+        if (!any || key.THKFISNO != group.THKFISNO || tur != group.TUR || mukno != group.MUKNO ||
+            key.TARIH != group.TARIH || key.VTAR != group.VTAR || takno != *group.TAKNO ||
+            yfisno != group.YFISNO || takfisno != *group.TAKFISNO) {
+            flush();
+            group = key;
+            group.TUR = tur;
+            group.MUKNO = mukno;
+            group.TAKNO = takno;
+            group.YFISNO = yfisno;
+            group.TAKFISNO = takfisno;
+            group.TUT3 = rq_.TEKSICNO;
+            any = true;
+        }
+        const Money tutar = lines.money("TUTAR"), kdv = lines.money("KDV");
+        group.TUTAR += tutar;
+        group.KDV += kdv;
+        group.GEC += surcharge(tur, kInstalmentAccount, tutar + kdv, group.VTAR, group.TARIH);
+    }
+    flush();
+}
+
+}  // namespace
+
+Surcharge lineSurcharge(const SurchargeRules& rules, const QString& tur, const QString& yhkod, Money amount,
+                        const QDate& vtar, const QDate& tarih, const QDate& payDate, DateTime now) {
+    const DateTime due = DateTime::of(vtar.isValid() ? vtar : tarih);
+    const DateTime pay = DateTime::of(payDate);
+    if (!(pay > due)) return {};
+    return GECIKMEBEDELI(rules, tur, yhkod, amount, due, pay, now);
+}
+
+LoadOutcome THKDOLDUR(data::Transaction& tr, int gecno, const LoadRequest& request, const SurchargeRules& rules) {
+    std::optional<Loader> loader;
+    LoadOutcome outcome;
+    try {
+        loader.emplace(tr, gecno, request, rules);
+        loader->wholeVouchers();
+        loader->lineVouchers();
+        loader->instalments();
+    } catch (const data::DbError& e) {
+        outcome.error = QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (1)\n") + QString::fromStdString(e.message());
+    }
+    outcome.rows = loader ? loader->written() : 0;
+    return outcome;
+}
+
+}  // namespace mrx::desk

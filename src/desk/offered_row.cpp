@@ -1,0 +1,56 @@
+#include "desk/offered_row.h"
+
+namespace mrx::desk {
+
+namespace {
+
+// The extra text column holds 50 characters.
+constexpr qsizetype kYedWidth = 50;
+
+void appendWhenSet(QString& text, const char* label, const QString& value) {
+    if (!value.isEmpty()) text += QString::fromUtf8(label) + value;
+}
+
+}  // namespace
+
+OfferedRowWriter::OfferedRowWriter(data::Transaction& tr, int gecno)
+    : insert_(tr,
+              "INSERT INTO GECTHK(USRNO,KAYNO,TARIH,ACIK,HARNO,THKFISNO,THSDUR,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
+              "MUKNO,TUR,TAKNO,YED,YFISNO,TAKFISNO,TUT3,TUT2)"
+              " VALUES (:USR,:KAYNO,:TARIH,:ACIK,:HARNO,:THKFISNO,:THSDUR,:VTAR,:YIL,:DONEM,:YHKOD,:TUTAR,:KDV,:GEC,"
+              ":MUKNO,:TUR,:TAKNO,:YED,:YFISNO,:TAKFISNO,:TUT3,:TUT2)") {
+    insert_.bind("USR", gecno);
+}
+
+void OfferedRowWriter::write(const OfferedRow& r) {
+    insert_.bind("KAYNO", kayno_ + 1).bind("TARIH", r.TARIH).bind("ACIK", r.ACIK).bind("HARNO", r.HARNO);
+    insert_.bind("THKFISNO", r.THKFISNO).bind("THSDUR", r.THSDUR).bind("VTAR", r.VTAR).bind("YIL", r.YIL);
+    insert_.bind("DONEM", r.DONEM).bind("YHKOD", r.YHKOD);
+    insert_.bind("TUTAR", r.TUTAR).bind("KDV", r.KDV).bind("GEC", r.GEC).bind("MUKNO", r.MUKNO).bind("TUR", r.TUR);
+    insert_.bind("TAKNO", r.TAKNO).bind("YED", r.YED.left(kYedWidth)).bind("YFISNO", r.YFISNO);
+    insert_.bind("TAKFISNO", r.TAKFISNO).bind("TUT3", r.TUT3).bind("TUT2", r.TUT2);
+    insert_.execute();
+    ++kayno_;
+}
+
+QString withMeterText(QString yed, const MeterReading& reading) {
+    if (!yed.isEmpty()) yed += ' ';
+    if (!reading.TURADI.isEmpty()) yed += QStringLiteral("MESKEN");
+    appendWhenSet(yed, " Syc:", reading.SAYDRM);
+    if (reading.ISLKOD == "1") yed += QStringLiteral(" (Okundu)");
+    if (reading.ISLKOD == "4") yed += QStringLiteral(" (Ortalama)");
+    appendWhenSet(yed, " Sarf:", reading.SARF);
+    return yed;
+}
+
+QString withDeclarationText(QString yed, const Declaration& d) {
+    if (d.EMSIRNO > 0) yed += QStringLiteral("No:") + QString::number(d.EMSIRNO);
+    if (d.EMTUR == "1") yed += d.KULSEK == "22" ? QStringLiteral(" (Mes)") : QStringLiteral(" (İşy)");
+    appendWhenSet(yed, " Ada:", d.ADA);
+    appendWhenSet(yed, " Par:", d.PARSEL);
+    appendWhenSet(yed, " C:", d.CILT);
+    appendWhenSet(yed, " S:", d.SAYFA);
+    return yed;
+}
+
+}  // namespace mrx::desk

@@ -1,0 +1,133 @@
+#pragma once
+// A registry record with every kind of debt the collection screen offers:
+// a whole voucher with paid, enforcement and non-positive lines among its
+// open ones, a water voucher with a meter reading, a line voucher of property
+// tax with a declaration and lines of two subscribers, a restructuring group
+// of two instalments and an instalment plan; and a second record whose debts
+// must never show up.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/accounts.h"
+#include "data/database.h"
+#include "desk/debt_load.h"
+#include "support/test_db.h"
+
+namespace mrx::desk::test {
+
+constexpr int kRecord = 8001;
+constexpr int kOtherRecord = 8002;
+
+class DebtFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* sql : kRows) exec(db.db(), sql);
+    }
+
+    static void exec(data::Database& database, const std::string& sql) {
+        data::Transaction tr(database);
+        data::executeImmediate(tr, sql);
+        tr.commit();
+    }
+
+    // Paid on 15.03.2026 at 10:00, both index names read from the catalogue.
+    LoadRequest request(bool tekmuk = false, int mukno = 0) {
+        LoadRequest rq;
+        rq.TEKSICNO = kRecord;
+        rq.MUKNO = mukno;
+        rq.TEKMUK = tekmuk;
+        rq.ETAR = QDate(2026, 3, 15);
+        rq.now = DateTime::of(QDate(2026, 3, 15), QTime(10, 0));
+        rq.THKTHSPK = primaryKey("THKTHS");
+        rq.TAHAKPK = primaryKey("TAHAK");
+        return rq;
+    }
+
+    SurchargeRules rules(data::Transaction& tr) { return app::loadSurchargeRules(tr, {"A", 0, {}}); }
+
+    QString primaryKey(const char* table) {
+        data::Transaction tr(db.db());
+        data::Statement st(tr, "SELECT RDB$INDEX_NAME FROM RDB$RELATION_CONSTRAINTS "
+                               "WHERE RDB$RELATION_NAME=:T AND RDB$CONSTRAINT_TYPE='PRIMARY KEY'");
+        st.bind("T", table).one();
+        return st.text(0).trimmed();
+    }
+
+    int count(data::Transaction& tr, const std::string& sql, int gecno) {
+        data::Statement st(tr, sql);
+        st.bind("G", gecno).one();
+        return st.integer(0);
+    }
+
+    mrx::test::TempDatabase db;
+
+private:
+    static constexpr const char* kRows[] = {
+        // Accounts: "12" fixed rate, "20" the rate table, "01" no surcharge, "00" instalments.
+        "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','12','Cevre Temizlik','E','1')",
+        "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('2','20','Emlak Vergisi','E','N')",
+        "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('1','01','Su Bedeli','H','N')",
+        "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','00','Yapilandirma','E','1')",
+        "INSERT INTO FAIZ (TAR,ORAN) VALUES ('2020-01-01',2.5)",
+        // Whole voucher 100: 118,00 overdue (EICRNO marks it), 50,00 not yet due;
+        // a paid line, an enforcement line and a negative line stay out.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('6',8001,100,'T','2026-01-01',55,'Temizlik 2026',198)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,EICRNO) "
+        "VALUES (8001,1001,100,'6',55,'2026-01-14','2026',1,'12',100,18,0,0,3)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,1002,100,'6',55,'2026-05-11','2026',5,'12',50,0,0,0)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,1003,100,'6',55,'2026-01-14','2026',1,'12',30,0,0,77)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,ICRANO) "
+        "VALUES (8001,1004,100,'6',55,'2026-01-14','2026',1,'12',40,0,0,0,5)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,1005,100,'6',55,'2026-01-14','2026',1,'12',-10,0,0,0)",
+        // Water voucher 400 of subscriber 70 with a reading.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('1',8001,400,'T','2026-02-01',70,'Su 2026/02',45)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,4001,400,'1',70,'2026-02-20','2026',2,'01',45,0,0,0)",
+        "INSERT INTO ATUR (TKOD,TURADI) VALUES (1,'Mesken')",
+        "INSERT INTO SAYDRM (SDKOD,SAYDRM) VALUES (2,'Normal')",
+        "INSERT INTO ABONE (ABONENO,TEKSICNO,TKOD) VALUES (70,8001,1)",
+        "INSERT INTO ENDEKS (EKAYNO,ABONENO,TEKSICNO,TUR,THKFISNO,SDKOD,SARF,ISLKOD) "
+        "VALUES (1,70,8001,'1',400,2,12,'1')",
+        // Line voucher 200 of property tax: an overdue line with its declaration
+        // and a line of subscriber 56; a zero line and an enforcement line stay out.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('2',8001,200,'A','2025-12-01',55,'Emlak 2026',270.8)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,ILGNO) "
+        "VALUES (8001,2001,200,'2',55,'2026-02-02','2026',2,'20',200,0,0,0,9)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,2002,200,'2',55,'2026-02-02','2026',3,'20',0,0,0,0)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,ICRANO) "
+        "VALUES (8001,2003,200,'2',55,'2026-02-02','2026',3,'20',90,0,0,0,9)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,2004,200,'2',56,'2026-04-01','2026',4,'20',60,10.8,0,0)",
+        "INSERT INTO BEYAN (MUKNO,BHARNO,EMSIRNO,EMTUR,KULSEK,ADA,PARSEL) VALUES (55,9,12,'1','22','101','7')",
+        // Restructuring voucher 300: instalment 1 of two lines, instalment 2 not yet due;
+        // voucher 301: one instalment of a plan.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('6',8001,300,'A','2025-11-01',55,'Yapilandirma',80)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,YFISNO,TAKNO) "
+        "VALUES (8001,3001,300,'6',55,'2026-01-14','2026',1,'12',25.5,0,0,0,40,1)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,YFISNO,TAKNO) "
+        "VALUES (8001,3002,300,'6',55,'2026-01-14','2026',1,'13',14.5,0,0,0,40,1)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,YFISNO,TAKNO) "
+        "VALUES (8001,3003,300,'6',55,'2026-06-15','2026',6,'12',40,0,0,0,40,2)",
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('6',8001,301,'A','2025-11-01',55,'Taksit',80)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,TAKFISNO,TAKNO) "
+        "VALUES (8001,3011,301,'6',55,'2026-07-15','2026',7,'12',80,0,0,0,60,3)",
+        // Another record's debt.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('6',8002,500,'A','2026-01-01',55,'Baska',10)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8002,5001,500,'6',55,'2026-01-14','2026',1,'12',10,0,0,0)",
+    };
+};
+
+}  // namespace mrx::desk::test

@@ -65,7 +65,9 @@ protected:
 
 private:
     static constexpr const char* kRows[] = {
-        // Accounts: "12" fixed rate, "20" the rate table, "01" no surcharge, "00" instalments.
+        // Accounts: "12" fixed rate, "20" the rate table, "01" no surcharge, "00" instalments,
+        // "30" free lines with VAT at the account's rate.
+        "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR,KDV,KDVOR) VALUES ('6','30','Ruhsat Harci','H','N','E',18)",
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','12','Cevre Temizlik','E','1')",
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('2','20','Emlak Vergisi','E','N')",
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('1','01','Su Bedeli','H','N')",

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desk/debt_fixture.h"
+#include "desk/debt_pick.h"
+#include "desk/desk_test_support.h"
+#include "desk/work_area.h"
+
+namespace mrx::desk {
+namespace {
+
+using test::kRecord;
+using test::m;
+
+// The fixture loaded under a work number; KAYNO 1 is whole voucher 100,
+// 2 water voucher 400, 3 and 4 property-tax lines, 5 to 7 instalments.
+class PickTest : public test::DebtFixture {
+protected:
+    void SetUp() override {
+        DebtFixture::SetUp();
+        tr = std::make_unique<data::Transaction>(db.db());
+        work = std::make_unique<WorkArea>(*tr);
+        surcharges = rules(*tr);
+        ASSERT_EQ(THKDOLDUR(*tr, work->GECNO(), request(), surcharges).rows, 7);
+    }
+    void TearDown() override {
+        work.reset();
+        tr.reset();
+    }
+    PickSettings settings(bool gbhes = true, bool tekmuk = false, int mukno = 0) {
+        PickSettings s;
+        s.TEKSICNO = kRecord;
+        s.MUKNO = mukno;
+        s.TEKMUK = tekmuk;
+        s.GBHES = gbhes;
+        s.ETAR = QDate(2026, 3, 15);
+        s.now = DateTime::of(QDate(2026, 3, 15), QTime(10, 0));
+        s.YIL = "2026";
+        s.AY = 3;
+        s.vat = {"H", 18, {}};
+        return s;
+    }
+    DebtPicker picker(PickSettings s) { return DebtPicker(*tr, work->GECNO(), std::move(s), surcharges); }
+    // An offered row of our own, past the loaded ones.
+    void offer(int kayno, const std::string& values) {
+        exec("INSERT INTO GECTHK (USRNO,KAYNO,HARNO,THKFISNO,THSDUR,YHKOD,TUTAR,KDV,GEC,MUKNO,TUR,TAKNO,TUT3) "
+             "VALUES (" + std::to_string(work->GECNO()) + "," + std::to_string(kayno) + "," + values + ")");
+    }
+    void exec(const std::string& sql) {
+        data::Statement st(*tr, sql);
+        st.execute();
+    }
+    std::vector<int> pickedLines() {
+        data::Statement st(*tr, "SELECT HARNO FROM GECTHS WHERE USRNO=:G ORDER BY KAYNO,HARNO");
+        st.bind("G", work->GECNO());
+        std::vector<int> harnos;
+        while (st.next()) harnos.push_back(st.integer(0));
+        return harnos;
+    }
+
+    std::unique_ptr<data::Transaction> tr;
+    std::unique_ptr<WorkArea> work;
+    SurchargeRules surcharges;
+};
+
+TEST_F(PickTest, WholeVoucherTakesItsOpenLinesAndLeavesTogether) {
+    DebtPicker p = picker(settings());
+    const Totals before = p.offeredTotals();
+    EXPECT_TRUE(p.pick(1).done);
+    // Not the paid line 1003, the enforcement line 1004 nor the negative line 1005.
+    EXPECT_EQ(pickedLines(), (std::vector<int>{1001, 1002}));
+    const Totals picked = p.pickedTotals();
+    EXPECT_EQ(picked.TUTAR + picked.KDV, m("168,00"));
+    EXPECT_EQ(picked.GEC, m("0,89"));
+    const Totals after = p.offeredTotals();
+    EXPECT_EQ(after.TOPLAM(), before.TOPLAM() - m("168,89"));
+    EXPECT_FALSE(p.pick(1).done);  // no longer offered
+
+    EXPECT_TRUE(p.unpick(1, 1002));
+    EXPECT_TRUE(pickedLines().empty());
+    EXPECT_EQ(p.offeredTotals().TOPLAM(), before.TOPLAM());
+}
+
+TEST_F(PickTest, SurchargesWaitForTheCashierUnlessGbhes) {
+    struct Case {
+        bool gbhes;
+        Money gec;
+    };
+    // Whole voucher 0,89 and property-tax line 5,00.
+    for (const Case& c : {Case{true, m("5,89")}, Case{false, m("0")}}) {
+        SCOPED_TRACE(c.gbhes);
+        DebtPicker p = picker(settings(c.gbhes));
+        EXPECT_TRUE(p.pickAll({1, 3}).done);
+        EXPECT_EQ(p.pickedTotals().GEC, c.gec);
+        p.resetSurcharges();
+        EXPECT_TRUE(p.pickedTotals().GEC.isZero());
+        EXPECT_TRUE(p.unpick(1, 1001));
+        EXPECT_TRUE(p.unpick(3, 2001));
+    }
+}
+
+TEST_F(PickTest, RefusedRowsLeaveThePickedRowsAsTheyWere) {
+    offer(50, "0,200,'A','20',0,0,0,55,'2',0,8001");        // nothing to pay
+    offer(51, "2001,200,'A','20',-5,0,0,55,'2',0,8001");    // less than nothing
+    offer(52, "0,300,'A','00',40,0,0,55,'6',0,8001");       // instalment without its number
+    offer(53, "2001,200,'A','20',10,0,0,55,'2',0,9999");    // loaded for another record
+    offer(54, "2001,200,'A','20',10,0,0,56,'2',0,9999");
+    struct Case {
+        const char* name;
+        int kayno;
+        bool tekmuk;
+        int mukno;
+        bool done;
+        QString message;
+    };
+    const Case cases[] = {
+        {"zero total", 50, false, 0, false, ""},
+        {"negative total", 51, false, 0, false, ""},
+        {"instalment number", 52, false, 0, false, DebtPicker::kNoInstalmentMessage},
+        {"other record", 53, false, 0, false, DebtPicker::kGuardMessage},
+        // One subscriber: another record's row passes when it is the chosen subscriber's.
+        {"other record, chosen subscriber", 53, true, 55, true, ""},
+        {"other record, other subscriber", 54, true, 55, false, DebtPicker::kGuardMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebtPicker p = picker(settings(true, c.tekmuk, c.mukno));
+        const Verdict v = p.pick(c.kayno);
+        EXPECT_EQ(v.done, c.done);
+        EXPECT_EQ(v.message, c.message);
+        EXPECT_EQ(pickedLines().size(), c.done ? 1U : 0U);
+        if (c.done) {
+            EXPECT_TRUE(p.unpick(c.kayno, 2001));
+        }
+    }
+}
+
+TEST_F(PickTest, PickAllStopsAtTheFirstRefusal) {
+    DebtPicker p = picker(settings());
+    const Totals offered = p.offeredTotals();
+    EXPECT_TRUE(p.pickAll({1, 2, 3, 4, 5, 6, 7}).done);
+    const Totals picked = p.pickedTotals();
+    EXPECT_EQ(picked.TUTAR + picked.KDV, offered.TUTAR + offered.KDV);
+    EXPECT_EQ(picked.GEC, offered.GEC);
+    EXPECT_EQ(p.offeredTotals().TOPLAM(), Money());
+
+    exec("DELETE FROM GECTHS");
+    offer(60, "2001,200,'A','20',10,0,0,56,'2',0,9999");
+    const Verdict v = p.pickAll({3, 60, 4});
+    EXPECT_EQ(v.message, DebtPicker::kGuardMessage);
+    EXPECT_EQ(pickedLines(), (std::vector<int>{2001}));
+}
+
+TEST_F(PickTest, FreeLinesCarryTheirVatAndRefuseNothingToPay) {
+    DebtPicker p = picker(settings());
+    struct Case {
+        const char* yhkod;
+        const char* tutar;
+        QString message;
+    };
+    const Case refused[] = {
+        {"30", "0", "DİKKAT! Tahsilat tutarı boş olamaz.."},
+        {"30", "-10,00", "DİKKAT! Tahsilat tutarı boş olamaz.."},
+        {" ", "10,00", "DİKKAT! Hesap Kodu boş olamaz.."},
+    };
+    for (const Case& c : refused) EXPECT_EQ(p.addFreeLine(c.yhkod, m(c.tutar)).message, c.message);
+    EXPECT_TRUE(pickedLines().empty());
+
+    EXPECT_TRUE(p.addFreeLine("30", m("100,00")).done);
+    EXPECT_TRUE(p.addFreeLine("30", m("10,00")).done);
+    Totals t = p.pickedTotals();
+    EXPECT_EQ(t.TUTAR, m("110,00"));
+    EXPECT_EQ(t.KDV, m("19,80"));
+    // Numbered after the loaded rows; free-line numbers from 1.
+    data::Statement st(*tr, "SELECT KAYNO,HARNO,THKFISNO,TUR,MUKNO,DONEM FROM GECTHS WHERE USRNO=:G ORDER BY KAYNO");
+    st.bind("G", work->GECNO());
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.integer("KAYNO"), 8);
+    EXPECT_EQ(st.integer("HARNO"), 1);
+    EXPECT_EQ(st.integer("THKFISNO"), 0);
+    EXPECT_EQ(st.text("TUR"), "6");
+    EXPECT_EQ(st.integer("MUKNO"), kRecord);
+    EXPECT_EQ(st.integer("DONEM"), 3);
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.integer("KAYNO"), 9);
+    EXPECT_EQ(st.integer("HARNO"), 2);
+    st.close();
+
+    EXPECT_TRUE(p.changeAmount(9, 2, m("50,00")).done);
+    EXPECT_EQ(p.pickedTotals().KDV, m("27,00"));
+    EXPECT_EQ(p.changeAmount(9, 2, m("0")).message, "DİKKAT! Tahsilat tutarı boş olamaz..");
+    EXPECT_TRUE(p.pick(3).done);
+    EXPECT_EQ(p.changeAmount(3, 2001, m("1,00")).message,
+              "DİKKAT! Tahakkuklu Tahsilat için Değişiklik Yapamazsınız.");
+    EXPECT_TRUE(p.unpick(8, 1));  // a free line goes alone
+    EXPECT_EQ(pickedLines(), (std::vector<int>{2001, 2}));
+}
+
+TEST_F(PickTest, PickedRowsOfAnotherWorkNumberAreNotCounted) {
+    DebtPicker mine = picker(settings());
+    EXPECT_TRUE(mine.pick(3).done);
+    WorkArea other(*tr);
+    ASSERT_EQ(THKDOLDUR(*tr, other.GECNO(), request(), surcharges).rows, 7);
+    DebtPicker theirs(*tr, other.GECNO(), settings(), surcharges);
+    EXPECT_TRUE(theirs.pick(1).done);
+    EXPECT_EQ(mine.pickedTotals().TOPLAM(), m("205,00"));
+    EXPECT_EQ(theirs.pickedTotals().TOPLAM(), m("168,89"));
+    EXPECT_TRUE(theirs.pick(3).done);  // its own offered row 3, still there
+}
+
+}  // namespace
+}  // namespace mrx::desk

@@ -7,6 +7,7 @@
 #include "desk/debt_fixture.h"
 #include "desk/debt_pick.h"
 #include "desk/desk_test_support.h"
+#include "desk/picked_actions.h"
 #include "desk/work_area.h"
 
 namespace mrx::desk {
@@ -209,6 +210,71 @@ TEST_F(PickTest, PickedRowsOfAnotherWorkNumberAreNotCounted) {
     EXPECT_EQ(mine.pickedTotals().TOPLAM(), m("205,00"));
     EXPECT_EQ(theirs.pickedTotals().TOPLAM(), m("168,89"));
     EXPECT_TRUE(theirs.pick(3).done);  // its own offered row 3, still there
+}
+
+TEST_F(PickTest, DiscountOfThePickedSurcharges) {
+    WorkArea w(*tr);
+    const SurchargeRules discounted = app::loadSurchargeRules(*tr, {"A", 20, {}});
+    ASSERT_EQ(THKDOLDUR(*tr, w.GECNO(), request(), discounted).rows, 7);
+    DebtPicker p(*tr, w.GECNO(), settings(), discounted);
+    // 5,00 on the rate table less 20 %; the fixed rate of voucher 100 takes no discount.
+    EXPECT_TRUE(p.pickAll({1, 3}).done);
+    EXPECT_EQ(p.pickedTotals().GEC, m("4,89"));
+    EXPECT_EQ(p.discountTotal(), m("1,00"));
+}
+
+TEST_F(PickTest, SurchargesComputedOrSetOnPickedRows) {
+    DebtPicker p = picker(settings(false));
+    EXPECT_TRUE(p.pickAll({1, 3, 5}).done);
+    ASSERT_TRUE(p.pickedTotals().GEC.isZero());
+    computeSurcharges(*tr, work->GECNO(), surcharges, QDate(2026, 3, 15), DateTime::of(QDate(2026, 3, 15)));
+    // 0,89 + 5,00, and the instalment's lines on "00": 0,19 + 0,11.
+    EXPECT_EQ(p.pickedTotals().GEC, m("6,19"));
+
+    const PickedKey instalment{work->GECNO(), 5, 0};
+    EXPECT_EQ(mayChangeSurcharge(*tr, instalment).message,
+              "Yapılandırma için sadece gecikme sıfırlama yapabilirsiniz.");
+    const PickedKey line{work->GECNO(), 3, 2001};
+    ASSERT_TRUE(mayChangeSurcharge(*tr, line).done);
+    setSurcharge(*tr, line, m("1,25"));
+    EXPECT_EQ(p.pickedTotals().GEC, m("2,44"));
+}
+
+TEST_F(PickTest, VatTakenOutOfTheAmountOnce) {
+    exec("INSERT INTO HESKOD (TUR,YHKOD,KDV,KDVOR) VALUES ('6','31','H',18)");
+    struct Case {
+        const char* name;
+        const char* yhkod;
+        const char* tutar;
+        bool done;
+        QString message;
+        const char *wantTutar, *wantKdv;
+    };
+    const Case cases[] = {
+        {"rate 18", "30", "118,00", true, "", "100,00", "18,00"},
+        {"no account", "99", "10,00", false, "Lütfen Hesap Tanımını Kontrol Ediniz.", "10,00", "0"},
+        {"no VAT on the account", "31", "10,00", false,
+         "Lütfen Hesap Tanımlarından Kdv Hesabı durumunu tanımlayınız.", "10,00", "0"},
+        {"no rate", "12", "10,00", false, "Lütfen Hesap Tanımlarından Kdv Oranını Belirtiniz.", "10,00", "0"},
+        {"nothing to divide", "30", "0", false, "", "0", "0"},
+    };
+    int harno = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++harno;
+        exec("INSERT INTO GECTHS (USRNO,KAYNO,HARNO,THKFISNO,TUR,YHKOD,TUTAR,KDV,GEC) VALUES (" +
+             std::to_string(work->GECNO()) + ",90," + std::to_string(harno) + ",0,'6','" + c.yhkod + "'," +
+             test::lit(c.tutar) + ",0,0)");
+        const PickedKey key{work->GECNO(), 90, harno};
+        const Verdict v = KdvHesapla(*tr, key);
+        EXPECT_EQ(v.done, c.done);
+        EXPECT_EQ(v.message, c.message);
+        data::Statement st(*tr, "SELECT TUTAR,KDV FROM GECTHS WHERE USRNO=:G AND KAYNO=90 AND HARNO=:H");
+        st.bind("G", work->GECNO()).bind("H", harno).one();
+        EXPECT_EQ(st.money("TUTAR"), m(c.wantTutar));
+        EXPECT_EQ(st.money("KDV"), m(c.wantKdv));
+    }
+    EXPECT_EQ(KdvHesapla(*tr, {work->GECNO(), 90, 1}).message, "KDV Tutarı Tekrar Hesaplanamaz.");
 }
 
 }  // namespace

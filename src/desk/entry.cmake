@@ -1,0 +1,8 @@
+# The registry-centred entry screen's queries: quick search, open vouchers
+# and their due state, debt totals, collections and the hand-over values.
+add_library(mrx_desk_entry STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/entry_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/entry_rules.h
+    ${CMAKE_CURRENT_LIST_DIR}/entry_queries.cpp ${CMAKE_CURRENT_LIST_DIR}/entry_queries.h
+    ${CMAKE_CURRENT_LIST_DIR}/entry_search.cpp)
+target_link_libraries(mrx_desk_entry PUBLIC mrx_app)
+mrx_warnings(mrx_desk_entry)

@@ -7,6 +7,7 @@
 
 #include "app/accounts.h"
 #include "desk/debt_load.h"
+#include "desk/offered_list.h"
 
 namespace mrx::desk {
 
@@ -23,17 +24,17 @@ const QString kAccrualRow = QStringLiteral("DİKKAT! Tahakkuklu Tahsilat için D
 // The revenue type of free lines: a general accrual.
 const QString kFreeLineType = QStringLiteral("6");
 
-Totals sumOf(data::Statement& st) {
+}  // namespace
+
+Totals addUp(data::Statement& rows) {
     Totals t;
-    while (st.next()) {
-        t.TUTAR += st.money("TUTAR");
-        t.KDV += st.money("KDV");
-        t.GEC += st.money("GEC");
+    while (rows.next()) {
+        t.TUTAR += rows.money("TUTAR");
+        t.KDV += rows.money("KDV");
+        t.GEC += rows.money("GEC");
     }
     return t;
 }
-
-}  // namespace
 
 // A row of GECTHK as the pick reads it.
 struct DebtPicker::Offered {
@@ -200,18 +201,12 @@ void DebtPicker::resetSurcharges() {
     st.bind("G", gecno_).execute();
 }
 
-Totals DebtPicker::offeredTotals() {
-    data::Statement st(tr_,
-                       "SELECT TUTAR,KDV,GEC FROM GECTHK WHERE USRNO=:G"
-                       " AND KAYNO NOT IN (SELECT KAYNO FROM GECTHS WHERE USRNO=:G)");
-    st.bind("G", gecno_);
-    return sumOf(st);
-}
+Totals DebtPicker::offeredTotals() { return THKTOPLAM(tr_, gecno_, {}); }
 
 Totals DebtPicker::pickedTotals() {
     data::Statement st(tr_, "SELECT TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:G");
     st.bind("G", gecno_);
-    return sumOf(st);
+    return addUp(st);
 }
 
 }  // namespace mrx::desk

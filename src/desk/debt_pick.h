@@ -22,11 +22,11 @@ struct PickSettings {
     int MUKNO = 0;        // the chosen subscriber
     bool TEKMUK = false;  // single-subscriber mode
     bool GBHES = false;   // TANIM.GBHES "E": picked rows carry their surcharge at once
-    QDate ETAR;           // the payment date of the surcharges
-    DateTime now;
-    QString YIL;  // work year, the year of free lines
-    int AY = 0;   // month of the start date, the period of free lines
-    VatSettings vat;
+    QDate ETAR{};         // the payment date of the surcharges
+    DateTime now{};
+    QString YIL{};  // work year, the year of free lines
+    int AY = 0;     // month of the start date, the period of free lines
+    VatSettings vat{};
 };
 
 // The answer to a request; `message` is what the screen shows (empty: nothing).
@@ -39,6 +39,9 @@ struct Totals {
     Money TUTAR, KDV, GEC;
     [[nodiscard]] Money TOPLAM() const { return TUTAR + KDV + GEC; }
 };
+
+// The sums of the TUTAR, KDV and GEC columns of a query's rows.
+[[nodiscard]] Totals addUp(data::Statement& rows);
 
 class DebtPicker {
 public:

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "desk/debt_fixture.h"
+#include "desk/debt_pick.h"
+#include "desk/desk_test_support.h"
+#include "desk/offered_list.h"
+#include "desk/work_area.h"
+
+namespace mrx::desk {
+namespace {
+
+using test::DebtFixture;
+using test::m;
+
+std::vector<int> kaynos(const std::vector<OfferedListRow>& rows) {
+    std::vector<int> k;
+    for (const OfferedListRow& r : rows) k.push_back(r.KAYNO);
+    return k;
+}
+
+// KAYNO 1 whole voucher 100 ("İcr"), 2 water voucher 400 (period 2), 3 the
+// property-tax line with its declaration (period 2), 4 subscriber 56's line,
+// 5 to 7 instalments (account "00", no year).
+TEST_F(DebtFixture, OfferedListFiltersOrdersAndTotals) {
+    data::Transaction tr(db.db());
+    WorkArea work(tr);
+    ASSERT_EQ(THKDOLDUR(tr, work.GECNO(), request(), rules(tr)).rows, 7);
+    const DateTime now = DateTime::of(QDate(2026, 3, 15), QTime(10, 0));
+
+    struct Case {
+        const char* name;
+        OfferedFilter filter;
+        std::vector<int> want;
+        const char* total;  // STTHK
+    };
+    const Case cases[] = {
+        {"everything", {}, {5, 3, 2, 4, 1, 6, 7}, "649,99"},
+        {"property tax", {.TUR = 2}, {3, 4}, "275,80"},
+        {"subscriber 56", {.MUKNO = 56}, {4}, "70,80"},
+        {"account and year", {.YHKOD = "20:Emlak Vergisi", .YIL = "2026"}, {3, 4}, "275,80"},
+        {"period 2", {.DONEM = 2}, {3, 2}, "250,00"},
+        {"block number", {.EDACK = "101"}, {3}, "205,00"},
+        {"enforcement mark", {.EDACK = "İcr"}, {1}, "168,89"},
+        // The cashier's wildcards are plain characters.
+        {"percent sign", {.EDACK = "%"}, {}, "0"},
+        {"underscore", {.EDACK = "N_:"}, {}, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kaynos(THKAC(tr, work.GECNO(), c.filter, OfferedOrder::VadeT, now)), c.want);
+        EXPECT_EQ(THKTOPLAM(tr, work.GECNO(), c.filter).TOPLAM(), m(c.total));
+    }
+
+    EXPECT_EQ(kaynos(THKAC(tr, work.GECNO(), {}, OfferedOrder::PTuru, now)), (std::vector<int>{2, 3, 4, 1, 5, 6, 7}));
+    // A picked row leaves the list and its totals.
+    const SurchargeRules surcharges = rules(tr);
+    ASSERT_TRUE(DebtPicker(tr, work.GECNO(), {.TEKSICNO = test::kRecord}, surcharges).pick(3).done);
+    EXPECT_EQ(kaynos(THKAC(tr, work.GECNO(), {.TUR = 2}, OfferedOrder::VadeT, now)), (std::vector<int>{4}));
+    EXPECT_EQ(THKTOPLAM(tr, work.GECNO(), {.TUR = 2}).TOPLAM(), m("70,80"));
+
+    const std::vector<OfferedListRow> rows = THKAC(tr, work.GECNO(), {.MUKNO = 55}, OfferedOrder::VadeT, now);
+    for (const OfferedListRow& r : rows) {
+        SCOPED_TRACE(r.KAYNO);
+        // Line rows due before yesterday; whole vouchers never say so.
+        const bool overdue = r.THSDUR == "A" && r.VTAR < QDate(2026, 3, 14);
+        EXPECT_EQ(r.DUR, overdue ? "Vadesi Geçmiş" : "");
+    }
+
+    const FilterChoices choices = filterChoices(tr, work.GECNO());
+    EXPECT_EQ(choices.MUKNO, (QStringList{"TÜMÜ", "55", "56", "70"}));
+    EXPECT_EQ(choices.YHKOD,
+              (QStringList{"TÜMÜ", "00:Taksit Tutarı", "00:Yapılandırma Tutarı", "20:Emlak Vergisi"}));
+}
+
+TEST(SearchPatterns, MarkersAndEscapes) {
+    const std::array<QString, 6> p = searchPatterns("1_0%\\");
+    EXPECT_EQ(p[0], "%No:1\\_0\\%\\\\%");
+    EXPECT_EQ(p[1], "%Ada:1\\_0\\%\\\\%");
+    EXPECT_EQ(p[4], "%S:1\\_0\\%\\\\%");
+    EXPECT_EQ(p[5], "%1\\_0\\%\\\\%");
+}
+
+}  // namespace
+}  // namespace mrx::desk

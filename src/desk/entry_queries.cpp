@@ -68,12 +68,17 @@ std::vector<Subscriber> EntryQueries::subscribers(int teksicno) {
     const bool registry = config_.APTUR == QLatin1String("0");
     data::Statement st(tr_, registry ? "SELECT TUR,MUKNO FROM TAHAK WHERE TEKSICNO=:TSN"
                                        " GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO"
-                                     : "SELECT T.TUR,A.ABONENO MUKNO FROM ABONE A"
+                                     : "SELECT T.TUR,A.ABONENO MUKNO,A.KDUR,S.SAYDRM FROM ABONE A"
+                                       " LEFT JOIN SAYDRM S ON(S.SDKOD=A.SDKOD)"
                                        " LEFT JOIN TAHAK T ON(A.TEKSICNO=T.TEKSICNO AND A.ABONENO=T.MUKNO)"
-                                       " WHERE A.TEKSICNO=:TSN GROUP BY T.TUR,A.ABONENO ORDER BY A.ABONENO,T.TUR");
+                                       " WHERE A.TEKSICNO=:TSN GROUP BY T.TUR,A.ABONENO,A.KDUR,S.SAYDRM"
+                                       " ORDER BY A.ABONENO,T.TUR");
     st.bind("TSN", teksicno).execute();
     std::vector<Subscriber> list;
-    while (st.next()) list.push_back({st.text("TUR"), st.integer("MUKNO")});
+    while (st.next()) {
+        list.push_back({st.text("TUR"), st.integer("MUKNO"),
+                        registry ? QString() : subscriberDescription(st.text("KDUR"), st.text("SAYDRM"))});
+    }
     return list;
 }
 

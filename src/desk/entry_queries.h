@@ -47,6 +47,7 @@ struct QuickSearchResult {
 struct Subscriber {
     QString TUR;  // revenue type; empty when the subscriber has no accruals
     int MUKNO = 0;
+    QString ACIKLAMA;  // water and property modes: state and meter state of the subscription
 };
 
 struct OpenVoucher {

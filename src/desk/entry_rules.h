@@ -30,4 +30,13 @@ struct AddressFields {
 // is not empty.
 [[nodiscard]] QString addressText(const AddressFields& a);
 
+// Texts of the grids: revenue type ("1" "Su" ...), registry kind ("T"
+// "Tüzel" ...) and payment type ("N" "Nakit" ...); an unknown code shows empty.
+[[nodiscard]] QString revenueTypeName(const QString& tur);
+[[nodiscard]] QString registryKindName(const QString& tur);
+[[nodiscard]] QString paymentTypeName(const QString& odtur);
+
+// "Açıklama" of a water subscriber: "(" + KDUR + ") " + the meter state.
+[[nodiscard]] QString subscriberDescription(const QString& kdur, const QString& saydrm);
+
 }  // namespace mrx::desk

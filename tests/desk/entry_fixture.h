@@ -12,6 +12,9 @@
 //
 // Record 9003 (water mode): subscribers 7001 (open water debt), 7002 (only
 // paid lines) and 7003 (no accruals), and an accrual of another revenue type.
+//
+// Occupations: 9001 "Esnaf", 9002 "Memur", 9003 none; only 9001 is a
+// property taxpayer (MUKELLEF), only 9003 has water subscriptions.
 
 #include <gtest/gtest.h>
 
@@ -64,8 +67,11 @@ private:
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('2','20','Emlak Vergisi','H','N')",
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('1','01','Su Bedeli','H','N')",
         "INSERT INTO FAIZ (TAR,ORAN) VALUES ('2020-01-01',2.5)",
-        "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,TCKNO) VALUES (9001,'G','Ayse','Yilmaz','11111111110')",
-        "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,TCKNO) VALUES (9002,'G','Mehmet','Kaya','22222222220')",
+        "INSERT INTO MESLEK (MESKOD,MESLEK) VALUES (3,'Esnaf')",
+        "INSERT INTO MESLEK (MESKOD,MESLEK) VALUES (4,'Memur')",
+        "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,TCKNO,MESKOD) VALUES (9001,'G','Ayse','Yilmaz','11111111110',3)",
+        "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,TCKNO,MESKOD) VALUES (9002,'G','Mehmet','Kaya','22222222220',4)",
+        "INSERT INTO MUKELLEF (TEKSICNO,MUKNO) VALUES (9001,56)",
         "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,TCKNO) VALUES (9003,'G','Fatma','Demir','33333333330')",
         "INSERT INTO ADRES (TEKSICNO,EMAH,ECAD,EKAPI,EAPT,EDAIRE) "
         "VALUES (9001,'Cumhuriyet Mah.','Ataturk Cad.','12','Gul Apt.','3')",
@@ -139,9 +145,10 @@ private:
         // Water record 9003.
         "INSERT INTO MAHALLE (TUR,MKOD,MAHALLE) VALUES ('1',5,'Yeni Mah.')",
         "INSERT INTO CADDE (TUR,MKOD,CKOD,CADDE) VALUES ('1',5,9,'Okul Sok.')",
-        "INSERT INTO ABONE (ABONENO,TEKSICNO,MKOD,CKOD,KAPI,APT,BNO,DAIRE) "
-        "VALUES (7001,9003,5,9,'4','','B2','7')",
-        "INSERT INTO ABONE (ABONENO,TEKSICNO) VALUES (7002,9003)",
+        "INSERT INTO SAYDRM (SDKOD,SAYDRM) VALUES (1,'Normal')",
+        "INSERT INTO ABONE (ABONENO,TEKSICNO,MKOD,CKOD,KAPI,APT,BNO,DAIRE,KDUR,SDKOD) "
+        "VALUES (7001,9003,5,9,'4','','B2','7','A',1)",
+        "INSERT INTO ABONE (ABONENO,TEKSICNO,KDUR) VALUES (7002,9003,'K')",
         "INSERT INTO ABONE (ABONENO,TEKSICNO) VALUES (7003,9003)",
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,TARIH,MUKNO,ACIK,TUTAR) "
         "VALUES ('1',9003,300,'2026-02-01',7001,'Su Subat',29.5)",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "desk/entry_queries.h"
@@ -120,17 +121,18 @@ TEST_F(EntryQueriesTest, WaterModeShowsTheChosenSubscribersWaterVouchersOnly) {
 TEST_F(EntryQueriesTest, SubscribersOfTheRecord) {
     data::Transaction tr(db.db());
     const SurchargeRules r = rules(tr);
+    using Row = std::tuple<QString, int, QString>;
     const auto list = [&](const char* aptur, int record) {
         EntryQueries q(tr, config(tr, aptur), r);
-        std::vector<std::pair<QString, int>> out;
-        for (const Subscriber& s : q.subscribers(record)) out.emplace_back(s.TUR, s.MUKNO);
+        std::vector<Row> out;
+        for (const Subscriber& s : q.subscribers(record)) out.emplace_back(s.TUR, s.MUKNO, s.ACIKLAMA);
         return out;
     };
-    const std::vector<std::pair<QString, int>> registry = {{"2", 56}, {"6", 55}, {"6", 777}};
+    const std::vector<Row> registry = {{"2", 56, ""}, {"6", 55, ""}, {"6", 777, ""}};
     EXPECT_EQ(list("0", kRecord), registry);
     // Each subscription once, with the revenue type of its own accruals; the
     // record's cleaning-tax accrual does not add rows.
-    const std::vector<std::pair<QString, int>> water = {{"1", 7001}, {"1", 7002}, {"", 7003}};
+    const std::vector<Row> water = {{"1", 7001, "(A) Normal"}, {"1", 7002, "(K) "}, {"", 7003, "() "}};
     EXPECT_EQ(list("1", kWaterRecord), water);
 }
 

@@ -52,5 +52,21 @@ TEST(AddressText, EachPartOnlyWhenItsFieldIsFilled) {
     for (const Case& c : cases) EXPECT_EQ(addressText(c.a), QString::fromUtf8(c.expected));
 }
 
+TEST(GridTexts, CodesAndUnknownCodes) {
+    struct Case {
+        QString (*name)(const QString&);
+        const char* code;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {revenueTypeName, "1", "Su"},           {revenueTypeName, "5", "Ç.T.V"},
+        {revenueTypeName, "7", "Sulama"},       {revenueTypeName, "8", ""},
+        {registryKindName, "T", "Tüzel"},       {registryKindName, "K", "Kamu"},
+        {registryKindName, "X", ""},            {paymentTypeName, "K", "Kredi Kartı"},
+        {paymentTypeName, "W", "Internet"},     {paymentTypeName, "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.name(QString::fromUtf8(c.code)), QString::fromUtf8(c.expected)) << c.code;
+}
+
 }  // namespace
 }  // namespace mrx::desk

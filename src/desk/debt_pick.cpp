@@ -8,6 +8,7 @@
 #include "app/accounts.h"
 #include "desk/debt_load.h"
 #include "desk/offered_list.h"
+#include "desk/work_area.h"
 
 namespace mrx::desk {
 
@@ -165,13 +166,7 @@ bool DebtPicker::unpick(int kayno, int harno) {
     return true;
 }
 
-int DebtPicker::nextKayno() {
-    data::Statement st(tr_,
-                       "SELECT MAX(K) FROM (SELECT KAYNO K FROM GECTHK WHERE USRNO=:G"
-                       " UNION ALL SELECT KAYNO FROM GECTHS WHERE USRNO=:G)");
-    st.bind("G", gecno_).one();
-    return st.integer(0) + 1;
-}
+int DebtPicker::nextKayno() { return lastKayno(tr_, gecno_) + 1; }
 
 Verdict DebtPicker::addFreeLine(const QString& yhkod, Money tutar) {
     if (yhkod.trimmed().isEmpty()) return {false, kNoAccount};

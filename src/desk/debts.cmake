@@ -7,6 +7,7 @@ add_library(mrx_desk STATIC
     ${CMAKE_CURRENT_LIST_DIR}/debt_pick.cpp ${CMAKE_CURRENT_LIST_DIR}/debt_pick.h
     ${CMAKE_CURRENT_LIST_DIR}/picked_actions.cpp ${CMAKE_CURRENT_LIST_DIR}/picked_actions.h
     ${CMAKE_CURRENT_LIST_DIR}/offered_list.cpp ${CMAKE_CURRENT_LIST_DIR}/offered_list.h
+    ${CMAKE_CURRENT_LIST_DIR}/voucher_change.cpp ${CMAKE_CURRENT_LIST_DIR}/voucher_change.h
     ${CMAKE_CURRENT_LIST_DIR}/accrual_split.cpp ${CMAKE_CURRENT_LIST_DIR}/accrual_split.h)
 target_link_libraries(mrx_desk PUBLIC mrx_app)
 mrx_warnings(mrx_desk)

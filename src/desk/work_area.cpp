@@ -33,4 +33,12 @@ void WorkArea::close() {
     open_ = false;
 }
 
+int lastKayno(data::Transaction& tr, int gecno) {
+    data::Statement st(tr,
+                       "SELECT MAX(K) FROM (SELECT KAYNO K FROM GECTHK WHERE USRNO=:G"
+                       " UNION ALL SELECT KAYNO FROM GECTHS WHERE USRNO=:G)");
+    st.bind("G", gecno).one();
+    return st.integer(0);
+}
+
 }  // namespace mrx::desk

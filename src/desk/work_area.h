@@ -32,4 +32,8 @@ private:
     bool open_ = true;
 };
 
+// The highest row number (KAYNO) offered or picked under a work number; 0
+// when there is none yet.
+[[nodiscard]] int lastKayno(data::Transaction& tr, int gecno);
+
 }  // namespace mrx::desk

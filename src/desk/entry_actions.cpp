@@ -1,0 +1,49 @@
+#include "desk/entry_actions.h"
+
+namespace mrx::desk {
+
+EntryButtons entryButtons(const app::Rights& rights, bool rightsInForce) {
+    EntryButtons b;
+    if (!rightsInForce) return b;
+    const app::RightLetters desk = rights.HAKBUL(QStringLiteral("21"));
+    b.add = desk.mayAdd();
+    b.change = desk.mayChange();
+    b.remove = desk.mayDelete();
+    app::RightLetters record = rights.HAKBUL(QStringLiteral("1"));
+    if (record.K.isEmpty()) record = rights.HAKBUL(QStringLiteral("201"));
+    b.addRecord = record.mayAdd();
+    b.changeRecord = record.mayChange();
+    b.openAccrual = rights.HAKBUL(QStringLiteral("11")).mayChange();
+    return b;
+}
+
+QString internetChangeRefusal(const QString& odtur, bool loggedIn, const QString& userName,
+                              const QString& serviceUser) {
+    if (odtur != QLatin1String("W")) return {};
+    if (loggedIn && !serviceUser.isEmpty() && userName.trimmed() == serviceUser) return {};
+    return QStringLiteral("DİKKAT! Internet Ödemelerini Değiştiremezsiniz.");
+}
+
+DepositRefund depositRefund(data::Transaction& tr, int teksicno, int mukno) {
+    DepositRefund r;
+    data::Statement tanim(tr, "SELECT DHKOD FROM TANIM");
+    tanim.execute();
+    if (tanim.next()) r.DHKOD = tanim.text("DHKOD").trimmed();
+    tanim.close();
+    if (r.DHKOD.isEmpty()) {
+        r.message = QStringLiteral("Depozito Hesap Kodu Tanımı Yapılmamış.");
+        return r;
+    }
+    data::Statement line(tr, "SELECT FIRST 1 TUTAR,KDV FROM THKTHS"
+                             " WHERE TUR='1' AND TEKSICNO=:TSN AND MUKNO=:MN ORDER BY HARNO");
+    line.bind("TSN", teksicno).bind("MN", mukno).execute();
+    if (line.atMostOne()) r.paid = line.money("TUTAR") + line.money("KDV");
+    data::Statement back(tr, "SELECT FIRST 1 TUTAR FROM ODEME"
+                             " WHERE TUR='1' AND TEKSICNO=:TSN AND MUKNO=:MN ORDER BY ODENO");
+    back.bind("TSN", teksicno).bind("MN", mukno).execute();
+    if (back.atMostOne()) r.refunded = back.money("TUTAR");
+    if (!(r.paid > r.refunded)) r.message = QStringLiteral("İade edilecek depozito bulunmamaktadır.");
+    return r;
+}
+
+}  // namespace mrx::desk

@@ -60,11 +60,7 @@ constexpr int kWork = 900;
 
 class SplitInDatabase : public testing::Test {
 protected:
-    void exec(const std::string& sql) {
-        data::Transaction tr(db.db());
-        data::executeImmediate(tr, sql);
-        tr.commit();
-    }
+    void exec(const std::string& sql) { test::exec(db.db(), sql); }
     // A voucher with its lines (TUTAR, KDV each) and the first line picked
     // into GECTHS with surcharge `gec`.
     void voucher(int thkfisno, const char* thsdur, const std::vector<std::pair<const char*, const char*>>& lines,

@@ -13,6 +13,7 @@
 #include "app/accounts.h"
 #include "data/database.h"
 #include "desk/debt_load.h"
+#include "desk/desk_test_support.h"
 #include "support/test_db.h"
 
 namespace mrx::desk::test {
@@ -26,11 +27,7 @@ protected:
         for (const char* sql : kRows) exec(db.db(), sql);
     }
 
-    static void exec(data::Database& database, const std::string& sql) {
-        data::Transaction tr(database);
-        data::executeImmediate(tr, sql);
-        tr.commit();
-    }
+    static void exec(data::Database& database, const std::string& sql) { test::exec(database, sql); }
 
     // Paid on 15.03.2026 at 10:00, both index names read from the catalogue.
     LoadRequest request(bool tekmuk = false, int mukno = 0) {

@@ -4,6 +4,7 @@ mrx_test(mrx_desk_tests
             ${CMAKE_CURRENT_LIST_DIR}/debt_pick_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/offered_list_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/voucher_change_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/collection_header_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/debt_fixture.h
             ${CMAKE_CURRENT_LIST_DIR}/desk_test_support.h
     LIBS mrx_desk)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/money.h"
+#include "data/database.h"
 
 namespace mrx {
 
@@ -20,6 +21,13 @@ inline Money m(const char* text) { return *parseMoney(QString::fromLatin1(text))
 // A money text as an SQL literal.
 inline std::string lit(const char* text) {
     return formatMoney(m(text), MoneyFormat::Plain).replace(',', '.').toStdString();
+}
+
+// Runs one statement on its own transaction and commits.
+inline void exec(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db);
+    data::executeImmediate(tr, sql);
+    tr.commit();
 }
 
 }  // namespace desk::test

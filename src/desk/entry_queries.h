@@ -86,6 +86,18 @@ struct Collections {
     Money STTHS;  // their total
 };
 
+// "MÜKELLEF  BİLGİLERİ": the registry record, or in water mode the chosen
+// subscription, with its address.
+struct RecordDetails {
+    QString BABA;
+    QString DYTAR;          // birth place " - " birth date; empty when either is missing
+    QString MESLEK, TUR;    // registry: " Faaliyeti", " Sicil Türü" (the kind's code)
+    QString TURADI, SAYACNO;  // water: " Abone Türü", " Sayaç No"
+    int DNO = 0;
+    QString KAT, ILGILI;    // water
+    AddressFields address;  // the record's home address or the subscription's
+};
+
 // The values handed to the collection screen (F2).
 struct HandOver {
     int THSTEKSICNO = 0;
@@ -120,6 +132,8 @@ public:
     [[nodiscard]] Collections collections(int teksicno, int mukno, std::optional<int> year,
                                           CollectionOrder order);
 
+    // `mukno`: the subscription shown in water mode.
+    [[nodiscard]] RecordDetails details(int teksicno, int mukno);
     [[nodiscard]] HandOver handOver(int teksicno, int mukno, bool allSubscribers);
 
 private:
@@ -129,7 +143,7 @@ private:
     void bindRecord(data::Statement& st, int teksicno, int mukno) const;
     [[nodiscard]] Money surcharges(int teksicno, int mukno, DateTime now);
     [[nodiscard]] Money sumOf(const std::string& sql, int teksicno);
-    [[nodiscard]] AddressFields address(int teksicno, int mukno);
+    [[nodiscard]] RecordDetails subscriptionDetails(int mukno);
 
     data::Transaction& tr_;
     EntryConfig config_;

@@ -1,5 +1,8 @@
-// The quick search and the hand-over values of the entry screen.
+// The quick search, the details panel and the hand-over values of the
+// entry screen.
 #include "desk/entry_queries.h"
+
+#include "common/datetime.h"
 
 namespace mrx::desk {
 
@@ -54,27 +57,61 @@ QuickSearchResult EntryQueries::byIdentity(const QString& tckno) {
     return movedTo(st.bind("T", tckno));
 }
 
-// The record's home address, or in water mode the subscription's.
-AddressFields EntryQueries::address(int teksicno, int mukno) {
-    if (waterMode()) {
-        data::Statement st(tr_, "SELECT M.MAHALLE,C.CADDE,A.KAPI,A.APT,A.BNO,A.DAIRE FROM ABONE A"
-                                " LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD)"
-                                " LEFT JOIN CADDE C ON(C.TUR='1' AND A.CKOD=C.CKOD AND A.MKOD=C.MKOD)"
-                                " WHERE A.ABONENO=:ABN");
-        st.bind("ABN", mukno).execute();
-        if (!st.atMostOne()) return {};
-        return {st.text("MAHALLE"), st.text("CADDE"), st.text("KAPI"), st.text("APT"), st.text("BNO"),
-                st.text("DAIRE")};
-    }
-    data::Statement st(tr_, "SELECT EMAH,ECAD,EKAPI,EAPT,EDAIRE FROM ADRES WHERE TEKSICNO=:TSN");
+namespace {
+
+QString birthText(const data::Statement& st) {
+    const QString place = st.text("DYER");
+    const QDate day = st.date("DTAR");
+    return st.isNull("DYER") || !day.isValid() ? QString() : place + QStringLiteral(" - ") + formatDate(day);
+}
+
+}  // namespace
+
+RecordDetails EntryQueries::details(int teksicno, int mukno) {
+    if (waterMode()) return subscriptionDetails(mukno);
+    data::Statement st(tr_, "SELECT S.BABA,K.DYER,K.DTAR,EMAH,ECAD,EAPT,EKAPI,EDAIRE,M.MESLEK,S.TUR FROM SICIL S"
+                            " LEFT JOIN ADRES A ON(S.TEKSICNO=A.TEKSICNO)"
+                            " LEFT JOIN KIMLIK K ON(S.TEKSICNO=K.TEKSICNO)"
+                            " LEFT JOIN MESLEK M ON(M.MESKOD=S.MESKOD)"
+                            " WHERE S.TEKSICNO=:TSN");
     st.bind("TSN", teksicno).execute();
-    if (!st.atMostOne()) return {};
-    return {st.text("EMAH"), st.text("ECAD"), st.text("EKAPI"), st.text("EAPT"), {}, st.text("EDAIRE")};
+    RecordDetails d;
+    if (!st.atMostOne()) return d;
+    d.BABA = st.text("BABA");
+    d.DYTAR = birthText(st);
+    d.MESLEK = st.text("MESLEK");
+    d.TUR = st.text("TUR");
+    d.address = {st.text("EMAH"), st.text("ECAD"), st.text("EKAPI"), st.text("EAPT"), {}, st.text("EDAIRE")};
+    return d;
+}
+
+RecordDetails EntryQueries::subscriptionDetails(int mukno) {
+    data::Statement st(tr_, "SELECT S.BABA,K.DYER,K.DTAR,R.TURADI,A.SAYACNO,M.MAHALLE,C.CADDE,A.APT,A.KAPI,"
+                            "A.DAIRE,A.DNO,A.KAT,A.ILGILI,A.BNO FROM ABONE A"
+                            " LEFT JOIN SICIL S ON(S.TEKSICNO=A.TEKSICNO)"
+                            " LEFT JOIN KIMLIK K ON(K.TEKSICNO=A.TEKSICNO)"
+                            " LEFT JOIN ATUR R ON(R.TKOD=A.TKOD)"
+                            " LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD)"
+                            " LEFT JOIN CADDE C ON(C.TUR='1' AND A.CKOD=C.CKOD AND A.MKOD=C.MKOD)"
+                            " WHERE A.ABONENO=:ABN");
+    st.bind("ABN", mukno).execute();
+    RecordDetails d;
+    if (!st.atMostOne()) return d;
+    d.BABA = st.text("BABA");
+    d.DYTAR = birthText(st);
+    d.TURADI = st.text("TURADI");
+    d.SAYACNO = st.text("SAYACNO");
+    d.DNO = st.integer("DNO");
+    d.KAT = st.text("KAT");
+    d.ILGILI = st.text("ILGILI");
+    d.address = {st.text("MAHALLE"), st.text("CADDE"), st.text("KAPI"), st.text("APT"), st.text("BNO"),
+                 st.text("DAIRE")};
+    return d;
 }
 
 HandOver EntryQueries::handOver(int teksicno, int mukno, bool allSubscribers) {
     HandOver h{teksicno, mukno, !allSubscribers, {}};
-    if (h.TEKMUK) h.THSADRES = addressText(address(teksicno, mukno));
+    if (h.TEKMUK) h.THSADRES = addressText(details(teksicno, mukno).address);
     return h;
 }
 

@@ -281,5 +281,29 @@ TEST_F(EntryQueriesTest, HandOverValues) {
     }
 }
 
+TEST_F(EntryQueriesTest, DetailsOfTheRecordOrTheSubscription) {
+    data::Transaction tr(db.db());
+    const SurchargeRules r = rules(tr);
+    EntryQueries registry(tr, config(tr, "0"), r);
+    const RecordDetails record = registry.details(kRecord, 55);
+    EXPECT_EQ(record.BABA, "Ali");
+    EXPECT_EQ(record.DYTAR, "Ankara - 04.05.1980");
+    EXPECT_EQ(record.MESLEK, "Esnaf");
+    EXPECT_EQ(record.TUR, "G");
+    EXPECT_EQ(record.address.CAD, "Ataturk Cad.");
+    EXPECT_EQ(registry.details(kOther, 0).DYTAR, "");  // no identity row
+
+    EntryQueries water(tr, config(tr, "1"), r);
+    const RecordDetails sub = water.details(kWaterRecord, 7001);
+    EXPECT_EQ(sub.DYTAR, "");  // a birth place without a date
+    EXPECT_EQ(sub.TURADI, "Mesken");
+    EXPECT_EQ(sub.SAYACNO, "S-123");
+    EXPECT_EQ(sub.DNO, 3);
+    EXPECT_EQ(sub.KAT, "2");
+    EXPECT_EQ(sub.ILGILI, "Fatma");
+    EXPECT_EQ(sub.address.MAH, "Yeni Mah.");
+    EXPECT_EQ(water.details(kWaterRecord, 7999).SAYACNO, "");
+}
+
 }  // namespace
 }  // namespace mrx::desk::test

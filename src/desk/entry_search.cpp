@@ -2,6 +2,9 @@
 // entry screen.
 #include "desk/entry_queries.h"
 
+#include <optional>
+#include <string_view>
+
 #include "common/datetime.h"
 
 namespace mrx::desk {
@@ -65,6 +68,16 @@ QString birthText(const data::Statement& st) {
     return st.isNull("DYER") || !day.isValid() ? QString() : place + QStringLiteral(" - ") + formatDate(day);
 }
 
+// Runs a details query for its one row; the person's part filled in.
+std::optional<RecordDetails> personRow(data::Statement& st, std::string_view param, int value) {
+    st.bind(param, value).execute();
+    if (!st.atMostOne()) return std::nullopt;
+    RecordDetails d;
+    d.BABA = st.text("BABA");
+    d.DYTAR = birthText(st);
+    return d;
+}
+
 }  // namespace
 
 RecordDetails EntryQueries::details(int teksicno, int mukno) {
@@ -74,15 +87,13 @@ RecordDetails EntryQueries::details(int teksicno, int mukno) {
                             " LEFT JOIN KIMLIK K ON(S.TEKSICNO=K.TEKSICNO)"
                             " LEFT JOIN MESLEK M ON(M.MESKOD=S.MESKOD)"
                             " WHERE S.TEKSICNO=:TSN");
-    st.bind("TSN", teksicno).execute();
-    RecordDetails d;
-    if (!st.atMostOne()) return d;
-    d.BABA = st.text("BABA");
-    d.DYTAR = birthText(st);
+    std::optional<RecordDetails> row = personRow(st, "TSN", teksicno);
+    if (!row) return {};
+    RecordDetails& d = *row;
     d.MESLEK = st.text("MESLEK");
     d.TUR = st.text("TUR");
     d.address = {st.text("EMAH"), st.text("ECAD"), st.text("EKAPI"), st.text("EAPT"), {}, st.text("EDAIRE")};
-    return d;
+    return *row;
 }
 
 RecordDetails EntryQueries::subscriptionDetails(int mukno) {
@@ -94,11 +105,9 @@ RecordDetails EntryQueries::subscriptionDetails(int mukno) {
                             " LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD)"
                             " LEFT JOIN CADDE C ON(C.TUR='1' AND A.CKOD=C.CKOD AND A.MKOD=C.MKOD)"
                             " WHERE A.ABONENO=:ABN");
-    st.bind("ABN", mukno).execute();
-    RecordDetails d;
-    if (!st.atMostOne()) return d;
-    d.BABA = st.text("BABA");
-    d.DYTAR = birthText(st);
+    std::optional<RecordDetails> row = personRow(st, "ABN", mukno);
+    if (!row) return {};
+    RecordDetails& d = *row;
     d.TURADI = st.text("TURADI");
     d.SAYACNO = st.text("SAYACNO");
     d.DNO = st.integer("DNO");
@@ -106,7 +115,7 @@ RecordDetails EntryQueries::subscriptionDetails(int mukno) {
     d.ILGILI = st.text("ILGILI");
     d.address = {st.text("MAHALLE"), st.text("CADDE"), st.text("KAPI"), st.text("APT"), st.text("BNO"),
                  st.text("DAIRE")};
-    return d;
+    return *row;
 }
 
 HandOver EntryQueries::handOver(int teksicno, int mukno, bool allSubscribers) {

@@ -107,6 +107,20 @@ Totals THKTOPLAM(data::Transaction& tr, int gecno, const OfferedFilter& filter) 
     return addUp(st);
 }
 
+std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, int teksicno) {
+    data::Statement st(tr,
+                       "SELECT T.YIL||'/'||T.DONEM YDON,T.HARNO,T.YHKOD,T.VTAR,YHADI,T.TUTAR,T.KDV FROM THKTHS T"
+                       " LEFT JOIN HESKOD H ON (H.YHKOD=T.YHKOD AND T.TUR=H.TUR)"
+                       " WHERE T.THKFISNO=:TFN AND T.TEKSICNO=:TSN ORDER BY T.HARNO");
+    st.bind("TFN", thkfisno).bind("TSN", teksicno);
+    std::vector<VoucherLine> lines;
+    while (st.next()) {
+        lines.push_back({st.text("YDON"), st.integer("HARNO"), st.text("YHKOD"), st.text("YHADI"), st.date("VTAR"),
+                         st.money("TUTAR"), st.money("KDV")});
+    }
+    return lines;
+}
+
 FilterChoices filterChoices(data::Transaction& tr, int gecno) {
     data::Statement mukno(tr, "SELECT DISTINCT MUKNO FROM GECTHK WHERE USRNO=:GN ORDER BY MUKNO");
     mukno.bind("GN", gecno);

@@ -48,6 +48,16 @@ struct OfferedListRow {
 // STTHK is TOPLAM(), STGECTOP the surcharge, STANA the rest.
 [[nodiscard]] Totals THKTOPLAM(data::Transaction& tr, int gecno, const OfferedFilter& filter);
 
+// "Tahakkuk Detayı": the lines of a whole voucher (QRTHKDET).
+struct VoucherLine {
+    QString YDON;  // year "/" period
+    int HARNO = 0;
+    QString YHKOD, YHADI;
+    QDate VTAR;
+    Money TUTAR, KDV;
+};
+[[nodiscard]] std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, int teksicno);
+
 // Items of the "Mük.No" and "Gelir Türü" boxes after a load: "TÜMÜ" first,
 // then the subscribers and the "code:description" of the loaded rows.
 struct FilterChoices {

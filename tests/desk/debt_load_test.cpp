@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "desk/debt_fixture.h"
@@ -142,6 +144,23 @@ TEST_F(DebtFixture, TwoScreensOnOneRecordKeepAndDeleteOnlyTheirOwnRows) {
     data::Transaction check(db.db());
     EXPECT_EQ(count(check, "SELECT COUNT(*) FROM GECTHK WHERE USRNO>=:G", gecnoA), 0);
     EXPECT_EQ(count(check, "SELECT COUNT(*) FROM GECTHS WHERE USRNO>=:G", gecnoA), 0);
+}
+
+TEST_F(DebtFixture, GuardDeletesTheWorkRowsWhenTheScreenFails) {
+    data::Transaction tr(db.db());
+    int gecno = 0;
+    try {
+        WorkArea work(tr);
+        gecno = work.GECNO();
+        ASSERT_EQ(THKDOLDUR(tr, gecno, request(), rules(tr)).rows, 7);
+        exec(db.db(), "INSERT INTO GECTHS (USRNO,KAYNO,HARNO) VALUES (" + std::to_string(gecno) + ",1,1)");
+        throw std::runtime_error("the screen failed");
+    } catch (const std::runtime_error&) {
+    }
+    tr.commit();
+    data::Transaction check(db.db());
+    EXPECT_EQ(count(check, "SELECT COUNT(*) FROM GECTHK WHERE USRNO=:G", gecno), 0);
+    EXPECT_EQ(count(check, "SELECT COUNT(*) FROM GECTHS WHERE USRNO=:G", gecno), 0);
 }
 
 TEST(OfferedTexts, MeterAndDeclarationTexts) {

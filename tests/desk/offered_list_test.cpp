@@ -74,6 +74,19 @@ TEST_F(DebtFixture, OfferedListFiltersOrdersAndTotals) {
               (QStringList{"TÜMÜ", "00:Taksit Tutarı", "00:Yapılandırma Tutarı", "20:Emlak Vergisi"}));
 }
 
+TEST_F(DebtFixture, WholeVoucherDetailShowsEveryLine) {
+    data::Transaction tr(db.db());
+    const std::vector<VoucherLine> lines = voucherLines(tr, 100, test::kRecord);
+    ASSERT_EQ(lines.size(), 5U);
+    EXPECT_EQ(lines[0].YDON, "2026/1");
+    EXPECT_EQ(lines[0].HARNO, 1001);
+    EXPECT_EQ(lines[0].YHADI, "Cevre Temizlik");
+    EXPECT_EQ(lines[0].TUTAR, m("100,00"));
+    EXPECT_EQ(lines[0].KDV, m("18,00"));
+    EXPECT_EQ(lines[1].YDON, "2026/5");
+    EXPECT_EQ(lines[4].TUTAR, m("-10,00"));
+}
+
 TEST(SearchPatterns, MarkersAndEscapes) {
     const std::array<QString, 6> p = searchPatterns("1_0%\\");
     EXPECT_EQ(p[0], "%No:1\\_0\\%\\\\%");

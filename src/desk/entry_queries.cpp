@@ -50,7 +50,7 @@ std::string EntryQueries::joinPlan(bool sorted) const {
     if (config_.THKTHSPK.isEmpty() || config_.TAHAKPK.isEmpty()) return {};
     const std::string join = "JOIN (TH INDEX (" + config_.THKTHSPK.toStdString() + "),T INDEX (" +
                              config_.TAHAKPK.toStdString() + "))";
-    return sorted ? " PLAN SORT (" + join + ")" : " PLAN " + join;
+    return sorted ? " PLAN SORT (SORT (" + join + "))" : " PLAN " + join;
 }
 
 std::string EntryQueries::linePlan() const {

@@ -181,6 +181,23 @@ TEST_F(EntryQueriesTest, DebtTotalsWithAndWithoutSurchargesAndPlans) {
     }
 }
 
+// An index name the database does not know fails every query that forces
+// a plan: the plans are really there.
+TEST_F(EntryQueriesTest, ForcedPlansNameTheIndexesGiven) {
+    data::Transaction tr(db.db());
+    const SurchargeRules r = rules(tr);
+    const EntryConfig good = config(tr, "0", "E");
+    for (const EntryConfig& cfg : {EntryConfig{"0", "E", "NO_SUCH_INDEX", good.TAHAKPK},
+                                   EntryConfig{"0", "E", good.THKTHSPK, "NO_SUCH_INDEX"}}) {
+        EntryQueries q(tr, cfg, r);
+        EXPECT_THROW((void)q.openVouchers(kRecord, 0, now()), data::DbError);
+        EXPECT_THROW((void)q.debtTotals(kRecord, 0, now()), data::DbError);
+    }
+    EntryQueries q(tr, {"0", "E", "NO_SUCH_INDEX", good.TAHAKPK}, r);
+    EXPECT_THROW((void)q.instalmentDebt(kRecord), data::DbError);
+    EXPECT_THROW((void)q.enforcementDebt(kRecord), data::DbError);
+}
+
 TEST_F(EntryQueriesTest, WaterDebtTotalsOfTheChosenSubscriber) {
     data::Transaction tr(db.db());
     const SurchargeRules r = rules(tr);

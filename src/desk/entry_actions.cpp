@@ -1,5 +1,7 @@
 #include "desk/entry_actions.h"
 
+#include <map>
+
 namespace mrx::desk {
 
 EntryButtons entryButtons(const app::Rights& rights, bool rightsInForce) {
@@ -44,6 +46,20 @@ DepositRefund depositRefund(data::Transaction& tr, int teksicno, int mukno) {
     if (back.atMostOne()) r.refunded = back.money("TUTAR");
     if (!(r.paid > r.refunded)) r.message = QStringLiteral("İade edilecek depozito bulunmamaktadır.");
     return r;
+}
+
+QString voucherCheck(data::Transaction& tr, int teksicno, const std::vector<CollectionRow>& shown) {
+    data::Statement st(tr, "SELECT THSFISNO,SUM(TUTAR+KDV+GEC) TOPLAM FROM THKTHS"
+                           " WHERE TUR>'2' AND TEKSICNO=:TSN AND THSFISNO>0 GROUP BY THSFISNO");
+    st.bind("TSN", teksicno).execute();
+    std::map<int, Money> paid;
+    while (st.next()) paid[st.integer("THSFISNO")] = st.money("TOPLAM");
+    for (const CollectionRow& row : shown) {
+        if (row.THSTUR == QStringLiteral("İ")) continue;
+        const auto it = paid.find(row.THSFISNO);
+        if ((it == paid.end() ? Money() : it->second) != row.TUTAR) return QStringLiteral("Hatalı Fiş");
+    }
+    return QStringLiteral("Hata Bululunamadı");
 }
 
 }  // namespace mrx::desk

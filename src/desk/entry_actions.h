@@ -4,9 +4,12 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "app/rights.h"
 #include "common/money.h"
 #include "data/database.h"
+#include "desk/entry_queries.h"
 
 namespace mrx::desk {
 
@@ -40,5 +43,10 @@ struct DepositRefund {
 // "İade" for subscriber `mukno` of record `teksicno`: the deposit is the
 // subscriber's first water line, the refund its first refund row.
 [[nodiscard]] DepositRefund depositRefund(data::Transaction& tr, int teksicno, int mukno);
+
+// "X": every collection shown that is not cancelled ("İ") against the lines
+// it paid of revenue types above "2" (principal, VAT and surcharge), read in
+// one query. "Hatalı Fiş" at the first difference, else "Hata Bululunamadı".
+[[nodiscard]] QString voucherCheck(data::Transaction& tr, int teksicno, const std::vector<CollectionRow>& shown);
 
 }  // namespace mrx::desk

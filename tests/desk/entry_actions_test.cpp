@@ -117,5 +117,39 @@ TEST_F(EntryActionsTest, DepositRefund) {
     }
 }
 
+TEST_F(EntryActionsTest, VoucherCheck) {
+    data::Transaction tr(db.db());
+    // Voucher 601 paid a line with VAT and surcharge, 600 a property line.
+    data::executeImmediate(tr, "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                               " VALUES (9001,20,105,'6',55,'12',10,1.8,0.5,601)");
+    data::executeImmediate(tr, "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                               " VALUES (9001,21,102,'2',56,'20',10,0,0,600)");
+    const auto row = [](int fisno, std::int64_t units, const char* thstur = "N") {
+        CollectionRow r;
+        r.THSFISNO = fisno;
+        r.TUTAR = Money::fromUnits(units);
+        r.THSTUR = QString::fromUtf8(thstur);
+        return r;
+    };
+    const QString ok = "Hata Bululunamadı";
+    const QString bad = "Hatalı Fiş";
+    struct Case {
+        const char* name;
+        std::vector<CollectionRow> shown;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing shown", {}, ok},
+        {"amounts match", {row(501, 250000), row(88, 150000)}, ok},
+        {"principal, VAT and surcharge", {row(601, 123000)}, ok},
+        {"a kuruş short", {row(88, 150000), row(501, 249900)}, bad},
+        {"no paid lines", {row(999, 50000)}, bad},
+        {"cancelled vouchers are skipped", {row(999, 50000, "İ"), row(88, 150000)}, ok},
+        {"property lines are not counted", {row(600, 100000)}, bad},
+    };
+    for (const Case& c : cases) EXPECT_EQ(voucherCheck(tr, kRecord, c.shown), c.expected) << c.name;
+    EXPECT_EQ(voucherCheck(tr, kOther, {row(501, 250000)}), bad);  // another record's lines
+}
+
 }  // namespace
 }  // namespace mrx::desk::test

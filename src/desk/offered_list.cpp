@@ -33,7 +33,8 @@ void bindFilter(data::Statement& st, int gecno, const OfferedFilter& f) {
     st.bind("USR", gecno);
     if (!f.EDACK.isEmpty()) {
         const std::array<QString, 6> patterns = searchPatterns(f.EDACK);
-        for (std::size_t i = 0; i < patterns.size(); ++i) st.bind("P" + std::to_string(i), patterns[i]);
+        constexpr const char* names[] = {"P0", "P1", "P2", "P3", "P4", "P5"};
+        for (std::size_t i = 0; i < patterns.size(); ++i) st.bind(names[i], patterns[i]);
     }
     if (!f.YHKOD.isEmpty()) st.bind("YK", f.YHKOD.left(2));
     if (f.TUR > 0) st.bind("TT", QString::number(f.TUR));

@@ -21,11 +21,12 @@ namespace mrx::desk::test {
 constexpr int kRecord = 8001;
 constexpr int kOtherRecord = 8002;
 
+// The rows below, committed.
+inline void insertDebtRows(data::Database& database);
+
 class DebtFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* sql : kRows) exec(db.db(), sql);
-    }
+    void SetUp() override { insertDebtRows(db.db()); }
 
     static void exec(data::Database& database, const std::string& sql) { test::exec(database, sql); }
 
@@ -59,8 +60,9 @@ protected:
     }
 
     mrx::test::TempDatabase db;
+};
 
-private:
+inline void insertDebtRows(data::Database& database) {
     static constexpr const char* kRows[] = {
         // Accounts: "12" fixed rate, "20" the rate table, "01" no surcharge, "00" instalments,
         // "30" free lines with VAT at the account's rate.
@@ -127,6 +129,7 @@ private:
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
         "VALUES (8002,5001,500,'6',55,'2026-01-14','2026',1,'12',10,0,0,0)",
     };
-};
+    for (const char* sql : kRows) test::exec(database, sql);
+}
 
 }  // namespace mrx::desk::test

@@ -1,0 +1,47 @@
+#include "desk/collection_work.h"
+
+#include "app/accounts.h"
+
+namespace mrx::desk {
+
+namespace {
+
+LoadRequest loadRequest(const app::Session& session, const HandOver& h, DateTime now) {
+    LoadRequest rq;
+    rq.TEKSICNO = h.THSTEKSICNO;
+    rq.MUKNO = h.THSMUKNO;
+    rq.TEKMUK = h.TEKMUK;
+    rq.ETAR = now.date();
+    rq.now = now;
+    rq.THKTHSPK = session.run.THKTHSPK;
+    rq.TAHAKPK = session.run.TAHAKPK;
+    return rq;
+}
+
+PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTime now) {
+    PickSettings s;
+    s.TEKSICNO = h.THSTEKSICNO;
+    s.MUKNO = h.THSMUKNO;
+    s.TEKMUK = h.TEKMUK;
+    s.GBHES = session.definitions.GBHES == "E";
+    s.ETAR = now.date();
+    s.now = now;
+    s.YIL = session.settings.YIL;
+    s.AY = session.run.AY;
+    s.vat = vatSettings(session.definitions);
+    return s;
+}
+
+}  // namespace
+
+SurchargeSettings surchargeSettings(const app::Definitions& d) { return {d.GBSEK, d.GBIND, d.GYUV}; }
+
+VatSettings vatSettings(const app::Definitions& d) { return {d.KDVSEK, d.KDVOR, d.YUV}; }
+
+CollectionWork::CollectionWork(app::Session& session, const HandOver& handOver, DateTime now)
+    : work_(session.IBTransaction1()),
+      rules_(app::loadSurchargeRules(session.IBTransaction1(), surchargeSettings(session.definitions))),
+      load_(THKDOLDUR(session.IBTransaction1(), work_.GECNO(), loadRequest(session, handOver, now), rules_)),
+      picker_(session.IBTransaction1(), work_.GECNO(), pickSettings(session, handOver, now), rules_) {}
+
+}  // namespace mrx::desk

@@ -1,0 +1,49 @@
+#pragma once
+// One opening of the collection screen, as its logic sees it: the work
+// number, the surcharge rules read once, the offered debts loaded for the
+// handed-over record and the picker working on them. The work rows go when
+// the object goes.
+
+#include <QDate>
+
+#include "app/session.h"
+#include "common/datetime.h"
+#include "common/surcharge.h"
+#include "common/vat.h"
+#include "desk/debt_load.h"
+#include "desk/debt_pick.h"
+#include "desk/work_area.h"
+
+namespace mrx::desk {
+
+// The surcharge and VAT settings of the definitions row.
+[[nodiscard]] SurchargeSettings surchargeSettings(const app::Definitions& d);
+[[nodiscard]] VatSettings vatSettings(const app::Definitions& d);
+
+// The collection hand-over values of the entry screen.
+struct HandOver {
+    int THSTEKSICNO = 0;
+    int THSMUKNO = 0;
+    bool TEKMUK = false;
+};
+
+class CollectionWork {
+public:
+    // Draws the work number and loads the record's open debts, surcharges
+    // computed for a payment today, in the session's main transaction.
+    CollectionWork(app::Session& session, const HandOver& handOver, DateTime now);
+
+    [[nodiscard]] int GECNO() const { return work_.GECNO(); }
+    [[nodiscard]] const LoadOutcome& load() const { return load_; }
+    [[nodiscard]] const SurchargeRules& rules() const { return rules_; }
+    [[nodiscard]] DebtPicker& picker() { return picker_; }
+    [[nodiscard]] WorkArea& work() { return work_; }
+
+private:
+    WorkArea work_;
+    SurchargeRules rules_;
+    LoadOutcome load_;
+    DebtPicker picker_;
+};
+
+}  // namespace mrx::desk

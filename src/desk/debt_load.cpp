@@ -28,6 +28,28 @@ void bindRecord(data::Statement& st, const LoadRequest& rq) {
     if (rq.TEKMUK) st.bind("MN", rq.MUKNO);
 }
 
+// The offered row of the instalment a line belongs to, without its amounts.
+OfferedRow instalmentOf(const data::Statement& line, int teksicno) {
+    OfferedRow r;
+    r.TARIH = line.date("TARIH");
+    r.THKFISNO = line.integer("THKFISNO");
+    r.THSDUR = "A";
+    r.VTAR = line.date("VTAR");
+    r.YHKOD = kInstalmentAccount;
+    r.TUR = line.text("TUR");
+    r.MUKNO = line.integer("MUKNO");
+    r.TAKNO = line.integer("TAKNO");
+    r.YFISNO = line.integer("YFISNO");
+    r.TAKFISNO = line.integer("TAKFISNO");
+    r.TUT3 = teksicno;
+    return r;
+}
+
+bool sameInstalment(const OfferedRow& a, const OfferedRow& b) {
+    return a.THKFISNO == b.THKFISNO && a.TUR == b.TUR && a.MUKNO == b.MUKNO && a.TARIH == b.TARIH &&
+           a.VTAR == b.VTAR && a.TAKNO == b.TAKNO && a.YFISNO == b.YFISNO && a.TAKFISNO == b.TAKFISNO;
+}
+
 class Loader {
 public:
     Loader(data::Transaction& tr, int gecno, const LoadRequest& rq, const SurchargeRules& rules)
@@ -178,32 +200,16 @@ void Loader::instalments() {
         writer_.write(group);
     };
     while (lines.next()) {
-        OfferedRow key;
-        key.TARIH = lines.date("TARIH");
-        key.THKFISNO = lines.integer("THKFISNO");
-        key.THSDUR = "A";
-        key.VTAR = lines.date("VTAR");
-        key.YHKOD = kInstalmentAccount;
-        const int mukno = lines.integer("MUKNO"), takno = lines.integer("TAKNO");
-        const int yfisno = lines.integer("YFISNO"), takfisno = lines.integer("TAKFISNO");
-        const QString tur = lines.text("TUR");
-        if (!any || key.THKFISNO != group.THKFISNO || tur != group.TUR || mukno != group.MUKNO ||
-            key.TARIH != group.TARIH || key.VTAR != group.VTAR || takno != *group.TAKNO ||
-            yfisno != group.YFISNO || takfisno != *group.TAKFISNO) {
+        const OfferedRow key = instalmentOf(lines, rq_.TEKSICNO);
+        if (!any || !sameInstalment(key, group)) {
             flush();
             group = key;
-            group.TUR = tur;
-            group.MUKNO = mukno;
-            group.TAKNO = takno;
-            group.YFISNO = yfisno;
-            group.TAKFISNO = takfisno;
-            group.TUT3 = rq_.TEKSICNO;
             any = true;
         }
         const Money tutar = lines.money("TUTAR"), kdv = lines.money("KDV");
         group.TUTAR += tutar;
         group.KDV += kdv;
-        group.GEC += surcharge(tur, kInstalmentAccount, tutar + kdv, group.VTAR, group.TARIH);
+        group.GEC += surcharge(group.TUR, kInstalmentAccount, tutar + kdv, group.VTAR, group.TARIH);
     }
     flush();
 }

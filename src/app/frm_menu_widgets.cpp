@@ -83,13 +83,13 @@ QWidget* TFRMMENU::buildTopPanel() {
 }
 
 QLayout* TFRMMENU::buildButtonRow() {
-    struct Spec {
+    struct ButtonDef {
         QToolButton** button;
         const char* name;
         const char* caption;
         QStyle::StandardPixmap icon;
     };
-    const Spec specs[] = {
+    const ButtonDef buttons[] = {
         {&SpeedButton2, "SpeedButton2", "Tahsilat Giriş", QStyle::SP_DialogApplyButton},
         {&SpeedButton4, "SpeedButton4", "İrsaliye", QStyle::SP_FileDialogDetailedView},
         {&SpeedButton7, "SpeedButton7", "Tahakkuk Listesi", QStyle::SP_FileDialogListView},
@@ -98,17 +98,17 @@ QLayout* TFRMMENU::buildButtonRow() {
         {&SpeedButton3, "SpeedButton3", "Program Çıkış", QStyle::SP_DialogCloseButton},
     };
     auto* row = new QHBoxLayout;
-    for (const Spec& spec : specs) {
+    for (const ButtonDef& def : buttons) {
         auto* b = new QToolButton;
-        b->setObjectName(QLatin1String(spec.name));
-        b->setText(QString::fromUtf8(spec.caption));
-        b->setIcon(style()->standardIcon(spec.icon));
+        b->setObjectName(QLatin1String(def.name));
+        b->setText(QString::fromUtf8(def.caption));
+        b->setIcon(style()->standardIcon(def.icon));
         b->setIconSize(QSize(32, 32));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setMinimumWidth(110);
         row->addWidget(b);
-        *spec.button = b;
+        *def.button = b;
     }
     row->addStretch();
     connectButtons();

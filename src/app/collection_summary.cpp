@@ -1,14 +1,12 @@
 #include "app/collection_summary.h"
 
+#include "common/code_names.h"
+
 namespace mrx::app {
 
 QString revenueName(const QString& tur) {
-    static const char* const names[] = {"İçme Suyu", "Emlak Geliri",   "Kira Geliri", "İlan Reklam",
-                                        "Ç.T.Vergisi", "Genel Tahakkuk", "Sulama Suyu"};
-    const QString code = tur.trimmed();
-    if (code.size() == 1 && code[0] >= QChar('1') && code[0] <= QChar('7'))
-        return QString::fromUtf8(names[code[0].unicode() - '1']);
-    return tur;
+    const QString name = revenueFullName(tur);
+    return name.isEmpty() ? tur : name;
 }
 
 CollectionSummary ICMALSORGU(data::Transaction& tr, int month, int year, const QDate& today) {

@@ -1,17 +1,13 @@
 #include "desk/collection_header.h"
 
+#include "common/code_names.h"
+
 namespace mrx::desk {
 
 namespace {
 
 void appendWhenSet(QString& text, const char* label, const QString& value) {
     if (!value.isEmpty()) text += QString::fromUtf8(label) + value;
-}
-
-QString genderText(const QString& code) {
-    if (code == QLatin1String("E")) return QStringLiteral("Erkek");
-    if (code == QLatin1String("K")) return QStringLiteral("Kadın");
-    return {};
 }
 
 }  // namespace
@@ -42,7 +38,7 @@ CollectionHeader SICOKUYAZ(data::Transaction& tr, int teksicno, bool tekmuk, QSt
     h.STTCK = st.text("TCKNO").trimmed();
     h.STBILGI = st.text("ADI").trimmed() + ' ' + st.text("SOYADI").trimmed();
     h.STBABA = st.text("BABA").trimmed();
-    h.STCINS = genderText(st.text("CINS").trimmed());
+    h.STCINS = genderName(st.text("CINS").trimmed());
     h.STMES = st.text("MESLEK").trimmed();
     return h;
 }

@@ -1,7 +1,5 @@
 #include "desk/entry_rules.h"
 
-#include <map>
-
 namespace mrx::desk {
 
 QString vadeDurumu(const VoucherLineState& line, DateTime now) {
@@ -25,34 +23,6 @@ QString addressText(const AddressFields& a) {
     add(QStringLiteral(" B:"), a.BLOK);
     add(QStringLiteral(" D.No:"), a.DAIRE);
     return text;
-}
-
-namespace {
-
-QString nameOf(const std::map<QString, QString>& names, const QString& code) {
-    const auto it = names.find(code.trimmed());
-    return it == names.end() ? QString() : it->second;
-}
-
-}  // namespace
-
-QString revenueTypeName(const QString& tur) {
-    static const std::map<QString, QString> names = {{"1", "Su"},    {"2", "Emlak"}, {"3", "Kira"},
-                                                     {"4", "İlan"},  {"5", "Ç.T.V"}, {"6", "Genel"},
-                                                     {"7", "Sulama"}};
-    return nameOf(names, tur);
-}
-
-QString registryKindName(const QString& tur) {
-    static const std::map<QString, QString> names = {{"T", "Tüzel"}, {"G", "Gerçek"}, {"K", "Kamu"}};
-    return nameOf(names, tur);
-}
-
-QString paymentTypeName(const QString& odtur) {
-    static const std::map<QString, QString> names = {{"N", "Nakit"},     {"B", "Banka"}, {"M", "Mahsup"},
-                                                     {"K", "Kredi Kartı"}, {"T", "Tahsildar"}, {"D", "Diğer"},
-                                                     {"P", "Posta"},     {"W", "Internet"}};
-    return nameOf(names, odtur);
 }
 
 QString subscriberDescription(const QString& kdur, const QString& saydrm) {

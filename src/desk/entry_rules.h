@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QString>
 
+#include "common/code_names.h"
+
 #include "common/datetime.h"
 
 namespace mrx::desk {
@@ -32,9 +34,9 @@ struct AddressFields {
 
 // Texts of the grids: revenue type ("1" "Su" ...), registry kind ("T"
 // "Tüzel" ...) and payment type ("N" "Nakit" ...); an unknown code shows empty.
-[[nodiscard]] QString revenueTypeName(const QString& tur);
-[[nodiscard]] QString registryKindName(const QString& tur);
-[[nodiscard]] QString paymentTypeName(const QString& odtur);
+using mrx::paymentTypeName;
+using mrx::registryKindName;
+using mrx::revenueTypeName;
 
 // "Açıklama" of a water subscriber: "(" + KDUR + ") " + the meter state.
 [[nodiscard]] QString subscriberDescription(const QString& kdur, const QString& saydrm);

@@ -1,12 +1,13 @@
 #include "registry/record_search.h"
 
+#include "common/code_names.h"
+
 #include "data/database.h"
 
 namespace mrx::registry {
 
 namespace {
 
-QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::variant<std::int64_t, QString> parameterValue(Match match, const QString& text) {
     if (match != Match::Number) return text;
@@ -31,17 +32,14 @@ QString bilgi(const data::Statement& st) {
     return st.text("ADI") + ' ' + st.text("SOYADI");
 }
 
-QString gender(const QString& code) {
-    if (code == QLatin1String("E")) return QStringLiteral("Erkek");
-    if (code == QLatin1String("K")) return QStringLiteral("Kadın");
-    return code;
-}
+// A code without a name is shown as it stands.
+QString named(const QString& code, const QString& name) { return name.isEmpty() ? code : name; }
 
 QString cell(const data::Statement& st, const Column& column) {
     switch (column.show) {
     case Show::Bilgi: return bilgi(st);
-    case Show::Gender: return gender(st.text(column.field));
-    case Show::Revenue: return utf8(revenueShortName(st.text(column.field).toStdString()));
+    case Show::Gender: return named(st.text(column.field), genderName(st.text(column.field)));
+    case Show::Revenue: return named(st.text(column.field), revenueTypeName(st.text(column.field)));
     case Show::Field: break;
     }
     return st.text(column.field);

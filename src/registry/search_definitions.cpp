@@ -123,14 +123,4 @@ const SearchDefinition& definitionOf(SearchKind kind) {
     return definitions.at(static_cast<std::size_t>(kind));
 }
 
-std::string_view revenueShortName(std::string_view code) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 7> names{{
-        {"1", "Su"}, {"2", "Emlak"}, {"3", "Kira"}, {"4", "İlan"}, {"5", "Ç.T.V"}, {"6", "Genel"}, {"7", "Sulama"},
-    }};
-    for (const auto& [c, name] : names) {
-        if (c == code) return name;
-    }
-    return code;
-}
-
 }  // namespace mrx::registry

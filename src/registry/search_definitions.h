@@ -69,8 +69,4 @@ struct SearchDefinition {
 
 [[nodiscard]] const SearchDefinition& definitionOf(SearchKind kind);
 
-// Short name of a revenue type code ("1" "Su", "3" "Kira", "6" "Genel");
-// other codes as they stand.
-[[nodiscard]] std::string_view revenueShortName(std::string_view code);
-
 }  // namespace mrx::registry

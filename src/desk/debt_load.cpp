@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/debt_plans.h"
 #include "desk/offered_row.h"
 
 namespace mrx::desk {
@@ -14,13 +15,9 @@ constexpr const char* kOpenLine = " AND TH.THSFISNO=0 AND (TH.ICRANO=0 OR TH.ICR
 
 std::string subscriberFilter(const LoadRequest& rq) { return rq.TEKMUK ? " AND TH.MUKNO=:MN" : ""; }
 
-// The forced plan of a join of THKTHS (TH) and TAHAK (T), in stream order;
-// left out when an index name is not known.
+// The forced plan of a join of THKTHS (TH) and TAHAK (T), in stream order.
 std::string joinPlan(const LoadRequest& rq, bool tahakFirst) {
-    if (rq.THKTHSPK.isEmpty() || rq.TAHAKPK.isEmpty()) return {};
-    const std::string th = "TH INDEX (" + rq.THKTHSPK.toStdString() + ")";
-    const std::string t = "T INDEX (" + rq.TAHAKPK.toStdString() + ")";
-    return " PLAN JOIN (" + (tahakFirst ? t + ", " + th : th + ", " + t) + ")";
+    return app::joinPlan(rq.THKTHSPK, rq.TAHAKPK, tahakFirst);
 }
 
 void bindRecord(data::Statement& st, const LoadRequest& rq) {

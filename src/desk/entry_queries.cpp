@@ -3,6 +3,8 @@
 #include <map>
 #include <utility>
 
+#include "app/debt_plans.h"
+
 namespace mrx::desk {
 
 namespace {
@@ -47,16 +49,10 @@ std::string EntryQueries::debtCondition() const {
 }
 
 std::string EntryQueries::joinPlan(bool sorted) const {
-    if (config_.THKTHSPK.isEmpty() || config_.TAHAKPK.isEmpty()) return {};
-    const std::string join = "JOIN (TH INDEX (" + config_.THKTHSPK.toStdString() + "),T INDEX (" +
-                             config_.TAHAKPK.toStdString() + "))";
-    return sorted ? " PLAN SORT (SORT (" + join + "))" : " PLAN " + join;
+    return app::joinPlan(config_.THKTHSPK, config_.TAHAKPK, false, sorted);
 }
 
-std::string EntryQueries::linePlan() const {
-    if (config_.THKTHSPK.isEmpty()) return {};
-    return " PLAN (THKTHS INDEX (" + config_.THKTHSPK.toStdString() + "))";
-}
+std::string EntryQueries::linePlan() const { return app::linePlan(config_.THKTHSPK, "THKTHS"); }
 
 void EntryQueries::bindRecord(data::Statement& st, int teksicno, int mukno) const {
     st.bind("TSN", teksicno);

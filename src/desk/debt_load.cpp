@@ -1,6 +1,8 @@
 #include "desk/debt_load.h"
 
+#include <map>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "app/debt_plans.h"
@@ -62,7 +64,9 @@ private:
                     const QDate& tarih) const {
         return lineSurcharge(rules_, tur, yhkod, amount, vtar, tarih, rq_.ETAR, rq_.now).fee;
     }
-    void writeWhole(OfferedRow& row, bool enforcement, data::Statement& meter);
+    using MeterReadings = std::map<std::pair<int, int>, MeterReading>;
+    [[nodiscard]] MeterReadings meterReadings() const;
+    void writeWhole(OfferedRow& row, bool enforcement, const MeterReadings& meter);
 
     data::Transaction& tr_;
     const LoadRequest& rq_;
@@ -80,11 +84,7 @@ void Loader::wholeVouchers() {
                  subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_, true) +
                  " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
     bindRecord(lines, rq_);
-    data::Statement meter(tr_,
-                          "SELECT R.TURADI,S.SAYDRM,E.ISLKOD,E.SARF FROM ENDEKS E"
-                          " LEFT JOIN SAYDRM S ON S.SDKOD=E.SDKOD LEFT JOIN ABONE A ON A.ABONENO=E.ABONENO"
-                          " LEFT JOIN ATUR R ON R.TKOD=A.TKOD"
-                          " WHERE E.THKFISNO=:TFN AND E.ABONENO=:MN AND E.EKAYNO>0 ORDER BY E.EKAYNO");
+    const MeterReadings meter = meterReadings();
     OfferedRow row;
     bool enforcement = false;
     bool any = false;
@@ -117,16 +117,30 @@ void Loader::wholeVouchers() {
     if (any) writeWhole(row, enforcement, meter);
 }
 
-void Loader::writeWhole(OfferedRow& row, bool enforcement, data::Statement& meter) {
+// The first meter reading of every water voucher of the record's
+// subscriptions, read once for the whole load.
+Loader::MeterReadings Loader::meterReadings() const {
+    data::Statement st(tr_,
+                       "SELECT E.THKFISNO,E.ABONENO,R.TURADI,S.SAYDRM,E.ISLKOD,E.SARF FROM ENDEKS E"
+                       " LEFT JOIN SAYDRM S ON S.SDKOD=E.SDKOD LEFT JOIN ABONE A ON A.ABONENO=E.ABONENO"
+                       " LEFT JOIN ATUR R ON R.TKOD=A.TKOD"
+                       " WHERE E.ABONENO IN (SELECT MUKNO FROM TAHAK WHERE TEKSICNO=:TSN AND TUR='1')"
+                       " AND E.EKAYNO>0 ORDER BY E.THKFISNO,E.ABONENO,E.EKAYNO");
+    st.bind("TSN", rq_.TEKSICNO);
+    MeterReadings readings;
+    while (st.next()) {
+        readings.try_emplace({st.integer("THKFISNO"), st.integer("ABONENO")},
+                             MeterReading{st.text("TURADI").trimmed(), st.text("SAYDRM").trimmed(),
+                                          st.text("ISLKOD").trimmed(), st.isNull("SARF") ? QString() : st.text("SARF")});
+    }
+    return readings;
+}
+
+void Loader::writeWhole(OfferedRow& row, bool enforcement, const MeterReadings& meter) {
     row.YED = enforcement ? QStringLiteral("İcr") : QString();
     if (row.TUR == "1") {
-        meter.bind("TFN", row.THKFISNO).bind("MN", row.MUKNO);
-        if (meter.next()) {
-            row.YED = withMeterText(row.YED, {meter.text("TURADI").trimmed(), meter.text("SAYDRM").trimmed(),
-                                              meter.text("ISLKOD").trimmed(),
-                                              meter.isNull("SARF") ? QString() : meter.text("SARF")});
-            meter.close();
-        }
+        if (const auto it = meter.find({row.THKFISNO, row.MUKNO}); it != meter.end())
+            row.YED = withMeterText(row.YED, it->second);
     }
     writer_.write(row);
 }

@@ -12,6 +12,7 @@
 #include "common/vat.h"
 #include "desk/debt_load.h"
 #include "desk/debt_pick.h"
+#include "desk/hand_over.h"
 #include "desk/work_area.h"
 
 namespace mrx::desk {
@@ -19,13 +20,6 @@ namespace mrx::desk {
 // The surcharge and VAT settings of the definitions row.
 [[nodiscard]] SurchargeSettings surchargeSettings(const app::Definitions& d);
 [[nodiscard]] VatSettings vatSettings(const app::Definitions& d);
-
-// The collection hand-over values of the entry screen.
-struct HandOver {
-    int THSTEKSICNO = 0;
-    int THSMUKNO = 0;
-    bool TEKMUK = false;
-};
 
 class CollectionWork {
 public:

@@ -16,6 +16,7 @@
 #include "common/surcharge.h"
 #include "data/database.h"
 #include "desk/entry_rules.h"
+#include "desk/hand_over.h"
 
 namespace mrx::desk {
 
@@ -96,14 +97,6 @@ struct RecordDetails {
     int DNO = 0;
     QString KAT, ILGILI;    // water
     AddressFields address;  // the record's home address or the subscription's
-};
-
-// The values handed to the collection screen (F2).
-struct HandOver {
-    int THSTEKSICNO = 0;
-    int THSMUKNO = 0;
-    bool TEKMUK = false;
-    QString THSADRES;  // set in single-subscriber mode only
 };
 
 class EntryQueries {

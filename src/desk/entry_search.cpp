@@ -119,7 +119,7 @@ RecordDetails EntryQueries::subscriptionDetails(int mukno) {
 }
 
 HandOver EntryQueries::handOver(int teksicno, int mukno, bool allSubscribers) {
-    HandOver h{teksicno, mukno, !allSubscribers, {}};
+    HandOver h{.THSTEKSICNO = teksicno, .THSMUKNO = mukno, .TEKMUK = !allSubscribers};
     if (h.TEKMUK) h.THSADRES = addressText(details(teksicno, mukno).address);
     return h;
 }

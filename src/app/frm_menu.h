@@ -69,8 +69,8 @@ public:
     // (possibly as the other kind), to 0 to return to the menu.
     [[nodiscard]] int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    // Opens the collection entry screen of kind THSFRM ("0" or "1"); set by
-    // the collection desk.
+    // Opens the collection entry screen of kind THSFRM ("0" or "1", or "4"
+    // for the older screen of one installation); set by the collection desk.
     void setEntryScreen(std::function<void(const QString& thsfrm)> open) { openEntryScreen_ = std::move(open); }
     // Opens a screen by its name; screens of later work register here.
     void setScreenOpener(std::function<bool(const QString& name)> open) { openScreen_ = std::move(open); }

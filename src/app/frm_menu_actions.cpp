@@ -11,6 +11,7 @@
 #include "app/collection_summary.h"
 #include "app/frm_about.h"
 #include "app/frm_menu.h"
+#include "app/installation.h"
 #include "app/frm_pasdeg.h"
 #include "app/frm_verbilgi.h"
 #include "app/rights_rules.h"
@@ -24,7 +25,7 @@ namespace mrx::app {
 
 namespace {
 
-constexpr const char* kNotAvailable = "DİKKAT! Bu ekran henüz kullanıma açılmadı..";
+using ui::kNotAvailable;
 
 QTableWidgetItem* cell(const QString& text, bool amount) {
     auto* item = new QTableWidgetItem(text);
@@ -85,6 +86,15 @@ void TFRMMENU::SpeedButton2Click() {
     }
     if (!openEntryScreen_) {
         ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+        return;
+    }
+    // The installation with the older entry screen opens it once; it has no
+    // other kind to switch to.
+    if (installationFeatures(session_.settings.KURULUM).entryScreen4) {
+        tag_ = 0;
+        openEntryScreen_(QStringLiteral("4"));
+        MAKNOGOSTER();
+        ICMALSORGU();
         return;
     }
     // An entry screen asks to be opened again (maybe as the other kind) by

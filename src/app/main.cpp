@@ -25,6 +25,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
+#include "desk/desk_menu.h"
 #include "registry/registry_search.h"
 #include "ui/messages.h"
 
@@ -125,6 +126,7 @@ int main(int argc, char* argv[]) {
 
     mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::app::TFRMMENU menu(session);
+    mrx::desk::wireCollectionDesk(menu, [](bool) { return mrx::desk::EntryLinks{}; });
     std::unique_ptr<QWidget> pictured;
     if (parser.isSet(screenshot)) {
         std::function<QWidget*()> subject;

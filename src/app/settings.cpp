@@ -19,7 +19,7 @@ struct TextValue {
     bool atClose;
 };
 
-constexpr std::array<TextValue, 20> kTextValues{{
+constexpr std::array<TextValue, 21> kTextValues{{
     {"YIL", &WorkstationSettings::YIL, true},
     {"YOL", &WorkstationSettings::YOL, false},
     {"SRV", &WorkstationSettings::SRV, false},
@@ -40,6 +40,7 @@ constexpr std::array<TextValue, 20> kTextValues{{
     {"APTUR", &WorkstationSettings::APTUR, true},
     {"BORCGEC", &WorkstationSettings::BORCGEC, true},
     {"USR", &WorkstationSettings::USR, true},
+    {"KURULUM", &WorkstationSettings::KURULUM, false},
 }};
 
 QString text(const QSettings& store, const char* name) {

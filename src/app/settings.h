@@ -42,6 +42,7 @@ struct WorkstationSettings {
     int SFRKAY = kDefaultPasswordOffset;  // offset of the installation's password scrambling
     QString CHSET;          // "1": connect with character set WIN1254
     QString STIL = "Windows";
+    QString KURULUM;        // features of this installation (see installation.h)
 };
 
 // Reads every value, applying the defaults to empty ones. The default year

@@ -509,6 +509,10 @@ struct Line {
     int ilgno = 0;
     int harno = 0;
     int collection = -1;       // index into Plan::collections
+    int takno = 0;             // instalment of a restructuring (also YTAKNO)
+    int yfisno = 0;            // restructuring voucher
+    int icrano = 0;            // handed to enforcement: no longer collected at the desk
+    int eicrno = 0;            // under an enforcement file, still collected
 };
 
 struct Accrual {
@@ -782,6 +786,63 @@ void planCounterFees(Plan& p) {
     }
 }
 
+// The record a cashier tries the desk on: the first holder of two water
+// subscriptions gets open debts of every kind the collection screen treats
+// on its own, and shares an advertising taxpayer number with the next
+// company of the registry. None of it is collected.
+constexpr int kSharedTaxpayer = 90001;
+constexpr int kRestructuring = 700;  // the restructuring voucher of the instalments
+
+const Registrant& showcaseHolder(const Plan& p) {
+    for (std::size_t i = 1; i < p.subscriptions.size(); ++i) {
+        if (p.subscriptions[i].first == p.subscriptions[i - 1].first) return *p.subscriptions[i].first;
+    }
+    return p.registry.front();
+}
+
+void planShowcase(Plan& p) {
+    const Registrant& r = showcaseHolder(p);
+    const QDate t = p.today;
+    const int y = t.year();
+    // Line by line: two overdue fees, one not yet due, one under an
+    // enforcement file (still collected), one handed to enforcement.
+    Accrual& fees = p.accrue('6', r, r.teksicno, t.addMonths(-8), utf8("Harç ve Ücretler"), 'A');
+    p.addLine(fees, "51", t.addMonths(-7), y, 5, 185000);
+    p.addLine(fees, "54", t.addMonths(-4), y, 8, 92050);
+    p.addLine(fees, "53", t.addDays(25), y, 12, 47500);
+    p.addLine(fees, "55", t.addMonths(-6), y, 6, 250000);
+    fees.lines.back().eicrno = 41;
+    p.addLine(fees, "52", t.addMonths(-9), y, 3, 310000);
+    fees.lines.back().icrano = 17;
+    // Collected whole: an overdue rent voucher of two lines with VAT.
+    Accrual& rent = p.accrue('3', r, r.teksicno, t.addMonths(-3), utf8("İşyeri Kirası"), 'T');
+    p.addLine(rent, "21", t.addMonths(-2), y, t.addMonths(-3).month(), 450000);
+    p.addLine(rent, "23", t.addMonths(-2), y, t.addMonths(-3).month(), 60000);
+    // A restructured debt in three monthly instalments of two lines each.
+    Accrual& plan = p.accrue('6', r, r.teksicno, t.addMonths(-2), utf8("Yapılandırma"), 'A');
+    for (int k = 1; k <= 3; ++k) {
+        const QDate due = t.addMonths(k - 2);
+        for (const char* yhkod : {"51", "55"}) {
+            p.addLine(plan, yhkod, due, due.year(), due.month(), yhkod[1] == '1' ? 40000 : 25000);
+            plan.lines.back().takno = k;
+            plan.lines.back().yfisno = kRestructuring;
+        }
+    }
+    // One advertising taxpayer number under two registry records.
+    const Registrant* other = nullptr;
+    for (const Registrant& c : p.registry) {
+        if (c.tur == 'T' && c.teksicno != r.teksicno) {
+            other = &c;
+            break;
+        }
+    }
+    for (const Registrant* holder : {&r, other}) {
+        if (holder == nullptr) continue;
+        Accrual& ad = p.accrue('4', *holder, kSharedTaxpayer, t.addMonths(-5), utf8("Ortak Reklam Panosu"), 'A');
+        p.addLine(ad, "32", t.addMonths(-4), y, 0, 120000);
+    }
+}
+
 // When, if ever, a debt due on `due` and accrued on `accrued` was paid.
 std::optional<QDate> paymentDate(Plan& p, const QDate& accrued, const QDate& due) {
     if (due < p.today) {
@@ -896,11 +957,10 @@ void writeAccruals(Transaction& tr, const Plan& p) {
                                               "VTAR", "YIL", "DONEM", "TAKNO", "YHKOD", "TUTAR",
                                               "KDV", "GEC", "ILGNO", "THSFISNO", "MAKNO",
                                               "BELGENO", "TAKFISNO", "YFISNO", "YTAKNO",
-                                              "ICRANO"}));
+                                              "ICRANO", "EICRNO"}));
     tahak.bind("DUZ", "Hüseyin Güneş").bind("USRNO", 0).bind("YFISNO", 0).bind("IRSNO", 0)
         .bind("TAKFISNO", 0).bind("ICRANO", 0);
-    thkths.bind("TAKNO", 0).bind("BELGENO", 0).bind("TAKFISNO", 0).bind("YFISNO", 0)
-        .bind("YTAKNO", 0).bind("ICRANO", 0);
+    thkths.bind("BELGENO", 0).bind("TAKFISNO", 0);
     for (const Accrual& a : p.accruals) {
         const QString tur = code(a.tur);
         std::int64_t total = 0;
@@ -913,6 +973,8 @@ void writeAccruals(Transaction& tr, const Plan& p) {
                 .bind("YHKOD", l.account->yhkod).bind("TUTAR", kurus(l.amount))
                 .bind("KDV", kurus(l.vat)).bind("GEC", kurus(l.fee)).bind("ILGNO", l.ilgno)
                 .bind("THSFISNO", c ? c->thsfisno : 0).bind("MAKNO", c ? c->makno : 0)
+                .bind("TAKNO", l.takno).bind("YTAKNO", l.takno).bind("YFISNO", l.yfisno)
+                .bind("ICRANO", l.icrano).bind("EICRNO", l.eicrno)
                 .execute();
             total += l.amount + l.vat;
         }
@@ -995,6 +1057,7 @@ void loadDemoData(Database& db, const QDate& today) {
     planIrrigation(plan);
     planGeneral(plan);
     planCollections(plan);
+    planShowcase(plan);
     planCounterFees(plan);
     numberCollections(plan);
 

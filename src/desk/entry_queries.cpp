@@ -26,6 +26,21 @@ std::map<int, VoucherLineState> firstLines(data::Transaction& tr, int teksicno) 
     return lines;
 }
 
+// The parcel of the declaration behind the first property line of every
+// voucher of the record.
+std::map<int, QString> parcels(data::Transaction& tr, int teksicno) {
+    data::Statement st(tr, "SELECT TH.THKFISNO,B.PARSEL FROM THKTHS TH"
+                           " JOIN BEYAN B ON(B.MUKNO=TH.MUKNO AND B.BHARNO=TH.ILGNO)"
+                           " WHERE TH.TEKSICNO=:TSN AND TH.TUR='2' ORDER BY TH.THKFISNO,TH.HARNO");
+    st.bind("TSN", teksicno).execute();
+    std::map<int, QString> list;
+    while (st.next()) {
+        const QString parsel = st.text("PARSEL").trimmed();
+        if (!parsel.isEmpty()) list.try_emplace(st.integer("THKFISNO"), parsel);
+    }
+    return list;
+}
+
 const char* orderBy(CollectionOrder order) {
     switch (order) {
         case CollectionOrder::FisNo: return " ORDER BY THSFISNO DESC";
@@ -49,10 +64,14 @@ std::string EntryQueries::debtCondition() const {
 }
 
 std::string EntryQueries::joinPlan(bool sorted) const {
+    if (config_.older) return {};
     return app::joinPlan(config_.THKTHSPK, config_.TAHAKPK, false, sorted);
 }
 
-std::string EntryQueries::linePlan() const { return app::linePlan(config_.THKTHSPK, "THKTHS"); }
+std::string EntryQueries::linePlan() const {
+    if (config_.older) return {};
+    return app::linePlan(config_.THKTHSPK, "THKTHS");
+}
 
 void EntryQueries::bindRecord(data::Statement& st, int teksicno, int mukno) const {
     st.bind("TSN", teksicno);
@@ -86,11 +105,15 @@ std::vector<OpenVoucher> EntryQueries::openVouchers(int teksicno, int mukno, Dat
     bindRecord(st, teksicno, mukno);
     st.execute();
     const std::map<int, VoucherLineState> first = firstLines(tr_, teksicno);
+    const std::map<int, QString> parcel = config_.older ? parcels(tr_, teksicno) : std::map<int, QString>{};
     std::vector<OpenVoucher> list;
     while (st.next()) {
         OpenVoucher v{st.text("TUR"), st.integer("MUKNO"), st.integer("THKFISNO"), st.date("TARIH"),
                       st.text("ACIK"), st.integer("IRSNO"), st.money("TUT"), {}};
         if (const auto it = first.find(v.THKFISNO); it != first.end()) v.vadeDur = vadeDurumu(it->second, now);
+        if (const auto it = parcel.find(v.THKFISNO); it != parcel.end()) {
+            v.vadeDur = (v.vadeDur + QStringLiteral(" Par:") + it->second).trimmed();
+        }
         list.push_back(std::move(v));
     }
     return list;
@@ -134,6 +157,7 @@ Money EntryQueries::sumOf(const std::string& sql, int teksicno) {
 }
 
 Money EntryQueries::instalmentDebt(int teksicno) {
+    if (config_.older) return sumOf("SELECT SUM(TUTAR) TUT FROM TAKSIT WHERE TEKSICNO=:TSN AND THSFISNO=0", teksicno);
     return sumOf("SELECT SUM(TUTAR) TUT FROM THKTHS WHERE TEKSICNO=:TSN AND THSFISNO=0 AND TAKFISNO>0" +
                      linePlan(),
                  teksicno);

@@ -27,6 +27,10 @@ struct EntryConfig {
     // Primary-key index names of THKTHS and TAHAK (trimmed); an empty name
     // leaves the forced plans out.
     QString THKTHSPK, TAHAKPK;
+    // The older screen of one installation: no forced plans, the instalment
+    // debt from the instalment plans, the parcel of a property voucher shown
+    // beside its due state.
+    bool older = false;
 };
 
 // A registry record a subscriber number leads to.

@@ -11,6 +11,9 @@ class QWidget;
 
 namespace mrx::ui {
 
+// What a button says that leads to a screen the program does not have yet.
+inline constexpr const char* kNotAvailable = "DİKKAT! Bu ekran henüz kullanıma açılmadı..";
+
 class Messages {
 public:
     virtual ~Messages() = default;

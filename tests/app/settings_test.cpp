@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/installation.h"
 #include "app/settings.h"
 #include "common/clock.h"
 #include "support/test_db.h"
@@ -156,6 +157,28 @@ TEST(ConnectParams, CharacterSetOnlyForOne) {
     EXPECT_FALSE(connectParams("/v/MRX2026.GDB", "", cred).win1254);
     EXPECT_FALSE(connectParams("/v/MRX2026.GDB", "2", cred).win1254);
     EXPECT_EQ(connectParams("srv:/v/MRX2026.GDB", "1", cred).database, "srv:/v/MRX2026.GDB");
+}
+
+TEST(InstallationFeatures, CodesInAnyCaseAndSeparatorUnknownOnesKept) {
+    const Installation none = installationFeatures(QString());
+    EXPECT_FALSE(none.entryScreen4 || none.hideDelete || none.ticketCollection || none.voucherCheck ||
+                 none.shortDescription);
+    const Installation some = installationFeatures(QStringLiteral(" thslst4; SILYOK ,acik30 KASA"));
+    EXPECT_TRUE(some.entryScreen4);
+    EXPECT_TRUE(some.hideDelete);
+    EXPECT_TRUE(some.shortDescription);
+    EXPECT_FALSE(some.ticketCollection);
+    EXPECT_FALSE(some.voucherCheck);
+    EXPECT_EQ(some.unknown, QStringList{QStringLiteral("KASA")});
+}
+
+TEST_F(SettingsStore, InstallationCodesAreReadButNeverRewrittenAtClose) {
+    store.setValue("KURULUM", "BILET");
+    WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    EXPECT_EQ(s.KURULUM, "BILET");
+    s.KURULUM = "FISKONT";
+    writeClosingSettings(store, s);
+    EXPECT_EQ(store.value("KURULUM").toString(), "BILET");
 }
 
 }  // namespace

@@ -414,6 +414,26 @@ TEST_F(DemoTest, EveryRevenueTypeHasOverdueOpenAndPaidLines) {
     EXPECT_GT(notDue, 0) << "no debt that is not yet due";
 }
 
+// One record carries every kind of open debt the collection screen treats
+// on its own, and holds two water subscriptions.
+TEST_F(DemoTest, ShowcaseRecordHasEveryKindOfOpenDebt) {
+    Transaction tr(db(), {.readOnly = true});
+    const std::int64_t record = scalar(tr, "SELECT MIN(TEKSICNO) FROM THKTHS WHERE YFISNO>0");
+    ASSERT_GT(record, 0);
+    const std::string where = " WHERE TEKSICNO=" + std::to_string(record) + " AND THSFISNO=0";
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE WHERE TEKSICNO=" + std::to_string(record)), 2);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT TAKNO) FROM THKTHS" + where + " AND YFISNO>0"), 3);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS" + where + " AND EICRNO>0"), 1);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS" + where + " AND ICRANO>0"), 1);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM THKTHS" + where + " AND VTAR<'2026-12-13'"), 3);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TAHAK T WHERE T.THSDUR='T' AND T.TUR='3' AND EXISTS (SELECT 1 FROM "
+                         "THKTHS TH WHERE TH.THKFISNO=T.THKFISNO AND TH.THSFISNO=0) AND T.TEKSICNO=" +
+                             std::to_string(record)),
+              0);
+    // The advertising number under two records opens the taxpayer choice.
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT TEKSICNO) FROM TAHAK WHERE MUKNO=90001"), 2);
+}
+
 // Each query counts the rows that break one rule of the data; all must be 0.
 TEST_F(DemoTest, DataIsConsistent) {
     struct Rule {

@@ -1,0 +1,42 @@
+#include "app/installation.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace mrx::app {
+
+namespace {
+
+struct Feature {
+    const char* code;
+    bool Installation::*flag;
+};
+
+constexpr std::array<Feature, 5> kFeatures{{
+    {"THSLST4", &Installation::entryScreen4},
+    {"SILYOK", &Installation::hideDelete},
+    {"BILET", &Installation::ticketCollection},
+    {"FISKONT", &Installation::voucherCheck},
+    {"ACIK30", &Installation::shortDescription},
+}};
+
+}  // namespace
+
+Installation installationFeatures(const QString& KURULUM) {
+    Installation in;
+    static const QRegularExpression separators(QStringLiteral("[,;\\s]+"));
+    for (const QString& code : KURULUM.toUpper().split(separators, Qt::SkipEmptyParts)) {
+        bool known = false;
+        for (const Feature& f : kFeatures) {
+            if (code == QLatin1String(f.code)) {
+                in.*f.flag = true;
+                known = true;
+            }
+        }
+        if (!known) in.unknown.append(code);
+    }
+    return in;
+}
+
+}  // namespace mrx::app

@@ -1,0 +1,46 @@
+#include "desk/desk_menu.h"
+
+#include <QPointer>
+
+#include "app/frm_menu.h"
+#include "app/installation.h"
+#include "app/session.h"
+#include "desk/frm_thslst.h"
+#include "desk/frm_thslst1.h"
+
+namespace mrx::desk {
+
+namespace {
+
+struct EntryScreens {
+    QPointer<TFRMTHSLST> dayList;
+    QPointer<TFRMTHSLST1> registry;
+    QPointer<TFRMTHSLST1> older;
+};
+
+}  // namespace
+
+void wireCollectionDesk(app::TFRMMENU& menu, std::function<EntryLinks(bool older)> linksFor) {
+    auto screens = std::make_shared<EntryScreens>();
+    menu.setEntryScreen([&menu, linksFor = std::move(linksFor), screens](const QString& thsfrm) {
+        app::Session& session = menu.session();
+        int tag = 0;
+        if (thsfrm == QLatin1String("0")) {
+            if (!screens->dayList) screens->dayList = new TFRMTHSLST(session, linksFor(false), &menu);
+            screens->dayList->prepare();
+            tag = screens->dayList->run();
+        } else {
+            const bool older = thsfrm == QLatin1String("4");
+            QPointer<TFRMTHSLST1>& screen = older ? screens->older : screens->registry;
+            if (!screen) {
+                EntryScreenConfig config{older, app::installationFeatures(session.settings.KURULUM)};
+                screen = new TFRMTHSLST1(session, linksFor(older), config, &menu);
+            }
+            screen->prepare();
+            tag = screen->run();
+        }
+        menu.setTag(tag);
+    });
+}
+
+}  // namespace mrx::desk

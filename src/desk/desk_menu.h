@@ -1,0 +1,20 @@
+#pragma once
+// Puts the collection desk behind the main form's "Tahsilat Giriş": the
+// entry screen THSFRM names, made once and shown again at every pass of the
+// menu's loop.
+
+#include <functional>
+
+#include "desk/entry_screen_base.h"
+
+namespace mrx::app {
+class TFRMMENU;
+}
+
+namespace mrx::desk {
+
+// `linksFor(older)`: the screens the entry screens open; the older entry
+// screen of one installation has a collection screen of its own.
+void wireCollectionDesk(app::TFRMMENU& menu, std::function<EntryLinks(bool older)> linksFor);
+
+}  // namespace mrx::desk

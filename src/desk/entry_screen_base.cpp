@@ -1,0 +1,83 @@
+#include "desk/entry_screen_base.h"
+
+#include <QPushButton>
+
+#include "app/session.h"
+#include "data/database.h"
+#include "desk/entry_actions.h"
+#include "ui/messages.h"
+
+namespace mrx::desk {
+
+namespace {
+
+// The maker's service user, the only one who may change internet payments
+// (and only when logged in, so the name has passed its password).
+constexpr const char* kServiceUser = "DORVA";
+
+}  // namespace
+
+EntryScreenBase::EntryScreenBase(app::Session& session, EntryLinks links, QWidget* parent)
+    : ui::ModalScreen(parent), session_(session), links_(std::move(links)) {}
+
+void EntryScreenBase::SBCIKClick() {
+    try {
+        data::Transaction& tr = session_.IBTransaction1();
+        if (tr.active()) tr.commit();
+        tr.start();
+    } catch (const data::DbError& e) {
+        ui::messages().show(this, QString::fromUtf8(e.what()));
+    }
+    closeWith(0);
+}
+
+void EntryScreenBase::switchTo(const char* thsfrm) {
+    session_.settings.THSFRM = QLatin1String(thsfrm);
+    closeWith(1);
+}
+
+bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handOver) {
+    const QString refusal = internetChangeRefusal(c.ODTUR, session_.definitions.UDUR == QLatin1String("1"),
+                                                  session_.settings.USR, QLatin1String(kServiceUser));
+    if (!refusal.isEmpty()) {
+        ui::messages().show(this, refusal);
+        return false;
+    }
+    if (c.THSFISNO <= 0) return false;
+    if (c.THSTUR != QLatin1String("N")) {
+        notAvailable();  // the instalment collection screen
+        return false;
+    }
+    if (!links_.collection) {
+        notAvailable();
+        return false;
+    }
+    handOver.THSFISNO = c.THSFISNO;
+    links_.collection(handOver, 1);
+    return true;
+}
+
+void EntryScreenBase::openCollectionDetails(const ListedCollection& c) {
+    if (c.THSFISNO > 0) notAvailable();
+}
+
+void EntryScreenBase::deleteCollection(const ListedCollection& c) {
+    if (c.THSFISNO > 0) notAvailable();
+}
+
+void EntryScreenBase::notAvailable() { ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable)); }
+
+void EntryScreenBase::freshRead() {
+    data::Transaction& tr = session_.IBTransaction1();
+    if (tr.active()) tr.commit();
+    tr.start();
+}
+
+QPushButton* EntryScreenBase::bottomButton(const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace mrx::desk

@@ -24,3 +24,4 @@ shot() {
 }
 shot home-screen.png
 shot registry-search.png --open TFRMSICARA --text "Yılmaz"
+shot entry-screen.png --open TFRMTHSLST1 --text 1

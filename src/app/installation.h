@@ -16,7 +16,7 @@ struct Installation {
     bool ticketCollection = false;  // BILET: "Bilet Tahsilatı" shown
     bool voucherCheck = false;      // FISKONT: the voucher check "X" shown
     bool shortDescription = false;  // ACIK30: a collection's description takes 30 characters, not 60
-    QStringList unknown;            // codes this program does not know
+    QStringList unknown{};          // codes this program does not know
 };
 
 [[nodiscard]] Installation installationFeatures(const QString& KURULUM);

@@ -7,6 +7,8 @@
 //                                the password read from standard input
 //       [--open TFRMSICARA --text T]  pictures the registry search with T
 //                                searched instead of the main form
+//       [--open TFRMTHSLST1 --text N]  pictures the collection entry screen
+//                                on registry record N
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,7 +106,7 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("user"));
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA)."),
+                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));
@@ -133,6 +135,11 @@ int main(int argc, char* argv[]) {
         if (parser.value(open) == QLatin1String("TFRMSICARA")) {
             subject = [&session, &pictured, searched = parser.value(text)] {
                 pictured = mrx::registry::registrySearchPicture(session, searched);
+                return pictured.get();
+            };
+        } else if (parser.value(open) == QLatin1String("TFRMTHSLST1")) {
+            subject = [&session, &pictured, record = parser.value(text).toInt()] {
+                pictured = mrx::desk::entryScreenPicture(session, record);
                 return pictured.get();
             };
         }

@@ -1,5 +1,6 @@
 #include "desk/desk_menu.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include "app/frm_menu.h"
@@ -41,6 +42,15 @@ void wireCollectionDesk(app::TFRMMENU& menu, std::function<EntryLinks(bool older
         }
         menu.setTag(tag);
     });
+}
+
+std::unique_ptr<QWidget> entryScreenPicture(app::Session& session, int teksicno) {
+    auto screen = std::make_unique<TFRMTHSLST1>(session, EntryLinks{}, EntryScreenConfig{});
+    screen->prepare();
+    auto* field = screen->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    field->setText(QString::number(teksicno));
+    screen->quickSearch(field);
+    return screen;
 }
 
 }  // namespace mrx::desk

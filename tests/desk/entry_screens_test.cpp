@@ -1,0 +1,241 @@
+// The collection entry screens on the demo municipality, offscreen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+#include "app/session.h"
+#include "app/app_fixture.h"
+#include "common/clock.h"
+#include "desk/frm_thslst.h"
+#include "desk/frm_thslst1.h"
+#include "registry/search_screen.h"
+#include "support/test_db.h"
+#include "ui/messages.h"
+
+namespace mrx::desk {
+namespace {
+
+using app::test::find;
+
+// The demo's record with every kind of open debt, holder of subscriptions
+// 10001 and 10002, and the number its advertising shares with record 241.
+constexpr int kShowcase = 1;
+constexpr int kSharedTaxpayer = 90001;
+
+std::int64_t scalar(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db, {.readOnly = true});
+    data::Statement st(tr, sql);
+    st.execute();
+    st.one();
+    return st.int64(0);
+}
+
+class EntryScreens : public testing::Test {
+protected:
+    EntryScreens() {
+        ui::setMessages(&messages);
+        setProgramClock(&clock);
+    }
+    ~EntryScreens() override {
+        ui::setMessages(nullptr);
+        setProgramClock(nullptr);
+    }
+
+    static void SetUpTestSuite() { demo_ = std::make_unique<test::TempDatabase>(test::TempDatabase::Options{.demo = true}); }
+    static void TearDownTestSuite() { demo_.reset(); }
+
+    void SetUp() override {
+        session.IBASEAC();
+        ASSERT_TRUE(session.connected());
+        // AYILMAZ: may add and change collections, not delete them.
+        session.rights.RIGHTSAKTAR(session.IBTransaction1(), 1);
+    }
+
+    EntryLinks recordingLinks() {
+        return {[this](const HandOver& h, int tag) {
+            handedOver = h;
+            handedTag = tag;
+        }};
+    }
+
+    std::unique_ptr<TFRMTHSLST1> registryScreen(app::Installation installation = {}) {
+        auto screen = std::make_unique<TFRMTHSLST1>(session, recordingLinks(),
+                                                    EntryScreenConfig{false, installation});
+        screen->prepare();
+        return screen;
+    }
+
+    static data::Database& db() { return demo_->db(); }
+
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+    ui::RecordingMessages messages;
+    QTemporaryDir dir{test::testTempRoot() + "/entry-XXXXXX"};
+    app::Session session{app::test::storeFor(dir, demo_->folder())};
+    std::optional<HandOver> handedOver;
+    int handedTag = -1;
+
+private:
+    static std::unique_ptr<test::TempDatabase> demo_;
+};
+std::unique_ptr<test::TempDatabase> EntryScreens::demo_;
+
+TEST_F(EntryScreens, RegistryScreenShowsTheFirstRecordsDebtsCollectionsAndRights) {
+    auto screen = registryScreen({.hideDelete = false, .voucherCheck = true, .unknown = {}});
+    EXPECT_EQ(static_cast<std::int64_t>(screen->records().size()), scalar(db(), "SELECT COUNT(*) FROM SICIL"));
+    ASSERT_EQ(screen->currentRecord(), kShowcase);
+    // Every open voucher of the record, the enforcement one left out of the
+    // debt total, which is what the lines add up to.
+    EXPECT_EQ(static_cast<std::int64_t>(screen->vouchers().size()),
+              scalar(db(), "SELECT COUNT(DISTINCT THKFISNO) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0"));
+    data::Transaction tr(db(), {.readOnly = true});
+    data::Statement debt(tr, "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0 AND THKFISNO>0"
+                             " AND TUTAR+KDV>0");
+    debt.execute();
+    debt.one();
+    EXPECT_EQ(find<QLabel>(*screen, "STTHK")->text(), formatMoney(debt.money(0)));
+    EXPECT_TRUE(find<QLabel>(*screen, "LICRTUT")->isVisibleTo(screen.get()));
+    EXPECT_EQ(find<QTableWidget>(*screen, "DBGrid3")->rowCount(),
+              static_cast<int>(screen->collections().rows.size()));
+    // Registry mode: every subscriber of the record, filters hidden.
+    EXPECT_TRUE(find<QCheckBox>(*screen, "CheckBox2")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>(*screen, "CheckBox2")->isVisibleTo(screen.get()));
+    EXPECT_TRUE(find<QPushButton>(*screen, "SBEKLE")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>(*screen, "SBSIL")->isEnabled());  // no right to delete
+    EXPECT_TRUE(find<QPushButton>(*screen, "Button1")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(find<QPushButton>(*screen, "SBTAKSIT")->isVisibleTo(screen.get()));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+}
+
+TEST_F(EntryScreens, QuickSearchMovesTheListAndTheChooserCanBeLeft) {
+    auto screen = registryScreen();
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    registry->setText("241");
+    screen->quickSearch(registry);
+    EXPECT_EQ(screen->currentRecord(), 241);
+    EXPECT_EQ(session.settings.THSARA, "O");
+
+    // The shared advertising number: the chooser opens; leaving it keeps the list.
+    QLineEdit* taxpayer = find<QLineEdit>(*screen, "Edit1");
+    taxpayer->setText(QString::number(kSharedTaxpayer));
+    bool chooserShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<registry::SearchScreen*>(QApplication::activeModalWidget());
+        if (chooser == nullptr && QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; })) {
+            chooser = qobject_cast<registry::SearchScreen*>(QApplication::activeModalWidget());
+        }
+        chooserShown = chooser != nullptr;
+        if (chooser) chooser->BitBtn2Click();
+    });
+    screen->quickSearch(taxpayer);
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(screen->currentRecord(), 241);
+}
+
+TEST_F(EntryScreens, AddAndChangeHandTheRecordToTheCollectionScreen) {
+    auto screen = registryScreen();
+    screen->SBEKLEClick();
+    ASSERT_TRUE(handedOver.has_value());
+    EXPECT_EQ(handedTag, 0);
+    EXPECT_EQ(handedOver->THSTEKSICNO, kShowcase);
+    EXPECT_FALSE(handedOver->TEKMUK);  // "Tüm Mükellefler" in registry mode
+    EXPECT_EQ(handedOver->THSTARIH, QDate(2026, 12, 13));
+
+    // F4 on a collection of another record: the voucher goes along, tag 1.
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    const auto paid = scalar(db(), "SELECT MIN(TEKSICNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR<>'W'");
+    registry->setText(QString::number(paid));
+    screen->quickSearch(registry);
+    ASSERT_FALSE(screen->collections().rows.empty());
+    handedOver.reset();
+    screen->SBDEGClick();
+    ASSERT_TRUE(handedOver.has_value());
+    EXPECT_EQ(handedTag, 1);
+    EXPECT_EQ(handedOver->THSTEKSICNO, paid);
+    EXPECT_EQ(handedOver->THSFISNO, screen->collections().rows.front().THSFISNO);
+}
+
+TEST_F(EntryScreens, WaterModeListsHoldersAndChoosesTheSubscriber) {
+    session.settings.APTUR = "1";
+    auto screen = registryScreen();
+    EXPECT_EQ(static_cast<std::int64_t>(screen->records().size()),
+              scalar(db(), "SELECT COUNT(DISTINCT TEKSICNO) FROM ABONE"));
+    QLineEdit* subscriber = find<QLineEdit>(*screen, "Edit1");
+    subscriber->setText("10002");
+    screen->quickSearch(subscriber);
+    EXPECT_EQ(screen->currentRecord(), kShowcase);
+    EXPECT_EQ(screen->chosenSubscriber(), 10002);
+    for (const OpenVoucher& v : screen->vouchers()) EXPECT_EQ(v.MUKNO, 10002);
+
+    // A record without a subscription is outside the list.
+    const auto none = scalar(db(), "SELECT MIN(TEKSICNO) FROM SICIL WHERE TEKSICNO NOT IN (SELECT TEKSICNO FROM ABONE)");
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    registry->setText(QString::number(none));
+    screen->quickSearch(registry);
+    EXPECT_EQ(messages.last(), "Bu Abone Seçmiş olduğunuz filtreye uygun değil.");
+    EXPECT_EQ(screen->currentRecord(), kShowcase);
+}
+
+TEST_F(EntryScreens, ExitAndSwitchTellTheMenuWhatComesNext) {
+    struct Case {
+        const char* button;
+        int tag;
+        const char* thsfrm;
+    };
+    for (const Case& c : {Case{"SBCIK", 0, "1"}, Case{"SpeedButton2", 1, "0"}}) {
+        session.settings.THSFRM = "1";
+        auto screen = registryScreen();
+        int tag = -1;
+        app::test::whileShown(*screen, [&] { find<QPushButton>(*screen, c.button)->click(); },
+                              [&] { screen->SBCIKClick(); }, [&] { tag = screen->run(); });
+        EXPECT_EQ(tag, c.tag) << c.button;
+        EXPECT_EQ(session.settings.THSFRM, c.thsfrm) << c.button;
+    }
+}
+
+TEST_F(EntryScreens, DayListShowsTheDaysVouchersWithTheirTotal) {
+    TFRMTHSLST screen(session, recordingLinks());
+    screen.prepare();
+    data::Transaction tr(db(), {.readOnly = true});
+    data::Statement day(tr, "SELECT FIRST 1 TARIH FROM TAHSIL GROUP BY TARIH ORDER BY COUNT(*) DESC, TARIH");
+    day.execute();
+    day.one();
+    const QDate date = day.date(0);
+    screen.setDay(date, false);
+    const std::string on = " WHERE VEZ='E' AND TARIH='" + date.toString(Qt::ISODate).toStdString() + "'";
+    EXPECT_EQ(static_cast<std::int64_t>(screen.list().rows.size()),
+              scalar(db(), "SELECT COUNT(*) FROM (SELECT DISTINCT TEKSICNO,THSFISNO,ODTUR,VEZNO,MAKNO FROM TAHSIL" +
+                               on + ")"));
+    Money sum;
+    for (const DayRow& r : screen.list().rows) sum += r.TOPTHS;
+    EXPECT_EQ(screen.list().STTOPTHS, sum);
+    EXPECT_GT(sum, Money());
+    // From that day on: the vouchers of every later day too.
+    screen.setDay(date, true);
+    const std::string from = " WHERE VEZ='E' AND TARIH>='" + date.toString(Qt::ISODate).toStdString() + "'";
+    EXPECT_EQ(static_cast<std::int64_t>(screen.list().rows.size()),
+              scalar(db(), "SELECT COUNT(*) FROM (SELECT DISTINCT TEKSICNO,THSFISNO,ODTUR,VEZNO,MAKNO FROM TAHSIL" +
+                               from + ")"));
+    // Narrowed to card payments.
+    find<QComboBox>(screen, "ComboBox2")->setCurrentText(QStringLiteral("Kredi Kartı"));
+    for (const DayRow& r : screen.list().rows) EXPECT_EQ(r.ODTUR, "K");
+    EXPECT_FALSE(screen.list().rows.empty());
+    data::Statement cards(tr, "SELECT SUM(TUTAR) FROM TAHSIL" + from + " AND ODTUR='K'");
+    cards.execute();
+    cards.one();
+    EXPECT_EQ(screen.list().STTOPTHS, cards.money(0));
+}
+
+}  // namespace
+}  // namespace mrx::desk

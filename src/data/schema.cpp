@@ -291,6 +291,12 @@ void addCollectionTables(Ddl& ddl) {
         "MAKNO INTEGER", "THSTUR VARCHAR(1)", "BELGENO INTEGER", "VEZ VARCHAR(1)",
         "IRSNO INTEGER",
     }));
+    // The last document number drawn for each payment type: a recording
+    // that draws one holds the row locked until it commits.
+    ddl.push_back(table("BELGESAY", {
+        "ODTUR VARCHAR(1) NOT NULL PRIMARY KEY",
+        "BELGENO INTEGER NOT NULL",
+    }));
     ddl.push_back(table("TAKSIT", {
         "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "MUKNO INTEGER",
         "TAKFISNO INTEGER NOT NULL", "TAKNO SMALLINT NOT NULL",

@@ -1,0 +1,203 @@
+#include "desk/recording.h"
+
+#include <stdexcept>
+
+#include "app/rights_rules.h"
+#include "data/generators.h"
+#include "desk/collection_work.h"
+#include "desk/recording_steps.h"
+
+namespace mrx::desk {
+
+const QString CollectionRecording::kNothingPicked = QStringLiteral("DİKKAT! Tahsilat Hareketi Girmelisiniz");
+const QString CollectionRecording::kAmountAboveTotal =
+    QStringLiteral("DİKKAT! Tahsil edilecek Tutar tahakkuktan fazla olamaz.");
+const QString CollectionRecording::kReceiptUsedThisYear =
+    QStringLiteral("DİKKAT! Bu Makbuz Numarası Çalışma Yılında Kullanılmıştır.");
+const QString CollectionRecording::kReceiptUsedThisYearQuestion =
+    QStringLiteral("DİKKAT! Bu Makbuz Numarası Çalışma Yılında Kullanılmıştır... Onaylıyormusunuz");
+const QString CollectionRecording::kReceiptUsedThisYearOnChange =
+    QStringLiteral("DİKKAT! Bu Makbuz Numarası Çalışma Yılında Kullanılmıştır..");
+const QString CollectionRecording::kReceiptUsed = QStringLiteral("DİKKAT! Bu Makbuz Numarası Kullanılmıştır..");
+const QString CollectionRecording::kPaidElsewhere =
+    QStringLiteral("DİKKAT! Seçilen borçlardan biri başka bir veznede tahsil edilmiş. Kayıt yapılamadı.");
+const QString CollectionRecording::kEndsInsideInstalment = QStringLiteral(
+    "DİKKAT! Tahsil edilecek tutar bir taksitin ortasında bitiyor. Taksitler bölünerek tahsil edilemez.");
+const QString CollectionRecording::kAmountLeftOver = QStringLiteral(
+    "DİKKAT! Tahsil edilecek tutarın tamamı seçilen borçlara dağıtılamadı. Kayıt yapılamadı.");
+const QString CollectionRecording::kVoucherNotChangeable = QStringLiteral(
+    "DİKKAT! Tahsilat Fişi muhasebeye aktarılmış veya iptal edilmiş. Değişiklik kaydedilemedi.");
+const QString CollectionRecording::kFailure =
+    QStringLiteral("Bilinmeyen Hata Oluştuğundan. Kayıt İşlemi Yapılamadı.");
+
+namespace {
+
+using recording::Refusal;
+using recording::Voucher;
+
+const QString kPaymentLetters = QStringLiteral("NKBMTPDW");
+// Width of TAHSIL.ACIK.
+constexpr int kDescriptionWidth = 50;
+constexpr const char* kSavepoint = "KAYITISLEMI";
+
+Totals pickedTotals(data::Transaction& tr, int gecno) {
+    data::Statement st(tr, "SELECT TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:USR");
+    st.bind("USR", gecno);
+    return addUp(st);
+}
+
+// Something must be picked, at least the amount to collect.
+void refuseUnlessPicked(data::Transaction& tr, const RecordingInput& in) {
+    const Money total = pickedTotals(tr, in.GECNO).TOPLAM();
+    if (total.isZero()) throw Refusal{CollectionRecording::kNothingPicked, RecordingFocus::PickedRows};
+    if (total < in.THSTUTAR) throw Refusal{CollectionRecording::kAmountAboveTotal, RecordingFocus::PickedRows};
+}
+
+// Everything the recording wrote goes; the screen's own work stays.
+void takeBack(data::Transaction& tr) noexcept {
+    try {
+        data::executeImmediate(tr, std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+        data::executeImmediate(tr, std::string("RELEASE SAVEPOINT ") + kSavepoint + " ONLY");
+    } catch (const data::DbError&) {
+        // A connection that is gone took the recording's writes with it.
+    }
+}
+
+// "Su Emlak  Tahsilat": a word for each revenue type paid, then " Tahsilat",
+// 30 characters at most.
+QString descriptionOfTypes(data::Transaction& tr, int gecno) {
+    static const QString kWords[] = {QStringLiteral("Su "),     QStringLiteral("Emlak "), QStringLiteral("Kira "),
+                                     QStringLiteral("Reklam "), QStringLiteral("Çtv "),   QStringLiteral("Genel ")};
+    data::Statement st(tr, "SELECT TUR FROM GECTHS WHERE USRNO=:USR GROUP BY TUR ORDER BY TUR");
+    st.bind("USR", gecno);
+    QString text;
+    while (st.next()) {
+        const int tur = st.text("TUR").trimmed().toInt();
+        if (tur >= 1 && tur <= 6) text += kWords[tur - 1];
+    }
+    return (text + QStringLiteral(" Tahsilat")).left(30);
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const data::DbError*>(&e); db && !db->message().empty()) {
+        return QString::fromStdString(db->message());
+    }
+    return QString::fromUtf8(e.what());
+}
+
+// The header fields of a recorded voucher changed, its lines given the new
+// receipt and document numbers. A voucher handed to accounting or cancelled
+// since it was opened is left alone.
+void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
+    v.stamp.MAKNO = recording::typedNumber(v.in.EMAKNO);
+    v.stamp.BELGENO = recording::typedNumber(v.in.EBELNO);
+    recording::checkChangedReceiptNumber(v, rules, v.stamp.MAKNO);
+    v.step = QStringLiteral("4");
+    data::Statement groups = recording::pickedGroups(v);
+    data::Statement update(v.tr,
+                           "UPDATE TAHSIL SET TARIH=:TAR,ODTUR=:OTUR,DUZ=:DZ,ACIK=:ACK,VEZNO=:VEZ,SERI=:SER,MAKNO=:MKN,"
+                           "BELGENO=:BLG,TUTAR=:TUT WHERE TUR=:TR AND TEKSICNO=:TSCN AND THSFISNO=:TKF AND MUKNO=:MN"
+                           " AND (IRSNO IS NULL OR IRSNO=0) AND (THSTUR IS NULL OR THSTUR<>:IPT)");
+    update.bind("TAR", v.in.ETAR).bind("OTUR", v.ODTUR).bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK);
+    update.bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
+    update.bind("TSCN", v.TEKSICNO()).bind("TKF", v.stamp.THSFISNO).bind("IPT", QStringLiteral("İ"));
+    while (groups.next()) {
+        update.bind("TR", groups.text("TUR")).bind("MN", groups.integer("MUKNO")).bind("TUT", groups.money("TOPLAM"));
+        if (update.execute() == 0) throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
+    }
+    data::Statement lines(v.tr, "UPDATE THKTHS SET MAKNO=:MKN,BELGENO=:BLG WHERE TEKSICNO=:TSN AND THSFISNO=:TFN");
+    lines.bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO).bind("TSN", v.TEKSICNO());
+    lines.bind("TFN", v.stamp.THSFISNO).execute();
+}
+
+// A new collection: its numbers, then its rows.
+recording::ReceiptNumber recordNew(Voucher& v, const recording::NumberRules& rules,
+                                   const SurchargeSettings& surcharges) {
+    const recording::ReceiptNumber receipt = recording::receiptNumber(v, rules);
+    v.stamp.MAKNO = receipt.MAKNO;
+    v.stamp.BELGENO = recording::documentNumber(v);
+    v.stamp.THSFISNO = static_cast<int>(data::nextId(v.tr, data::Generator::THSFISNO));
+    if (v.in.THSTUTAR > Money()) {
+        recording::payInPart(v, surcharges);
+    } else {
+        recording::payInFull(v, surcharges);
+    }
+    return receipt;
+}
+
+app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r, const QString& makText) {
+    app::AuditEntry e;
+    e.IZLACIK = (QStringLiteral("Mükellef No:") + QString::number(in.handOver.THSMUKNO) +
+                 QStringLiteral(" ThsFişno:") + QString::number(r.THSFISNO) + QStringLiteral(" Mak No:") + makText +
+                 QStringLiteral(" Ödeme Türü:") + paymentTypeLetter(in.COTUR) + QStringLiteral(" Tarih:") +
+                 in.ETAR.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" Tutar:") +
+                 formatMoney(r.paid.TOPLAM()))
+                    .left(150);
+    e.IZLBOLUM = QStringLiteral("TAHSİLAT");
+    e.IZLTUR = in.Tag == 1 ? QStringLiteral("D") : QStringLiteral("Y");
+    e.IZLKAYNO1 = r.THSFISNO;
+    e.IZLKAYNO2 = 0;
+    return e;
+}
+
+}  // namespace
+
+QString paymentTypeLetter(int cotur) {
+    return cotur >= 0 && cotur < kPaymentLetters.size() ? kPaymentLetters.mid(cotur, 1) : QString();
+}
+
+bool drawsReceiptNumber(int cotur) { return cotur >= 0 && cotur <= 2; }
+
+CollectionRecording::CollectionRecording(app::Session& session) : session_(session) {}
+
+RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
+    RecordingResult result;
+    const app::Definitions& d = session_.definitions;
+    if (d.UDUR == "1" && !session_.rights.HAKBUL(QStringLiteral("21")).mayAdd()) {
+        result.message = QString::fromUtf8(app::kNoPermissionMessage);
+        return result;
+    }
+    data::Transaction& tr = session_.IBTransaction1();
+    Voucher v{tr, in, paymentTypeLetter(in.COTUR), {}, session_.run.USRNO, {}, {}};
+    recording::ReceiptNumber receipt;
+    bool savepoint = false;
+    try {
+        refuseUnlessPicked(tr, in);
+        v.ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(tr, in.GECNO) : in.EACIK).left(kDescriptionWidth);
+        data::executeImmediate(tr, std::string("SAVEPOINT ") + kSavepoint);
+        savepoint = true;
+        const recording::NumberRules rules{d.MAKNODUR, d.MAKDUR};
+        if (in.Tag == 1) {
+            v.stamp.THSFISNO = in.handOver.THSFISNO;
+            changeVoucher(v, rules);
+        } else {
+            receipt = recordNew(v, rules, surchargeSettings(d));
+        }
+        result.paid = pickedTotals(tr, in.GECNO);
+        v.step = QStringLiteral("5");
+        tr.commitRetaining();
+        result.done = true;
+    } catch (const Refusal& r) {
+        result.message = r.message;
+        result.focus = r.focus;
+    } catch (const std::exception& e) {
+        result.message = kFailure + v.step + QLatin1Char('\n') + errorText(e);
+    }
+    result.step = v.step;
+    if (!result.done) {
+        if (savepoint) takeBack(tr);
+        return result;
+    }
+    result.THSFISNO = v.stamp.THSFISNO;
+    result.MAKNO = v.stamp.MAKNO;
+    result.BELGENO = v.stamp.BELGENO;
+    result.EACIK = v.ACIK;
+    if (receipt.drawn) session_.run.MAKNO = receipt.MAKNO;
+    const QString makText = !in.EMAKNO.trimmed().isEmpty() ? in.EMAKNO.trimmed()
+                            : receipt.drawn                ? QString::number(receipt.MAKNO)
+                                                           : QString();
+    session_.IZLKAYIT(auditEntry(in, result, makText));
+    return result;
+}
+
+}  // namespace mrx::desk

@@ -1,0 +1,108 @@
+#pragma once
+// Recording a collection (KAYITISLEMI): the picked rows of the collection
+// screen's work number become a collection voucher. One TAHSIL row per
+// revenue type and subscriber, every paid accrual line stamped with the
+// voucher, receipt and document numbers, free lines born paid, a partial
+// payment spread over the picked rows with the last one split; or the
+// header fields of a recorded voucher changed.
+//
+// A recording is all or nothing: it runs in the session's main transaction
+// behind a savepoint, and any refusal or failure after the first write takes
+// back everything it wrote (the screen's work rows stay as they were). Only
+// a recording that went through is committed, and only then is the audit
+// row written.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+#include "app/session.h"
+#include "common/datetime.h"
+#include "common/money.h"
+#include "desk/debt_pick.h"
+#include "desk/hand_over.h"
+
+namespace mrx::desk {
+
+// Items of the "Ödeme Türü" box; the letter stored is the first character:
+// 0 "Nakit", 1 "Kredi Kartı", 2 "Banka", 3 "Mahsup", 4 "Tahsildar",
+// 5 "Posta", 6 "Diğer", 7 "W (Int)".
+[[nodiscard]] QString paymentTypeLetter(int cotur);
+// Cash, card and bank payments carry receipt numbers; the others document numbers.
+[[nodiscard]] bool drawsReceiptNumber(int cotur);
+
+struct RecordingInput {
+    int GECNO = 0;         // the work number of the open collection screen
+    HandOver handOver;     // registry record, subscriber, TEKMUK, THSADRES; THSFISNO of a change
+    int Tag = 0;           // 0 a new collection, 1 a change of voucher handOver.THSFISNO
+    int rememberedMAKNO = 0;  // change: the receipt number the voucher had when it was opened
+    bool allocate = false;    // F7: draws a receipt number when EMAKNO is empty; F5: does not
+
+    // The voucher fields of the screen.
+    QDate ETAR;
+    int COTUR = 0;   // item of "Ödeme Türü"
+    QString EMAKNO;  // typed receipt number; empty: drawn (F7) or 0
+    QString EBELNO;  // typed document number; empty: drawn for non-cash payments, else 0
+    QString EACIK;   // empty: made from the revenue types paid
+    QString ESERI;
+    int EVNO = 0;
+    QString EDUZ;
+
+    Money THSTUTAR;  // the amount to collect; 0: everything picked
+    DateTime now;    // the moment of payment (surcharges of instalment lines)
+
+    // MAKDUR "H": asked when the receipt number was used this work year
+    // already; true goes on. Without an answer the recording stops.
+    std::function<bool(const QString& question)> confirm;
+};
+
+// Where the screen puts the focus after a refusal.
+enum class RecordingFocus { None, PickedRows, EMAKNO };
+
+struct RecordingResult {
+    bool done = false;
+    // What the screen shows: the refusal or the failure (empty when done, and
+    // when the cashier said No to a question).
+    QString message;
+    // The code of the step that stopped, shown after kFailure: "1" the
+    // TAHSIL rows, "2" an accrual line stamped or split, "3" an instalment's
+    // lines (and a partial payment's free line), "4" a full payment's free
+    // line or the changed voucher's rows, "5" the desk's counter and the
+    // commit; empty before the first write.
+    QString step;
+    RecordingFocus focus = RecordingFocus::None;
+
+    int THSFISNO = 0;  // the voucher recorded or changed
+    int MAKNO = 0;     // receipt number (EMAKNO)
+    int BELGENO = 0;   // document number (EBELNO)
+    QString EACIK;     // the description as recorded
+    Totals paid;       // amount, VAT and surcharge of the voucher
+};
+
+class CollectionRecording {
+public:
+    explicit CollectionRecording(app::Session& session);
+
+    // Records the collection (or saves the changed voucher), commits and
+    // writes the audit row. After a receipt number was drawn the session's
+    // MAKNO shows it.
+    [[nodiscard]] RecordingResult KAYITISLEMI(const RecordingInput& in);
+
+    static const QString kNothingPicked;
+    static const QString kAmountAboveTotal;
+    static const QString kReceiptUsedThisYear;
+    static const QString kReceiptUsedThisYearQuestion;
+    static const QString kReceiptUsedThisYearOnChange;
+    static const QString kReceiptUsed;
+    static const QString kPaidElsewhere;
+    static const QString kEndsInsideInstalment;
+    static const QString kAmountLeftOver;
+    static const QString kVoucherNotChangeable;
+    static const QString kFailure;
+
+private:
+    app::Session& session_;
+};
+
+}  // namespace mrx::desk

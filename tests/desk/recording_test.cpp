@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "app/rights_rules.h"
+#include "data/generators.h"
+#include "desk/picked_actions.h"
+#include "desk/recording_fixture.h"
+#include "desk/voucher_change.h"
+
+namespace mrx::desk {
+namespace {
+
+using test::kRecord;
+using test::m;
+using Numbering = const char*;
+
+class FullPayment : public test::RecordingTest, public testing::WithParamInterface<Numbering> {};
+
+// Whole voucher 100, water voucher 400, property-tax lines of subscribers 55
+// and 56, the first restructuring instalment, the instalment of the plan and
+// a free line, paid with F7.
+TEST_P(FullPayment, WritesAVoucherRowPerTypeAndSubscriberAndStampsEveryPaidLine) {
+    const bool generator = std::string(GetParam()) == "G";
+    useDefinitions(std::string("MAKNODUR='") + GetParam() + "'");
+    if (generator) {
+        data::Transaction tr(db.db());
+        data::setGenerator(tr, data::Generator::MAKNO, 500);
+        tr.commit();
+    }
+    openScreen();
+    pick("THKFISNO IN (100,200,400)");
+    pick("THKFISNO=300 AND TAKNO=1");
+    pick("THKFISNO=301");
+    addFreeLine("50,00");
+    std::map<std::pair<QString, int>, Money> groups;
+    {
+        data::Statement st(session.IBTransaction1(), "SELECT TUR,MUKNO,TUTAR+KDV+GEC T FROM GECTHS WHERE USRNO=:G");
+        st.bind("G", work->GECNO());
+        while (st.next()) groups[{st.text("TUR"), st.integer("MUKNO")}] += st.money("T");
+    }
+    const Money instalmentTotal = picked("THKFISNO=300");
+    const int expectedReceipt = generator ? 501 : 42;
+
+    const RecordingResult r = record(input());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.MAKNO, expectedReceipt);
+    EXPECT_EQ(r.BELGENO, 0);
+    EXPECT_EQ(r.EACIK, "Su Emlak Genel  Tahsilat");
+    EXPECT_EQ(session.run.MAKNO, expectedReceipt);
+    EXPECT_EQ(deskCounter(), generator ? 41 : 42);
+    // One row per (revenue type, subscriber), each the sum of what was picked for it.
+    data::Transaction rd(db.db());
+    data::Statement rows(rd, "SELECT TUR,MUKNO,TUTAR,MAKNO,BELGENO,ODTUR,THSTUR,VEZ,VEZNO,SERI,ACIK,DUZ,TARIH "
+                             "FROM TAHSIL WHERE THSFISNO=:F ORDER BY TUR,MUKNO");
+    rows.bind("F", r.THSFISNO);
+    std::map<std::pair<QString, int>, Money> recorded;
+    Money total;
+    while (rows.next()) {
+        recorded[{rows.text("TUR"), rows.integer("MUKNO")}] = rows.money("TUTAR");
+        total += rows.money("TUTAR");
+        EXPECT_EQ(rows.integer("MAKNO"), expectedReceipt);
+        EXPECT_EQ(rows.text("ODTUR"), "N");
+        EXPECT_EQ(rows.text("THSTUR"), "N");
+        EXPECT_EQ(rows.text("VEZ"), "E");
+        EXPECT_EQ(rows.integer("VEZNO"), 1);
+        EXPECT_EQ(rows.text("SERI"), "AB12");
+        EXPECT_EQ(rows.text("ACIK"), "Su Emlak Genel  Tahsilat");
+        EXPECT_EQ(rows.text("DUZ"), "Şükrü Öztürk");
+        EXPECT_EQ(rows.date("TARIH"), QDate(2026, 3, 15));
+    }
+    EXPECT_EQ(recorded, groups);
+    EXPECT_EQ(recorded.size(), 5u);  // (1,70) (2,55) (2,56) (6,55) (6,8001)
+    EXPECT_EQ(total, r.paid.TOPLAM());
+    // Eight accrual lines and the free line, born paid; the instalment not picked stays open.
+    EXPECT_EQ(stampedLines(), 9);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO) +
+                     " AND MAKNO=" + std::to_string(expectedReceipt)),
+              9);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE HARNO=3003 AND THSFISNO=0"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 AND TUR='6' AND MUKNO=8001 AND DONEM=0"
+                     " AND VTAR IS NULL AND TUTAR=50 AND THSFISNO=" + std::to_string(r.THSFISNO)),
+              1);
+    // The instalment's lines carry exactly the surcharge the cashier was shown.
+    EXPECT_GT(instalmentTotal, m("40,00"));
+    EXPECT_EQ(amount("SELECT SUM(TUTAR+KDV+GEC) FROM THKTHS WHERE HARNO IN (3001,3002)"), instalmentTotal);
+    data::Statement audit(rd, "SELECT ACIK,BOLUM,TUR,KAYNO1,KAYNO2 FROM IZLEM");
+    audit.one();
+    const QString summary("Mükellef No:0 ThsFişno:%1 Mak No:%2 Ödeme Türü:N Tarih:15.03.2026 Tutar:%3");
+    EXPECT_EQ(audit.text("ACIK"), summary.arg(r.THSFISNO).arg(expectedReceipt).arg(formatMoney(total)));
+    EXPECT_EQ(audit.text("BOLUM"), "TAHSİLAT");
+    EXPECT_EQ(audit.text("TUR"), "Y");
+    EXPECT_EQ(audit.integer("KAYNO1"), r.THSFISNO);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbering, FullPayment, testing::Values("V", "G"));
+
+using Recording = test::RecordingTest;
+
+// The surcharge of an instalment row may differ from the sum of its lines'
+// own ones (computed on the row's total, or changed by the cashier): the
+// lines share the row's, so that the voucher is what the cashier was shown.
+TEST_F(Recording, InstalmentLinesShareTheSurchargeOfThePickedRow) {
+    openScreen();
+    pick("THKFISNO=300 AND TAKNO=1");
+    data::Statement key(session.IBTransaction1(), "SELECT KAYNO FROM GECTHS WHERE USRNO=:G AND HARNO=0");
+    key.bind("G", work->GECNO()).one();
+    setSurcharge(session.IBTransaction1(), {work->GECNO(), key.integer("KAYNO"), 0}, m("5,00"));
+
+    const RecordingResult r = record(input());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    const std::string voucher = " AND THSFISNO=" + std::to_string(r.THSFISNO);
+    EXPECT_EQ(amount("SELECT SUM(GEC) FROM THKTHS WHERE HARNO IN (3001,3002)" + voucher), m("5,00"));
+    // In proportion to the lines' own surcharges: 25,50 and 14,50 overdue alike.
+    EXPECT_GT(amount("SELECT GEC FROM THKTHS WHERE HARNO=3001" + voucher),
+              amount("SELECT GEC FROM THKTHS WHERE HARNO=3002" + voucher));
+    EXPECT_GT(amount("SELECT GEC FROM THKTHS WHERE HARNO=3002" + voucher), Money());
+    EXPECT_EQ(amount("SELECT TUTAR FROM TAHSIL WHERE 1=1" + voucher), m("45,00"));
+}
+
+// One free line of 10,00 recorded per row, in this order on one database:
+// each row sees the numbers the rows before it drew.
+TEST_F(Recording, ReceiptNumbersForCashCardAndBankDocumentNumbersForTheOthers) {
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,901,'2025-06-01',55,'B',0,0,70)");
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,902,'2025-06-01',55,'M',0,0,5)");
+    struct Case {
+        const char* name;
+        int COTUR;
+        bool F7;
+        const char *EMAKNO, *EBELNO;
+        int MAKNO, BELGENO;
+        std::int64_t counter;
+    };
+    const Case cases[] = {
+        {"F5 cash: no receipt number", 0, false, "", "", 0, 0, 41},
+        {"F7 cash: the desk's next number", 0, true, "", "", 42, 0, 42},
+        {"F7 card", 1, true, "", "", 43, 0, 43},
+        {"F7 bank: document number after the highest bank one", 2, true, "", "", 44, 71, 44},
+        {"F7 bank again", 2, true, "", "", 45, 72, 45},
+        {"typed bank document number moves its counter on", 2, true, "", "300", 46, 300, 46},
+        {"F5 bank after the typed one", 2, false, "", "", 0, 301, 46},
+        {"F7 offsetting: no receipt number", 3, true, "", "", 0, 6, 46},
+        {"F7 post: the first of its type", 5, true, "", "", 0, 1, 46},
+        {"typed cash receipt number as typed, counter left", 0, true, "77", "", 77, 0, 46},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen();
+        addFreeLine("10,00");
+        RecordingInput in = input();
+        in.COTUR = c.COTUR;
+        in.allocate = c.F7;
+        in.EMAKNO = c.EMAKNO;
+        in.EBELNO = c.EBELNO;
+        const RecordingResult r = record(in);
+        closeScreen();
+        ASSERT_TRUE(r.done) << r.message.toStdString();
+        EXPECT_EQ(r.MAKNO, c.MAKNO);
+        EXPECT_EQ(r.BELGENO, c.BELGENO);
+        EXPECT_EQ(deskCounter(), c.counter);
+        const std::string voucher = " WHERE THSFISNO=" + std::to_string(r.THSFISNO);
+        EXPECT_EQ(scalar("SELECT MAKNO FROM TAHSIL" + voucher), c.MAKNO);
+        EXPECT_EQ(scalar("SELECT BELGENO FROM TAHSIL" + voucher), c.BELGENO);
+        EXPECT_EQ(scalar("SELECT BELGENO FROM THKTHS" + voucher), c.BELGENO);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL" + voucher + " AND ODTUR='" +
+                         paymentTypeLetter(c.COTUR).toStdString() + "'"),
+                  1);
+    }
+    EXPECT_EQ(session.run.MAKNO, 46);  // the last number drawn
+}
+
+// Each refusal leaves the database as it was: the cases run one after the
+// other on the same data.
+TEST_F(Recording, RefusalsWriteNothing) {
+    // A cash receipt 42 of desk 1 this year, recorded elsewhere.
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,903,'2026-01-05',55,'N',1,0,42,0)");
+    struct Case {
+        const char* name;
+        std::function<void(RecordingInput&)> prepare;
+        QString message;
+        RecordingFocus focus;
+    };
+    const Case cases[] = {
+        {"nothing picked", [](RecordingInput&) {}, CollectionRecording::kNothingPicked, RecordingFocus::PickedRows},
+        {"amount above what was picked",
+         [&](RecordingInput& in) {
+             pick("THKFISNO=600");
+             in.THSTUTAR = m("70,01");
+         },
+         CollectionRecording::kAmountAboveTotal, RecordingFocus::PickedRows},
+        {"login on without right 21 K",
+         [&](RecordingInput&) {
+             useDefinitions("UDUR='1'");
+             pick("THKFISNO=600");
+         },
+         QString::fromUtf8(app::kNoPermissionMessage), RecordingFocus::None},
+        {"typed receipt number used this year at the desk",
+         [&](RecordingInput& in) {
+             pick("THKFISNO=600");
+             in.EMAKNO = "42";
+         },
+         CollectionRecording::kReceiptUsedThisYear, RecordingFocus::EMAKNO},
+        // The desk's counter gives 42 as well; the number drawn goes back.
+        {"drawn receipt number used this year", [&](RecordingInput&) { pick("THKFISNO=600"); },
+         CollectionRecording::kReceiptUsedThisYear, RecordingFocus::EMAKNO},
+        {"MAKDUR H: the cashier answers No",
+         [&](RecordingInput& in) {
+             useDefinitions("MAKDUR='H'");
+             pick("THKFISNO=600");
+             in.confirm = [](const QString& q) { return q != CollectionRecording::kReceiptUsedThisYearQuestion; };
+         },
+         QString(), RecordingFocus::EMAKNO},
+        // From here on F5, which draws no receipt number. Line 2001 is paid
+        // whole first; the rest would end inside the instalment.
+        {"partial amount ending inside an instalment",
+         [&](RecordingInput& in) {
+             in.allocate = false;
+             pick("HARNO=2001");
+             pick("THKFISNO=300 AND TAKNO=1");
+             in.THSTUTAR = picked("HARNO=2001") + m("10,00");
+         },
+         CollectionRecording::kEndsInsideInstalment, RecordingFocus::PickedRows},
+        // The free line of 30,00 (36,00 with VAT) is inserted, the one of
+        // 40,00 (48,00) does not fit the 14,00 left.
+        {"money left over after the walk",
+         [&](RecordingInput& in) {
+             in.allocate = false;
+             addFreeLine("30,00");
+             addFreeLine("40,00");
+             in.THSTUTAR = m("50,00");
+         },
+         CollectionRecording::kAmountLeftOver, RecordingFocus::PickedRows},
+    };
+    const std::int64_t lines = scalar("SELECT COUNT(*) FROM THKTHS");
+    const std::int64_t accruals = scalar("SELECT COUNT(*) FROM TAHAK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useDefinitions("MAKNODUR='V', MAKDUR='E', UDUR='0'");
+        openScreen();
+        RecordingInput in = input();
+        c.prepare(in);
+        const Totals before = work->picker().pickedTotals();
+        const RecordingResult r = record(in);
+        EXPECT_FALSE(r.done);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.focus, c.focus);
+        // The screen's picked rows are as they were.
+        const Totals after = work->picker().pickedTotals();
+        EXPECT_EQ(after.TUTAR, before.TUTAR);
+        EXPECT_EQ(after.KDV, before.KDV);
+        EXPECT_EQ(after.GEC, before.GEC);
+        closeScreen();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL"), 1);
+        EXPECT_EQ(stampedLines(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS"), lines);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHAK"), accruals);
+        EXPECT_EQ(deskCounter(), 41);
+        EXPECT_EQ(auditRows(), 0);
+    }
+}
+
+TEST_F(Recording, WithLoginOnTheKLetterOfRight21Records) {
+    useDefinitions("UDUR='1'");
+    test::exec(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (5,'21','E','E','H','H')");
+    session.rights.RIGHTSAKTAR(session.IBTransaction1(), 5);
+    openScreen();
+    pick("THKFISNO=600");
+    const RecordingResult r = record(input());
+    EXPECT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(vouchers(), 1);
+}
+
+TEST_F(Recording, MakdurHGoesOnWhenTheCashierAnswersYes) {
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,903,'2026-01-05',55,'K',1,0,42,0)");
+    useDefinitions("MAKDUR='H'");
+    openScreen();
+    pick("THKFISNO=600");
+    RecordingInput in = input();
+    QStringList asked;
+    in.confirm = [&](const QString& q) {
+        asked << q;
+        return true;
+    };
+    const RecordingResult r = record(in);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(asked, QStringList{CollectionRecording::kReceiptUsedThisYearQuestion});
+    EXPECT_EQ(r.MAKNO, 42);
+    EXPECT_EQ(deskCounter(), 42);
+}
+
+// A statement that fails after the voucher rows and the first stamp: the
+// free line's account is lost from its picked row.
+TEST_F(Recording, AFailureInTheMiddleTakesBackEverythingAndTheRetryRecordsOnce) {
+    openScreen();
+    pick("HARNO=2001");
+    addFreeLine("10,00");
+    data::Statement lose(session.IBTransaction1(), "UPDATE GECTHS SET YHKOD=:Y WHERE USRNO=:G AND THKFISNO=0");
+    lose.bind("Y", data::Null{}).bind("G", work->GECNO()).execute();
+
+    const RecordingResult failed = record(input());
+
+    EXPECT_FALSE(failed.done);
+    EXPECT_EQ(failed.step, "4");
+    EXPECT_TRUE(failed.message.startsWith(CollectionRecording::kFailure + "4\n")) << failed.message.toStdString();
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(stampedLines(), 0);
+    EXPECT_EQ(deskCounter(), 41);
+    EXPECT_EQ(auditRows(), 0);
+
+    lose.bind("Y", "30").execute();
+    const RecordingResult retried = record(input());
+    ASSERT_TRUE(retried.done) << retried.message.toStdString();
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_EQ(stampedLines(), 2);
+    EXPECT_EQ(retried.MAKNO, 42);
+    EXPECT_EQ(deskCounter(), 42);
+    EXPECT_EQ(auditRows(), 1);
+}
+
+// Voucher 2001 + a free line recorded as receipt 42, then changed. The
+// refusals run first and leave it as it was.
+TEST_F(Recording, ChangingAVoucher) {
+    openScreen();
+    pick("HARNO=2001");
+    addFreeLine("10,00");
+    const RecordingResult recorded = record(input());
+    ASSERT_TRUE(recorded.done) << recorded.message.toStdString();
+    closeScreen();
+    // Receipt 60 of desk 1 this year and receipt 61 of another desk's record.
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,904,'2026-02-01',55,'N',1,0,60,0)");
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,905,'2025-02-01',55,'N',2,0,61,0)");
+    const std::string voucher = " WHERE THSFISNO=" + std::to_string(recorded.THSFISNO);
+    const QString longText = QString("Düzeltilen tahsilat ").repeated(3);  // 60 characters
+    struct Case {
+        const char* name;
+        const char *EMAKNO, *EBELNO;
+        std::function<void()> meanwhile;
+        QString message;
+    };
+    const Case cases[] = {
+        {"receipt number used at the desk this year", "60", "0", [] {},
+         CollectionRecording::kReceiptUsedThisYearOnChange},
+        {"receipt number of another record's voucher", "61", "0", [] {}, CollectionRecording::kReceiptUsed},
+        {"document number not a number", "55", "", [] {}, CollectionRecording::kFailure + "\n"},
+        {"handed to accounting after it was opened", "55", "7",
+         [&] { test::exec(db.db(), "UPDATE TAHSIL SET IRSNO=5" + voucher); },
+         CollectionRecording::kVoucherNotChangeable},
+        {"changed", "55", "7", [&] { test::exec(db.db(), "UPDATE TAHSIL SET IRSNO=NULL" + voucher); }, QString()},
+    };
+    const Money total = amount("SELECT SUM(TUTAR) FROM TAHSIL" + voucher);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen();
+        ASSERT_EQ(THSDOLDUR(session.IBTransaction1(), work->GECNO(), kRecord, recorded.THSFISNO).rows, 2);
+        c.meanwhile();
+        RecordingInput in = input();
+        in.Tag = 1;
+        in.handOver.THSFISNO = recorded.THSFISNO;
+        in.rememberedMAKNO = recorded.MAKNO;
+        in.EMAKNO = c.EMAKNO;
+        in.EBELNO = c.EBELNO;
+        in.ETAR = QDate(2026, 3, 16);
+        in.EACIK = longText;
+        const RecordingResult r = record(in);
+        closeScreen();
+        EXPECT_EQ(r.done, c.message.isEmpty());
+        EXPECT_TRUE(r.message.startsWith(c.message)) << r.message.toStdString();
+        const int makno = r.done ? 55 : 42;
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL" + voucher + " AND MAKNO=" + std::to_string(makno)), 2);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS" + voucher + " AND MAKNO=" + std::to_string(makno)), 2);
+        EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL" + voucher), total);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL" + voucher + " AND BELGENO=7 AND TARIH='2026-03-16'"), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS" + voucher + " AND BELGENO=7"), 2);
+    data::Transaction rd(db.db());
+    data::Statement acik(rd, "SELECT FIRST 1 ACIK FROM TAHSIL" + voucher);
+    acik.one();
+    EXPECT_EQ(acik.text("ACIK"), longText.left(50));
+    EXPECT_EQ(deskCounter(), 42);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IZLEM WHERE TUR='D' AND KAYNO1=" + std::to_string(recorded.THSFISNO)), 1);
+}
+
+}  // namespace
+}  // namespace mrx::desk

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "desk/picked_actions.h"
+#include "desk/recording_fixture.h"
+
+namespace mrx::desk {
+namespace {
+
+using test::kRecord;
+using test::m;
+
+// "TUTAR/KDV/GEC" (or "TUTAR/KDV") of the lines `sql` reads.
+std::vector<QString> lineAmounts(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db);
+    data::Statement st(tr, sql);
+    std::vector<QString> lines;
+    while (st.next()) {
+        QStringList parts;
+        for (int i = 0; i < st.columnCount(); ++i) parts << formatMoney(st.money(i), MoneyFormat::Plain);
+        lines.push_back(parts.join('/'));
+    }
+    return lines;
+}
+
+struct PartialCase {
+    const char* name;
+    std::vector<const char*> picks;
+    const char* freeLine;  // nullptr: none
+    const char* gec7001;   // the surcharge the cashier set on line 7001; nullptr: none
+    bool noSurcharges;     // "Gecikme Sıfırla" before recording
+    const char* THSTUTAR;
+    std::vector<QString> paid;  // lines of the voucher by THKFISNO, HARNO
+    std::vector<QString> open;  // open lines of vouchers 600 and 700 by THKFISNO, HARNO
+};
+
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialPayment : public test::RecordingTest, public testing::WithParamInterface<PartialCase> {};
+
+TEST_P(PartialPayment, SpreadsTheAmountOverThePickedRowsAndSplitsTheLast) {
+    const PartialCase& c = GetParam();
+    openAndPick(c.picks);
+    if (c.freeLine) addFreeLine(c.freeLine);
+    if (c.noSurcharges) work->picker().resetSurcharges();
+    if (c.gec7001) {
+        data::Statement key(session.IBTransaction1(), "SELECT KAYNO FROM GECTHS WHERE USRNO=:G AND HARNO=7001");
+        key.bind("G", work->GECNO()).one();
+        setSurcharge(session.IBTransaction1(), {work->GECNO(), key.integer("KAYNO"), 7001}, m(c.gec7001));
+    }
+    RecordingInput in = input();
+    in.THSTUTAR = m(c.THSTUTAR);
+
+    const RecordingResult r = record(in);
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.paid.TOPLAM(), m(c.THSTUTAR));
+    EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL WHERE THSFISNO=" + std::to_string(r.THSFISNO)), m(c.THSTUTAR));
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO) +
+                                       " ORDER BY THKFISNO,HARNO"),
+              c.paid);
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV FROM THKTHS WHERE THKFISNO IN (600,700) AND THSFISNO=0"
+                                   " ORDER BY THKFISNO,HARNO"),
+              c.open);
+    // The picked rows now show what was paid, for the receipt.
+    EXPECT_EQ(picked("1=1"), m(c.THSTUTAR));
+    EXPECT_EQ(deskCounter(), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, PartialPayment,
+    testing::Values(
+        // 100,00 of 100,00 + 18,00 VAT + 1,77 surcharge; the surcharge beyond its share is dropped.
+        PartialCase{"WorkedExample", {"THKFISNO=700"}, nullptr, "1,77", false, "100,00", {"83,49/15,03/1,48"},
+                    {"30,00/0,00", "40,00/0,00", "16,51/2,97"}},
+        PartialCase{"FirstRowWholeSecondSplit", {"THKFISNO=600"}, nullptr, nullptr, false, "50,00",
+                    {"30,00/0,00/0,00", "20,00/0,00/0,00"}, {"20,00/0,00", "100,00/18,00"}},
+        // A row whose total is exactly what is left is still split: paid in full, an empty open line.
+        PartialCase{"RowPaidExactly", {"THKFISNO=600"}, nullptr, nullptr, false, "30,00", {"30,00/0,00/0,00"},
+                    {"0,00/0,00", "40,00/0,00", "100,00/18,00"}},
+        // A free line (10,00 + 2,00 VAT) takes it all: the next row is reached with nothing left,
+        // paid with 0 and its debt moved to a new open line.
+        PartialCase{"EndsOnARowBoundary", {"THKFISNO=600"}, "10,00", nullptr, false, "12,00",
+                    {"10,00/2,00/0,00", "0,00/0,00/0,00"}, {"30,00/0,00", "40,00/0,00", "100,00/18,00"}},
+        // Free lines come first: 10,00 + 2,00 VAT, then 30,00, then 3,00 of 40,00.
+        PartialCase{"FreeLineFirst", {"THKFISNO=600"}, "10,00", nullptr, false, "45,00",
+                    {"10,00/2,00/0,00", "30,00/0,00/0,00", "3,00/0,00/0,00"}, {"37,00/0,00", "100,00/18,00"}},
+        // An instalment is paid whole, line by line, before the money reaches the next voucher.
+        PartialCase{"InstalmentPaidWhole", {"THKFISNO=300 AND TAKNO=1", "THKFISNO=600"}, nullptr, nullptr, true,
+                    "50,00", {"25,50/0,00/0,00", "14,50/0,00/0,00", "10,00/0,00/0,00"},
+                    {"20,00/0,00", "40,00/0,00", "100,00/18,00"}},
+        // Everything picked, as an amount: the last row is still split, its open line empty.
+        PartialCase{"TheWholeAmount", {"THKFISNO=600"}, nullptr, nullptr, false, "70,00",
+                    {"30,00/0,00/0,00", "40,00/0,00/0,00"}, {"0,00/0,00", "100,00/18,00"}}),
+    [](const testing::TestParamInfo<PartialCase>& p) { return std::string(p.param.name); });
+
+struct OtherDeskCase {
+    const char* name;
+    std::vector<const char*> picks;
+    const char* THSTUTAR;  // "0": everything picked
+    int line;              // the line the other desk pays
+    bool whileWaiting;     // the other desk commits only while this one waits for the line
+};
+
+void PrintTo(const OtherDeskCase& c, std::ostream* os) { *os << c.name; }
+
+class PaidByAnotherDesk : public test::RecordingTest, public testing::WithParamInterface<OtherDeskCase> {};
+
+TEST_P(PaidByAnotherDesk, TheWholeRecordingIsTakenBack) {
+    const OtherDeskCase& c = GetParam();
+    openAndPick(c.picks);
+    RecordingInput in = input();
+    in.THSTUTAR = m(c.THSTUTAR);
+    const std::int64_t lines = scalar("SELECT COUNT(*) FROM THKTHS");
+    const std::int64_t accruals = scalar("SELECT COUNT(*) FROM TAHAK");
+
+    data::Database otherDb = db.attachAgain();
+    data::Transaction other(otherDb);
+    data::Statement pay(other, "UPDATE THKTHS SET THSFISNO=77,MAKNO=9 WHERE TEKSICNO=8001 AND HARNO=:H AND THSFISNO=0");
+    ASSERT_EQ(pay.bind("H", c.line).execute(), 1);
+    std::thread commitLater;
+    if (c.whileWaiting) {
+        commitLater = std::thread([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            other.commit();
+        });
+    } else {
+        other.commit();
+    }
+    const RecordingResult r = record(in);
+    if (commitLater.joinable()) commitLater.join();
+
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, CollectionRecording::kPaidElsewhere);
+    EXPECT_EQ(vouchers(), 0);
+    EXPECT_EQ(stampedLines(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS"), lines);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHAK"), accruals);
+    EXPECT_EQ(scalar("SELECT THSFISNO FROM THKTHS WHERE HARNO=" + std::to_string(c.line)), 77);
+    EXPECT_EQ(deskCounter(), 41);
+    EXPECT_EQ(auditRows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PaidByAnotherDesk,
+    testing::Values(OtherDeskCase{"LineOfAWholeVoucher", {"THKFISNO=100", "HARNO=2001"}, "0", 1002, false},
+                    OtherDeskCase{"LineOfAnInstalment", {"THKFISNO=300 AND TAKNO=1"}, "0", 3002, false},
+                    OtherDeskCase{"TheLineToSplit", {"THKFISNO=600"}, "50,00", 6002, false},
+                    OtherDeskCase{"WhileThisDeskWaits", {"HARNO=2001", "THKFISNO=600"}, "0", 6001, true},
+                    OtherDeskCase{"TheLineToSplitWhileThisDeskWaits", {"THKFISNO=600"}, "50,00", 6002, true}),
+    [](const testing::TestParamInfo<OtherDeskCase>& p) { return std::string(p.param.name); });
+
+class TwoDesks : public test::RecordingTest, public testing::WithParamInterface<const char*> {};
+
+// Two workstations at desk 1 record bank payments at the same time: every
+// receipt and document number is issued once.
+TEST_P(TwoDesks, NeverIssueTheSameNumberTwice) {
+    const bool generator = std::string(GetParam()) == "G";
+    useDefinitions(std::string("MAKNODUR='") + GetParam() + "'");
+    QTemporaryDir otherDir(mrx::test::testTempRoot() + "/desk2-XXXXXX");
+    app::Session other{app::test::storeFor(otherDir, db.folder())};
+    other.IBASEAC();
+    ASSERT_TRUE(other.connected());
+    constexpr int kEach = 8;
+    auto desk = [](app::Session& s, std::vector<RecordingResult>& out) {
+        for (int i = 0; i < kEach; ++i) {
+            CollectionWork w(s, HandOver{test::kOtherRecord, 0, false}, test::paymentMoment());
+            (void)w.picker().addFreeLine("30", m("10,00"));
+            RecordingInput in = input(w.GECNO());
+            in.handOver.THSTEKSICNO = test::kOtherRecord;
+            in.COTUR = 2;
+            out.push_back(CollectionRecording(s).KAYITISLEMI(in));
+            w.work().close();
+            s.IBTransaction1().commitRetaining();
+        }
+    };
+    std::vector<RecordingResult> mine, theirs;
+    std::thread second([&] { desk(other, theirs); });
+    desk(session, mine);
+    second.join();
+
+    std::set<int> receipts, documents;
+    for (const auto* results : {&mine, &theirs}) {
+        for (const RecordingResult& r : *results) {
+            EXPECT_TRUE(r.done) << r.message.toStdString();
+            receipts.insert(r.MAKNO);
+            documents.insert(r.BELGENO);
+        }
+    }
+    EXPECT_EQ(receipts.size(), 2u * kEach);
+    EXPECT_EQ(documents.size(), 2u * kEach);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT MAKNO) FROM TAHSIL"), 2 * kEach);
+    EXPECT_EQ(scalar("SELECT MAX(BELGENO) FROM TAHSIL WHERE ODTUR='B'"), 2 * kEach);
+    if (!generator) {
+        EXPECT_EQ(*receipts.begin(), 42);
+        EXPECT_EQ(*receipts.rbegin(), 41 + 2 * kEach);
+    }
+    EXPECT_EQ(deskCounter(), generator ? 41 : 41 + 2 * kEach);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbering, TwoDesks, testing::Values("V", "G"));
+
+}  // namespace
+}  // namespace mrx::desk

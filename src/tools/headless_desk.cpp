@@ -1,0 +1,86 @@
+#include "tools/headless_desk.h"
+
+#include "app/desk_checks.h"
+#include "app/passwords.h"
+#include "app/session.h"
+#include "common/clock.h"
+#include "desk/collection_work.h"
+#include "desk/offered_list.h"
+#include "desk/recording.h"
+
+namespace mrx::tools {
+
+HeadlessDesk::HeadlessDesk(app::Session& session) : session_(session) {}
+
+QString HeadlessDesk::login(const QString& user, const QString& password) {
+    session_.IBASEAC();
+    if (!session_.connected()) return QStringLiteral("no database connection");
+    data::Transaction& tr = session_.IBTransaction1();
+    const app::LoginResult login = app::checkLogin(tr, user, password, session_.settings.SFRKAY);
+    if (login.check != app::LoginCheck::Accepted) return QStringLiteral("login refused");
+    session_.run.USRNO = login.user.HNO;
+    session_.run.user = {login.user.ACIK, login.user.ACIK1};
+    session_.settings.USR = user;
+    session_.rights.RIGHTSAKTAR(tr, login.user.HNO);
+    session_.TANIMOKU();
+    const int vezno = session_.settings.VEZNO;
+    if (!app::deskExists(tr, vezno)) return QString::fromUtf8(app::kNoDeskMessage);
+    if (!app::userAtDesk(tr, vezno, login.user.HNO)) return QString::fromUtf8(app::kNotAtDeskMessage);
+    const app::DeskInfo desk = app::loadDesk(tr, vezno, session_.definitions.MAKNODUR);
+    session_.run.SERI = desk.SERI;
+    session_.run.MAKNO = static_cast<int>(desk.MAKNO);
+    session_.readPrimaryKeyNames();
+    tr.commitRetaining();
+    return {};
+}
+
+DeskOutcome HeadlessDesk::collect(int teksicno, bool partial, int cotur, std::mt19937& dice) {
+    DeskOutcome out;
+    out.TEKSICNO = teksicno;
+    const DateTime now = DateTime::of(programClock().now());
+    const desk::HandOver handOver{.THSTEKSICNO = teksicno, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
+                                  .THSFISNO = 0, .THSTARIH = now.date()};
+    desk::CollectionWork work(session_, handOver, now);
+    std::vector<int> kaynos;
+    for (const desk::OfferedListRow& row :
+         desk::THKAC(session_.IBTransaction1(), work.GECNO(), {}, desk::OfferedOrder::VadeT, now)) {
+        if (row.TOPLAM > Money()) kaynos.push_back(row.KAYNO);
+    }
+    if (kaynos.empty()) return out;
+    (void)work.picker().pickAll(kaynos);
+    const Money total = work.picker().pickedTotals().TOPLAM();
+    if (!(total > Money())) return out;
+
+    desk::RecordingInput in;
+    in.GECNO = work.GECNO();
+    in.handOver = handOver;
+    in.allocate = true;
+    in.ETAR = now.date();
+    in.COTUR = cotur;
+    in.ESERI = session_.run.SERI;
+    in.EVNO = session_.settings.VEZNO;
+    in.EDUZ = session_.run.user.USRACIK;
+    in.now = now;
+    in.confirm = [](const QString&) { return true; };
+    if (partial) {
+        // A share of the first picked row and everything before it keeps
+        // the amount away from the middle of an instalment most of the time.
+        const auto share = std::uniform_int_distribution<std::int64_t>(1, 99)(dice);
+        in.THSTUTAR = std::max(Money::fromKurus(1),
+                               total.multipliedBy(static_cast<long double>(share) / 100.0L).roundedToKurus());
+    }
+    out.asked = in.THSTUTAR;
+    const desk::RecordingResult r = desk::CollectionRecording(session_).KAYITISLEMI(in);
+    out.kind = r.done ? DeskOutcome::Recorded : DeskOutcome::Refused;
+    out.THSFISNO = r.THSFISNO;
+    out.MAKNO = r.MAKNO;
+    out.BELGENO = r.BELGENO;
+    out.paid = r.paid.TOPLAM();
+    out.message = r.message;
+    out.step = r.step;
+    work.work().close();
+    session_.IBTransaction1().commitRetaining();
+    return out;
+}
+
+}  // namespace mrx::tools

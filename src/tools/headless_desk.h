@@ -1,0 +1,49 @@
+#pragma once
+// A desk without screens: logs a cashier in at a desk and takes payments
+// through the same loading, picking and recording the collection screen
+// uses. The load tests and the storm test run desks like this side by side.
+
+#include <QString>
+
+#include <random>
+
+#include "common/money.h"
+
+namespace mrx::app {
+class Session;
+}
+
+namespace mrx::tools {
+
+struct DeskOutcome {
+    enum Kind { Recorded, NothingOpen, Refused };
+    Kind kind = NothingOpen;
+    int TEKSICNO = 0;
+    int THSFISNO = 0;
+    int MAKNO = 0;
+    int BELGENO = 0;
+    Money paid;         // what the voucher holds
+    Money asked;        // the amount to collect; 0 for everything picked
+    QString message;    // why it was refused
+    QString step;       // the recording's step code of a failure
+};
+
+class HeadlessDesk {
+public:
+    explicit HeadlessDesk(app::Session& session);
+
+    // Logs `user` in at the workstation's desk: password, rights, desk
+    // checks and the desk's series and counter. Empty when it went through,
+    // else why not.
+    [[nodiscard]] QString login(const QString& user, const QString& password);
+
+    // One collection of record `teksicno`: every open debt picked; with
+    // `partial` only part of it paid (a share drawn from `dice`). `cotur` is
+    // the payment type's item ("Nakit" 0, "Kredi Kartı" 1, "Banka" 2, ...).
+    [[nodiscard]] DeskOutcome collect(int teksicno, bool partial, int cotur, std::mt19937& dice);
+
+private:
+    app::Session& session_;
+};
+
+}  // namespace mrx::tools

@@ -1,0 +1,145 @@
+#include "storm_run.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <random>
+#include <signal.h>
+
+#include "data/demo.h"
+#include "data/schema.h"
+#include "support/test_db.h"
+
+namespace mrx::test {
+
+namespace {
+
+int envInt(const char* name, int fallback) {
+    bool ok = false;
+    const int v = qEnvironmentVariable(name).toInt(&ok);
+    return ok && v > 0 ? v : fallback;
+}
+
+void exec(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db);
+    data::executeImmediate(tr, sql);
+    tr.commit();
+}
+
+// The demo cashiers at their own desks, the chief at every other desk.
+QString userOf(int desk) {
+    if (desk == 1) return QStringLiteral("AYILMAZ");
+    if (desk == 2) return QStringLiteral("MCELIK");
+    return QStringLiteral("SOZTURK");
+}
+
+struct Desk {
+    int number = 0;
+    std::unique_ptr<QProcess> process;
+    QString output;
+    int left = 0;  // payments still to take
+};
+
+}  // namespace
+
+StormSize stormSize(StormSize fallback) {
+    fallback.desks = envInt("MRX_STORM_DESKS", fallback.desks);
+    fallback.payments = envInt("MRX_STORM_PAYMENTS", fallback.payments);
+    fallback.kills = qEnvironmentVariableIsSet("MRX_STORM_KILLS") ? envInt("MRX_STORM_KILLS", 0) : fallback.kills;
+    return fallback;
+}
+
+Storm::Storm() = default;
+
+Storm::~Storm() {
+    if (db_) {
+        try {
+            db_->detach();
+        } catch (...) {
+        }
+    }
+    db_.reset();
+    if (server_) server_->stop();
+}
+
+void Storm::prepare(const StormSize& size, const QString& maknodur) {
+    folder_ = std::make_unique<QTemporaryDir>(testTempRoot() + "/storm-XXXXXX");
+    server_ = std::make_unique<FirebirdServer>(folder_->path());
+    file_ = QDir(folder_->path()).filePath(QStringLiteral("MRX2026.GDB"));
+    db_ = std::make_unique<data::Database>(data::Database::create(server_->params(file_)));
+    data::createSchema(*db_);
+    data::loadDemoData(*db_, QDate(2026, 12, 13));
+    for (int d = 3; d <= size.desks; ++d) {
+        const std::string n = std::to_string(d);
+        exec(*db_, "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (" + n + ",'Vezne " + n + "','S" + n + "',0)");
+        exec(*db_, "INSERT INTO VEZUSR (VEZNO,USRNO) VALUES (" + n + ",3)");
+    }
+    exec(*db_, "UPDATE TANIM SET MAKNODUR='" + maknodur.toStdString() + "'");
+}
+
+StormOutcome Storm::run(const StormSize& size, unsigned seed) {
+    StormOutcome outcome;
+    {
+        data::Transaction tr(*db_, {.readOnly = true});
+        data::Statement st(tr, "SELECT MAX(THSFISNO) FROM TAHSIL");
+        st.execute();
+        st.one();
+        outcome.firstVoucher = st.integer(0);
+    }
+    const data::ConnectParams params = server_->params(file_);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QString::fromStdString(params.user));
+    env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromStdString(params.password));
+    std::mt19937 dice(seed);
+
+    std::vector<Desk> desks(static_cast<std::size_t>(size.desks));
+    const auto start = [&](Desk& d) {
+        d.process = std::make_unique<QProcess>();
+        d.process->setProcessEnvironment(env);
+        d.process->setProcessChannelMode(QProcess::SeparateChannels);
+        // Desks aim at the same few records, so that they meet.
+        d.process->start(QStringLiteral(MRX_DESK_PATH),
+                         {"--server", QStringLiteral("127.0.0.1/%1").arg(server_->port()), "--folder",
+                          folder_->path(), "--year", "2026", "--desk", QString::number(d.number), "--user",
+                          userOf(d.number), "--count", QString::number(d.left), "--records",
+                          QStringLiteral("1-%1").arg(size.records), "--seed", QString::number(dice())});
+        d.process->waitForStarted();
+        d.process->write("1234\n");
+        d.process->closeWriteChannel();
+    };
+    for (int i = 0; i < size.desks; ++i) {
+        desks[static_cast<std::size_t>(i)].number = i + 1;
+        desks[static_cast<std::size_t>(i)].left = size.payments;
+        start(desks[static_cast<std::size_t>(i)]);
+    }
+    int kills = size.kills;
+    std::uniform_int_distribution<int> which(0, size.desks - 1);
+    std::uniform_int_distribution<int> moment(20, 400);
+    while (kills > 0) {
+        Desk& d = desks[static_cast<std::size_t>(which(dice))];
+        if (d.process->state() != QProcess::Running) {
+            --kills;  // it already ended; this kill is spent without a victim
+            continue;
+        }
+        d.process->waitForFinished(moment(dice));
+        if (d.process->state() != QProcess::Running) continue;
+        ::kill(static_cast<pid_t>(d.process->processId()), SIGKILL);
+        d.process->waitForFinished(-1);
+        d.output += QString::fromUtf8(d.process->readAllStandardOutput());
+        ++outcome.killed;
+        --kills;
+        // The desk comes back for the payments it did not acknowledge.
+        d.left = std::max(1, size.payments - static_cast<int>(tools::acknowledgedLines(d.output).size()));
+        start(d);
+    }
+    for (Desk& d : desks) {
+        d.process->waitForFinished(-1);
+        d.output += QString::fromUtf8(d.process->readAllStandardOutput());
+        for (const tools::Acknowledged& a : tools::acknowledgedLines(d.output)) outcome.acknowledged.push_back(a);
+        outcome.refused += static_cast<int>(d.output.count(QStringLiteral("REFUSED")));
+    }
+    return outcome;
+}
+
+}  // namespace mrx::test

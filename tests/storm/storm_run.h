@@ -1,0 +1,55 @@
+#pragma once
+// A storm: a demo database on a private Firebird server, desks added up to
+// the number asked for, and headless desk processes recording at once.
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "data/database.h"
+#include "support/fb_server.h"
+#include "tools/storm_check.h"
+
+class QTemporaryDir;
+
+namespace mrx::test {
+
+struct StormSize {
+    int desks = 4;
+    int payments = 25;   // per desk
+    int kills = 0;       // desks killed at a random moment (each restarted)
+    int records = 40;    // every desk draws from records 1..records
+};
+
+// From the environment: MRX_STORM_DESKS, MRX_STORM_PAYMENTS, MRX_STORM_KILLS
+// override the given size (the longer run).
+[[nodiscard]] StormSize stormSize(StormSize fallback);
+
+struct StormOutcome {
+    std::vector<tools::Acknowledged> acknowledged;
+    int refused = 0;    // conflicts and refusals the desks met
+    int killed = 0;     // desk processes killed
+    int firstVoucher = 0;
+};
+
+class Storm {
+public:
+    Storm();
+    ~Storm();
+    // A fresh demo database with desks 1..size.desks in numbering mode `maknodur`.
+    void prepare(const StormSize& size, const QString& maknodur);
+    // Runs the desks; with kills, random desks are killed with SIGKILL after a
+    // random moment and started again.
+    [[nodiscard]] StormOutcome run(const StormSize& size, unsigned seed);
+    [[nodiscard]] data::Database& db() { return *db_; }
+    [[nodiscard]] FirebirdServer& server() { return *server_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<FirebirdServer> server_;
+    std::unique_ptr<data::Database> db_;
+    QString file_;
+};
+
+}  // namespace mrx::test

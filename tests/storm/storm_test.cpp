@@ -1,0 +1,117 @@
+// Headless desks record at once against one Firebird server; afterwards the
+// database alone must show every promise kept. The longer run:
+//   MRX_STORM_DESKS=8 MRX_STORM_PAYMENTS=1000 MRX_STORM_KILLS=50 build/tests/storm/mrx_storm_tests
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+
+#include "app/session.h"
+#include "storm_run.h"
+#include "support/test_db.h"
+#include "tools/headless_desk.h"
+
+namespace mrx::test {
+namespace {
+
+void report(const char* what, const StormOutcome& o, const tools::StormReport& r, const StormSize& size) {
+    std::printf("[storm %s] desks=%d payments/desk=%d vouchers=%d acknowledged=%zu refused=%d killed=%d "
+                "violations=%lld\n",
+                what, size.desks, size.payments, r.vouchers, o.acknowledged.size(), o.refused, o.killed,
+                static_cast<long long>(r.violations.size()));
+}
+
+class StormTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(StormTest, DesksSideBySideKeepEveryPromise) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
+    const StormSize size = stormSize({.desks = 4, .payments = 25, .kills = 0, .records = 40});
+    const QString mode = QString::fromLatin1(GetParam());
+    Storm storm;
+    storm.prepare(size, mode);
+    const StormOutcome outcome = storm.run(size, 20261213u);
+    data::Transaction tr(storm.db(), {.readOnly = true});
+    const tools::StormReport r =
+        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged);
+    report(GetParam(), outcome, r, size);
+    EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
+    EXPECT_GE(r.vouchers, static_cast<int>(outcome.acknowledged.size()));
+    EXPECT_GT(outcome.acknowledged.size(), static_cast<std::size_t>(size.desks));
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberingModes, StormTest, testing::Values("V", "G"));
+
+}  // namespace
+}  // namespace mrx::test
+
+namespace mrx::test {
+namespace {
+
+// The checker on a few payments of one embedded desk: clean as recorded,
+// and each broken promise, made by hand, is found.
+TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
+    TempDatabase demo({.schema = true, .demo = true, .win1254 = true});
+    QTemporaryDir dir(testTempRoot() + "/check-XXXXXX");
+    auto store = std::make_unique<QSettings>(dir.filePath("MRX.conf"), QSettings::IniFormat);
+    store->setValue("YOL", demo.folder());
+    store->setValue("YIL", "2026");
+    store->setValue("ChSet", "1");
+    store->setValue("VEZNO", "1");
+    app::Session session(std::move(store));
+    tools::HeadlessDesk desk(session);
+    ASSERT_EQ(desk.login("AYILMAZ", "1234"), QString());
+    int first = 0;
+    {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        data::Statement st(tr, "SELECT MAX(THSFISNO) FROM TAHSIL");
+        st.one();
+        first = st.integer(0);
+    }
+    std::mt19937 dice(1);
+    std::vector<tools::Acknowledged> acknowledged;
+    for (int record : {1, 2, 3, 4}) {
+        const tools::DeskOutcome o = desk.collect(record, record == 1, 0, dice);
+        if (o.kind == tools::DeskOutcome::Recorded) {
+            acknowledged.push_back({1, record, o.THSFISNO, o.MAKNO, o.BELGENO, o.paid, o.asked});
+        }
+    }
+    ASSERT_GE(acknowledged.size(), 2u);
+    session.close();
+
+    struct Case {
+        const char* breaks;
+        std::string sql;
+        const char* found;
+    };
+    const std::string a = std::to_string(acknowledged[0].voucher);
+    const std::string b = std::to_string(acknowledged[1].voucher);
+    const std::vector<Case> cases = {
+        {"nothing", "", ""},
+        {"receipt twice", "UPDATE TAHSIL SET MAKNO=" + std::to_string(acknowledged[0].receipt) + " WHERE THSFISNO=" + b,
+         "receipt number issued twice"},
+        {"line restamped", "UPDATE THKTHS SET THSFISNO=" + b + " WHERE THSFISNO=" + a + " ROWS 1",
+         "voucher and its lines differ"},
+        {"counter behind", "UPDATE VEZNE SET MAKNO=MAKNO-1 WHERE VEZNO=1", "desk counter is not the last receipt issued"},
+        {"voucher lost", "DELETE FROM TAHSIL WHERE THSFISNO=" + a, "acknowledged payment missing"},
+        {"work rows", "INSERT INTO GECTHS (USRNO,KAYNO,HARNO) VALUES (1,1,1)", "work rows left behind"},
+    };
+    for (const Case& c : cases) {
+        data::Transaction tr(demo.db());
+        if (!c.sql.empty()) data::executeImmediate(tr, c.sql);
+        const tools::StormReport r = tools::checkStorm(tr, {first, false}, acknowledged);
+        const QString all = r.violations.join('\n');
+        if (*c.found == '\0') {
+            EXPECT_TRUE(r.violations.isEmpty()) << all.toStdString();
+        } else {
+            EXPECT_TRUE(all.contains(QLatin1String(c.found))) << c.breaks << ": " << all.toStdString();
+        }
+        tr.rollback();
+    }
+}
+
+}  // namespace
+}  // namespace mrx::test

@@ -342,6 +342,12 @@ void addWorkTables(Ddl& ddl) {
         "TUT2 DOUBLE PRECISION", "TUT3 DOUBLE PRECISION",
         "PRIMARY KEY (USRNO, KAYNO, HARNO)",
     }));
+    // Who drew a work number: the connection and database user. Work rows
+    // whose connection has ended (a desk killed or cut off after a commit)
+    // are stale and removed by the next desk of the same user.
+    ddl.push_back(table("GECSAHIP", {
+        "GECNO INTEGER NOT NULL PRIMARY KEY", "BAGLANTI BIGINT", "KULLANICI VARCHAR(63)", "ZAMAN TIMESTAMP",
+    }));
     ddl.push_back(table("GECTHS", {
         "USRNO INTEGER NOT NULL", "KAYNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
         "THKFISNO INTEGER", "THKTAR DATE", "VTAR DATE", "YIL VARCHAR(4)", "DONEM SMALLINT",

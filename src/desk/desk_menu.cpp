@@ -8,10 +8,22 @@
 #include "app/session.h"
 #include "desk/frm_thslst.h"
 #include "desk/frm_thslst1.h"
+#include "desk/work_area.h"
 
 namespace mrx::desk {
 
 namespace {
+
+// Work rows a killed desk of this database user left behind go before the
+// cashier starts; a failure here only leaves them for the next time.
+void removeStaleWork(app::Session& session) {
+    try {
+        data::Transaction& tr = session.IBTransaction1();
+        (void)desk::removeStaleWork(tr);
+        tr.commitRetaining();
+    } catch (const data::DbError&) {
+    }
+}
 
 struct EntryScreens {
     QPointer<TFRMTHSLST> dayList;
@@ -25,6 +37,7 @@ void wireCollectionDesk(app::TFRMMENU& menu, std::function<EntryLinks(bool older
     auto screens = std::make_shared<EntryScreens>();
     menu.setEntryScreen([&menu, linksFor = std::move(linksFor), screens](const QString& thsfrm) {
         app::Session& session = menu.session();
+        removeStaleWork(session);
         int tag = 0;
         if (thsfrm == QLatin1String("0")) {
             if (!screens->dayList) screens->dayList = new TFRMTHSLST(session, linksFor(false), &menu);

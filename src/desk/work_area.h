@@ -32,6 +32,11 @@ private:
     bool open_ = true;
 };
 
+// Deletes the work rows of work numbers whose connection has ended (a
+// screen killed after its rows were committed) for the current database
+// user; returns the rows removed.
+int removeStaleWork(data::Transaction& tr);
+
 // The highest row number (KAYNO) offered or picked under a work number; 0
 // when there is none yet.
 [[nodiscard]] int lastKayno(data::Transaction& tr, int gecno);

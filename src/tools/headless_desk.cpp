@@ -7,6 +7,7 @@
 #include "desk/collection_work.h"
 #include "desk/offered_list.h"
 #include "desk/recording.h"
+#include "desk/work_area.h"
 
 namespace mrx::tools {
 
@@ -30,6 +31,7 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
     session_.run.SERI = desk.SERI;
     session_.run.MAKNO = static_cast<int>(desk.MAKNO);
     session_.readPrimaryKeyNames();
+    (void)desk::removeStaleWork(tr);
     tr.commitRetaining();
     return {};
 }

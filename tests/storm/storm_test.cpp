@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "storm_run.h"
 #include "support/test_db.h"
+#include "desk/work_area.h"
 #include "tools/headless_desk.h"
 
 namespace mrx::test {
@@ -45,11 +46,68 @@ TEST_P(StormTest, DesksSideBySideKeepEveryPromise) {
 
 INSTANTIATE_TEST_SUITE_P(NumberingModes, StormTest, testing::Values("V", "G"));
 
+// Desks killed with SIGKILL at random moments: nothing half-written, every
+// acknowledged payment kept, the counters at the last committed receipt,
+// and the work rows of the killed desks removed by the clean-up.
+TEST(StormKills, KilledDesksLeaveNothingHalfWritten) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
+    const StormSize size = stormSize({.desks = 4, .payments = 20, .kills = 6, .records = 60});
+    Storm storm;
+    storm.prepare(size, QStringLiteral("V"));
+    const StormOutcome outcome = storm.run(size, 7u);
+    {
+        data::Transaction tr(storm.db());
+        (void)desk::removeStaleWork(tr);
+        tr.commit();
+    }
+    data::Transaction tr(storm.db(), {.readOnly = true});
+    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
+    report("kills", outcome, r, size);
+    EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
+    EXPECT_GT(outcome.killed, 0);
+}
+
 }  // namespace
 }  // namespace mrx::test
 
 namespace mrx::test {
 namespace {
+
+// A work number is stale when the connection that drew it has ended: its
+// rows go, those of a live screen stay.
+TEST(StaleWork, RowsOfAnEndedConnectionGoThoseOfALiveOneStay) {
+    TempDatabase demo;
+    const auto rowsOf = [&demo](int gecno) {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        data::Statement st(tr, "SELECT COUNT(*) FROM GECTHK WHERE USRNO=:G");
+        st.bind("G", gecno).one();
+        return st.integer(0);
+    };
+    const auto offerOne = [](data::Transaction& tr, int gecno) {
+        data::Statement st(tr, "INSERT INTO GECTHK (USRNO,KAYNO,HARNO) VALUES (:G,1,1)");
+        st.bind("G", gecno).execute();
+    };
+    int ended = 0;
+    {
+        data::Database killed = demo.attachAgain();
+        data::Transaction tr(killed);
+        desk::WorkArea work(tr);
+        ended = work.GECNO();
+        offerOne(tr, ended);
+        tr.commit();  // committed, then the desk is gone without cleaning up
+    }
+    data::Database liveDb = demo.attachAgain();
+    data::Transaction liveTr(liveDb);
+    desk::WorkArea live(liveTr);
+    offerOne(liveTr, live.GECNO());
+    liveTr.commitRetaining();
+
+    data::Transaction tr(demo.db());
+    EXPECT_EQ(desk::removeStaleWork(tr), 1);
+    tr.commit();
+    EXPECT_EQ(rowsOf(ended), 0);
+    EXPECT_EQ(rowsOf(live.GECNO()), 1);
+}
 
 // The checker on a few payments of one embedded desk: clean as recorded,
 // and each broken promise, made by hand, is found.

@@ -1,5 +1,6 @@
 #include "common/datetime.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <array>
@@ -59,14 +60,11 @@ QString formatDate(const QDate& date) {
 }
 
 QDate parseDate(const QString& text) {
-    const QStringList parts = text.trimmed().split('.');
-    if (parts.size() != 3) return {};
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = parts[0].trimmed().toInt(&okDay);
-    const int month = parts[1].trimmed().toInt(&okMonth);
-    const int year = parts[2].trimmed().toInt(&okYear);
-    if (!okDay || !okMonth || !okYear || parts[2].trimmed().size() != 4) return {};
-    return QDate(year, month, day);  // invalid for 31.02.2024 and the like
+    // Digits only: a sign or a space inside a part is not a date.
+    static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch()) return {};
+    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());  // invalid for 31.02.2024
 }
 
 QString monthName(int month) {

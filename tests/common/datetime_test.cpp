@@ -55,6 +55,10 @@ TEST(DateTime, ParsesAndFormatsDayMonthYear) {
         {"13.12.26", QDate()},  // the year has four digits
         {"  .  .    ", QDate()},
         {"13/12/2026", QDate()},
+        {"13.12.-026", QDate()},  // found by fuzzing: a sign made a negative year
+        {"+1.12.2026", QDate()},
+        {"1. 2.2024", QDate()},
+        {" 01.02.2024 ", QDate(2024, 2, 1)},
     };
     for (const Case& c : cases) EXPECT_EQ(parseDate(c.text), c.expected) << c.text;
     EXPECT_EQ(formatDate(QDate(2025, 1, 5)), "05.01.2025");

@@ -56,6 +56,8 @@ QuickSearchResult EntryQueries::byRegistry(int teksicno) {
 }
 
 QuickSearchResult EntryQueries::byIdentity(const QString& tckno) {
+    // An identity number has eleven digits; a longer text matches no record.
+    if (tckno.size() > 11) return {};
     data::Statement st(tr_, "SELECT FIRST 1 TEKSICNO FROM SICIL WHERE TCKNO=:T ORDER BY TEKSICNO");
     return movedTo(st.bind("T", tckno));
 }

@@ -1,0 +1,61 @@
+#pragma once
+// Pieces shared by the receipt layouts: the picked rows as printed, the
+// amount texts and the texts every layout writes the same way.
+
+#include <QString>
+
+#include <vector>
+
+#include "desk/receipt.h"
+
+namespace mrx::desk::receipt {
+
+// A picked row (GECTHS) with the name of its account.
+struct PickedRow {
+    int KAYNO = 0, HARNO = 0, THKFISNO = 0, MUKNO = 0, TAKNO = 0;
+    QString TUR, YHKOD, YIL;
+    QString DONEM;  // the period as text; empty when none
+    QString YHADI;  // the account's name (HESKOD)
+    QString HESAD;  // the account's name, or the kind of instalment
+    Money TUTAR, KDV, GEC;
+    [[nodiscard]] Money TOPLAM() const { return TUTAR + KDV + GEC; }
+    [[nodiscard]] QString DONAD() const { return YIL + '/' + DONEM; }
+    [[nodiscard]] bool water() const { return TUR == QLatin1String("1"); }
+};
+
+// What every layout prints from: the screen's values and the picked rows in
+// the order they were picked.
+struct Context {
+    data::Transaction& tr;
+    const ReceiptInput& in;
+    std::vector<PickedRow> rows;
+    Totals totals;
+
+    // The payer: the registry name, or a description starting with "-".
+    [[nodiscard]] QString nameOrDescription() const;
+    [[nodiscard]] QString subscriber() const;
+    [[nodiscard]] QString date() const;
+    [[nodiscard]] int registry() const { return in.STSICNO.toInt(); }
+};
+
+[[nodiscard]] Context readContext(data::Transaction& tr, const ReceiptInput& in);
+
+// The amount right-aligned in a field of `width` characters plus its two
+// decimals. A wider amount keeps its right edge and grows to the left.
+[[nodiscard]] QString amountText(Money amount, int width);
+void putAmount(CharPage& page, int column, int line, Money amount, int width, const QString& suffix = {});
+// The amount in words.
+[[nodiscard]] QString words(Money amount);
+// "#,0.00".
+[[nodiscard]] QString grouped(Money amount);
+
+// YIL "/" DONEM and the first 23 characters of the account's name.
+[[nodiscard]] QString lineText(const PickedRow& row);
+// "Kdv Tutarı:" VAT and "Gecikme Bedeli:" surcharge, each only when above 0.
+[[nodiscard]] QString vatSurchargeText(Money kdv, Money gec);
+
+// The layouts.
+[[nodiscard]] Receipt builtinReceipt(const Context& c, int layout);
+[[nodiscard]] Receipt formReceipt(const Context& c);
+
+}  // namespace mrx::desk::receipt

@@ -1,0 +1,126 @@
+#pragma once
+// Receipts on a throwaway database: a few accounts and period names, picked
+// rows written straight into the work table under one work number, and the
+// screen's values of a cash collection at desk 1 (series "AB12", receipt 42).
+// Pages are compared whole, against the texts expected at their cells.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "admin/receipt_layout.h"
+#include "data/database.h"
+#include "desk/desk_test_support.h"
+#include "desk/receipt.h"
+#include "support/qt_print.h"
+#include "support/test_db.h"
+
+namespace mrx::desk::test {
+
+// A picked row (GECTHS) of the fixture; year 2026.
+struct Pick {
+    int THKFISNO;
+    const char* TUR;
+    const char* YHKOD;
+    int DONEM;
+    const char* TUTAR;
+    const char* KDV = "0,00";
+    const char* GEC = "0,00";
+    int MUKNO = 55;
+    int TAKNO = 0;
+};
+
+// A cleaning-tax line with VAT and surcharge, and a property-tax line.
+inline const Pick kCleaning{100, "6", "12", 1, "100,00", "18,00", "2,50"};
+inline const Pick kProperty{200, "2", "20", 2, "1.234,50"};
+
+// A text expected at (column, line).
+struct Cell {
+    int column, line;
+    QString text;
+};
+
+// The page holds these texts and nothing else.
+inline void expectPage(const CharPage& actual, const std::vector<Cell>& cells) {
+    CharPage expected;
+    for (const Cell& c : cells) expected.KONUMYAZ(c.column, c.line, c.text);
+    EXPECT_EQ(actual.toText(), expected.toText());
+}
+
+inline const QString kAddress = QStringLiteral("Cumhuriyet Mah. Atatürk Cad. No:5");
+
+class ReceiptTest : public testing::Test {
+protected:
+    static constexpr int kWork = 900;
+
+    void SetUp() override {
+        static constexpr const char* kDefinitions[] = {
+            "INSERT INTO HESKOD (TUR,YHKOD,YHADI) VALUES ('6','12','Cevre Temizlik Vergisi')",
+            "INSERT INTO HESKOD (TUR,YHKOD,YHADI) VALUES ('2','20','Emlak Vergisi')",
+            "INSERT INTO HESKOD (TUR,YHKOD,YHADI) VALUES ('1','01','Su Bedeli')",
+            "INSERT INTO HESKOD (TUR,YHKOD,YHADI) VALUES ('1','02','Atiksu Bedeli')",
+            "INSERT INTO HESKOD (TUR,YHKOD,YHADI) VALUES ('6','01','Ilan Harci')",
+            "INSERT INTO DONEM (TUR,DON,DONEM) VALUES ('3',1,'Ocak')",
+            "INSERT INTO DONEM (TUR,DON,DONEM) VALUES ('3',2,'Şubat')",
+            // Period names of another kind are not the receipt's.
+            "INSERT INTO DONEM (TUR,DON,DONEM) VALUES ('1',1,'1. Taksit')",
+        };
+        for (const char* sql : kDefinitions) exec(sql);
+    }
+
+    void exec(const std::string& sql) { test::exec(db.db(), sql); }
+
+    // The rows, picked in this order.
+    void pick(const std::vector<Pick>& rows) {
+        data::Transaction tr(db.db());
+        data::Statement st(tr,
+                           "INSERT INTO GECTHS (USRNO,KAYNO,HARNO,THKFISNO,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,TUR,MUKNO,"
+                           "TAKNO,YFISNO,TAKFISNO) VALUES (:G,:K,:H,:T,'2026',:D,:Y,:TUT,:KDV,:GEC,:TUR,:M,:TAK,0,0)");
+        int kayno = 0;
+        for (const Pick& p : rows) {
+            ++kayno;
+            st.bind("G", kWork).bind("K", kayno).bind("H", 1000 + kayno).bind("T", p.THKFISNO);
+            st.bind("D", p.DONEM).bind("Y", p.YHKOD).bind("TUT", m(p.TUTAR)).bind("KDV", m(p.KDV));
+            st.bind("GEC", m(p.GEC)).bind("TUR", p.TUR).bind("M", p.MUKNO).bind("TAK", p.TAKNO);
+            st.execute();
+        }
+        tr.commit();
+    }
+
+    // The screen's values of a cash collection of record 8001, subscriber 55.
+    static ReceiptInput input(const char* layout) {
+        ReceiptInput in;
+        in.GECNO = kWork;
+        in.BFORM = layout;
+        in.EMAKNO = "42";
+        in.ETAR = QDate(2026, 3, 15);
+        in.ESERI = "AB12";
+        in.EVNO = 1;
+        in.EDUZ = "Ayşe Yılmaz";
+        in.STBILGI = "Özlem Koç";
+        in.STSICNO = "8001";
+        in.STADR = kAddress;
+        in.THSMUKNO = 55;
+        return in;
+    }
+
+    Receipt build(const ReceiptInput& in) {
+        data::Transaction tr(db.db());
+        return buildReceipt(tr, in);
+    }
+
+    // The defined layout: the one a new installation starts with, changed by `change`.
+    void useLayout(const std::function<void(admin::LayoutRow&)>& change) {
+        admin::LayoutRow row = admin::defaultReceiptLayout();
+        change(row);
+        data::Transaction tr(db.db());
+        (void)admin::saveLayout(tr, row);
+        tr.commit();
+    }
+
+    mrx::test::TempDatabase db;
+};
+
+}  // namespace mrx::desk::test

@@ -11,6 +11,13 @@
 
 namespace mrx::tools {
 
+namespace {
+
+// "Kayıt Suret Harcı", a fee taken over the counter.
+constexpr const char* kCounterFee = "56";
+
+}  // namespace
+
 HeadlessDesk::HeadlessDesk(app::Session& session) : session_(session) {}
 
 QString HeadlessDesk::login(const QString& user, const QString& password) {
@@ -48,8 +55,14 @@ DeskOutcome HeadlessDesk::collect(int teksicno, bool partial, int cotur, std::mt
          desk::THKAC(session_.IBTransaction1(), work.GECNO(), {}, desk::OfferedOrder::VadeT, now)) {
         if (row.TOPLAM > Money()) kaynos.push_back(row.KAYNO);
     }
-    if (kaynos.empty()) return out;
-    (void)work.picker().pickAll(kaynos);
+    if (!kaynos.empty()) (void)work.picker().pickAll(kaynos);
+    // A counter fee with no accrual behind it: alone when nothing is open,
+    // now and then beside the debts.
+    Money fee;
+    if (kaynos.empty() || std::uniform_int_distribution<int>(1, 5)(dice) == 1) {
+        fee = Money::fromLira(std::uniform_int_distribution<std::int64_t>(5, 500)(dice));
+        (void)work.picker().addFreeLine(QString::fromLatin1(kCounterFee), fee);
+    }
     const Money total = work.picker().pickedTotals().TOPLAM();
     if (!(total > Money())) return out;
 
@@ -64,12 +77,13 @@ DeskOutcome HeadlessDesk::collect(int teksicno, bool partial, int cotur, std::mt
     in.EDUZ = session_.run.user.USRACIK;
     in.now = now;
     in.confirm = [](const QString&) { return true; };
-    if (partial) {
-        // A share of the first picked row and everything before it keeps
-        // the amount away from the middle of an instalment most of the time.
-        const auto share = std::uniform_int_distribution<std::int64_t>(1, 99)(dice);
-        in.THSTUTAR = std::max(Money::fromKurus(1),
-                               total.multipliedBy(static_cast<long double>(share) / 100.0L).roundedToKurus());
+    if (partial && total > fee) {
+        // The counter fee is taken whole (it cannot be split); a share of the
+        // debts beside it.
+        const auto share = std::uniform_int_distribution<int>(1, 99)(dice);
+        in.THSTUTAR = fee + std::max(Money::fromKurus(1), (total - fee)
+                                                               .multipliedBy(static_cast<long double>(share) / 100.0L)
+                                                               .roundedToKurus());
     }
     out.asked = in.THSTUTAR;
     const desk::RecordingResult r = desk::CollectionRecording(session_).KAYITISLEMI(in);

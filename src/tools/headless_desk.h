@@ -37,7 +37,8 @@ public:
     // else why not.
     [[nodiscard]] QString login(const QString& user, const QString& password);
 
-    // One collection of record `teksicno`: every open debt picked; with
+    // One collection of record `teksicno`: every open debt picked, and a
+    // counter fee with it now and then (alone when nothing is open); with
     // `partial` only part of it paid (a share drawn from `dice`). `cotur` is
     // the payment type's item ("Nakit" 0, "Kredi Kartı" 1, "Banka" 2, ...).
     [[nodiscard]] DeskOutcome collect(int teksicno, bool partial, int cotur, std::mt19937& dice);

@@ -137,7 +137,11 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         d.process->waitForFinished(-1);
         d.output += QString::fromUtf8(d.process->readAllStandardOutput());
         for (const tools::Acknowledged& a : tools::acknowledgedLines(d.output)) outcome.acknowledged.push_back(a);
-        outcome.refused += static_cast<int>(d.output.count(QStringLiteral("REFUSED")));
+        for (const QString& line : d.output.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1String("REFUSED"))) continue;
+            ++outcome.refused;
+            ++outcome.refusals[line.section(QStringLiteral("message="), 1).left(70)];
+        }
     }
     return outcome;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct StormSize {
 struct StormOutcome {
     std::vector<tools::Acknowledged> acknowledged;
     int refused = 0;    // conflicts and refusals the desks met
+    std::map<QString, int> refusals;  // by message
     int killed = 0;     // desk processes killed
     int firstVoucher = 0;
 };

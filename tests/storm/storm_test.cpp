@@ -24,6 +24,7 @@ void report(const char* what, const StormOutcome& o, const tools::StormReport& r
                 "violations=%lld\n",
                 what, size.desks, size.payments, r.vouchers, o.acknowledged.size(), o.refused, o.killed,
                 static_cast<long long>(r.violations.size()));
+    for (const auto& [message, count] : o.refusals) std::printf("  refused %dx: %s\n", count, qPrintable(message));
 }
 
 class StormTest : public testing::TestWithParam<const char*> {};

@@ -6,7 +6,7 @@ namespace mrx::desk {
 
 namespace {
 
-LoadRequest loadRequest(const app::Session& session, const HandOver& h, DateTime now) {
+LoadRequest loadRequest(const app::Session& session, const HandOver& h, DateTime now, bool variant) {
     LoadRequest rq;
     rq.TEKSICNO = h.THSTEKSICNO;
     rq.MUKNO = h.THSMUKNO;
@@ -15,10 +15,11 @@ LoadRequest loadRequest(const app::Session& session, const HandOver& h, DateTime
     rq.now = now;
     rq.THKTHSPK = session.run.THKTHSPK;
     rq.TAHAKPK = session.run.TAHAKPK;
+    rq.variant = variant;
     return rq;
 }
 
-PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTime now) {
+PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTime now, bool variant) {
     PickSettings s;
     s.TEKSICNO = h.THSTEKSICNO;
     s.MUKNO = h.THSMUKNO;
@@ -29,6 +30,7 @@ PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTi
     s.YIL = session.settings.YIL;
     s.AY = session.run.AY;
     s.vat = vatSettings(session.definitions);
+    s.registryGuard = !variant;
     return s;
 }
 
@@ -38,10 +40,10 @@ SurchargeSettings surchargeSettings(const app::Definitions& d) { return {d.GBSEK
 
 VatSettings vatSettings(const app::Definitions& d) { return {d.KDVSEK, d.KDVOR, d.YUV}; }
 
-CollectionWork::CollectionWork(app::Session& session, const HandOver& handOver, DateTime now)
+CollectionWork::CollectionWork(app::Session& session, const HandOver& handOver, DateTime now, bool variant)
     : work_(session.IBTransaction1()),
       rules_(app::loadSurchargeRules(session.IBTransaction1(), surchargeSettings(session.definitions))),
-      load_(THKDOLDUR(session.IBTransaction1(), work_.GECNO(), loadRequest(session, handOver, now), rules_)),
-      picker_(session.IBTransaction1(), work_.GECNO(), pickSettings(session, handOver, now), rules_) {}
+      load_(THKDOLDUR(session.IBTransaction1(), work_.GECNO(), loadRequest(session, handOver, now, variant), rules_)),
+      picker_(session.IBTransaction1(), work_.GECNO(), pickSettings(session, handOver, now, variant), rules_) {}
 
 }  // namespace mrx::desk

@@ -25,7 +25,8 @@ class CollectionWork {
 public:
     // Draws the work number and loads the record's open debts, surcharges
     // computed for a payment today, in the session's main transaction.
-    CollectionWork(app::Session& session, const HandOver& handOver, DateTime now);
+    // `variant`: the load and the picking of the older collection screen.
+    CollectionWork(app::Session& session, const HandOver& handOver, DateTime now, bool variant = false);
 
     [[nodiscard]] int GECNO() const { return work_.GECNO(); }
     [[nodiscard]] const LoadOutcome& load() const { return load_; }

@@ -27,8 +27,13 @@ void bindRecord(data::Statement& st, const LoadRequest& rq) {
     if (rq.TEKMUK) st.bind("MN", rq.MUKNO);
 }
 
+// The registry number the rows carry for the consistency guard of the pick.
+std::optional<int> guardNumber(const LoadRequest& rq) {
+    return rq.variant ? std::nullopt : std::optional<int>(rq.TEKSICNO);
+}
+
 // The offered row of the instalment a line belongs to, without its amounts.
-OfferedRow instalmentOf(const data::Statement& line, int teksicno) {
+OfferedRow instalmentOf(const data::Statement& line, std::optional<int> tut3) {
     OfferedRow r;
     r.TARIH = line.date("TARIH");
     r.THKFISNO = line.integer("THKFISNO");
@@ -40,7 +45,7 @@ OfferedRow instalmentOf(const data::Statement& line, int teksicno) {
     r.TAKNO = line.integer("TAKNO");
     r.YFISNO = line.integer("YFISNO");
     r.TAKFISNO = line.integer("TAKFISNO");
-    r.TUT3 = teksicno;
+    r.TUT3 = tut3;
     return r;
 }
 
@@ -102,8 +107,8 @@ void Loader::wholeVouchers() {
             row.THSDUR = "T";
             row.TUR = tur;
             row.MUKNO = mukno;
-            row.TUT3 = rq_.TEKSICNO;
-            row.TUT2 = Money();
+            row.TUT3 = guardNumber(rq_);
+            if (!rq_.variant) row.TUT2 = Money();
             enforcement = lines.integer("EICRNO") > 0;
             any = true;
         }
@@ -140,7 +145,7 @@ void Loader::writeWhole(OfferedRow& row, bool enforcement, const MeterReadings& 
     row.YED = enforcement ? QStringLiteral("İcr") : QString();
     if (row.TUR == "1") {
         if (const auto it = meter.find({row.THKFISNO, row.MUKNO}); it != meter.end())
-            row.YED = withMeterText(row.YED, it->second);
+            row.YED = withMeterText(row.YED, it->second, rq_.variant);
     }
     writer_.write(row);
 }
@@ -184,7 +189,7 @@ void Loader::lineVouchers() {
                           lines.text("ADA").trimmed(), lines.text("PARSEL").trimmed(),
                           lines.text("CILT").trimmed(), lines.text("SAYFA").trimmed()});
         }
-        row.TUT3 = rq_.TEKSICNO;
+        row.TUT3 = guardNumber(rq_);
         writer_.write(row);
     }
 }
@@ -211,7 +216,7 @@ void Loader::instalments() {
         writer_.write(group);
     };
     while (lines.next()) {
-        const OfferedRow key = instalmentOf(lines, rq_.TEKSICNO);
+        const OfferedRow key = instalmentOf(lines, guardNumber(rq_));
         if (!any || !sameInstalment(key, group)) {
             flush();
             group = key;
@@ -220,7 +225,9 @@ void Loader::instalments() {
         const Money tutar = lines.money("TUTAR"), kdv = lines.money("KDV");
         group.TUTAR += tutar;
         group.KDV += kdv;
-        group.GEC += surcharge(group.TUR, kInstalmentAccount, tutar + kdv, group.VTAR, group.TARIH);
+        // The older screen charges a surcharge on instalments of restructured debts only.
+        if (!rq_.variant || group.YFISNO > 0)
+            group.GEC += surcharge(group.TUR, kInstalmentAccount, tutar + kdv, group.VTAR, group.TARIH);
     }
     flush();
 }

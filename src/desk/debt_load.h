@@ -23,6 +23,10 @@ struct LoadRequest {
     // Primary-key index names of THKTHS and TAHAK for the forced plans;
     // an empty name leaves the plan out.
     QString THKTHSPK, TAHAKPK;
+    // The older collection screen's load: its rows carry no registry number
+    // for the consistency guard, its meter text is the short one and only
+    // instalments of restructured debts carry a surcharge.
+    bool variant = false;
 };
 
 // The accrual account of restructuring and instalment rows.

@@ -94,7 +94,7 @@ bool DebtPicker::readOffered(int kayno, Offered& r) {
 Verdict DebtPicker::pick(int kayno) {
     Offered row;
     if (!readOffered(kayno, row) || row.TUTAR + row.KDV <= Money()) return {};
-    const bool otherRecord = row.TUT3 != s_.TEKSICNO;
+    const bool otherRecord = s_.registryGuard && row.TUT3 != s_.TEKSICNO;
     if (s_.TEKMUK ? otherRecord && row.MUKNO != s_.MUKNO : otherRecord) return {false, kGuardMessage};
     if (row.YHKOD == kInstalmentAccount && row.TAKNO == 0) return {false, kNoInstalmentMessage};
     if (row.THSDUR == "T") {

@@ -27,6 +27,9 @@ struct PickSettings {
     QString YIL{};  // work year, the year of free lines
     int AY = 0;     // month of the start date, the period of free lines
     VatSettings vat{};
+    // Rows loaded for another registry record are refused (the older
+    // collection screen has no such check).
+    bool registryGuard = true;
 };
 
 // The answer to a request; `message` is what the screen shows (empty: nothing).

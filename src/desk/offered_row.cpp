@@ -33,10 +33,10 @@ void OfferedRowWriter::write(const OfferedRow& r) {
     ++kayno_;
 }
 
-QString withMeterText(QString yed, const MeterReading& reading) {
+QString withMeterText(QString yed, const MeterReading& reading, bool variant) {
     if (!yed.isEmpty()) yed += ' ';
-    if (!reading.TURADI.isEmpty()) yed += QStringLiteral("MESKEN");
-    appendWhenSet(yed, " Syc:", reading.SAYDRM);
+    if (!variant && !reading.TURADI.isEmpty()) yed += QStringLiteral("MESKEN");
+    appendWhenSet(yed, variant ? " Say:" : " Syc:", reading.SAYDRM);
     if (reading.ISLKOD == "1") yed += QStringLiteral(" (Okundu)");
     if (reading.ISLKOD == "4") yed += QStringLiteral(" (Ortalama)");
     appendWhenSet(yed, " Sarf:", reading.SARF);

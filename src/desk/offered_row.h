@@ -29,7 +29,7 @@ struct OfferedRow {
     QString YED;
     int YFISNO = 0;
     std::optional<int> TAKFISNO;
-    int TUT3 = 0;              // the registry number the row was loaded for
+    std::optional<int> TUT3;   // the registry number the row was loaded for
     std::optional<Money> TUT2;  // deduction of whole-voucher rows
 };
 
@@ -47,11 +47,12 @@ private:
 };
 
 // The extra text of a water voucher with a meter reading: subscriber type,
-// meter state, how the reading was taken and the consumption.
+// meter state, how the reading was taken and the consumption. The older
+// collection screen writes the meter state as " Say:" and no subscriber type.
 struct MeterReading {
     QString TURADI, SAYDRM, ISLKOD, SARF;
 };
-[[nodiscard]] QString withMeterText(QString yed, const MeterReading& reading);
+[[nodiscard]] QString withMeterText(QString yed, const MeterReading& reading, bool variant);
 
 // The extra text of a property-tax line: the declaration's number, the use
 // of a building and its land-register references.

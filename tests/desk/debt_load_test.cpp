@@ -28,13 +28,20 @@ struct Offered {
     QDate VTAR;
 };
 
-std::vector<Offered> offeredRows(data::Transaction& tr, int gecno) {
-    data::Statement st(tr, "SELECT THSDUR,THKFISNO,HARNO,MUKNO,ACIK,TUTAR,KDV,GEC,YHKOD,TAKNO,YED,VTAR,TUT3 "
+// The rows of a load; every row carries the registry number for the
+// consistency guard, or none at all (`guard` false).
+std::vector<Offered> offeredRows(data::Transaction& tr, int gecno, bool guard = true) {
+    data::Statement st(tr, "SELECT THSDUR,THKFISNO,HARNO,MUKNO,ACIK,TUTAR,KDV,GEC,YHKOD,TAKNO,YED,VTAR,TUT3,TUT2 "
                            "FROM GECTHK WHERE USRNO=:G ORDER BY KAYNO");
     st.bind("G", gecno);
     std::vector<Offered> rows;
     while (st.next()) {
-        EXPECT_EQ(st.integer("TUT3"), kRecord);
+        if (guard) {
+            EXPECT_EQ(st.integer("TUT3"), kRecord);
+        } else {
+            EXPECT_TRUE(st.isNull("TUT3"));
+            EXPECT_TRUE(st.isNull("TUT2"));
+        }
         rows.push_back({st.text("THSDUR"), st.integer("THKFISNO"), st.integer("HARNO"), st.integer("MUKNO"),
                         st.text("ACIK"), st.money("TUTAR"), st.money("KDV"), st.money("GEC"), st.text("YHKOD"),
                         st.integer("TAKNO"), st.text("YED"), st.date("VTAR")});
@@ -86,6 +93,27 @@ TEST_F(DebtFixture, LoadOffersEveryKindOfRowWithItsSurcharge) {
     EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
     EXPECT_EQ(out.rows, 7);
     expectRows(offeredRows(tr, work.GECNO()), kAllRows);
+}
+
+// The older collection screen's load: no registry number on the rows, the
+// short meter text, and a surcharge on restructured instalments only (plan
+// 301 falls due on the day of voucher 300's first instalment here).
+TEST_F(DebtFixture, VariantLoadCarriesNoGuardAndChargesOnlyRestructuring) {
+    exec(db.db(), "UPDATE THKTHS SET VTAR='2026-01-14' WHERE HARNO=3011");
+    std::vector<Offered> normal = kAllRows, variant = kAllRows;
+    normal[6].VTAR = variant[6].VTAR = QDate(2026, 1, 14);
+    normal[6].GEC = m("0,60");  // 80,00 one month at 0,75 %
+    variant[1].YED = " Say:Normal (Okundu) Sarf:12";
+    for (bool older : {false, true}) {
+        SCOPED_TRACE(older);
+        data::Transaction tr(db.db());
+        WorkArea work(tr);
+        LoadRequest rq = request();
+        rq.variant = older;
+        const LoadOutcome out = THKDOLDUR(tr, work.GECNO(), rq, rules(tr));
+        EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+        expectRows(offeredRows(tr, work.GECNO(), !older), older ? variant : normal);
+    }
 }
 
 TEST_F(DebtFixture, SingleSubscriberLoadsOnlyThatSubscriber) {
@@ -167,14 +195,17 @@ TEST(OfferedTexts, MeterAndDeclarationTexts) {
     struct MeterCase {
         QString yed;
         MeterReading reading;
+        bool variant;
         QString want;
     };
     const MeterCase meters[] = {
-        {"", {"Mesken", "Normal", "1", "12"}, "MESKEN Syc:Normal (Okundu) Sarf:12"},
-        {"İcr", {"", "", "4", ""}, "İcr  (Ortalama)"},
-        {"", {"", "Arızalı", "2", "0"}, " Syc:Arızalı Sarf:0"},
+        {"", {"Mesken", "Normal", "1", "12"}, false, "MESKEN Syc:Normal (Okundu) Sarf:12"},
+        {"İcr", {"", "", "4", ""}, false, "İcr  (Ortalama)"},
+        {"", {"", "Arızalı", "2", "0"}, false, " Syc:Arızalı Sarf:0"},
+        // The older screen names no subscriber type and writes "Say:".
+        {"İcr", {"Mesken", "Normal", "1", "12"}, true, "İcr  Say:Normal (Okundu) Sarf:12"},
     };
-    for (const MeterCase& c : meters) EXPECT_EQ(withMeterText(c.yed, c.reading), c.want);
+    for (const MeterCase& c : meters) EXPECT_EQ(withMeterText(c.yed, c.reading, c.variant), c.want);
     struct DeclarationCase {
         QString yed;
         Declaration d;

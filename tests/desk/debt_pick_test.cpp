@@ -116,6 +116,7 @@ TEST_F(PickTest, RefusedRowsLeaveThePickedRowsAsTheyWere) {
         int mukno;
         bool done;
         QString message;
+        bool guard = true;
     };
     const Case cases[] = {
         {"zero total", 50, false, 0, false, ""},
@@ -125,10 +126,15 @@ TEST_F(PickTest, RefusedRowsLeaveThePickedRowsAsTheyWere) {
         // One subscriber: another record's row passes when it is the chosen subscriber's.
         {"other record, chosen subscriber", 53, true, 55, true, ""},
         {"other record, other subscriber", 54, true, 55, false, DebtPicker::kGuardMessage},
+        // The older collection screen has no consistency guard; its other checks stay.
+        {"without guard, other record", 54, true, 55, true, "", false},
+        {"without guard, instalment number", 52, false, 0, false, DebtPicker::kNoInstalmentMessage, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DebtPicker p = picker(settings(true, c.tekmuk, c.mukno));
+        PickSettings s = settings(true, c.tekmuk, c.mukno);
+        s.registryGuard = c.guard;
+        DebtPicker p = picker(s);
         const Verdict v = p.pick(c.kayno);
         EXPECT_EQ(v.done, c.done);
         EXPECT_EQ(v.message, c.message);

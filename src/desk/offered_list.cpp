@@ -75,7 +75,8 @@ std::array<QString, 6> searchPatterns(const QString& text) {
 
 std::vector<OfferedListRow> THKAC(data::Transaction& tr, int gecno, const OfferedFilter& filter, OfferedOrder order,
                                   DateTime now) {
-    data::Statement st(tr, "SELECT KAYNO,THSDUR,TUR,YIL,YHKOD,ACIK,YED,MUKNO,DONEM,TAKNO,VTAR,TUTAR,KDV,GEC FROM GECTHK" +
+    data::Statement st(tr, "SELECT KAYNO,THSDUR,TUR,YIL,YHKOD,ACIK,YED,MUKNO,DONEM,TAKNO,THKFISNO,VTAR,TUTAR,KDV,GEC"
+                           " FROM GECTHK" +
                                conditions(filter) + orderBy(order));
     bindFilter(st, gecno, filter);
     const DateTime overdueBefore = now.addDays(-1);
@@ -92,8 +93,11 @@ std::vector<OfferedListRow> THKAC(data::Transaction& tr, int gecno, const Offere
         r.MUKNO = st.integer("MUKNO");
         r.DONEM = st.integer("DONEM");
         r.TAKNO = st.integer("TAKNO");
+        r.THKFISNO = st.integer("THKFISNO");
         r.VTAR = st.date("VTAR");
-        r.TOPLAM = st.money("TUTAR") + st.money("KDV");
+        r.TUTAR = st.money("TUTAR");
+        r.KDV = st.money("KDV");
+        r.TOPLAM = r.TUTAR + r.KDV;
         r.GEC = st.money("GEC");
         if (r.THSDUR == "A" && r.VTAR.isValid() && DateTime::of(r.VTAR) < overdueBefore)
             r.DUR = QStringLiteral("Vadesi Geçmiş");

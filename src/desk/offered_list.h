@@ -33,9 +33,9 @@ struct OfferedFilter {
 struct OfferedListRow {
     int KAYNO = 0;
     QString THSDUR, TUR, YIL, YHKOD, ACIK, YED;
-    int MUKNO = 0, DONEM = 0, TAKNO = 0;
+    int MUKNO = 0, DONEM = 0, TAKNO = 0, THKFISNO = 0;
     QDate VTAR;
-    Money TOPLAM, GEC;
+    Money TUTAR, KDV, TOPLAM, GEC;
     QString DUR;  // "Vadesi Geçmiş" for an overdue line row
 };
 

@@ -1,0 +1,329 @@
+// The collection screen's widgets: the record's header, the voucher fields,
+// the offered debts with their filters and details, the picked rows with
+// their totals and the row of keys.
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/frm_psswd.h"
+#include "desk/frm_tahsil.h"
+#include "ui/date_edit.h"
+#include "ui/grid.h"
+
+namespace mrx::desk {
+
+namespace {
+
+QLabel* named(const char* name, const QString& text = QString()) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+// A total: right-aligned, framed.
+QLabel* total(const char* name) {
+    QLabel* label = named(name, QStringLiteral("0,00"));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumWidth(100);
+    return label;
+}
+
+QComboBox* box(const char* name, const QStringList& items = {}) {
+    auto* combo = new QComboBox;
+    combo->setObjectName(QLatin1String(name));
+    combo->addItems(items);
+    return combo;
+}
+
+QTableWidget* grid(const char* name, const QStringList& headings) {
+    QTableWidget* g = ui::makeGrid(name, headings);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    return g;
+}
+
+QAction* item(const char* name, const QString& caption, QTableWidget* owner) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(QLatin1String(name));
+    owner->addAction(action);
+    return action;
+}
+
+// A grid of captions beside their values, `columns` pairs a line.
+QGridLayout* captioned(const std::vector<std::pair<QString, QWidget*>>& fields, int columns) {
+    auto* layout = new QGridLayout;
+    int at = 0;
+    for (const auto& [caption, field] : fields) {
+        layout->addWidget(new QLabel(caption), at / columns, 2 * (at % columns));
+        layout->addWidget(field, at / columns, 2 * (at % columns) + 1);
+        ++at;
+    }
+    return layout;
+}
+
+}  // namespace
+
+void TFRMTAHSIL::buildWidgets() {
+    auto* body = new QVBoxLayout;
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildHeader(), 3);
+    top->addWidget(buildVoucherPanel(), 2);
+    body->addLayout(top);
+    body->addWidget(buildFilters());
+    body->addLayout(buildOffered(), 1);
+    body->addLayout(buildPicked(), 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addLayout(buildButtons());
+    resize(1000, 720);
+}
+
+QFrame* TFRMTAHSIL::buildHeader() {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    STSICNO = named("STSICNO");
+    STTCK = named("STTCK");
+    STBILGI = named("STBILGI");
+    STBABA = named("STBABA");
+    STADR = named("STADR");
+    STADR->setWordWrap(true);
+    STCINS = named("STCINS");
+    STMES = named("STMES");
+    auto* registry = new QHBoxLayout;
+    registry->addWidget(STSICNO);
+    registry->addWidget(STTCK, 1);
+    auto* registryBox = new QWidget;
+    registryBox->setLayout(registry);
+    QGridLayout* fields = captioned({{QStringLiteral(" Ortak Sicil"), registryBox},
+                                     {QStringLiteral(" Adı Soyadı"), STBILGI},
+                                     {QStringLiteral(" Baba Adı"), STBABA},
+                                     {QStringLiteral(" Adresi"), STADR},
+                                     {QStringLiteral(" Cinsiyeti"), STCINS},
+                                     {QStringLiteral(" Mesleği"), STMES}},
+                                    1);
+    fields->setColumnStretch(1, 1);
+    fields->setVerticalSpacing(2);
+    panel->setLayout(fields);
+    return panel;
+}
+
+QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
+    auto* panel = new QGroupBox(QStringLiteral("TAHSİLAT FİŞİ BİLGİLERİ"));
+    panel->setObjectName(QStringLiteral("Panel2"));
+    EFISNO = app::namedEdit("EFISNO");
+    EFISNO->setReadOnly(true);
+    ETAR = new ui::TurkishDateEdit;
+    ETAR->setObjectName(QStringLiteral("ETAR"));
+    EMAKNO = app::namedEdit("EMAKNO");
+    EBELNO = app::namedEdit("EBELNO");
+    EBELNO->setToolTip(QStringLiteral("Belge Numarası"));
+    for (QLineEdit* number : {EMAKNO, EBELNO}) {
+        number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
+    }
+    COTUR = box("COTUR", paymentTypeItems());
+    EVNO = app::namedEdit("EVNO");
+    EVNO->setReadOnly(true);
+    ESERI = app::namedEdit("ESERI");
+    EACIK = app::namedEdit("EACIK");
+    EDUZ = app::namedEdit("EDUZ");
+    EDUZ->setReadOnly(true);
+    LMAKNO = named("LMAKNO");
+    LNUMBER = named("LNUMBER", numberCaption(0));
+    CBGRP = new QCheckBox(QStringLiteral("Grup Yazdır."));
+    CBGRP->setObjectName(QStringLiteral("CBGRP"));
+
+    auto* numbers = new QHBoxLayout;
+    numbers->addWidget(EMAKNO);
+    numbers->addWidget(EBELNO);
+    numbers->addWidget(LMAKNO);
+    auto* desk = new QHBoxLayout;
+    desk->addWidget(EVNO);
+    desk->addWidget(ESERI);
+    auto* form = new QGridLayout(panel);
+    int row = 0;
+    const auto add = [&](QWidget* caption, QWidget* field, QLayout* fields = nullptr) {
+        form->addWidget(caption, row, 0);
+        if (fields != nullptr) {
+            form->addLayout(fields, row++, 1);
+        } else {
+            form->addWidget(field, row++, 1);
+        }
+    };
+    add(new QLabel(QStringLiteral(" Fiş No")), EFISNO);
+    add(new QLabel(QStringLiteral(" Fiş Tarihi")), ETAR);
+    add(LNUMBER, nullptr, numbers);
+    add(new QLabel(QStringLiteral(" Ödeme Türü")), COTUR);
+    add(new QLabel(QStringLiteral(" Vez.No/Seri")), nullptr, desk);
+    add(new QLabel(QStringLiteral(" Açıklama")), EACIK);
+    add(new QLabel(QStringLiteral(" Düzenleyen")), EDUZ);
+    form->addWidget(CBGRP, row, 1);
+    return panel;
+}
+
+QFrame* TFRMTAHSIL::buildFilters() {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("Panel3"));
+    panel->setProperty("panel", true);
+    panel->setFrameShape(QFrame::StyledPanel);
+    CBPTUR = box("CBPTUR", revenueTypeItems());
+    CBMUKNO = box("CBMUKNO");
+    CBYKOD = box("CBYKOD");
+    CBDONEM = box("CBDONEM", {QStringLiteral("Tümü")});
+    for (int month = 1; month <= 12; ++month) CBDONEM->addItem(QString::number(month));
+    QWidget* year = nullptr;
+    if (config_.variant) {
+        CBYIL = box("CBYIL");
+        year = CBYIL;
+    } else {
+        EDYIL = app::namedEdit("EDYIL");
+        EDYIL->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), EDYIL));
+        EDYIL->setMaximumWidth(60);
+        year = EDYIL;
+    }
+    EDACK = app::namedEdit("EDACK");
+    RG1 = new QGroupBox(QStringLiteral("Sıralama"));
+    RG1->setObjectName(QStringLiteral("RG1"));
+    order_ = new QButtonGroup(RG1);
+    auto* orders = new QHBoxLayout(RG1);
+    int id = 0;
+    for (const char* caption : {"Vade T.", "Yıl/Dönem", "P.Türü", "Hesap"}) {
+        auto* choice = new QRadioButton(QString::fromUtf8(caption));
+        choice->setObjectName(QStringLiteral("RG1_%1").arg(id));
+        order_->addButton(choice, id++);
+        orders->addWidget(choice);
+    }
+    order_->button(0)->setChecked(true);
+    auto* row = new QHBoxLayout(panel);
+    const std::pair<const char*, QWidget*> filters[] = {{"Program", CBPTUR}, {"Mük.No", CBMUKNO},
+                                                        {"Gelir Türü", CBYKOD}, {"Yıl", year},
+                                                        {"Dönem", CBDONEM}, {"Ara", EDACK}};
+    for (const auto& [caption, field] : filters) {
+        row->addWidget(new QLabel(QString::fromUtf8(caption)));
+        row->addWidget(field);
+    }
+    row->addWidget(RG1);
+    return panel;
+}
+
+QLayout* TFRMTAHSIL::buildOffered() {
+    DBGrid2 = grid("DBGrid2", {QStringLiteral("Prg"), QStringLiteral("Mük.No"), QStringLiteral("Yılı"),
+                               QStringLiteral("Dön"), QStringLiteral("Tk"), QStringLiteral("Açıklama"),
+                               QStringLiteral("Tutarı"), QStringLiteral("Gec."), QString()});
+    DBGrid2->setToolTip(QStringLiteral("Tahsil etmek için Çift Tıklayınız."));
+    DBGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    mnTahsilEt1 = item("mnTahsilEt1", QStringLiteral("Tümünü Tahsil Et"), DBGrid2);
+    GB1 = new QGroupBox(QStringLiteral("Tahakkuk Detayı"));
+    GB1->setObjectName(QStringLiteral("GB1"));
+    DBGrid3 = grid("DBGrid3", {QStringLiteral("Açıklama"), QStringLiteral("Tutarı"), QStringLiteral("K.D.V.")});
+    (new QVBoxLayout(GB1))->addWidget(DBGrid3);
+    GB2 = new QGroupBox;
+    GB2->setObjectName(QStringLiteral("GB2"));
+    std::vector<std::pair<QString, QWidget*>> fields;
+    int n = 0;
+    for (const char* caption :
+         {" H. Kodu", " Hes. Adı", " Yıl / Dön", " Vade Tar.", " Tutar", " Kdv Tut.", " Durumu"}) {
+        QLabel* value = named(QStringLiteral("DBText%1").arg(++n).toLatin1().constData());
+        lineFields_.push_back(value);
+        fields.emplace_back(QString::fromUtf8(caption), value);
+    }
+    GB2->setLayout(captioned(fields, 1));
+    GB2->hide();
+    auto* detail = new QVBoxLayout;
+    detail->addWidget(GB1);
+    detail->addWidget(GB2);
+    STTHK = total("STTHK");
+    STGECTOP = total("STGECTOP");
+    STANA = total("STANA");
+    detail->addLayout(captioned({{QStringLiteral(" Borç Toplamı"), STTHK},
+                                 {QStringLiteral("Gecikme Bedeli"), STGECTOP},
+                                 {QStringLiteral("Thk. Tut"), STANA}},
+                                1));
+    auto* list = new QVBoxLayout;
+    auto* heading = named("Label1", QStringLiteral("TAHAKKUK LİSTESİ"));
+    heading->setAlignment(Qt::AlignCenter);
+    list->addWidget(heading);
+    list->addWidget(DBGrid2);
+    auto* row = new QHBoxLayout;
+    row->addLayout(list, 3);
+    row->addLayout(detail, 1);
+    return row;
+}
+
+QLayout* TFRMTAHSIL::buildPicked() {
+    DBGrid1 = grid("DBGrid1", {QStringLiteral("Mük.No"), QStringLiteral("Türü"), QStringLiteral("Dönemi"),
+                               QStringLiteral("Tak"), QStringLiteral("Thk.No"), QStringLiteral("Hesap Adı"),
+                               QStringLiteral("Tutar"), QStringLiteral("KDV Tut."), QStringLiteral("Gec.Bed."),
+                               QStringLiteral("Toplam")});
+    DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    KaytSil1 = item("KaytSil1", QStringLiteral("Kayıt Sil"), DBGrid1);
+    GecikmeBedeli1 = item("GecikmeBedeli1", QStringLiteral("Gecikme Bedeli"), DBGrid1);
+    KdvHesapla1 = item("KdvHesapla1", QStringLiteral("Kdv Hesapla"), DBGrid1);
+    GecikmeSfrla1 = item("GecikmeSfrla1", QStringLiteral("Gecikme Sıfırla"), DBGrid1);
+    STTUT = total("STTUT");
+    STKDV = total("STKDV");
+    STGEC = total("STGEC");
+    STTOP = total("STTOP");
+    STGBIND = total("STGBIND");
+    LTT1 = named("LTT1", QStringLiteral("Tahsil Edilecek Tutar"));
+    LTT2 = total("LTT2");
+    SpeedButton1 = new QToolButton;
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Gec.Bed.Hesapla"));
+    QGridLayout* totals = captioned({{QString(), STTUT},
+                                     {QString(), STKDV},
+                                     {QString(), STGEC},
+                                     {QStringLiteral(" Genel Toplamı"), STTOP},
+                                     {QStringLiteral("G.B.ind"), STGBIND},
+                                     {QString(), SpeedButton1}},
+                                    6);
+    totals->addWidget(LTT1, 1, 6);
+    totals->addWidget(LTT2, 1, 7);
+    auto* list = new QVBoxLayout;
+    auto* heading = named("Label2", QStringLiteral("TAHSİLAT HAREKETLERİ"));
+    heading->setAlignment(Qt::AlignCenter);
+    list->addWidget(heading);
+    list->addWidget(DBGrid1);
+    list->addLayout(totals);
+    return list;
+}
+
+QLayout* TFRMTAHSIL::buildButtons() {
+    BitBtn5 = app::namedButton("BitBtn5", QStringLiteral("F2-Hesap Listesi"));
+    BitBtn2 = app::namedButton("BitBtn2", QStringLiteral("F5-Kayıt"));
+    BitBtn3 = app::namedButton("BitBtn3", QStringLiteral("F7-Fiş Yazdır"));
+    BitBtn1 = app::namedButton("BitBtn1", QStringLiteral("F6-Vazgeç"));
+    BTEMANET = app::namedButton("BTEMANET", QStringLiteral("Emanet"));
+    BTEMANET->hide();
+    auto* row = new QHBoxLayout;
+    row->addWidget(BitBtn5);
+    row->addWidget(BTEMANET);
+    if (config_.variant) {
+        BTTHKYAZ = app::namedButton("BTTHKYAZ", QStringLiteral("Tahakkuk Yazdır"));
+        row->addWidget(BTTHKYAZ);
+    }
+    row->addStretch();
+    for (QPushButton* button : {BitBtn2, BitBtn3, BitBtn1}) row->addWidget(button);
+    return row;
+}
+
+}  // namespace mrx::desk

@@ -1,0 +1,533 @@
+// The collection screen driven offscreen on the demo municipality, looked at
+// on the demo's own day, on the demo's record with open debts of every kind.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <set>
+
+#include "admin/frm_heslst.h"
+#include "app/app_fixture.h"
+#include "common/clock.h"
+#include "desk/collection_screen_logic.h"
+#include "desk/desk_test_support.h"
+#include "desk/frm_tahsil.h"
+#include "desk/frm_thsgir.h"
+#include "support/qt_print.h"
+
+namespace mrx::desk {
+namespace {
+
+using app::test::find;
+using app::test::whileShown;
+using test::m;
+
+constexpr int kPicked = 1;   // DBGrid1
+constexpr int kOffered = 2;  // DBGrid2
+constexpr int kAmount = 6;   // its "Tutar" column
+constexpr int kThkNo = 4;    // its "Thk.No" column
+constexpr int kChief = 3;    // SOZTURK: every key of the screen
+constexpr int kCashier = 1;  // AYILMAZ: no "S" of right 21, no "D" of right 24
+
+// An overdue water voucher of the demo's showcase record, the one with open
+// debts of every kind: line vouchers, a line handed to enforcement, a
+// restructured debt's instalments.
+struct WaterVoucher {
+    int TEKSICNO = 0, THKFISNO = 0, MUKNO = 0;
+    QString ACIK;
+};
+
+class CollectionScreenTest : public testing::Test {
+protected:
+    CollectionScreenTest() {
+        ui::setMessages(&messages);
+        setProgramClock(&clock);
+    }
+    ~CollectionScreenTest() override {
+        ui::setMessages(nullptr);
+        setProgramClock(nullptr);
+    }
+    void SetUp() override {
+        session.IBASEAC();
+        ASSERT_TRUE(session.connected());
+        session.readPrimaryKeyNames();
+        session.run.SERI = QStringLiteral("A");
+        session.run.MAKNO = 41;
+        logIn(kChief);
+        setTanim("GBHES='H'");  // surcharges of picked rows wait for the cashier
+        voucher = waterVoucher();
+        ASSERT_NE(voucher.TEKSICNO, 0);
+    }
+    void logIn(int usrno) {
+        session.run.USRNO = usrno;
+        session.rights.RIGHTSAKTAR(session.IBTransaction1(), usrno);
+    }
+    void setTanim(const std::string& assignments) {
+        test::exec(db.db(), "UPDATE TANIM SET " + assignments);
+        session.TANIMOKU();
+    }
+
+    WaterVoucher waterVoucher();
+    // One figure of the database (a statement of one row with the key :K),
+    // read on a connection of its own as another desk would.
+    template <typename Read>
+    auto figure(const std::string& sql, int key, Read read) {
+        data::Database other = db.attachAgain();
+        data::Transaction tr(other);
+        data::Statement st(tr, sql);
+        st.bind("K", key).one();
+        return read(st);
+    }
+    Money sum(const std::string& sql, int key) {
+        return figure(sql, key, [](const data::Statement& st) { return st.money(0); });
+    }
+    int count(const std::string& sql, int key) {
+        return figure(sql, key, [](const data::Statement& st) { return st.integer(0); });
+    }
+
+    // Shows the screen on `h`, runs `body` inside and leaves with "F6-Vazgeç"
+    // when the body did not close it; returns the screen's outcome.
+    int run(TFRMTAHSIL& screen, const HandOver& h, int tag, const std::function<void()>& body) {
+        int outcome = -1;
+        whileShown(screen, body, [&] { find<QPushButton>(screen, "BitBtn1")->click(); },
+                   [&] { outcome = screen.showFor(h, tag); });
+        return outcome;
+    }
+    [[nodiscard]] HandOver record() const { return {voucher.TEKSICNO, 0, false, QString(), 0, QDate()}; }
+
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+    mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
+    QTemporaryDir dir{mrx::test::testTempRoot() + "/tahsil-XXXXXX"};
+    app::Session session{app::test::storeFor(dir, db.folder())};
+    ui::RecordingMessages messages;
+    WaterVoucher voucher;
+};
+
+WaterVoucher CollectionScreenTest::waterVoucher() {
+    data::Transaction tr(db.db());
+    data::Statement st(tr,
+                       "SELECT FIRST 1 T.TEKSICNO,T.THKFISNO,T.MUKNO,T.ACIK FROM TAHAK T WHERE T.TUR='1'"
+                       " AND EXISTS (SELECT 1 FROM THKTHS H WHERE H.TEKSICNO=T.TEKSICNO AND H.THKFISNO=T.THKFISNO"
+                       " AND H.THSFISNO=0 AND H.VTAR<'2026-12-13')"
+                       " AND EXISTS (SELECT 1 FROM THKTHS L WHERE L.TEKSICNO=T.TEKSICNO AND L.YFISNO>0"
+                       " AND L.THSFISNO=0) ORDER BY T.TEKSICNO,T.THKFISNO");
+    if (!st.atMostOne()) return {};
+    return {st.integer("TEKSICNO"), st.integer("THKFISNO"), st.integer("MUKNO"), st.text("ACIK")};
+}
+
+// The record's open accrual lines not handed to enforcement, and its offered
+// rows: one per whole voucher, one per line of a line voucher, one per
+// instalment.
+const std::string kOpenLine = " H.THSFISNO=0 AND COALESCE(H.ICRANO,0)=0";
+const std::string kAccrualLines =
+    " FROM THKTHS H JOIN TAHAK T ON (T.THKFISNO=H.THKFISNO AND T.TEKSICNO=H.TEKSICNO) WHERE H.TEKSICNO=:K AND";
+const std::string kOpenLines = "SELECT SUM(H.TUTAR+H.KDV)" + kAccrualLines + kOpenLine;
+const std::string kOfferedRows =
+    "SELECT (SELECT COUNT(DISTINCT H.THKFISNO)" + kAccrualLines + " T.THSDUR<>'A' AND" + kOpenLine + ")" +
+    " + (SELECT COUNT(*)" + kAccrualLines + " T.THSDUR='A' AND" + kOpenLine +
+    " AND COALESCE(H.YFISNO,0)=0 AND COALESCE(H.TAKFISNO,0)=0)" +
+    " + (SELECT COUNT(*) FROM (SELECT DISTINCT H.THKFISNO,H.TAKNO,H.VTAR" + kAccrualLines + kOpenLine +
+    " AND (H.YFISNO>0 OR H.TAKFISNO>0))) FROM RDB$DATABASE";
+const std::string kVoucherLines = "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE THKFISNO=:K AND THSFISNO=0";
+const std::string kVoucherLineCount = "SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=:K AND THSFISNO=0";
+
+QString text(QWidget& screen, const char* label) { return find<QLabel>(screen, label)->text(); }
+QTableWidget* grid(QWidget& screen, int which) {
+    return find<QTableWidget>(screen, which == kPicked ? "DBGrid1" : "DBGrid2");
+}
+QAction* item(QWidget& screen, const char* name) { return find<QAction>(screen, name); }
+
+// The row of the offered list showing `acik` of subscriber `mukno`; -1 when none.
+int offeredRow(QWidget& screen, const QString& acik, int mukno) {
+    QTableWidget* g = grid(screen, kOffered);
+    for (int row = 0; row < g->rowCount(); ++row) {
+        if (g->item(row, 5)->text() == acik && g->item(row, 1)->text() == QString::number(mukno)) return row;
+    }
+    return -1;
+}
+
+// The cashier's double-click, after the click that chose the row.
+void doubleClick(QTableWidget* g, int row) {
+    g->scrollToItem(g->item(row, 5));
+    const QPoint at = g->visualItemRect(g->item(row, 5)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The screen active again after a dialog of its own closed (the offscreen
+// platform activates no window by itself).
+bool backTo(QWidget& screen) {
+    screen.activateWindow();
+    return QTest::qWaitForWindowActive(&screen);
+}
+
+// Runs `answer` on the next modal dialog of kind D once it is shown; the
+// key or button that opens it comes after this call.
+template <typename D>
+void whenShown(QObject* context, std::function<void(D&)> answer) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, answer] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(*dialog);
+    });
+    poll->start(20);
+}
+
+// Types `amount` into the open editor and posts it with Enter (the grid
+// takes the value once the event loop comes round).
+void typeIntoEditor(const QString& amount) {
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor in the amount cell";
+    editor->selectAll();
+    QTest::keyClicks(editor, amount);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+// Types `amount` into the "Tutar" cell of picked row `row`, as the cashier does.
+void typeAmount(QTableWidget* g, int row, const QString& amount) {
+    g->setFocus();
+    g->setCurrentCell(row, kAmount);
+    g->editItem(g->item(row, kAmount));
+    typeIntoEditor(amount);
+}
+
+TEST_F(CollectionScreenTest, OpeningShowsTheRecordItsDebtsAndANewVoucher) {
+    const Money open = sum(kOpenLines, voucher.TEKSICNO);
+    const int rows = count(kOfferedRows, voucher.TEKSICNO);
+    ASSERT_GT(rows, 1);
+    const QString name = figure("SELECT ADI||' '||SOYADI FROM SICIL WHERE TEKSICNO=:K", voucher.TEKSICNO,
+                                [](const data::Statement& st) { return st.text(0); });
+    TFRMTAHSIL screen(session);
+    bool openAfterEsc = false, openAfterClose = false;
+    const int outcome = run(screen, record(), 0, [&] {
+        EXPECT_EQ(screen.windowTitle(), QString::fromUtf8("TAHSİLAT İŞLEMLERİ"));
+        EXPECT_EQ(text(screen, "STSICNO"), QString::number(voucher.TEKSICNO));
+        EXPECT_EQ(text(screen, "STBILGI"), name);
+        EXPECT_EQ(text(screen, "STADR"), screen.handOver().THSADRES);  // rebuilt for all subscribers
+        EXPECT_EQ(grid(screen, kOffered)->rowCount(), rows);
+        // The principal of every open line is offered; the overdue water carries a surcharge.
+        EXPECT_EQ(text(screen, "STANA"), formatMoney(open));
+        EXPECT_NE(text(screen, "STGECTOP"), "0,00");
+        EXPECT_EQ(parseMoney(text(screen, "STTHK")), *parseMoney(text(screen, "STANA")) +
+                                                          *parseMoney(text(screen, "STGECTOP")));
+        EXPECT_EQ(text(screen, "STTOP"), "0,00");
+        EXPECT_EQ(grid(screen, kPicked)->rowCount(), 0);
+        const VoucherPanel v = screen.voucher();
+        EXPECT_EQ(v.EFISNO, 0);
+        EXPECT_EQ(v.ETAR, QDate(2026, 12, 13));
+        EXPECT_EQ(v.COTUR, 0);  // "Nakit"
+        EXPECT_EQ(v.ESERI, "A");
+        EXPECT_EQ(v.EDUZ, session.definitions.THS);
+        EXPECT_EQ(text(screen, "LMAKNO"), "42");
+        EXPECT_FALSE(find<QLabel>(screen, "LTT2")->isVisible());
+        EXPECT_TRUE(find<QToolButton>(screen, "SpeedButton1")->isVisible());  // GBHES is not "E"
+        QTest::keyClick(&screen, Qt::Key_Escape);
+        openAfterEsc = screen.isVisible();
+        screen.close();
+        openAfterClose = screen.isVisible();
+    });
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_TRUE(openAfterClose);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+TEST_F(CollectionScreenTest, PickingMovesTheTotalsAndAWholeVoucherLeavesTogether) {
+    const Money lines = sum(kVoucherLines, voucher.THKFISNO);
+    const int lineCount = count(kVoucherLineCount, voucher.THKFISNO);
+    ASSERT_GT(lineCount, 1);
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        QTableWidget* offered = grid(screen, kOffered);
+        QTableWidget* picked = grid(screen, kPicked);
+        const int rows = offered->rowCount();
+        const Money principal = *parseMoney(text(screen, "STANA"));
+        const int row = offeredRow(screen, voucher.ACIK, voucher.MUKNO);
+        ASSERT_GE(row, 0);
+        doubleClick(offered, row);
+        // Every open line of the water voucher, no surcharge until asked for.
+        ASSERT_EQ(picked->rowCount(), lineCount);
+        for (int r = 0; r < lineCount; ++r)
+            EXPECT_EQ(picked->item(r, kThkNo)->text(), QString::number(voucher.THKFISNO));
+        EXPECT_EQ(text(screen, "STTOP"), formatMoney(lines));
+        EXPECT_EQ(screen.pickedTotals().TOPLAM(), lines);
+        EXPECT_EQ(offered->rowCount(), rows - 1);
+        EXPECT_EQ(text(screen, "STANA"), formatMoney(principal - lines));
+
+        picked->setCurrentCell(1, 0);  // one line takes its voucher's other lines along
+        item(screen, "KaytSil1")->trigger();
+        EXPECT_EQ(picked->rowCount(), 0);
+        EXPECT_EQ(offered->rowCount(), rows);
+        EXPECT_EQ(text(screen, "STTOP"), "0,00");
+
+        item(screen, "mnTahsilEt1")->trigger();
+        EXPECT_EQ(offered->rowCount(), 0);
+        EXPECT_EQ(text(screen, "STTHK"), "0,00");
+        EXPECT_EQ(text(screen, "STTOP"), formatMoney(principal));
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+TEST_F(CollectionScreenTest, FreeLineFromTheAccountListTakesItsVatWhenTheAmountIsTyped) {
+    setTanim("KDVSEK='H'");  // the account's own rate: 20 % on "Hafriyat Döküm Ücreti"
+    TFRMTAHSIL screen(session);
+    QStringList shown;
+    run(screen, record(), 0, [&] {
+        QTableWidget* picked = grid(screen, kPicked);
+        whenShown<admin::TFRMHESLST>(&screen, [](admin::TFRMHESLST& accounts) {
+            QTest::keyClicks(find<QLineEdit>(accounts, "Edit1"), "Hafriyat");
+            QTest::keyClick(&accounts, Qt::Key_F5);
+        });
+        QTest::keyClick(&screen, Qt::Key_F2);
+        ASSERT_TRUE(backTo(screen));
+        ASSERT_EQ(picked->rowCount(), 1);
+        EXPECT_EQ(picked->item(0, 5)->text(), QString::fromUtf8("Hafriyat Döküm Ücreti"));
+        // The editor is open on the amount; nothing to pay is not posted.
+        typeIntoEditor("0");
+        EXPECT_EQ(picked->rowCount(), 1);
+        EXPECT_EQ(text(screen, "STTOP"), "0,00");
+        typeAmount(picked, 0, "100");
+        EXPECT_EQ(text(screen, "STTUT"), "100,00");
+        EXPECT_EQ(text(screen, "STKDV"), "20,00");
+        EXPECT_EQ(text(screen, "STTOP"), "120,00");
+        typeAmount(picked, 0, "50");  // a new amount, its VAT again
+        EXPECT_EQ(text(screen, "STKDV"), "10,00");
+
+        // A picked accrual line keeps its amount.
+        screen.DBGrid2DblClick();
+        ASSERT_GT(picked->rowCount(), 1);
+        const int accrual = picked->item(0, kThkNo)->text() == "0" ? 1 : 0;
+        const QString before = picked->item(accrual, kAmount)->text();
+        typeAmount(picked, accrual, "1");
+        EXPECT_EQ(picked->item(accrual, kAmount)->text(), before);
+        shown = messages.shown();
+    });
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("DİKKAT! Tahsilat tutarı boş olamaz.."),
+                                  QStringLiteral("DİKKAT! Tahakkuklu Tahsilat için Değişiklik Yapamazsınız.")}));
+}
+
+TEST_F(CollectionScreenTest, SurchargesResetOnlyWhenTheCashierSaysYes) {
+    setTanim("GBHES='E'");  // picked rows carry their surcharge at once
+    TFRMTAHSIL screen(session);
+    const QString question = QStringLiteral("DİKKAT!  Tüm Gecikme Bedelleri Sıfırlanacaktır. Onaylıyormusunuz");
+    run(screen, record(), 0, [&] {
+        EXPECT_FALSE(find<QToolButton>(screen, "SpeedButton1")->isVisible());
+        const QString surcharge = text(screen, "STGECTOP");
+        EXPECT_NE(surcharge, "0,00");
+        item(screen, "mnTahsilEt1")->trigger();
+        EXPECT_EQ(text(screen, "STGEC"), surcharge);
+        messages.queueAnswer(false);
+        item(screen, "GecikmeSfrla1")->trigger();
+        EXPECT_EQ(text(screen, "STGEC"), surcharge);
+        messages.queueAnswer(true);
+        item(screen, "GecikmeSfrla1")->trigger();
+        EXPECT_EQ(text(screen, "STGEC"), "0,00");
+        EXPECT_EQ(screen.pickedTotals().GEC, Money());
+    });
+    EXPECT_EQ(messages.asked(), (QStringList{question, question}));
+}
+
+TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
+            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "150,5");
+            QTest::keyClick(&amount, Qt::Key_F5);
+        });
+        QTest::keyClick(&screen, Qt::Key_F3);
+        ASSERT_TRUE(backTo(screen));
+        EXPECT_TRUE(find<QLabel>(screen, "LTT1")->isVisible());
+        EXPECT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
+        EXPECT_EQ(text(screen, "LTT2"), "150,50");
+        EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+    });
+}
+
+TEST_F(CollectionScreenTest, LeavingDeletesTheWorkRowsOfItsNumber) {
+    const std::string offered = "SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K";
+    const std::string picked = "SELECT COUNT(*) FROM GECTHS WHERE USRNO=:K";
+    struct Case {
+        const char* why;
+        bool recorder;
+        Qt::Key key;
+        int outcome;
+    };
+    const Case cases[] = {
+        {"F6 rolls back and leaves", false, Qt::Key_F6, 0},
+        {"a saved collection closes the screen", true, Qt::Key_F5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TFRMTAHSIL screen(session);
+        bool printed = true;
+        if (c.recorder) {
+            screen.setRecorder([&](TFRMTAHSIL& s, bool print) {
+                printed = print;
+                s.recorded();
+            });
+        }
+        int gecno = 0;
+        const int outcome = run(screen, record(), 0, [&] {
+            gecno = screen.GECNO();
+            item(screen, "mnTahsilEt1")->trigger();
+            // Committed, as a save or the entry screen's refresh does: others see them now.
+            session.IBTransaction1().commitRetaining();
+            EXPECT_GT(count(offered, gecno), 0);
+            EXPECT_GT(count(picked, gecno), 0);
+            QTest::keyClick(&screen, c.key);
+            EXPECT_FALSE(screen.isVisible());
+        });
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(screen.GECNO(), 0);
+        EXPECT_EQ(printed, !c.recorder);  // F5 records without printing
+        session.IBTransaction1().commitRetaining();
+        EXPECT_EQ(count(offered, gecno), 0);
+        EXPECT_EQ(count(picked, gecno), 0);
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+TEST_F(CollectionScreenTest, RecordingKeysWithoutARecorderSayTheyAreNotReady) {
+    TFRMTAHSIL screen(session);
+    bool open = false;
+    run(screen, record(), 0, [&] {
+        QTest::keyClick(&screen, Qt::Key_F5);
+        QTest::keyClick(&screen, Qt::Key_F7);
+        open = screen.isVisible();
+    });
+    EXPECT_TRUE(open);
+    const QString notReady = QStringLiteral("DİKKAT! Bu ekran henüz kullanıma açılmadı..");
+    EXPECT_EQ(messages.shown(), (QStringList{notReady, notReady}));
+}
+
+// Right 21 governs "F5-Kayıt" (K) and "Kayıt Sil" (S); right 24 (D) the
+// surcharge items, except on the older screen.
+TEST_F(CollectionScreenTest, RightsOfTheUserGovernTheKeys) {
+    struct Case {
+        const char* why;
+        int usrno;
+        bool variant;
+        bool unpick, surcharge;
+    };
+    const Case cases[] = {
+        {"chief", kChief, false, true, true},
+        {"cashier", kCashier, false, false, false},
+        {"cashier on the older screen", kCashier, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        logIn(c.usrno);
+        TFRMTAHSIL screen(session, {.variant = c.variant});
+        screen.prepare(record(), 0);
+        EXPECT_TRUE(find<QPushButton>(screen, "BitBtn2")->isEnabled());
+        EXPECT_EQ(item(screen, "KaytSil1")->isEnabled(), c.unpick);
+        EXPECT_EQ(item(screen, "GecikmeBedeli1")->isEnabled(), c.surcharge);
+        EXPECT_EQ(item(screen, "GecikmeSfrla1")->isEnabled(), c.surcharge);
+    }
+}
+
+TEST_F(CollectionScreenTest, OlderScreenPicksWithoutTheGuardAndFiltersByVoucherYear) {
+    std::set<int> years;
+    {
+        data::Transaction tr(db.db());
+        data::Statement st(tr, "SELECT TARIH FROM TAHAK WHERE TEKSICNO=:T AND MUKNO=:M");
+        st.bind("T", voucher.TEKSICNO).bind("M", voucher.MUKNO);
+        while (st.next()) years.insert(st.date(0).year());
+    }
+    QStringList items{QStringLiteral("Tümü")};
+    for (int year : years) items << QString::number(year);
+    TFRMTAHSIL screen(session, {.variant = true});
+    EXPECT_EQ(screen.objectName(), "FRMTAHSIL1");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("EDYIL"), nullptr);
+    HandOver h = record();
+    h.THSMUKNO = voucher.MUKNO;
+    run(screen, h, 0, [&] {
+        auto* year = find<QComboBox>(screen, "CBYIL");
+        QStringList shown;
+        for (int i = 0; i < year->count(); ++i) shown << year->itemText(i);
+        EXPECT_EQ(shown, items);
+        year->setCurrentIndex(year->count() - 1);
+        QTableWidget* offered = grid(screen, kOffered);
+        ASSERT_GT(offered->rowCount(), 0);
+        for (int r = 0; r < offered->rowCount(); ++r) EXPECT_EQ(offered->item(r, 2)->text(), items.last());
+        year->setCurrentIndex(0);
+        // The rows carry no registry number, and are picked all the same.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K AND TUT3 IS NOT NULL", screen.GECNO()), 0);
+        item(screen, "mnTahsilEt1")->trigger();
+        EXPECT_EQ(offered->rowCount(), 0);
+        find<QPushButton>(screen, "BTTHKYAZ")->click();
+    });
+    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("DİKKAT! Bu ekran henüz kullanıma açılmadı..")});
+}
+
+TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
+    int thsfisno = 0, teksicno = 0, makno = 0;
+    {
+        data::Transaction tr(db.db());
+        data::Statement st(tr, "SELECT FIRST 1 THSFISNO,TEKSICNO,MAKNO FROM TAHSIL WHERE THSTUR='N'"
+                               " AND EXISTS (SELECT 1 FROM THKTHS H WHERE H.THSFISNO=TAHSIL.THSFISNO"
+                               " AND H.THKFISNO>0) ORDER BY THSFISNO DESC");
+        st.one();
+        thsfisno = st.integer(0);
+        teksicno = st.integer(1);
+        makno = st.integer(2);
+    }
+    const int lines = count("SELECT COUNT(*) FROM THKTHS WHERE THSFISNO=:K", thsfisno);
+    TFRMTAHSIL screen(session);
+    run(screen, {teksicno, 0, false, QString(), thsfisno, QDate()}, 1, [&] {
+        EXPECT_FALSE(grid(screen, kPicked)->isEnabled());
+        EXPECT_FALSE(grid(screen, kOffered)->isEnabled());
+        EXPECT_FALSE(find<QPushButton>(screen, "BitBtn5")->isEnabled());
+        EXPECT_EQ(grid(screen, kPicked)->rowCount(), lines);
+        EXPECT_EQ(screen.voucher().EFISNO, thsfisno);
+        EXPECT_EQ(screen.voucher().EMAKNO, QString::number(makno));
+        EXPECT_EQ(screen.voucherMAKNO(), makno);
+        EXPECT_EQ(screen.openingTag(), 1);
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+
+    // A voucher that cannot be read closes the screen before it is shown.
+    TFRMTAHSIL other(session);
+    EXPECT_EQ(other.showFor({teksicno, 0, false, QString(), 99999999, QDate()}, 1), 0);
+    EXPECT_EQ(other.GECNO(), 0);
+    EXPECT_EQ(messages.last(), QStringLiteral("Dikkat bir hata oluştu..."));
+}
+
+TEST(CollectionScreenTexts, RevenueTypesAndLoadErrors) {
+    struct Case {
+        const char* tur;
+        RevenueColumn column;
+        bool variant;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"2", RevenueColumn::Offered, false, "Eml."},   {"2", RevenueColumn::Offered, true, "Emlak"},
+        {"7", RevenueColumn::Offered, false, "Slm"},    {"7", RevenueColumn::Offered, true, "Sulama"},
+        {"5", RevenueColumn::Picked, false, "Ç.t.v."},  {"7", RevenueColumn::Picked, false, "7"},  // no text
+        {"0", RevenueColumn::Offered, false, "0"},      {"6", RevenueColumn::Picked, true, "G.t.t."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(revenueTypeText(QString::fromLatin1(c.tur), c.column, c.variant), QString::fromUtf8(c.want))
+            << c.tur << (c.variant ? " older" : "");
+    }
+    const QString error = QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (2)\nlock conflict");
+    EXPECT_EQ(loadErrorText(error, false), error);
+    EXPECT_EQ(loadErrorText(error, true), QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu\nlock conflict"));
+    EXPECT_EQ(numberCaption(2), " Makbuz No");
+    EXPECT_EQ(numberCaption(3), " Belge No");
+}
+
+}  // namespace
+}  // namespace mrx::desk

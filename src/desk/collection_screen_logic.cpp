@@ -11,43 +11,7 @@ namespace {
 // The account column holds 30 characters.
 constexpr qsizetype kHesadWidth = 30;
 
-QString hesad(const data::Statement& st) {
-    if (st.integer("TAKFISNO") > 0) return QStringLiteral("Taksit Tutarı");
-    if (st.integer("YFISNO") > 0) return QStringLiteral("Yapılandırma Taksit Tutarı");
-    return st.text("YHADI").trimmed().left(kHesadWidth);
-}
-
 }  // namespace
-
-std::vector<PickedListRow> pickedList(data::Transaction& tr, int gecno) {
-    data::Statement st(tr,
-                       "SELECT G.KAYNO,G.HARNO,G.THKFISNO,G.MUKNO,G.TAKNO,G.TUR,G.YHKOD,G.YIL,G.DONEM,G.VTAR,"
-                       "G.THKTAR,G.TUTAR,G.KDV,G.GEC,G.YFISNO,G.TAKFISNO,H.YHADI FROM GECTHS G"
-                       " LEFT JOIN HESKOD H ON (H.TUR=G.TUR AND H.YHKOD=G.YHKOD)"
-                       " WHERE G.USRNO=:G ORDER BY G.KAYNO,G.HARNO");
-    st.bind("G", gecno);
-    std::vector<PickedListRow> rows;
-    while (st.next()) {
-        PickedListRow r;
-        r.KAYNO = st.integer("KAYNO");
-        r.HARNO = st.integer("HARNO");
-        r.THKFISNO = st.integer("THKFISNO");
-        r.MUKNO = st.integer("MUKNO");
-        r.TAKNO = st.integer("TAKNO");
-        r.TUR = st.text("TUR").trimmed();
-        r.YHKOD = st.text("YHKOD").trimmed();
-        r.DONAD = st.text("YIL").trimmed() + '/';
-        if (!st.isNull("DONEM")) r.DONAD += QString::number(st.integer("DONEM"));
-        r.HESAD = hesad(st);
-        r.VTAR = st.date("VTAR");
-        r.THKTAR = st.date("THKTAR");
-        r.TUTAR = st.money("TUTAR");
-        r.KDV = st.money("KDV");
-        r.GEC = st.money("GEC");
-        rows.push_back(r);
-    }
-    return rows;
-}
 
 QString accountName(data::Transaction& tr, const QString& tur, const QString& yhkod) {
     data::Statement st(tr, "SELECT YHADI FROM HESKOD WHERE TUR=:TT AND YHKOD=:YK");

@@ -1,33 +1,15 @@
 #pragma once
-// What the collection screen shows besides the offered list: the picked rows
-// as its grid lists them, the texts of its boxes and columns, the years of
-// the older screen's year box and the keys the user's rights leave open.
+// What the collection screen shows besides its lists: account names, the
+// texts of its boxes and columns, the years of the older screen's year box
+// and the keys the user's rights leave open.
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 #include "app/rights.h"
-#include "common/money.h"
 #include "data/database.h"
 
 namespace mrx::desk {
-
-// A picked row (GECTHS) of the grid "TAHSİLAT HAREKETLERİ".
-struct PickedListRow {
-    int KAYNO = 0, HARNO = 0, THKFISNO = 0, MUKNO = 0, TAKNO = 0;
-    QString TUR, YHKOD;
-    QString DONAD;  // year "/" period
-    QString HESAD;  // the account's name, or the kind of instalment
-    QDate VTAR, THKTAR;
-    Money TUTAR, KDV, GEC;
-    [[nodiscard]] Money TOPLAM() const { return TUTAR + KDV + GEC; }
-};
-
-// The picked rows of work number `gecno`, in the order they were picked.
-[[nodiscard]] std::vector<PickedListRow> pickedList(data::Transaction& tr, int gecno);
 
 // The name of account `yhkod` of revenue type `tur` (HESKOD.YHADI), as the
 // picked rows show it; empty for an unknown account.

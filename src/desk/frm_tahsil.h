@@ -24,6 +24,7 @@
 #include "desk/hand_over.h"
 #include "desk/offered_list.h"
 #include "desk/picked_actions.h"
+#include "desk/receipt_parts.h"
 #include "ui/modal_screen.h"
 
 class QAction;
@@ -185,8 +186,8 @@ private:
     // The picked rows.
     void fillPicked();
     [[nodiscard]] bool pickedRowsOpen() const;
-    [[nodiscard]] const PickedListRow* pickedRow() const;
-    [[nodiscard]] PickedKey pickedKey(const PickedListRow& row) const;
+    [[nodiscard]] const receipt::PickedRow* pickedRow() const;
+    [[nodiscard]] PickedKey pickedKey(const receipt::PickedRow& row) const;
     void amountTyped(QTableWidgetItem* item);
     void showVerdict(const Verdict& verdict);
     void showAmountToCollect();
@@ -203,7 +204,7 @@ private:
     bool loading_ = false;  // no refresh of lists or totals while the opening runs
     std::function<void(TFRMTAHSIL&, bool)> recorder_;
     std::vector<OfferedListRow> offered_;
-    std::vector<PickedListRow> pickedRows_;
+    std::vector<receipt::PickedRow> pickedRows_;
     // A free line whose amount is not typed yet: its account code and name.
     std::optional<std::pair<QString, QString>> pendingAccount_;
 

@@ -183,15 +183,15 @@ void TFRMTAHSIL::THSTOPLAM() {
 }
 
 void TFRMTAHSIL::fillPicked() {
-    pickedRows_ = pickedList(session_.IBTransaction1(), work_->GECNO());
+    pickedRows_ = receipt::readPickedRows(session_.IBTransaction1(), work_->GECNO());
     const QSignalBlocker quiet(DBGrid1);
     const int rows = static_cast<int>(pickedRows_.size());
     DBGrid1->setRowCount(rows + (pendingAccount_ ? 1 : 0));
     int row = 0;
-    for (const PickedListRow& r : pickedRows_) {
+    for (const receipt::PickedRow& r : pickedRows_) {
         setPickedRow(DBGrid1, row++,
                      {QString::number(r.MUKNO), revenueTypeText(r.TUR, RevenueColumn::Picked, config_.variant),
-                      r.DONAD, number(r.TAKNO), QString::number(r.THKFISNO), r.HESAD, formatMoney(r.TUTAR),
+                      r.DONAD(), number(r.TAKNO), QString::number(r.THKFISNO), r.HESAD, formatMoney(r.TUTAR),
                       formatMoney(r.KDV), formatMoney(r.GEC), formatMoney(r.TOPLAM())});
     }
     if (pendingAccount_) {
@@ -204,13 +204,13 @@ void TFRMTAHSIL::fillPicked() {
     }
 }
 
-const PickedListRow* TFRMTAHSIL::pickedRow() const {
+const receipt::PickedRow* TFRMTAHSIL::pickedRow() const {
     const int row = DBGrid1->currentRow();
     return row >= 0 && row < static_cast<int>(pickedRows_.size()) ? &pickedRows_[static_cast<std::size_t>(row)]
                                                                   : nullptr;
 }
 
-PickedKey TFRMTAHSIL::pickedKey(const PickedListRow& row) const { return {work_->GECNO(), row.KAYNO, row.HARNO}; }
+PickedKey TFRMTAHSIL::pickedKey(const receipt::PickedRow& row) const { return {work_->GECNO(), row.KAYNO, row.HARNO}; }
 
 void TFRMTAHSIL::focusPickedRows() { DBGrid1->setFocus(); }
 
@@ -227,7 +227,7 @@ void TFRMTAHSIL::KaytSil1Click() {
         THSTOPLAM();
         return;
     }
-    const PickedListRow* row = pickedRow();
+    const receipt::PickedRow* row = pickedRow();
     if (row == nullptr) return;
     guarded([&] {
         if (!work_->picker().unpick(row->KAYNO, row->HARNO)) return;
@@ -268,7 +268,7 @@ void TFRMTAHSIL::amountTyped(QTableWidgetItem* item) {
             verdict = work_->picker().addFreeLine(pendingAccount_->first, *amount);
             if (verdict.done) pendingAccount_.reset();
         } else if (row >= 0 && row < static_cast<int>(pickedRows_.size())) {
-            const PickedListRow& r = pickedRows_[static_cast<std::size_t>(row)];
+            const receipt::PickedRow& r = pickedRows_[static_cast<std::size_t>(row)];
             verdict = work_->picker().changeAmount(r.KAYNO, r.HARNO, *amount);
         }
         showVerdict(verdict);
@@ -288,7 +288,7 @@ void TFRMTAHSIL::SpeedButton1Click() {
 
 void TFRMTAHSIL::GecikmeBedeli1Click() {
     if (!pickedRowsOpen() || pickedRow() == nullptr || !GecikmeBedeli1->isEnabled()) return;
-    const PickedListRow row = *pickedRow();
+    const receipt::PickedRow row = *pickedRow();
     const PickedKey key = pickedKey(row);
     Verdict verdict;
     if (!guarded([&] { verdict = mayChangeSurcharge(session_.IBTransaction1(), key); })) return;
@@ -309,7 +309,7 @@ void TFRMTAHSIL::GecikmeSfrla1Click() {
 }
 
 void TFRMTAHSIL::KdvHesapla1Click() {
-    const PickedListRow* row = pickedRow();
+    const receipt::PickedRow* row = pickedRow();
     if (!pickedRowsOpen() || row == nullptr) return;
     const PickedKey key = pickedKey(*row);
     guarded([&] { showVerdict(KdvHesapla(session_.IBTransaction1(), key)); });

@@ -27,10 +27,12 @@ QString hesad(const data::Statement& st) {
     return st.text("YHADI").trimmed().left(kHesadWidth);
 }
 
+}  // namespace
+
 std::vector<PickedRow> readPickedRows(data::Transaction& tr, int gecno) {
     data::Statement st(tr,
                        "SELECT G.KAYNO,G.HARNO,G.THKFISNO,G.MUKNO,G.TAKNO,G.TUR,G.YHKOD,G.YIL,G.DONEM,G.TUTAR,G.KDV,"
-                       "G.GEC,G.YFISNO,G.TAKFISNO,H.YHADI FROM GECTHS G"
+                       "G.GEC,G.YFISNO,G.TAKFISNO,G.VTAR,G.THKTAR,H.YHADI FROM GECTHS G"
                        " LEFT JOIN HESKOD H ON (H.TUR=G.TUR AND H.YHKOD=G.YHKOD)"
                        " WHERE G.USRNO=:USR ORDER BY G.KAYNO,G.HARNO");
     st.bind("USR", gecno);
@@ -48,6 +50,8 @@ std::vector<PickedRow> readPickedRows(data::Transaction& tr, int gecno) {
         r.DONEM = st.text("DONEM");
         r.YHADI = st.text("YHADI").trimmed();
         r.HESAD = hesad(st);
+        r.VTAR = st.date("VTAR");
+        r.THKTAR = st.date("THKTAR");
         r.TUTAR = st.money("TUTAR");
         r.KDV = st.money("KDV");
         r.GEC = st.money("GEC");
@@ -55,8 +59,6 @@ std::vector<PickedRow> readPickedRows(data::Transaction& tr, int gecno) {
     }
     return rows;
 }
-
-}  // namespace
 
 QString Context::nameOrDescription() const {
     return in.EACIK.startsWith('-') ? in.EACIK : in.STBILGI;

@@ -2,6 +2,7 @@
 // Pieces shared by the receipt layouts: the picked rows as printed, the
 // amount texts and the texts every layout writes the same way.
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -17,11 +18,16 @@ struct PickedRow {
     QString DONEM;  // the period as text; empty when none
     QString YHADI;  // the account's name (HESKOD)
     QString HESAD;  // the account's name, or the kind of instalment
+    QDate VTAR, THKTAR;  // due date and accrual voucher date
     Money TUTAR, KDV, GEC;
     [[nodiscard]] Money TOPLAM() const { return TUTAR + KDV + GEC; }
     [[nodiscard]] QString DONAD() const { return YIL + '/' + DONEM; }
     [[nodiscard]] bool water() const { return TUR == QLatin1String("1"); }
 };
+
+// The picked rows of work number `gecno` in the order they were picked, as
+// the receipt prints them and the collection screen lists them.
+[[nodiscard]] std::vector<PickedRow> readPickedRows(data::Transaction& tr, int gecno);
 
 // What every layout prints from: the screen's values and the picked rows in
 // the order they were picked.

@@ -25,3 +25,4 @@ shot() {
 shot home-screen.png
 shot registry-search.png --open TFRMSICARA --text "Yılmaz"
 shot entry-screen.png --open TFRMTHSLST1 --text 1
+shot collection-screen.png --open TFRMTAHSIL --text 1

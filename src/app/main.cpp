@@ -9,6 +9,8 @@
 //                                searched instead of the main form
 //       [--open TFRMTHSLST1 --text N]  pictures the collection entry screen
 //                                on registry record N
+//       [--open TFRMTAHSIL --text N]  pictures the collection screen on
+//                                record N with every debt picked
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -106,7 +108,7 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("user"));
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1)."),
+                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));
@@ -128,13 +130,18 @@ int main(int argc, char* argv[]) {
 
     mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::app::TFRMMENU menu(session);
-    mrx::desk::wireCollectionDesk(menu, [](bool) { return mrx::desk::EntryLinks{}; });
+    mrx::desk::wireCollectionDesk(menu);
     std::unique_ptr<QWidget> pictured;
     if (parser.isSet(screenshot)) {
         std::function<QWidget*()> subject;
         if (parser.value(open) == QLatin1String("TFRMSICARA")) {
             subject = [&session, &pictured, searched = parser.value(text)] {
                 pictured = mrx::registry::registrySearchPicture(session, searched);
+                return pictured.get();
+            };
+        } else if (parser.value(open) == QLatin1String("TFRMTAHSIL")) {
+            subject = [&session, &pictured, record = parser.value(text).toInt()] {
+                pictured = mrx::desk::collectionScreenPicture(session, record);
                 return pictured.get();
             };
         } else if (parser.value(open) == QLatin1String("TFRMTHSLST1")) {

@@ -6,6 +6,7 @@
 #include "app/frm_menu.h"
 #include "app/installation.h"
 #include "app/session.h"
+#include "desk/frm_tahsil.h"
 #include "desk/frm_thslst.h"
 #include "desk/frm_thslst1.h"
 #include "desk/work_area.h"
@@ -33,9 +34,24 @@ struct EntryScreens {
 
 }  // namespace
 
-void wireCollectionDesk(app::TFRMMENU& menu, std::function<EntryLinks(bool older)> linksFor) {
+EntryLinks collectionLinks(app::Session& session, QWidget* owner, bool older, ReceiptRoute route) {
+    // One collection screen per kind, made at the first collection and kept.
+    auto screen = std::make_shared<QPointer<TFRMTAHSIL>>();
+    return {[&session, owner, older, route = std::move(route), screen](const HandOver& h, int tag) {
+        if (!*screen) {
+            const app::Installation in = app::installationFeatures(session.settings.KURULUM);
+            *screen = new TFRMTAHSIL(session, {.variant = older, .descriptionWidth = in.shortDescription ? 30 : 60},
+                                     owner);
+            (*screen)->setRecorder([route](TFRMTAHSIL& s, bool print) { recordCollection(s, print, route); });
+        }
+        (void)(*screen)->showFor(h, tag);
+    }};
+}
+
+void wireCollectionDesk(app::TFRMMENU& menu, ReceiptRoute route) {
     auto screens = std::make_shared<EntryScreens>();
-    menu.setEntryScreen([&menu, linksFor = std::move(linksFor), screens](const QString& thsfrm) {
+    const auto linksFor = [&menu, route](bool older) { return collectionLinks(menu.session(), &menu, older, route); };
+    menu.setEntryScreen([&menu, linksFor, screens](const QString& thsfrm) {
         app::Session& session = menu.session();
         removeStaleWork(session);
         int tag = 0;
@@ -63,6 +79,15 @@ std::unique_ptr<QWidget> entryScreenPicture(app::Session& session, int teksicno)
     auto* field = screen->findChild<QLineEdit*>(QStringLiteral("Edit2"));
     field->setText(QString::number(teksicno));
     screen->quickSearch(field);
+    return screen;
+}
+
+std::unique_ptr<QWidget> collectionScreenPicture(app::Session& session, int teksicno) {
+    auto screen = std::make_unique<TFRMTAHSIL>(session);
+    screen->prepare({.THSTEKSICNO = teksicno, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0,
+                     .THSTARIH = QDate::currentDate()},
+                    0);
+    screen->mnTahsilEt1Click();
     return screen;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "desk/collection_recorder.h"
 #include "desk/entry_screen_base.h"
 
 class QWidget;
@@ -17,12 +18,18 @@ class TFRMMENU;
 
 namespace mrx::desk {
 
-// `linksFor(older)`: the screens the entry screens open; the older entry
-// screen of one installation has a collection screen of its own.
-void wireCollectionDesk(app::TFRMMENU& menu, std::function<EntryLinks(bool older)> linksFor);
+// The collection screen behind an entry screen's keys, recording with F5
+// and F7; the older entry screen of one installation has a collection
+// screen of its own (`older`).
+[[nodiscard]] EntryLinks collectionLinks(app::Session& session, QWidget* owner, bool older, ReceiptRoute route);
+
+void wireCollectionDesk(app::TFRMMENU& menu, ReceiptRoute route = {});
 
 // The registry-centred entry screen prepared and moved to record
 // `teksicno`, not shown: for a picture of the screen taken offscreen.
 [[nodiscard]] std::unique_ptr<QWidget> entryScreenPicture(app::Session& session, int teksicno);
+// The collection screen opened on record `teksicno` with its overdue debts
+// picked, not shown.
+[[nodiscard]] std::unique_ptr<QWidget> collectionScreenPicture(app::Session& session, int teksicno);
 
 }  // namespace mrx::desk

@@ -229,6 +229,12 @@ void TFRMTAHSIL::paymentTypeChanged(int index) {
 
 GroupPrintBox TFRMTAHSIL::groupPrint() const { return {!CBGRP->isHidden(), CBGRP->isChecked()}; }
 
+QString TFRMTAHSIL::STBILGIText() const { return STBILGI->text(); }
+QString TFRMTAHSIL::STSICNOText() const { return STSICNO->text(); }
+QString TFRMTAHSIL::STADRText() const { return STADR->text(); }
+bool TFRMTAHSIL::printOnForm() const { return CB1->isChecked(); }
+bool TFRMTAHSIL::choosePrinter() const { return CheckBox1->isChecked(); }
+
 int TFRMTAHSIL::GECNO() const { return work_ ? work_->GECNO() : 0; }
 
 Money TFRMTAHSIL::discountTotal() const { return work_ ? work_->picker().discountTotal() : Money(); }

@@ -112,6 +112,14 @@ public:
     [[nodiscard]] GroupPrintBox groupPrint() const;
     // The receipt number of the voucher being changed.
     [[nodiscard]] int voucherMAKNO() const { return voucherMakno_; }
+    // What the receipt prints of the header, and the debt still offered.
+    [[nodiscard]] QString STBILGIText() const;
+    [[nodiscard]] QString STSICNOText() const;
+    [[nodiscard]] QString STADRText() const;
+    [[nodiscard]] Money offeredDebt() const { return offeredDebt_; }
+    // "Matbu Yazdır": F7 prints on the form; "Yazıcı Seçimi": asks the printer first.
+    [[nodiscard]] bool printOnForm() const;
+    [[nodiscard]] bool choosePrinter() const;
     // The deposit of a changed voucher ("Emanet"); never recorded.
     [[nodiscard]] Money deposit() const { return deposit_; }
     [[nodiscard]] const SurchargeRules& rules() const;
@@ -200,6 +208,7 @@ private:
     CollectionHandover values_;
     Totals picked_;
     Money deposit_;
+    Money offeredDebt_;
     int voucherMakno_ = 0;
     bool loading_ = false;  // no refresh of lists or totals while the opening runs
     std::function<void(TFRMTAHSIL&, bool)> recorder_;
@@ -221,6 +230,8 @@ private:
     QComboBox* COTUR = nullptr;
     QLabel *LMAKNO = nullptr, *LNUMBER = nullptr;
     QCheckBox* CBGRP = nullptr;
+    QCheckBox* CB1 = nullptr;        // "Matbu Yazdır"
+    QCheckBox* CheckBox1 = nullptr;  // "Yazıcı Seçimi"
     QComboBox *CBPTUR = nullptr, *CBMUKNO = nullptr, *CBYKOD = nullptr, *CBDONEM = nullptr;
     QLineEdit* EDYIL = nullptr;  // the year typed; the older screen has CBYIL instead
     QComboBox* CBYIL = nullptr;

@@ -96,6 +96,7 @@ void TFRMTAHSIL::THKAC(int current) {
 
 void TFRMTAHSIL::THKTOPLAM() {
     const Totals t = desk::THKTOPLAM(session_.IBTransaction1(), work_->GECNO(), filter());
+    offeredDebt_ = t.TOPLAM();
     STTHK->setText(formatMoney(t.TOPLAM()));
     STGECTOP->setText(formatMoney(t.GEC));
     STANA->setText(formatMoney(t.TOPLAM() - t.GEC));

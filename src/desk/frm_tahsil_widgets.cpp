@@ -149,6 +149,12 @@ QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
     LNUMBER = named("LNUMBER", numberCaption(0));
     CBGRP = new QCheckBox(QStringLiteral("Grup Yazdır."));
     CBGRP->setObjectName(QStringLiteral("CBGRP"));
+    CB1 = new QCheckBox(QStringLiteral("Matbu Yazdır"));
+    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1->setChecked(true);
+    CheckBox1 = new QCheckBox(QStringLiteral("Yazıcı Seçimi"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
 
     auto* numbers = new QHBoxLayout;
     numbers->addWidget(EMAKNO);
@@ -174,7 +180,11 @@ QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
     add(new QLabel(QStringLiteral(" Vez.No/Seri")), nullptr, desk);
     add(new QLabel(QStringLiteral(" Açıklama")), EACIK);
     add(new QLabel(QStringLiteral(" Düzenleyen")), EDUZ);
-    form->addWidget(CBGRP, row, 1);
+    auto* printing = new QHBoxLayout;
+    printing->addWidget(CBGRP);
+    printing->addWidget(CB1);
+    printing->addWidget(CheckBox1);
+    form->addLayout(printing, row, 1);
     return panel;
 }
 

@@ -1,4 +1,5 @@
 mrx_test(mrx_desk_entry_screen_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/entry_screens_test.cpp ${CMAKE_CURRENT_LIST_DIR}/hostile_input_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/desk_road_test.cpp
     LIBS mrx_desk_entry_screens)
 target_include_directories(mrx_desk_entry_screen_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/app)

@@ -1,0 +1,139 @@
+#include "desk/collection_recorder.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "app/session.h"
+#include "common/clock.h"
+#include "desk/frm_tahsil.h"
+#include "desk/receipt.h"
+#include "desk/receipt_output.h"
+#include "desk/recording.h"
+#include "ui/messages.h"
+#include "ui/page_printer.h"
+
+namespace mrx::desk {
+
+namespace {
+
+RecordingInput recordingInput(TFRMTAHSIL& s, bool print) {
+    const VoucherPanel v = s.voucher();
+    RecordingInput in;
+    in.GECNO = s.GECNO();
+    in.handOver = s.handOver();
+    in.Tag = s.openingTag();
+    in.rememberedMAKNO = s.voucherMAKNO();
+    in.allocate = print;
+    in.ETAR = v.ETAR;
+    in.COTUR = v.COTUR;
+    in.EMAKNO = v.EMAKNO;
+    in.EBELNO = v.EBELNO;
+    in.EACIK = v.EACIK;
+    in.ESERI = v.ESERI;
+    in.EVNO = v.EVNO;
+    in.EDUZ = v.EDUZ;
+    in.THSTUTAR = s.THSTUTAR();
+    in.now = DateTime::of(programClock().now());
+    in.confirm = [&s](const QString& question) { return ui::messages().ask(&s, question); };
+    return in;
+}
+
+ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
+    const app::Session& session = s.session();
+    const VoucherPanel v = s.voucher();
+    ReceiptInput in;
+    in.GECNO = s.GECNO();
+    in.BFORM = session.definitions.BFORM;
+    in.STSAT = session.settings.STSAT;
+    in.EMAKNO = QString::number(r.MAKNO);
+    in.ETAR = v.ETAR;
+    in.ESERI = v.ESERI;
+    in.EVNO = v.EVNO;
+    in.EDUZ = v.EDUZ;
+    in.EACIK = r.EACIK;
+    in.STBILGI = s.STBILGIText();
+    in.STSICNO = s.STSICNOText();
+    in.STADR = s.STADRText();
+    in.THSMUKNO = s.handOver().THSMUKNO;
+    in.offeredTotal = s.offeredDebt();
+    in.CBGRP = s.groupPrint();
+    return in;
+}
+
+void printAfterRecording(TFRMTAHSIL& s, const RecordingResult& r, const QPrinterInfo& printer,
+                         const ReceiptRoute& route) {
+    app::Session& session = s.session();
+    const ReceiptInput in = receiptInput(s, r);
+    ReceiptOutcome out;
+    try {
+        const Receipt receipt = buildReceipt(session.IBTransaction1(), in);
+        if (route.built) route.built(receipt);
+        out = sendReceipt(receipt, printer, receiptFolder(session.settings),
+                          receiptFileStem(in.EVNO, in.ESERI, in.EMAKNO));
+    } catch (const std::exception& e) {
+        out = {false, {}, kReceiptNotPrinted + QLatin1Char('\n') + QString::fromUtf8(e.what())};
+    }
+    // The collection is recorded whatever happens to its paper.
+    if (!out.message.isEmpty()) ui::messages().show(&s, out.message);
+    if (!out.pdfPath.isEmpty()) {
+        ui::messages().show(&s, QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ") + out.pdfPath);
+    }
+}
+
+}  // namespace
+
+PrinterChoice printerDialog() {
+    return [](TFRMTAHSIL& screen, const QPrinterInfo& proposed) -> std::optional<QPrinterInfo> {
+        if (proposed.isNull()) return proposed;  // no printer to choose: the receipt goes to a file
+        QPrinter printer(proposed);
+        QPrintDialog dialog(&printer, &screen);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return QPrinterInfo(printer);
+    };
+}
+
+void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
+    app::Session& session = s.session();
+    QPrinterInfo printer;
+    const bool onForm = print && s.printOnForm();
+    if (print) {
+        try {
+            const Verdict periods = printPreparation(session.IBTransaction1(), s.GECNO(), s.groupPrint());
+            if (!periods.done) {
+                ui::messages().show(&s, periods.message);
+                return;
+            }
+        } catch (const data::DbError& e) {
+            ui::messages().show(&s, QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    if (onForm) {
+        printer = ui::receiptPrinter(session.settings.MAKBUZPRN, session.settings.MAKBUZPRNAD);
+        if (s.choosePrinter() && route.choosePrinter) {
+            const std::optional<QPrinterInfo> chosen = route.choosePrinter(s, printer);
+            if (!chosen) return;  // cancelled: nothing recorded
+            printer = *chosen;
+        }
+    }
+    const RecordingResult r = CollectionRecording(session).KAYITISLEMI(recordingInput(s, print));
+    if (!r.done) {
+        if (!r.message.isEmpty()) ui::messages().show(&s, r.message);
+        if (r.focus == RecordingFocus::PickedRows) s.focusPickedRows();
+        if (r.focus == RecordingFocus::EMAKNO) s.focusReceiptNumber();
+        s.THSTOPLAM();
+        return;
+    }
+    VoucherPanel v = s.voucher();
+    v.EFISNO = r.THSFISNO;
+    v.EMAKNO = r.MAKNO > 0 ? QString::number(r.MAKNO) : QString();
+    v.EBELNO = r.BELGENO > 0 ? QString::number(r.BELGENO) : QString();
+    v.EACIK = r.EACIK;
+    s.setVoucher(v);
+    s.setTHSFISNO(r.THSFISNO);
+    s.THSTOPLAM();
+    if (onForm) printAfterRecording(s, r, printer, route);
+    s.recorded();
+}
+
+}  // namespace mrx::desk

@@ -33,6 +33,8 @@ TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
         // Beside the index the printer's name, since the list's order changes;
         // the password offset of a new installation.
         {"MAKBUZPRNAD", ""}, {"SFRKAY", 7},
+        // The standard program: no feature of one installation.
+        {"KURULUM", ""},
     };
     QSettings reread(store.fileName(), QSettings::IniFormat);
     for (const auto& [name, value] : expected) {

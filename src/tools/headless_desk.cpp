@@ -21,6 +21,14 @@ constexpr const char* kCounterFee = "56";
 HeadlessDesk::HeadlessDesk(app::Session& session) : session_(session) {}
 
 QString HeadlessDesk::login(const QString& user, const QString& password) {
+    try {
+        return logIn(user, password);
+    } catch (const data::DbError& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
     if (!session_.connected()) return QStringLiteral("no database connection");
     data::Transaction& tr = session_.IBTransaction1();
@@ -38,7 +46,11 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
     session_.run.SERI = desk.SERI;
     session_.run.MAKNO = static_cast<int>(desk.MAKNO);
     session_.readPrimaryKeyNames();
-    (void)desk::removeStaleWork(tr);
+    try {
+        (void)desk::removeStaleWork(tr);
+    } catch (const data::DbError&) {
+        // Another desk is removing the same rows at this moment.
+    }
     tr.commitRetaining();
     return {};
 }

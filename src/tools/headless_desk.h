@@ -44,6 +44,8 @@ public:
     [[nodiscard]] DeskOutcome collect(int teksicno, bool partial, int cotur, std::mt19937& dice);
 
 private:
+    [[nodiscard]] QString logIn(const QString& user, const QString& password);
+
     app::Session& session_;
 };
 

@@ -14,13 +14,16 @@
 //   REFUSED desk=1 record=17 step=2 message=...
 //   EMPTY desk=1 record=17
 //
-// The program ends with 0 when it ran through, 1 when it could not log in.
+// A payment that failed in the database (the server gone, say) is reported
+// as REFUSED and the desk logs in again before it goes on. The program ends
+// with 0 when it ran through, 1 when it could not log in at the start.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 #include <random>
@@ -99,6 +102,11 @@ int main(int argc, char* argv[]) {
             o.kind = mrx::tools::DeskOutcome::Refused;
             o.TEKSICNO = record;
             o.message = QString::fromUtf8(e.what());
+            // The server may be gone: log in again as a cashier would,
+            // for up to a minute.
+            for (int attempt = 0; attempt < 300 && !desk.login(parser.value(user), password).isEmpty(); ++attempt) {
+                QThread::msleep(200);
+            }
         }
         const QString where = at.arg(record);
         switch (o.kind) {

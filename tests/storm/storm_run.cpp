@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <random>
 #include <signal.h>
@@ -87,6 +88,8 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         st.one();
         outcome.firstVoucher = st.integer(0);
     }
+    // The checker's own connection would not outlive a killed server.
+    if (size.serverKills > 0) db_->detach();
     const data::ConnectParams params = server_->params(file_);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_USER"), QString::fromStdString(params.user));
@@ -113,6 +116,18 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         desks[static_cast<std::size_t>(i)].left = size.payments;
         start(desks[static_cast<std::size_t>(i)]);
     }
+    // The server dies now and then while the desks work (each has
+    // acknowledged a payment first); they log in again.
+    for (Desk& d : desks) {
+        while (d.process->state() == QProcess::Running && !d.process->canReadLine()) d.process->waitForReadyRead(100);
+    }
+    for (int k = 0; k < size.serverKills; ++k) {
+        QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(200, 800)(dice)));
+        server_->kill();
+        ++outcome.serverKilled;
+        QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(100, 600)(dice)));
+        server_->restart();
+    }
     int kills = size.kills;
     std::uniform_int_distribution<int> which(0, size.desks - 1);
     std::uniform_int_distribution<int> moment(20, 400);
@@ -136,6 +151,12 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
     for (Desk& d : desks) {
         d.process->waitForFinished(-1);
         d.output += QString::fromUtf8(d.process->readAllStandardOutput());
+        if (d.process->exitStatus() != QProcess::NormalExit || d.process->exitCode() != 0) {
+            outcome.broken << QStringLiteral("desk %1 (exit %2): %3")
+                                  .arg(d.number)
+                                  .arg(d.process->exitCode())
+                                  .arg(QString::fromUtf8(d.process->readAllStandardError()).right(300));
+        }
         for (const tools::Acknowledged& a : tools::acknowledgedLines(d.output)) outcome.acknowledged.push_back(a);
         for (const QString& line : d.output.split(QLatin1Char('\n'))) {
             if (!line.startsWith(QLatin1String("REFUSED"))) continue;
@@ -143,6 +164,7 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
             ++outcome.refusals[line.section(QStringLiteral("message="), 1).left(70)];
         }
     }
+    if (!db_->attached()) *db_ = data::Database::attach(server_->params(file_));
     return outcome;
 }
 

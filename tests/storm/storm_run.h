@@ -3,6 +3,7 @@
 // the number asked for, and headless desk processes recording at once.
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@ struct StormSize {
     int desks = 4;
     int payments = 25;   // per desk
     int kills = 0;       // desks killed at a random moment (each restarted)
+    int serverKills = 0; // times the server is killed and started again
     int records = 40;    // every desk draws from records 1..records
 };
 
@@ -32,6 +34,8 @@ struct StormOutcome {
     int refused = 0;    // conflicts and refusals the desks met
     std::map<QString, int> refusals;  // by message
     int killed = 0;     // desk processes killed
+    int serverKilled = 0;
+    QStringList broken;  // desks that ended on their own other than cleanly, with their last words
     int firstVoucher = 0;
 };
 

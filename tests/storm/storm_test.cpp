@@ -21,9 +21,9 @@ namespace {
 
 void report(const char* what, const StormOutcome& o, const tools::StormReport& r, const StormSize& size) {
     std::printf("[storm %s] desks=%d payments/desk=%d vouchers=%d acknowledged=%zu refused=%d killed=%d "
-                "violations=%lld\n",
+                "server-killed=%d violations=%lld\n",
                 what, size.desks, size.payments, r.vouchers, o.acknowledged.size(), o.refused, o.killed,
-                static_cast<long long>(r.violations.size()));
+                o.serverKilled, static_cast<long long>(r.violations.size()));
     for (const auto& [message, count] : o.refusals) std::printf("  refused %dx: %s\n", count, qPrintable(message));
 }
 
@@ -42,6 +42,7 @@ TEST_P(StormTest, DesksSideBySideKeepEveryPromise) {
     report(GetParam(), outcome, r, size);
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_GE(r.vouchers, static_cast<int>(outcome.acknowledged.size()));
+    EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
     EXPECT_GT(outcome.acknowledged.size(), static_cast<std::size_t>(size.desks));
 }
 
@@ -66,6 +67,7 @@ TEST(StormKills, KilledDesksLeaveNothingHalfWritten) {
     report("kills", outcome, r, size);
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_GT(outcome.killed, 0);
+    EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
 }
 
 }  // namespace
@@ -73,6 +75,31 @@ TEST(StormKills, KilledDesksLeaveNothingHalfWritten) {
 
 namespace mrx::test {
 namespace {
+
+// The server killed and started again while the desks record: the desks
+// log in again; nothing committed is lost, nothing half-written survives.
+TEST(StormServerKills, TheServerDiesAndComesBack) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
+    StormSize size = stormSize({.desks = 4, .payments = 60, .kills = 0, .records = 60});
+    size.kills = 0;
+    size.serverKills = 3;
+    Storm storm;
+    storm.prepare(size, QStringLiteral("V"));
+    const StormOutcome outcome = storm.run(size, 11u);
+    {
+        data::Transaction tr(storm.db());
+        (void)desk::removeStaleWork(tr);
+        tr.commit();
+    }
+    data::Transaction tr(storm.db(), {.readOnly = true});
+    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
+    report("server kills", outcome, r, size);
+    EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
+    EXPECT_EQ(outcome.serverKilled, 3);
+    EXPECT_GT(outcome.refused, 0) << "no desk was at work when the server died";
+    EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
+    EXPECT_GT(outcome.acknowledged.size(), static_cast<std::size_t>(size.desks));
+}
 
 // A work number is stale when the connection that drew it has ended: its
 // rows go, those of a live screen stay.

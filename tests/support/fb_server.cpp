@@ -70,6 +70,18 @@ FirebirdServer::FirebirdServer(const QString& dataFolder)
 
 FirebirdServer::~FirebirdServer() { stop(); }
 
+void FirebirdServer::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
+void FirebirdServer::restart() {
+    process_.start(kServer, {});
+    if (!process_.waitForStarted(10000)) throw std::runtime_error("the Firebird server did not start again");
+    waitUntilListening();
+}
+
 void FirebirdServer::stop() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();

@@ -29,6 +29,10 @@ public:
     // Connection parameters with the server's SYSDBA credential.
     [[nodiscard]] data::ConnectParams params(const QString& path, bool win1254 = true) const;
     void stop();
+    // Kills the server process with SIGKILL (a crash), then starts it again
+    // on the same port and folders.
+    void kill();
+    void restart();
 
     // False when the package's server is missing (the caller skips).
     [[nodiscard]] static bool available();

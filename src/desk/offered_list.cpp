@@ -13,13 +13,26 @@ QString escapedForLike(QString text) {
     return text;
 }
 
+// The width of GECTHK.YED, the extra text searched.
+constexpr qsizetype kYedWidth = 50;
+
+bool searchTooLong(const OfferedFilter& f) { return f.EDACK.size() > kYedWidth; }
+
 // The conditions of the filter, in the order the screen binds them.
 std::string conditions(const OfferedFilter& f) {
     std::string sql =
         " WHERE USRNO=:USR AND KAYNO NOT IN (SELECT KAYNO FROM GECTHS WHERE USRNO=:USR)";
-    if (!f.EDACK.isEmpty()) {
-        sql += " AND (YED LIKE :P0 ESCAPE '\\' OR YED LIKE :P1 ESCAPE '\\' OR YED LIKE :P2 ESCAPE '\\'"
-               " OR YED LIKE :P3 ESCAPE '\\' OR YED LIKE :P4 ESCAPE '\\' OR YED LIKE :P5 ESCAPE '\\')";
+    if (searchTooLong(f)) {
+        sql += " AND 1=0";  // longer than the extra text itself: nothing can match
+    } else if (!f.EDACK.isEmpty()) {
+        // The patterns are wider than the column (markers, escapes): they go
+        // in as texts of their own width.
+        sql += " AND (";
+        for (int i = 0; i < 6; ++i) {
+            sql += std::string(i > 0 ? " OR " : "") + "YED LIKE CAST(:P" + std::to_string(i) +
+                   " AS VARCHAR(120)) ESCAPE '\\'";
+        }
+        sql += ")";
     }
     if (!f.YHKOD.isEmpty()) sql += " AND YHKOD=:YK";
     if (f.TUR > 0) sql += " AND TUR=:TT";
@@ -31,7 +44,7 @@ std::string conditions(const OfferedFilter& f) {
 
 void bindFilter(data::Statement& st, int gecno, const OfferedFilter& f) {
     st.bind("USR", gecno);
-    if (!f.EDACK.isEmpty()) {
+    if (!f.EDACK.isEmpty() && !searchTooLong(f)) {
         const std::array<QString, 6> patterns = searchPatterns(f.EDACK);
         constexpr const char* names[] = {"P0", "P1", "P2", "P3", "P4", "P5"};
         for (std::size_t i = 0; i < patterns.size(); ++i) st.bind(names[i], patterns[i]);

@@ -10,6 +10,8 @@
 namespace mrx::desk {
 
 const QString CollectionRecording::kNothingPicked = QStringLiteral("DİKKAT! Tahsilat Hareketi Girmelisiniz");
+const QString CollectionRecording::kBadDate = QStringLiteral("DİKKAT! Fiş Tarihi Hatalı..");
+const QString CollectionRecording::kBadNumber = QStringLiteral("DİKKAT! Makbuz / Belge Numarası Hatalı..");
 const QString CollectionRecording::kAmountAboveTotal =
     QStringLiteral("DİKKAT! Tahsil edilecek Tutar tahakkuktan fazla olamaz.");
 const QString CollectionRecording::kReceiptUsedThisYear =
@@ -162,6 +164,14 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
     recording::ReceiptNumber receipt;
     bool savepoint = false;
     try {
+        // A voucher without a date, or with a number that is not one, is
+        // refused before anything is read or written.
+        if (!in.ETAR.isValid()) throw Refusal{kBadDate, RecordingFocus::None};
+        for (const QString& typed : {in.EMAKNO, in.EBELNO}) {
+            if (!typed.trimmed().isEmpty() && !recording::isTypedNumber(typed)) {
+                throw Refusal{kBadNumber, RecordingFocus::EMAKNO};
+            }
+        }
         refuseUnlessPicked(tr, in);
         v.ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(tr, in.GECNO) : in.EACIK).left(kDescriptionWidth);
         data::executeImmediate(tr, std::string("SAVEPOINT ") + kSavepoint);

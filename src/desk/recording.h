@@ -90,6 +90,8 @@ public:
     [[nodiscard]] RecordingResult KAYITISLEMI(const RecordingInput& in);
 
     static const QString kNothingPicked;
+    static const QString kBadDate;
+    static const QString kBadNumber;
     static const QString kAmountAboveTotal;
     static const QString kReceiptUsedThisYear;
     static const QString kReceiptUsedThisYearQuestion;

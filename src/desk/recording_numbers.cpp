@@ -116,6 +116,12 @@ void passDocumentNumber(Voucher& v, int belgeno) {
 
 bool isUpdateConflict(const data::DbError& e) { return e.code() == kDeadlock || e.code() == kUpdateConflict; }
 
+bool isTypedNumber(const QString& text) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok && number >= 0;
+}
+
 int typedNumber(const QString& text) {
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);

@@ -40,6 +40,8 @@ struct NumberRules {
 // A typed number ("" is 0 only where the caller allows it); anything else
 // fails the recording as a conversion error.
 [[nodiscard]] int typedNumber(const QString& text);
+// A receipt or document number as typed: a whole number, 0 or above.
+[[nodiscard]] bool isTypedNumber(const QString& text);
 
 // True for the errors of a row another transaction changed or holds.
 [[nodiscard]] bool isUpdateConflict(const data::DbError& e);

@@ -8,12 +8,16 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
 #include "app/app_fixture.h"
 #include "app/session.h"
 #include "common/clock.h"
+#include "desk/collection_recorder.h"
+#include "desk/frm_tahsil.h"
+#include "desk/frm_thsgir.h"
 #include "desk/frm_thslst.h"
 #include "desk/frm_thslst1.h"
 #include "registry/registry_search.h"
@@ -142,6 +146,46 @@ TEST_F(HostileInput, EntryScreensAndSearchRefuseOrFindNothing) {
             });
         }
     }
+}
+
+TEST_F(HostileInput, CollectionScreenRefusesBadVoucherFieldsAndFilters) {
+    TFRMTAHSIL screen(session);
+    screen.setRecorder([](TFRMTAHSIL& s, bool print) { recordCollection(s, print, {.choosePrinter = {}, .built = {}}); });
+    screen.prepare({.THSTEKSICNO = 1, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0,
+                    .THSTARIH = QDate(2026, 12, 13)},
+                   0);
+    screen.mnTahsilEt1Click();
+    ASSERT_GT(screen.pickedTotals().TOPLAM(), Money());
+    session.IBTransaction1().commitRetaining();  // the work rows as they stand are the starting point
+
+    auto* search = find<QLineEdit>(screen, "EDACK");
+    drive("EDACK", [&](const QString& v) {
+        search->setText(v);
+        QTest::keyClick(search, Qt::Key_Return);
+    });
+    search->clear();
+    QTest::keyClick(search, Qt::Key_Return);
+    const auto onF5 = [&](const char* name) {
+        auto* field = find<QLineEdit>(screen, name);
+        const QString kept = field->text();
+        drive(name, [&](const QString& v) {
+            if (v.isEmpty()) return;  // an empty number is no number: the desk's own
+            field->setText(v);
+            screen.BitBtn2Click();  // F5
+            EXPECT_NE(screen.GECNO(), 0) << name << " <- " << v.left(40).toStdString();  // still open
+        });
+        field->setText(kept);
+    };
+    onF5("EMAKNO");
+    onF5("EBELNO");
+    onF5("ETAR");
+    auto* amount = find<QLineEdit>(screen.FRMTHSGIR(), "Edit1");
+    drive("TFRMTHSGIR", [&](const QString& v) {
+        screen.FRMTHSGIR().prepare(Money());
+        amount->setText(v);
+        screen.FRMTHSGIR().BitBtn1Click();
+    });
+    screen.BitBtn1Click();  // F6
 }
 
 }  // namespace

@@ -202,6 +202,24 @@ TEST_F(Recording, RefusalsWriteNothing) {
              pick("THKFISNO=600");
          },
          QString::fromUtf8(app::kNoPermissionMessage), RecordingFocus::None},
+        {"no voucher date",
+         [&](RecordingInput& in) {
+             pick("THKFISNO=600");
+             in.ETAR = QDate();
+         },
+         CollectionRecording::kBadDate, RecordingFocus::None},
+        {"a typed receipt number below 1",
+         [&](RecordingInput& in) {
+             pick("THKFISNO=600");
+             in.EMAKNO = "-1";
+         },
+         CollectionRecording::kBadNumber, RecordingFocus::EMAKNO},
+        {"a typed document number that is no number",
+         [&](RecordingInput& in) {
+             pick("THKFISNO=600");
+             in.EBELNO = "1; DELETE FROM TAHSIL";
+         },
+         CollectionRecording::kBadNumber, RecordingFocus::EMAKNO},
         {"typed receipt number used this year at the desk",
          [&](RecordingInput& in) {
              pick("THKFISNO=600");

@@ -19,7 +19,7 @@ struct TextValue {
     bool atClose;
 };
 
-constexpr std::array<TextValue, 21> kTextValues{{
+constexpr std::array<TextValue, 22> kTextValues{{
     {"YIL", &WorkstationSettings::YIL, true},
     {"YOL", &WorkstationSettings::YOL, false},
     {"SRV", &WorkstationSettings::SRV, false},
@@ -41,6 +41,7 @@ constexpr std::array<TextValue, 21> kTextValues{{
     {"BORCGEC", &WorkstationSettings::BORCGEC, true},
     {"USR", &WorkstationSettings::USR, true},
     {"KURULUM", &WorkstationSettings::KURULUM, false},
+    {"SERVISUSR", &WorkstationSettings::SERVISUSR, false},
 }};
 
 QString text(const QSettings& store, const char* name) {

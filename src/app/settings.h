@@ -43,6 +43,7 @@ struct WorkstationSettings {
     QString CHSET;          // "1": connect with character set WIN1254
     QString STIL = "Windows";
     QString KURULUM;        // features of this installation (see installation.h)
+    QString SERVISUSR = "DORVA";  // the service user who alone may change internet payments
 };
 
 // Reads every value, applying the defaults to empty ones. The default year

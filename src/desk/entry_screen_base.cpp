@@ -9,14 +9,6 @@
 
 namespace mrx::desk {
 
-namespace {
-
-// The maker's service user, the only one who may change internet payments
-// (and only when logged in, so the name has passed its password).
-constexpr const char* kServiceUser = "DORVA";
-
-}  // namespace
-
 EntryScreenBase::EntryScreenBase(app::Session& session, EntryLinks links, QWidget* parent)
     : ui::ModalScreen(parent), session_(session), links_(std::move(links)) {}
 
@@ -37,8 +29,10 @@ void EntryScreenBase::switchTo(const char* thsfrm) {
 }
 
 bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handOver) {
+    // Internet payments only by the service user of the settings, and only
+    // when logged in, so that the name has passed its password.
     const QString refusal = internetChangeRefusal(c.ODTUR, session_.definitions.UDUR == QLatin1String("1"),
-                                                  session_.settings.USR, QLatin1String(kServiceUser));
+                                                  session_.settings.USR, session_.settings.SERVISUSR);
     if (!refusal.isEmpty()) {
         ui::messages().show(this, refusal);
         return false;

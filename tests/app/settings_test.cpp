@@ -34,7 +34,7 @@ TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
         // the password offset of a new installation.
         {"MAKBUZPRNAD", ""}, {"SFRKAY", 7},
         // The standard program: no feature of one installation.
-        {"KURULUM", ""},
+        {"KURULUM", ""}, {"SERVISUSR", "DORVA"},
     };
     QSettings reread(store.fileName(), QSettings::IniFormat);
     for (const auto& [name, value] : expected) {

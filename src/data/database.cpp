@@ -252,6 +252,7 @@ void Transaction::rollbackRetaining() {
 }
 
 void executeImmediate(Transaction& tr, std::string_view sql) {
+    detail::countImmediate();
     Status st;
     const std::string text = detail::sqlBytes(sql);
     tr.database().handle()->execute(&st, tr.handle(), 0, text.c_str(), 3, nullptr, nullptr,

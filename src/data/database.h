@@ -132,6 +132,14 @@ private:
 // NULL of a bound parameter.
 struct Null {};
 
+// Statements sent to the engine by this process, for the benchmarks: how
+// many were prepared and how many executed (a cursor opened counts as one).
+struct StatementCount {
+    std::int64_t prepared = 0;
+    std::int64_t executed = 0;
+};
+[[nodiscard]] StatementCount statementCount();
+
 // A prepared statement with :NAME parameters (a name may occur several
 // times; quoted text and comments are left alone). Prepared once, executed
 // many times; bindings stay until changed. Values always go in as parameters,

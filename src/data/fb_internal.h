@@ -7,6 +7,9 @@
 
 namespace mrx::data::detail {
 
+// Counts a statement executed without a prepared handle (executeImmediate).
+void countImmediate();
+
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 

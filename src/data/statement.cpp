@@ -1,6 +1,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,6 +20,16 @@ namespace mrx::data {
 using detail::Status;
 
 namespace {
+
+struct AtomicCounts {
+    std::atomic<std::int64_t> prepared{0};
+    std::atomic<std::int64_t> executed{0};
+};
+
+AtomicCounts& counts() {
+    static AtomicCounts c;
+    return c;
+}
 
 struct Unbound {};
 using Value = std::variant<Unbound, Null, std::int64_t, double, QByteArray, QDate, QTime, QDateTime>;
@@ -128,6 +139,7 @@ struct Statement::Impl {
     [[nodiscard]] std::string context(const char* what) const { return std::string(what) + ": " + sql; }
 
     void prepare() {
+        counts().prepared.fetch_add(1, std::memory_order_relaxed);
         Status st;
         const std::string text = detail::sqlBytes(parsed.sql);
         stmt = tr->database().handle()->prepare(&st, tr->handle(), 0, text.c_str(), 3,
@@ -270,6 +282,7 @@ struct Statement::Impl {
     }
 
     std::int64_t run(Transaction& t) {
+        counts().executed.fetch_add(1, std::memory_order_relaxed);
         reset();
         buildInput(t);
         Status st;
@@ -590,5 +603,13 @@ QDateTime Statement::timestamp(int index) const {
 }
 
 const std::string& Statement::sql() const { return impl_->sql; }
+
+StatementCount statementCount() {
+    return {counts().prepared.load(std::memory_order_relaxed), counts().executed.load(std::memory_order_relaxed)};
+}
+
+namespace detail {
+void countImmediate() { counts().executed.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace detail
 
 }  // namespace mrx::data

@@ -1,0 +1,151 @@
+#include "bench_actions.h"
+
+#include "app/accounts.h"
+#include "app/collection_summary.h"
+#include "app/session.h"
+#include "common/clock.h"
+#include "data/database.h"
+#include "desk/collection_work.h"
+#include "desk/entry_queries.h"
+#include "desk/offered_list.h"
+#include "desk/recording.h"
+
+namespace mrx::bench {
+
+namespace {
+
+DateTime now() { return DateTime::of(programClock().now()); }
+
+desk::HandOver handOver(int record) {
+    return {.THSTEKSICNO = record, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0,
+            .THSTARIH = programClock().today()};
+}
+
+void readAll(data::Transaction& tr, const std::string& sql, int record) {
+    data::Statement st(tr, sql);
+    st.bind("R", record).execute();
+    while (st.next()) {
+    }
+}
+
+// Up to `lines` offered rows of the record (no instalments) picked on a fresh screen, then
+// recorded in full or (half of it) partially.
+void record(app::Session& session, int heavy, int lines, bool partial) {
+    desk::CollectionWork work(session, handOver(heavy), now());
+    if (!work.load().error.isEmpty()) throw std::runtime_error("load: " + work.load().error.toStdString());
+    std::vector<int> kaynos;
+    for (const desk::OfferedListRow& row :
+         desk::THKAC(session.IBTransaction1(), work.GECNO(), {}, desk::OfferedOrder::VadeT, now())) {
+        if (row.YHKOD != QLatin1String("00") && row.TOPLAM > Money()) kaynos.push_back(row.KAYNO);
+        if (static_cast<int>(kaynos.size()) == lines) break;
+    }
+    const desk::Verdict picked = work.picker().pickAll(kaynos);
+    if (!picked.done) throw std::runtime_error("pick refused: " + picked.message.toStdString());
+    // A small database runs out of debts: a counter fee keeps the action whole.
+    if (kaynos.empty()) (void)work.picker().addFreeLine(QStringLiteral("56"), Money::fromLira(25));
+    desk::RecordingInput in;
+    in.GECNO = work.GECNO();
+    in.handOver = handOver(heavy);
+    in.allocate = true;
+    in.ETAR = programClock().today();
+    in.ESERI = session.run.SERI;
+    in.EVNO = session.settings.VEZNO;
+    in.now = now();
+    in.confirm = [](const QString&) { return true; };
+    if (partial && !kaynos.empty()) {
+        in.THSTUTAR = work.picker().pickedTotals().TOPLAM().multipliedBy(0.5L).roundedToKurus();
+    }
+    const desk::RecordingResult r = desk::CollectionRecording(session).KAYITISLEMI(in);
+    if (!r.done) throw std::runtime_error("recording refused: " + r.message.toStdString());
+    work.work().close();
+    session.IBTransaction1().commitRetaining();
+}
+
+// The same writes as one recording of `lines` lines, sent as one block.
+void recordAsOneBlock(data::Database& raw, int heavy, int lines) {
+    // Numbers of our own only: the block goes as one text, its variables
+    // keep their colons.
+    const std::string r = std::to_string(heavy), n = std::to_string(lines), f = std::to_string(-heavy);
+    data::Transaction tr(raw);
+    data::executeImmediate(
+        tr, "EXECUTE BLOCK AS DECLARE H INTEGER; DECLARE T DOUBLE PRECISION; DECLARE S DOUBLE PRECISION = 0; "
+            "BEGIN FOR SELECT FIRST " + n + " HARNO, TUTAR+KDV FROM THKTHS WHERE TEKSICNO=" + r +
+            " AND THSFISNO=0 AND THKFISNO>0 AND TUTAR+KDV>0 AND (YFISNO=0 OR YFISNO IS NULL) INTO :H, :T DO BEGIN "
+            "UPDATE THKTHS SET THSFISNO=" + f + ", MAKNO=1 WHERE TEKSICNO=" + r + " AND HARNO=:H AND THSFISNO=0; "
+            "S = S + T; END "
+            "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,THSTUR,VEZ) "
+            "VALUES ('6'," + r + "," + f + ",CURRENT_DATE," + r + ",'N',1,:S,1,'N','E'); END");
+    tr.commit();  // a commit belongs to the cost of a recording
+}
+
+// Takes the block's payment back (not timed).
+void undoBlock(data::Database& raw, int heavy) {
+    const std::string r = std::to_string(heavy), f = std::to_string(-heavy);
+    data::Transaction tr(raw);
+    data::executeImmediate(tr, "UPDATE THKTHS SET THSFISNO=0, MAKNO=0 WHERE TEKSICNO=" + r + " AND THSFISNO=" + f);
+    data::executeImmediate(tr, "DELETE FROM TAHSIL WHERE THSFISNO=" + f);
+    tr.commit();
+}
+
+}  // namespace
+
+std::vector<Action> deskActions(app::Session& session, data::Database& raw, int heavy) {
+    const auto rules = std::make_shared<SurchargeRules>(app::loadSurchargeRules(
+        session.IBTransaction1(), desk::surchargeSettings(session.definitions)));
+    std::vector<Action> actions;
+    actions.push_back(
+        {QStringLiteral("Debt load of the heavy record into the work rows, with surcharges"),
+         [&session, heavy] {
+             desk::CollectionWork work(session, handOver(heavy), now());
+             session.IBTransaction1().rollbackRetaining();
+         },
+         [&raw, heavy] {
+             data::Transaction tr(raw);
+             readAll(tr,
+                     "SELECT TH.THKFISNO,TH.HARNO,TH.VTAR,TH.YHKOD,TH.TUTAR,TH.KDV,T.TARIH FROM THKTHS TH "
+                     "JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO) "
+                     "WHERE TH.TEKSICNO=:R AND TH.THSFISNO=0",
+                     heavy);
+             data::Statement bulk(tr, "INSERT INTO GECTHK (USRNO,KAYNO,HARNO,THKFISNO,TUTAR,KDV,GEC,TUR,MUKNO) "
+                                      "SELECT -1,HARNO,HARNO,THKFISNO,TUTAR,KDV,0,TUR,MUKNO FROM THKTHS "
+                                      "WHERE TEKSICNO=:R AND THSFISNO=0");
+             bulk.bind("R", heavy).execute();
+             tr.rollback();
+         }});
+    actions.push_back({QStringLiteral("Recording of 50 picked lines, full"),
+                       [&session, heavy] { record(session, heavy, 50, false); },
+                       [&raw, heavy] { recordAsOneBlock(raw, heavy, 50); }, [&raw, heavy] { undoBlock(raw, heavy); }});
+    actions.push_back({QStringLiteral("Recording of 50 picked lines, partial"),
+                       [&session, heavy] { record(session, heavy, 50, true); },
+                       [&raw, heavy] { recordAsOneBlock(raw, heavy, 50); }, [&raw, heavy] { undoBlock(raw, heavy); }});
+    actions.push_back(
+        {QStringLiteral("Entry screen's open-debt and surcharge totals"),
+         [&session, heavy, rules] {
+             const app::WorkstationSettings& s = session.settings;
+             desk::EntryQueries q(session.IBTransaction1(),
+                                  {s.APTUR, QStringLiteral("E"), session.run.THKTHSPK, session.run.TAHAKPK, false},
+                                  *rules);
+             (void)q.debtTotals(heavy, 0, now(), true);
+         },
+         [&raw, heavy] {
+             data::Transaction tr(raw, {.readOnly = true});
+             readAll(tr, "SELECT VTAR,YHKOD,TUTAR,KDV FROM THKTHS WHERE TEKSICNO=:R AND THSFISNO=0", heavy);
+         }});
+    actions.push_back(
+        {QStringLiteral("Home screen's day and month totals"),
+         [&session] {
+             const QDate today = programClock().today();
+             (void)app::ICMALSORGU(session.IBTransaction1(), today.month(), today.year(), today);
+         },
+         [&raw] {
+             const QDate today = programClock().today();
+             data::Transaction tr(raw, {.readOnly = true});
+             data::Statement st(tr, "SELECT TUR,SUM(TUTAR) FROM TAHSIL WHERE TARIH>=:A AND TARIH<=:B GROUP BY TUR");
+             st.bind("A", QDate(today.year(), today.month(), 1)).bind("B", today).execute();
+             while (st.next()) {
+             }
+         }});
+    return actions;
+}
+
+}  // namespace mrx::bench

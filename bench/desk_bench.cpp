@@ -1,0 +1,223 @@
+// mrx-bench: the desk's actions timed beside the raw Firebird cost of the
+// same work, embedded and through a private Firebird server on 127.0.0.1.
+//
+//   mrx-bench [--folder DIR --year 2026 --record N] [--runs 5] [--out DIR]
+//
+// Without --folder it measures a fresh demo municipality (what CI runs).
+// Writes performance.md and performance.json into --out (docs/ for the
+// published figures) and prints the table.
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/session.h"
+#include "bench_actions.h"
+#include "data/demo.h"
+#include "data/schema.h"
+#include "support/fb_server.h"
+#include "support/test_db.h"
+#include "tools/headless_desk.h"
+
+namespace {
+
+using namespace mrx;
+
+struct Figure {
+    double ms = 0;
+    std::int64_t statements = 0;
+};
+
+struct Row {
+    QString action, where;
+    Figure desk, baseline;
+};
+
+Figure measure(const std::function<void()>& work, int runs, const std::function<void()>& undo = {}) {
+    std::vector<double> times;
+    std::int64_t statements = 0;
+    for (int i = 0; i < runs; ++i) {
+        const data::StatementCount before = data::statementCount();
+        QElapsedTimer t;
+        t.start();
+        work();
+        times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        const data::StatementCount after = data::statementCount();
+        statements = (after.prepared - before.prepared) + (after.executed - before.executed);
+        if (undo) undo();
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], statements};
+}
+
+std::unique_ptr<QSettings> storeFor(const QString& dir, const QString& folder, const QString& year,
+                                    const QString& server, const data::ConnectParams& credential) {
+    auto store = std::make_unique<QSettings>(QDir(dir).filePath("MRX.conf"), QSettings::IniFormat);
+    store->setValue("YOL", folder);
+    store->setValue("YIL", year);
+    store->setValue("SRV", server);
+    store->setValue("ChSet", "1");
+    store->setValue("VEZNO", "1");
+    if (!server.isEmpty()) {
+        store->setValue("DBUSER", QString::fromStdString(credential.user));
+        store->setValue("DBPASS", QString::fromStdString(credential.password));
+    }
+    store->sync();
+    return store;
+}
+
+// Program launch to the home screen ready, logged in, measured headless.
+Figure startUp(const QString& configHome, int runs) {
+    return measure(
+        [&] {
+            QProcess mrx;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CONFIG_HOME", configHome);
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            mrx.setProcessEnvironment(env);
+            mrx.start(QStringLiteral(MRX_PROGRAM_PATH),
+                      {"--screenshot", QDir(configHome).filePath("start.png"), "--login", "AYILMAZ"});
+            mrx.write("1234\n");
+            mrx.closeWriteChannel();
+            mrx.waitForFinished(120000);
+        },
+        runs);
+}
+
+int heaviestRecord(data::Database& db) {
+    data::Transaction tr(db, {.readOnly = true});
+    data::Statement st(tr, "SELECT FIRST 1 TEKSICNO FROM THKTHS WHERE THSFISNO=0 AND THKFISNO>0"
+                           " GROUP BY TEKSICNO ORDER BY COUNT(*) DESC");
+    st.one();
+    return st.integer(0);
+}
+
+std::vector<Row> measureAt(const QString& where, const QString& folder, const QString& year, const QString& server,
+                           const data::ConnectParams& rawParams, int heavy, int runs) {
+    QTemporaryDir dir;
+    std::vector<Row> rows;
+    {
+        app::Session session(storeFor(dir.path(), folder, year, server, rawParams));
+        tools::HeadlessDesk desk(session);
+        const QString refused = desk.login(QStringLiteral("AYILMAZ"), QStringLiteral("1234"));
+        if (!refused.isEmpty()) throw std::runtime_error("login: " + refused.toStdString());
+        data::Database raw = data::Database::attach(rawParams);
+        for (const bench::Action& a : bench::deskActions(session, raw, heavy)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(a.name));
+            rows.push_back({a.name, where, measure(a.desk, runs), measure(a.baseline, runs, a.undo)});
+        }
+        raw.detach();
+        session.close();
+    }
+    QDir(dir.path()).mkpath("DORVA");
+    QFile::copy(QDir(dir.path()).filePath("MRX.conf"), QDir(dir.path()).filePath("DORVA/MRX.conf"));
+    Figure start = startUp(dir.path(), runs);
+    start.statements = -1;  // another process: not counted here
+    rows.push_back({QStringLiteral("Start-up to the home screen ready (headless, logged in)"), where, start, {}});
+    return rows;
+}
+
+QString ratio(const Row& r) {
+    if (r.baseline.ms <= 0) return QStringLiteral("—");
+    return QString::number(r.desk.ms / r.baseline.ms, 'f', 2) + QStringLiteral("×");
+}
+
+void publish(const std::vector<Row>& rows, const QString& out, const QString& scale, int runs) {
+    QString md = QStringLiteral("# Performance\n\nMeasured by `mrx-bench` on %1 (%2, %3 cores), %4; median of %5 runs. "
+                                "Statements are those prepared plus those executed by the program (each at least "
+                                "one round trip through a server).\n\n")
+                     .arg(QDateTime::currentDateTime().toString(Qt::ISODate), QSysInfo::prettyProductName())
+                     .arg(QThread::idealThreadCount())
+                     .arg(scale)
+                     .arg(runs);
+    md += QStringLiteral("| Action | Where | Desk ms | Desk statements | Baseline ms | Baseline statements | Ratio |\n"
+                         "|---|---|---|---|---|---|---|\n");
+    QJsonArray json;
+    for (const Row& r : rows) {
+        md += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                  .arg(r.action, r.where, QString::number(r.desk.ms, 'f', 1),
+                       r.desk.statements >= 0 ? QString::number(r.desk.statements) : QStringLiteral("—"),
+                       r.baseline.ms > 0 ? QString::number(r.baseline.ms, 'f', 1) : QStringLiteral("—"),
+                       r.baseline.ms > 0 ? QString::number(r.baseline.statements) : QStringLiteral("—"), ratio(r));
+        json.append(QJsonObject{{"action", r.action}, {"where", r.where}, {"deskMs", r.desk.ms},
+                                {"deskStatements", static_cast<double>(r.desk.statements)},
+                                {"baselineMs", r.baseline.ms},
+                                {"baselineStatements", static_cast<double>(r.baseline.statements)}});
+    }
+    std::printf("%s", qPrintable(md));
+    QDir().mkpath(out);
+    QFile mdFile(QDir(out).filePath("performance.md"));
+    if (mdFile.open(QIODevice::WriteOnly)) mdFile.write(md.toUtf8());
+    QFile jsonFile(QDir(out).filePath("performance.json"));
+    if (jsonFile.open(QIODevice::WriteOnly)) jsonFile.write(QJsonDocument(json).toJson());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({{"folder", "Folder of a generated work year (else a fresh demo).", "dir"},
+                       {"year", "Its work year (2026).", "year"},
+                       {"record", "The heavy registry record (else the one with most open lines).", "n"},
+                       {"runs", "Runs of each action (5).", "n"},
+                       {"out", "Where performance.md and performance.json go (.).", "dir"}});
+    parser.process(app);
+    const int runs = std::max(1, parser.value("runs").isEmpty() ? 5 : parser.value("runs").toInt());
+    const QString year = parser.value("year").isEmpty() ? QStringLiteral("2026") : parser.value("year");
+    QTemporaryDir demoDir(test::testTempRoot() + "/bench-XXXXXX");
+    QString folder = parser.value("folder");
+    QString scale = QStringLiteral("the given database");
+    try {
+        if (folder.isEmpty()) {
+            folder = demoDir.path();
+            data::ConnectParams p;
+            p.database = QDir(folder).filePath("MRX" + year + ".GDB").toStdString();
+            data::Database db = data::Database::create(p);
+            data::createSchema(db);
+            data::loadDemoData(db, QDate(2026, 12, 13));
+            db.detach();
+            scale = QStringLiteral("the demo municipality (300 registry records)");
+        }
+        const QString file = QDir(folder).filePath("MRX" + year + ".GDB");
+        data::ConnectParams embedded;
+        embedded.database = file.toStdString();
+        embedded.win1254 = true;
+        int heavy = parser.value("record").toInt();
+        if (heavy <= 0) {
+            data::Database db = data::Database::attach(embedded);
+            heavy = heaviestRecord(db);
+            db.detach();
+        }
+        std::vector<Row> rows = measureAt(QStringLiteral("embedded"), folder, year, {}, embedded, heavy, runs);
+        if (test::FirebirdServer::available()) {
+            test::FirebirdServer server(folder);
+            const data::ConnectParams served = server.params(file);
+            const std::vector<Row> more = measureAt(QStringLiteral("server"), folder, year,
+                                                    QStringLiteral("127.0.0.1/%1").arg(server.port()), served,
+                                                    heavy, runs);
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+        publish(rows, parser.value("out").isEmpty() ? QStringLiteral(".") : parser.value("out"),
+                scale + QStringLiteral(", heavy record %1").arg(heavy), runs);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mrx-bench: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,11 +1,16 @@
 #include "admin/desk_definitions.h"
 
+#include "admin/general_definitions.h"
 #include "app/desk_checks.h"
 #include "app/session.h"
 
 namespace mrx::admin {
 
 namespace {
+
+// The insert's own answer when the number is taken: the primary key.
+constexpr std::intptr_t kUniqueKeyViolation = 335544665;
+constexpr std::intptr_t kNoDuplicates = 335544349;
 
 std::vector<UserChoice> readUsers(data::Statement& st) {
     std::vector<UserChoice> users;
@@ -14,6 +19,21 @@ std::vector<UserChoice> readUsers(data::Statement& st) {
 }
 
 }  // namespace
+
+std::optional<int> parseDeskNumber(const QString& text) {
+    const std::optional<int> number = parseReceiptNumber(text.trimmed());
+    if (!number || *number <= 0 || *number > kDeskNumberMax) return std::nullopt;
+    return number;
+}
+
+std::optional<int> parseDeskCounter(const QString& text) {
+    const QString typed = text.trimmed();
+    return typed.isEmpty() ? std::optional<int>(0) : parseReceiptNumber(typed);
+}
+
+bool deskTextsFit(const DeskRow& desk) {
+    return desk.VEZNE.size() <= kDeskNameLength && desk.SERI.size() <= kSeriesLength;
+}
 
 std::vector<DeskRow> readDesks(data::Transaction& tr) {
     data::Statement st(tr, "SELECT VEZNO,VEZNE,SERI,MAKNO FROM VEZNE ORDER BY VEZNO");
@@ -35,10 +55,16 @@ std::vector<UserChoice> readAllUsers(data::Transaction& tr) {
     return readUsers(st);
 }
 
-void insertDesk(data::Transaction& tr, const DeskRow& desk) {
+bool insertDesk(data::Transaction& tr, const DeskRow& desk) {
     data::Statement st(tr, "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (:VN,:VEZNE,:SERI,:MK)");
     st.bind("VN", desk.VEZNO).bind("VEZNE", desk.VEZNE).bind("SERI", desk.SERI).bind("MK", desk.MAKNO);
-    st.execute();
+    try {
+        st.execute();
+    } catch (const data::DbError& e) {
+        if (e.code() == kUniqueKeyViolation || e.code() == kNoDuplicates) return false;
+        throw;
+    }
+    return true;
 }
 
 void updateDesk(data::Transaction& tr, const DeskRow& desk) {

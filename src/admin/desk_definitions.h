@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "data/database.h"
@@ -12,6 +13,12 @@ class Session;
 }
 
 namespace mrx::admin {
+
+// VEZNE.VEZNO is a SMALLINT; VEZNE.VEZNE and VEZNE.SERI hold 25 and 4
+// characters.
+inline constexpr int kDeskNumberMax = 32767;
+inline constexpr int kDeskNameLength = 25;
+inline constexpr int kSeriesLength = 4;
 
 struct DeskRow {
     int VEZNO = 0;
@@ -25,13 +32,23 @@ struct UserChoice {
     QString ACIK;
 };
 
+// A desk number typed into the grid: digits only, 1 to kDeskNumberMax;
+// nothing otherwise.
+[[nodiscard]] std::optional<int> parseDeskNumber(const QString& text);
+// A desk's last receipt number typed into the grid: as the general
+// definitions read it, an empty cell being 0.
+[[nodiscard]] std::optional<int> parseDeskCounter(const QString& text);
+// Whether the desk's texts fit their columns.
+[[nodiscard]] bool deskTextsFit(const DeskRow& desk);
+
 [[nodiscard]] std::vector<DeskRow> readDesks(data::Transaction& tr);
 // The users allowed at a desk (USRNO, with USERS.ACIK when the user exists).
 [[nodiscard]] std::vector<UserChoice> readDeskUsers(data::Transaction& tr, int vezno);
 // Every user, for the drop-down of the users' grid.
 [[nodiscard]] std::vector<UserChoice> readAllUsers(data::Transaction& tr);
 
-void insertDesk(data::Transaction& tr, const DeskRow& desk);
+// False when another desk has the number already (the row is not written).
+[[nodiscard]] bool insertDesk(data::Transaction& tr, const DeskRow& desk);
 void updateDesk(data::Transaction& tr, const DeskRow& desk);
 // The desk's users go first.
 void deleteDesk(data::Transaction& tr, int vezno);

@@ -14,9 +14,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "admin/column_text.h"
 #include "app/frm_psswd.h"
 #include "app/rights_rules.h"
 #include "app/session.h"
+#include "common/win1254.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -225,6 +227,12 @@ LayoutRow TFRMFORMTAN::collect() const {
 
 void TFRMFORMTAN::BitBtn1Click() {
     if (!BitBtn1->isEnabled()) return;
+    for (const auto& [column, edit] : texts_) {
+        if (inWin1254(edit->text())) continue;
+        ui::messages().show(this, QString::fromUtf8(kForeignLetters));
+        edit->setFocus();
+        return;
+    }
     const LayoutRow row = collect();
     try {
         // A transaction of the screen's own: the layout alone is committed.

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
-
+#include "admin/column_text.h"
 #include "app/frm_psswd.h"
 #include "app/rights_rules.h"
 #include "app/session.h"
+#include "common/win1254.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -80,13 +80,6 @@ void commitEditor(QTableWidget* grid) {
     if (editor == nullptr) return;
     emit grid->itemDelegate()->commitData(editor);
     emit grid->itemDelegate()->closeEditor(editor);
-}
-
-std::optional<int> number(const QString& text, bool emptyIsZero) {
-    if (emptyIsZero && text.trimmed().isEmpty()) return 0;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 }  // namespace
@@ -160,6 +153,11 @@ void TFRMVEZTAN::applyRights() {
 
 void TFRMVEZTAN::showError(const data::DbError& e) { ui::messages().show(this, QString::fromUtf8(e.what())); }
 
+bool TFRMVEZTAN::refuse(const char* message) {
+    ui::messages().show(this, QString::fromUtf8(message));
+    return false;
+}
+
 void TFRMVEZTAN::fillDesks() {
     filling_ = true;
     DBGrid1->setRowCount(0);
@@ -195,16 +193,16 @@ int TFRMVEZTAN::storedVezno(int row) const {
 bool TFRMVEZTAN::postDesk() {
     const int row = pendingDesk_;
     if (row < 0 || row >= DBGrid1->rowCount() || !tr_) return true;
-    const auto vezno = number(DBGrid1->item(row, kVezno)->text(), false);
-    const auto makno = number(DBGrid1->item(row, kMakno)->text(), true);
-    if (!vezno || *vezno <= 0 || !makno) {
-        ui::messages().show(this, QString::fromUtf8(kBadDeskRow));
-        return false;
-    }
+    const auto vezno = parseDeskNumber(DBGrid1->item(row, kVezno)->text());
+    const auto makno = parseDeskCounter(DBGrid1->item(row, kMakno)->text());
+    if (!vezno || !makno) return refuse(kBadDeskRow);
     const DeskRow desk{*vezno, DBGrid1->item(row, kVezne)->text(), DBGrid1->item(row, kSeri)->text(), *makno};
+    if (!inWin1254(desk.VEZNE) || !inWin1254(desk.SERI)) return refuse(kForeignLetters);
+    if (!deskTextsFit(desk)) return refuse(kDeskTextTooLong);
     const bool fresh = storedVezno(row) == 0;
     try {
-        fresh ? insertDesk(*tr_, desk) : updateDesk(*tr_, desk);
+        if (fresh && !insertDesk(*tr_, desk)) return refuse(kDeskTaken);
+        if (!fresh) updateDesk(*tr_, desk);
     } catch (const data::DbError& e) {
         showError(e);
         return false;

@@ -24,6 +24,8 @@ namespace mrx::admin {
 inline constexpr const char* kDeleteQuestion = "DİKKAT! Bu Kayıt Silinecektir. Onaylıyormusunuz.?";
 inline constexpr const char* kOwnDeskMessage = "DİKKAT! Bu Bilgisayarın Veznesi Silinemez..";
 inline constexpr const char* kBadDeskRow = "DİKKAT! Vezne No ve Makbuz No Sayı Olmalıdır..";
+inline constexpr const char* kDeskTextTooLong = "DİKKAT! Açıklama En Fazla 25, Seri No En Fazla 4 Karakter Olabilir..";
+inline constexpr const char* kDeskTaken = "DİKKAT! Bu Vezne Numarası Başka Bir Vezneye Ait..";
 
 class TFRMVEZTAN : public ui::ModalScreen {
     Q_OBJECT
@@ -55,6 +57,8 @@ private:
     void deskRowChanged(int row, int previous);
     void applyRights();
     void showError(const data::DbError& e);
+    // Shows the refusal of the desk row being posted; false.
+    bool refuse(const char* message);
 
     app::Session& session_;
     std::unique_ptr<data::Transaction> tr_;

@@ -6,6 +6,7 @@
 #include "app/frm_psswd.h"
 #include "app/passwords.h"
 #include "app/session.h"
+#include "common/win1254.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -87,13 +88,15 @@ bool TFRMPASDEG::save() {
             Edit2->setFocus();
             return false;
         }
-        // An empty new password would let anyone in under this name.
-        if (DBEdit3->text() != Edit1->text() || DBEdit3->text().isEmpty()) {
+        // An empty new password would let anyone in under this name; a
+        // letter the code page lacks would be stored as '?'.
+        const QString fresh = DBEdit3->text();
+        if (fresh != Edit1->text() || fresh.isEmpty() || !inWin1254(fresh)) {
             ui::messages().show(this, QString::fromUtf8(kCheckPassword));
             DBEdit3->setFocus();
             return false;
         }
-        storePassword(tr, usr_, DBEdit3->text(), offset);
+        storePassword(tr, usr_, fresh, offset);
         tr.commit();
         return true;
     } catch (const data::DbError& e) {

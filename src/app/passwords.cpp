@@ -1,5 +1,7 @@
 #include "app/passwords.h"
 
+#include "common/win1254.h"
+
 namespace mrx::app {
 
 std::optional<QByteArray> storedPassword(data::Transaction& tr, const QString& usr) {
@@ -17,7 +19,9 @@ LoginResult checkLogin(data::Transaction& tr, const QString& usr, const QString&
     // must match exactly.
     if (!st.next() || st.text("USR") != usr) return result;
     result.user = UserRow{st.integer("HNO"), st.text("USR"), st.text("ACIK"), st.text("ACIK1")};
-    const bool same = scramblePassword(password, offset) == st.bytes("PSSWD");
+    // A letter the code page lacks is scrambled as '?': typed, it is never
+    // the stored password, whatever that holds.
+    const bool same = inWin1254(password) && scramblePassword(password, offset) == st.bytes("PSSWD");
     result.check = same ? LoginCheck::Accepted : LoginCheck::WrongPassword;
     return result;
 }

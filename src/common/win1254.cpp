@@ -71,4 +71,12 @@ QByteArray toWin1254(const QString& text) {
     return out;
 }
 
+bool inWin1254(const QString& text) {
+    const auto& reverse = reverseTable();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80 && reverse.find(c.unicode()) == reverse.end()) return false;
+    }
+    return true;
+}
+
 }  // namespace mrx

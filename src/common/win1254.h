@@ -15,5 +15,8 @@ namespace mrx {
 
 // Unicode to code page 1254; a character the code page lacks becomes '?'.
 [[nodiscard]] QByteArray toWin1254(const QString& text);
+// Whether the code page has every character of `text`, so that toWin1254
+// changes none of them.
+[[nodiscard]] bool inWin1254(const QString& text);
 
 }  // namespace mrx

@@ -22,11 +22,15 @@ bool surchargeBoxTakes(QChar key) { return key.isDigit() || key == QLatin1Char('
 
 bool depositBoxTakes(QChar key) { return key.isDigit() || key == QLatin1Char('\b'); }
 
-std::optional<Money> amountToCollect(const QString& text) {
-    if (text.trimmed().isEmpty()) return Money{};
-    const std::optional<Money> amount = parseMoney(text.trimmed());
+std::optional<Money> boxAmount(const QString& text) {
+    const std::optional<Money> amount = parseMoney(text);
     if (!amount || amount->isNegative()) return std::nullopt;
     return amount;
+}
+
+std::optional<Money> amountToCollect(const QString& text) {
+    if (text.trimmed().isEmpty()) return Money{};
+    return boxAmount(text);
 }
 
 AmountToCollectLabel amountToCollectLabel(Money THSTUTAR) {

@@ -53,6 +53,10 @@ struct SurchargeLine {
 // The deposit sent: digits and backspace.
 [[nodiscard]] bool depositBoxTakes(QChar key);
 
+// An amount typed or pasted into a box: 0 or more; nothing when the text is
+// not such an amount.
+[[nodiscard]] std::optional<Money> boxAmount(const QString& text);
+
 // The amount to collect as typed: an empty box is 0 (everything picked);
 // nothing when the text is not an amount of 0 or more.
 [[nodiscard]] std::optional<Money> amountToCollect(const QString& text);

@@ -83,14 +83,22 @@ void TFRMFAZLA::Edit1Change() {
         Edit1->setText(QStringLiteral("0"));  // comes back here
         return;
     }
-    // Only digits and backspace reach the box; a deposit handed in with
-    // decimals is read as it stands.
-    sent_ = parseMoney(Edit1->text()).value_or(Money{});
+    // Only digits and backspace are typed; a deposit handed in with decimals
+    // is read as it stands, and pasted text that is no amount counts nothing
+    // until "Enter-Kabul" refuses it.
+    sent_ = boxAmount(Edit1->text()).value_or(Money{});
     STGON->setText(formatMoney(sent_));
     STTOP->setText(formatMoney(total()));
 }
 
-void TFRMFAZLA::BitBtn1Click() { closeWith(1); }
+void TFRMFAZLA::BitBtn1Click() {
+    if (!boxAmount(Edit1->text())) {
+        ui::messages().show(this, QString::fromUtf8(kAmountUnreadable));
+        Edit1->setFocus();
+        return;
+    }
+    closeWith(1);
+}
 
 void TFRMFAZLA::BitBtn2Click() { closeWith(0); }
 

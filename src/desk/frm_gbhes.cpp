@@ -92,7 +92,7 @@ void TFRMGBHES::recompute() {
         Edit1->setText(QStringLiteral("0"));
         return;
     }
-    const std::optional<Money> amount = parseMoney(Edit1->text());
+    const std::optional<Money> amount = boxAmount(Edit1->text());
     if (!amount) return refuse(kAmountUnreadable, Edit1);
     const QDate due = MaskEdit1->date();
     if (!due.isValid()) return refuse(kDueDateUnreadable, MaskEdit1);
@@ -114,7 +114,7 @@ void TFRMGBHES::refuse(const char* message, QLineEdit* box) {
     refusing_ = false;
 }
 
-std::optional<Money> TFRMGBHES::surcharge() const { return parseMoney(Edit2->text()); }
+std::optional<Money> TFRMGBHES::surcharge() const { return boxAmount(Edit2->text()); }
 
 void TFRMGBHES::BitBtn1Click() {
     if (!BitBtn1->isEnabled()) return;

@@ -33,7 +33,8 @@ public:
 
     // Fills the dialog without showing it; `rules` must outlive the dialog's use.
     void prepare(const SurchargeLine& line, const SurchargeRules& rules);
-    // " Gecikme Tutarı" read as an amount; nothing when it is not one.
+    // " Gecikme Tutarı" read as an amount; nothing when it is not one of 0
+    // or more.
     [[nodiscard]] std::optional<Money> surcharge() const;
 
     void BitBtn1Click();  // "F5-Kayıt"

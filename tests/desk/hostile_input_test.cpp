@@ -22,6 +22,7 @@
 #include "desk/frm_thslst1.h"
 #include "registry/registry_search.h"
 #include "registry/search_definitions.h"
+#include "support/hostile.h"
 #include "support/test_db.h"
 #include "ui/date_edit.h"
 #include "ui/messages.h"
@@ -30,46 +31,6 @@ namespace mrx::desk {
 namespace {
 
 using app::test::find;
-
-const QStringList& hostileValues() {
-    static const QStringList values = {
-        QStringLiteral("' OR 1=1 --"),
-        QStringLiteral("'; DROP TABLE SICIL; --"),
-        QStringLiteral("1; DELETE FROM TAHSIL"),
-        QStringLiteral("/* */ UNION SELECT * FROM USERS"),
-        QStringLiteral("%"),
-        QStringLiteral("_"),
-        QStringLiteral("\\"),
-        QStringLiteral("NULL"),
-        QString(5000, QLatin1Char('9')),
-        QString(5000, QChar(0x015F)),  // ş
-        QStringLiteral("\x01\x02\t\r\n\x7f"),
-        QStringLiteral("中文字符 العربية עברית"),
-        QStringLiteral(""),
-        QStringLiteral("-1"),
-        QStringLiteral("-99999999999999999999"),
-        QStringLiteral("99999999999999999999999"),
-        QStringLiteral("1e308"),
-        QStringLiteral("31.02.2026"),
-        QStringLiteral("00.00.0000"),
-        QStringLiteral("99.99.9999"),
-    };
-    return values;
-}
-
-// Everything the desk could have written, summed up.
-std::string fingerprint(data::Database& db) {
-    data::Transaction tr(db, {.readOnly = true});
-    data::Statement st(tr, "SELECT (SELECT COUNT(*) FROM SICIL),(SELECT COUNT(*) FROM TAHSIL),"
-                           "(SELECT SUM(TUTAR) FROM TAHSIL),(SELECT COUNT(*) FROM THKTHS),"
-                           "(SELECT SUM(THSFISNO) FROM THKTHS),(SELECT COUNT(*) FROM TAHAK),"
-                           "(SELECT SUM(MAKNO) FROM VEZNE),(SELECT COUNT(*) FROM USERS),"
-                           "(SELECT COUNT(*) FROM GECTHK),(SELECT COUNT(*) FROM GECTHS) FROM RDB$DATABASE");
-    st.one();
-    std::string print;
-    for (int c = 0; c < st.columnCount(); ++c) print += st.text(c).toStdString() + "|";
-    return print;
-}
 
 class HostileInput : public testing::Test {
 protected:
@@ -90,18 +51,9 @@ protected:
     // Types every hostile value through `type`; the database must stay as
     // it was and no message may be a raw database error.
     void drive(const char* field, const std::function<void(const QString&)>& type) {
-        const std::string before = fingerprint(demo.db());
-        for (const QString& value : hostileValues()) {
-            messages.clear();
-            type(value);
-            for (const QString& shown : messages.shown()) {
-                EXPECT_FALSE(shown.contains(QLatin1String("SQL")) || shown.contains(QLatin1String("Dynamic")) ||
-                             shown.contains(QLatin1String("arithmetic")) || shown.contains(QLatin1String("string")))
-                    << field << " <- " << value.left(40).toStdString() << ": " << shown.toStdString();
-            }
-        }
-        session.IBTransaction1().commitRetaining();  // anything pending would show now
-        EXPECT_EQ(fingerprint(demo.db()), before) << field;
+        // Anything pending would show once committed.
+        mrx::test::expectNothingWritten(demo.db(), messages, field, type,
+                                        [this] { session.IBTransaction1().commitRetaining(); });
     }
 
     test::TempDatabase demo{{.schema = true, .demo = true, .win1254 = true}};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace mrx {
 
@@ -16,8 +17,13 @@ double Money::toDouble() const {
 Money Money::multipliedBy(long double factor) const {
     // nearbyint rounds in the current mode, which the program never changes
     // from round-to-nearest (ties to even).
-    const long double product = static_cast<long double>(units_) * factor;
-    return fromUnits(static_cast<std::int64_t>(std::nearbyint(product)));
+    const long double product = std::nearbyint(static_cast<long double>(units_) * factor);
+    // Beyond the range of an amount (a surcharge of a century on an absurd
+    // amount) it stops at the largest one rather than wrapping round.
+    constexpr auto top = static_cast<long double>(std::numeric_limits<std::int64_t>::max());
+    if (!(product < top)) return fromUnits(std::numeric_limits<std::int64_t>::max());
+    if (!(product > -top)) return fromUnits(-std::numeric_limits<std::int64_t>::max());
+    return fromUnits(static_cast<std::int64_t>(product));
 }
 
 Money Money::roundedToKurus() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "support/qt_print.h"
 
 #include "common/money.h"
@@ -52,6 +54,10 @@ TEST(Money, ProductsRoundToTheTenThousandthWithTiesToEven) {
     // 0,0003 × 0,5 = 1,5 units: to even gives 2.
     EXPECT_EQ(Money::fromUnits(3).multipliedBy(0.5L), Money::fromUnits(2));
     EXPECT_EQ(Money::fromUnits(-5).multipliedBy(0.5L), Money::fromUnits(-2));
+    // An absurd product stops at the largest amount instead of wrapping round.
+    const Money huge = Money::fromLira(99'999'999'999'999);
+    EXPECT_EQ(huge.multipliedBy(1000.0L), Money::fromUnits(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ((-huge).multipliedBy(1000.0L), Money::fromUnits(-std::numeric_limits<std::int64_t>::max()));
     // The daily rate needs floating rates: 15 × 100 × 0,025 / 30 = 1,25.
     EXPECT_EQ(Money::fromLira(100).multipliedBy(15.0L * (0.025L / 30.0L)), Money::fromKurus(125));
 }

@@ -103,6 +103,7 @@ void fillConnectionBlock(Xpb& dpb, const ConnectParams& params) {
     dpb.text(isc_dpb_user_name, params.user.empty() ? std::string("SYSDBA") : params.user);
     if (!params.password.empty()) dpb.text(isc_dpb_password, params.password);
     dpb.text(isc_dpb_lc_ctype, params.win1254 ? "WIN1254" : "NONE");
+    if (params.forcedWrites) dpb.number(isc_dpb_force_write, *params.forcedWrites ? 1 : 0);
 }
 
 }  // namespace

@@ -67,6 +67,9 @@ struct ConnectParams {
     // true: connect with lc_ctype WIN1254; false: lc_ctype NONE. Text is
     // converted by the program either way, so both read the same bytes.
     bool win1254 = false;
+    // Sets the file's forced writes on connecting (its owner only): off while
+    // a large load runs, on again after it. Unset leaves the file as it is.
+    std::optional<bool> forcedWrites;
 };
 
 class Database {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "common/money.h"
 #include "common/scramble.h"
+#include "data/bulk_insert.h"
 #include "data/demo_water.h"
 #include "data/generators.h"
 
@@ -82,7 +84,7 @@ static_assert(std::size(kStreets) == std::size(kQuarters) * kStreetsPerQuarter);
 const char* const kOccupations[] = {
     "Memur", "Öğretmen", "Çiftçi", "Esnaf", "Emekli", "Mühendis", "Doktor", "İşçi",
     "Serbest Meslek", "Şoför", "Ev Hanımı", "Öğrenci", "Avukat", "Muhasebeci", "Tüccar"};
-constexpr int kFarmer = 3;    // MESKOD of "Çiftçi"
+constexpr int kFarmer = demo::kFarmerOccupation;  // MESKOD of "Çiftçi"
 constexpr int kTrader = 15;   // MESKOD of "Tüccar"
 
 const char* const kMonthNames[] = {"OCAK", "ŞUBAT", "MART", "NİSAN", "MAYIS", "HAZİRAN",
@@ -234,14 +236,7 @@ QString taxNumber(Dice& dice) {
 // ---------------------------------------------------------------------------
 // The registry
 
-struct Registrant {
-    int teksicno = 0;
-    char tur = 'G';           // "G" person, "T" company, "K" public body
-    bool female = false;
-    int meskod = 0;           // 0: none
-    int quarter = 0;          // index into kQuarters
-    int street = 0;           // index within the quarter
-};
+using demo::Registrant;
 
 constexpr int kPersons = 240;
 constexpr int kCompanies = 45;
@@ -250,18 +245,9 @@ std::vector<Registrant> planRegistry(Dice& dice) {
     std::vector<Registrant> people;
     const int total = kPersons + kCompanies + static_cast<int>(std::size(kPublicBodies));
     for (int no = 1; no <= total; ++no) {
-        Registrant r;
-        r.teksicno = no;
-        r.tur = no <= kPersons ? 'G' : (no <= kPersons + kCompanies ? 'T' : 'K');
-        r.female = r.tur == 'G' && dice.chance(50);
-        if (r.tur == 'G') {
-            r.meskod = dice.chance(20) ? kFarmer
-                                       : dice.between(1, static_cast<int>(std::size(kOccupations)));
-        } else if (r.tur == 'T') {
-            r.meskod = kTrader;
-        }
-        r.quarter = dice.between(0, static_cast<int>(std::size(kQuarters)) - 1);
-        r.street = dice.between(0, kStreetsPerQuarter - 1);
+        const char tur = no <= kPersons ? 'G' : (no <= kPersons + kCompanies ? 'T' : 'K');
+        Registrant r = demo::drawRegistrant(no, tur, dice);
+        r.body = no - kPersons - kCompanies - 1;
         people.push_back(r);
     }
     return people;
@@ -271,23 +257,24 @@ QString streetName(const Registrant& r) {
     return utf8(kStreets[r.quarter * kStreetsPerQuarter + r.street]);
 }
 
-class RegistryWriter {
+class RegistryRows {
 public:
-    explicit RegistryWriter(Transaction& tr)
-        : sicil_(tr, insertSql("SICIL", {"TEKSICNO", "TUR", "ADI", "SOYADI", "BABA", "KURUM",
-                                         "TCKNO", "MESKOD"})),
-          kimlik_(tr, insertSql("KIMLIK", {"TEKSICNO", "ANA", "CINS", "DYER", "DTAR", "MHALI",
-                                           "DIN", "UY", "KAN", "ILKOD", "ILCE", "MAH", "CILT",
-                                           "AILE", "SIRA", "VYER", "VNKOD", "VERTAR"})),
-          adres_(tr, insertSql("ADRES", {"TEKSICNO", "TEL1", "TEL2", "EMAH", "ECAD", "EAPT",
-                                         "EKAPI", "EDAIRE", "EIL", "EILCE", "EBELDE", "EPKOD",
-                                         "IMAH", "ICAD", "IKAPI", "IIL", "IILCE", "IBELDE",
-                                         "IPKOD"})) {}
+    explicit RegistryRows(Transaction& tr)
+        : sicil_(tr, "SICIL", {"TEKSICNO", "TUR", "ADI", "SOYADI", "BABA", "KURUM", "TCKNO", "MESKOD"}),
+          kimlik_(tr, "KIMLIK", {"TEKSICNO", "ANA", "CINS", "DYER", "DTAR", "MHALI", "DIN", "UY", "KAN",
+                                 "ILKOD", "ILCE", "MAH", "CILT", "AILE", "SIRA", "VYER", "VNKOD", "VERTAR"}),
+          adres_(tr, "ADRES", {"TEKSICNO", "TEL1", "TEL2", "EMAH", "ECAD", "EAPT", "EKAPI", "EDAIRE",
+                               "EIL", "EILCE", "EBELDE", "EPKOD", "IMAH", "ICAD", "IKAPI", "IIL", "IILCE",
+                               "IBELDE", "IPKOD"}) {}
 
     void write(const Registrant& r, Dice& dice, const QDate& today) {
         writeSicil(r, dice);
         if (r.tur == 'G') writeKimlik(r, dice, today);
         writeAddress(r, dice);
+    }
+
+    void flush() {
+        for (BulkInsert* rows : {&sicil_, &kimlik_, &adres_}) rows->flush();
     }
 
 private:
@@ -316,7 +303,7 @@ private:
 
     static QString bodyName(const Registrant& r, Dice& dice) {
         if (r.tur == 'K') {
-            return utf8(kPublicBodies[r.teksicno - kPersons - kCompanies - 1]);
+            return utf8(kPublicBodies[static_cast<std::size_t>(r.body) % std::size(kPublicBodies)]);
         }
         return utf8(dice.pick(kCompanyNames)) + ' ' + utf8(dice.pick(kCompanyTrades)) + ' ' +
                utf8(dice.pick(kCompanyForms));
@@ -386,9 +373,9 @@ private:
         adres_.execute();
     }
 
-    Statement sicil_;
-    Statement kimlik_;
-    Statement adres_;
+    BulkInsert sicil_;
+    BulkInsert kimlik_;
+    BulkInsert adres_;
     std::set<std::string> numbers_;
 };
 
@@ -481,17 +468,31 @@ void writePeriods(Transaction& tr, int year) {
     }
 }
 
-void writeUsers(Transaction& tr) {
+// The cashier of an extra desk gets the user number after the demo's users
+// and the rights of the demo's first cashier.
+constexpr int kCashierTemplate = 1;
+
+int extraCashierNo(std::size_t extraIndex) { return static_cast<int>(std::size(kUsers) + 1 + extraIndex); }
+
+void writeUsers(Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks) {
     Statement users(tr, insertSql("USERS", {"HNO", "USR", "PSSWD", "ACIK", "ACIK1", "OZEL"}));
+    users.bindBytes("PSSWD", scramblePassword(kDemoPassword, kDefaultPasswordOffset)).bind("OZEL", 0);
     for (const User& u : kUsers) {
-        users.bind("HNO", u.hno).bind("USR", u.usr).bind("ACIK", u.name).bind("ACIK1", u.title)
-            .bindBytes("PSSWD", scramblePassword(kDemoPassword, kDefaultPasswordOffset))
-            .bind("OZEL", 0).execute();
+        users.bind("HNO", u.hno).bind("USR", u.usr).bind("ACIK", u.name).bind("ACIK1", u.title).execute();
+    }
+    for (std::size_t i = 0; i < extraDesks.size(); ++i) {
+        users.bind("HNO", extraCashierNo(i)).bind("USR", extraDesks[i].usr)
+            .bind("ACIK", extraDesks[i].cashier).bind("ACIK1", "Veznedar").execute();
     }
     Statement rights(tr, insertSql("RIGHTS", {"HNO", "KOD", "G", "K", "D", "S"}));
-    for (const Right& r : kRights) {
-        rights.bind("HNO", r.hno).bind("KOD", r.kod).bind("G", r.g).bind("K", r.k)
+    const auto write = [&rights](int hno, const Right& r) {
+        rights.bind("HNO", hno).bind("KOD", r.kod).bind("G", r.g).bind("K", r.k)
             .bind("D", r.d).bind("S", r.s).execute();
+    };
+    for (const Right& r : kRights) {
+        write(r.hno, r);
+        if (r.hno != kCashierTemplate) continue;
+        for (std::size_t i = 0; i < extraDesks.size(); ++i) write(extraCashierNo(i), r);
     }
 }
 
@@ -911,18 +912,26 @@ void numberCollections(Plan& p) {
 // ---------------------------------------------------------------------------
 // Writing the plan
 
-void writeDesks(Transaction& tr, const Plan& p) {
+// Desks with their counters at 0; user 0 (the one working while login is
+// switched off) and the users of "both desks" may work at every desk.
+void writeDesks(Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks) {
     Statement vezne(tr, insertSql("VEZNE", {"VEZNO", "VEZNE", "SERI", "MAKNO"}));
     Statement vezusr(tr, insertSql("VEZUSR", {"VEZNO", "USRNO", "SERI", "MAKNO"}));
-    for (const Desk& d : kDesks) {
-        vezne.bind("VEZNO", d.vezno).bind("VEZNE", d.name).bind("SERI", d.series)
-            .bind("MAKNO", p.lastMakno[d.vezno]).execute();
-        vezusr.bind("VEZNO", d.vezno).bind("SERI", d.series).bind("MAKNO", 0);
-        // User 0 is the one working while login is switched off.
+    vezne.bind("MAKNO", 0);
+    vezusr.bind("MAKNO", 0);
+    const auto write = [&](int vezno, const QString& name, const QString& series, int ownUser) {
+        vezne.bind("VEZNO", vezno).bind("VEZNE", name).bind("SERI", series).execute();
+        vezusr.bind("VEZNO", vezno).bind("SERI", series);
         vezusr.bind("USRNO", 0).execute();
         for (const User& u : kUsers) {
-            if (u.desk == 0 || u.desk == d.vezno) vezusr.bind("USRNO", u.hno).execute();
+            if (u.desk == 0 || u.desk == vezno) vezusr.bind("USRNO", u.hno).execute();
         }
+        if (ownUser > 0) vezusr.bind("USRNO", ownUser).execute();
+    };
+    for (const Desk& d : kDesks) write(d.vezno, utf8(d.name), utf8(d.series), 0);
+    for (std::size_t i = 0; i < extraDesks.size(); ++i) {
+        const demo::ExtraDesk& d = extraDesks[i];
+        write(static_cast<int>(std::size(kDesks) + 1 + i), d.name, d.series, extraCashierNo(i));
     }
 }
 
@@ -1062,26 +1071,65 @@ void loadDemoData(Database& db, const QDate& today) {
     numberCollections(plan);
 
     Transaction tr(db);
-    writePlaces(tr);
-    writeOccupations(tr);
+    demo::writeDefinitions(tr, today.year());
     {
-        RegistryWriter registry(tr);
+        demo::RegistryWriter registry(tr);
         for (const Registrant& r : plan.registry) registry.write(r, plan.dice, today);
+        registry.flush();
     }
-    writeAccounts(tr);
-    writeRates(tr);
-    writePeriods(tr, today.year());
-    writeUsers(tr);
-    writeDesks(tr, plan);
+    demo::setDeskCounters(tr, {{1, plan.lastMakno[1]}, {2, plan.lastMakno[2]}});
     writeDeclarations(tr, plan);
     writeAccruals(tr, plan);
     writeCollections(tr, plan);
     demo::writeWater(tr, waterPlan(plan), today);
-    // The demo logs its cashiers in and keeps the audit log.
-    Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
-    tanim.bind("DHKOD", kDepositAccount).execute();
     advanceGenerators(tr, plan);
     tr.commit();
 }
+
+namespace demo {
+
+Registrant drawRegistrant(int teksicno, char tur, Dice& dice) {
+    Registrant r;
+    r.teksicno = teksicno;
+    r.tur = tur;
+    r.female = r.tur == 'G' && dice.chance(50);
+    if (r.tur == 'G') {
+        r.meskod = dice.chance(20) ? kFarmer : dice.between(1, static_cast<int>(std::size(kOccupations)));
+    } else if (r.tur == 'T') {
+        r.meskod = kTrader;
+    }
+    r.quarter = dice.between(0, static_cast<int>(std::size(kQuarters)) - 1);
+    r.street = dice.between(0, kStreetsPerQuarter - 1);
+    return r;
+}
+
+struct RegistryWriter::Impl : RegistryRows {
+    using RegistryRows::RegistryRows;
+};
+
+RegistryWriter::RegistryWriter(Transaction& tr) : impl_(std::make_unique<Impl>(tr)) {}
+RegistryWriter::~RegistryWriter() = default;
+void RegistryWriter::write(const Registrant& r, Dice& dice, const QDate& today) { impl_->write(r, dice, today); }
+void RegistryWriter::flush() { impl_->flush(); }
+
+void writeDefinitions(Transaction& tr, int year, const std::vector<ExtraDesk>& extraDesks) {
+    writePlaces(tr);
+    writeOccupations(tr);
+    writeAccounts(tr);
+    writeRates(tr);
+    writePeriods(tr, year);
+    writeUsers(tr, extraDesks);
+    writeDesks(tr, extraDesks);
+    // The demo logs its cashiers in and keeps the audit log.
+    Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
+    tanim.bind("DHKOD", kDepositAccount).execute();
+}
+
+void setDeskCounters(Transaction& tr, const std::map<int, int>& lastReceipts) {
+    Statement st(tr, "UPDATE VEZNE SET MAKNO=:MAKNO WHERE VEZNO=:VEZNO");
+    for (const auto& [vezno, makno] : lastReceipts) st.bind("VEZNO", vezno).bind("MAKNO", makno).execute();
+}
+
+}  // namespace demo
 
 }  // namespace mrx::data

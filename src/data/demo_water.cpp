@@ -328,6 +328,8 @@ std::string insertSql(std::string_view table, std::initializer_list<std::string_
     return "INSERT INTO " + std::string(table) + "(" + names + ") VALUES(" + params + ")";
 }
 
+void writeWaterDefinitions(Transaction& tr) { writeDefinitions(tr); }
+
 void writeWater(Transaction& tr, const WaterPlan& plan, const QDate& today) {
     Dice dice(20260314u);
     writeDefinitions(tr);

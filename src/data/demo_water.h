@@ -73,8 +73,12 @@ struct WaterPlan {
 [[nodiscard]] std::string insertSql(std::string_view table,
                                     std::initializer_list<std::string_view> columns);
 
-// Writes every water row of the demo in the caller's transaction and sets
-// GEN_KSKAYNO past the numbers used.
+// The water definitions alone: subscriber types, meter states and makes,
+// the credit tariff, the accrual templates and their prices.
+void writeWaterDefinitions(Transaction& tr);
+
+// Writes every water row of the demo (its definitions too) in the caller's
+// transaction and sets GEN_KSKAYNO past the numbers used.
 void writeWater(Transaction& tr, const WaterPlan& plan, const QDate& today);
 
 }  // namespace mrx::data::demo

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -101,6 +102,9 @@ struct Statement::Impl {
     Transaction* tr;
     std::string sql;
     detail::ParsedSql parsed;
+    // The positions of each name, so that a statement with many parameters
+    // (a block of rows) binds each in constant time.
+    std::unordered_map<std::string, std::vector<std::size_t>> positions;
     IStatement* stmt = nullptr;
     unsigned type = 0;
     IMessageMetadata* inNative = nullptr;
@@ -117,7 +121,9 @@ struct Statement::Impl {
     enum class State { Idle, Open, Done } state = State::Idle;
     bool hasRow = false;
 
-    Impl(Transaction& t, std::string_view text) : tr(&t), sql(text), parsed(detail::parseNamedParameters(text)) {}
+    Impl(Transaction& t, std::string_view text) : tr(&t), sql(text), parsed(detail::parseNamedParameters(text)) {
+        for (std::size_t i = 0; i < parsed.names.size(); ++i) positions[parsed.names[i]].push_back(i);
+    }
 
     ~Impl() {
         closeCursor();
@@ -178,14 +184,9 @@ struct Statement::Impl {
         reset();
         std::string upper(name);
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        bool found = false;
-        for (std::size_t i = 0; i < parsed.names.size(); ++i) {
-            if (parsed.names[i] == upper) {
-                values[i] = v;
-                found = true;
-            }
-        }
-        if (!found) throw DbError(context("parametre yok"), upper);
+        const auto it = positions.find(upper);
+        if (it == positions.end()) throw DbError(context("parametre yok"), upper);
+        for (std::size_t i : it->second) values[i] = v;
     }
 
     // The type and length each value is sent with; the native description

@@ -18,6 +18,7 @@
 #include "data/database.h"
 #include "data/generators.h"
 #include "data/schema.h"
+#include "support/data_checks.h"
 #include "support/test_db.h"
 
 using namespace mrx::data;
@@ -436,67 +437,10 @@ TEST_F(DemoTest, ShowcaseRecordHasEveryKindOfOpenDebt) {
 
 // Each query counts the rows that break one rule of the data; all must be 0.
 TEST_F(DemoTest, DataIsConsistent) {
-    struct Rule {
-        const char* what;
-        const char* sql;
-    };
-    const Rule rules[] = {
-        {"paid line without its desk collection",
-         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND NOT EXISTS (SELECT 1 FROM "
-         "TAHSIL HK WHERE HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND "
-         "HK.TUR=TH.TUR AND HK.MUKNO=TH.MUKNO AND HK.MAKNO=TH.MAKNO AND HK.VEZ='E' AND "
-         "HK.THSTUR='N' AND HK.ODTUR IN ('N','K'))"},
-        {"collection total differs from its lines",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE ABS(HK.TUTAR-COALESCE((SELECT "
-         "SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND "
-         "TH.TEKSICNO=HK.TEKSICNO),-1))>0.001"},
-        {"accrual total differs from its lines",
-         "SELECT COUNT(*) FROM TAHAK T WHERE ABS(T.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV) "
-         "FROM THKTHS TH WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND "
-         "TH.THKFISNO=T.THKFISNO),-1))>0.001"},
-        {"accrual line without its header",
-         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THKFISNO>0 AND NOT EXISTS (SELECT 1 FROM "
-         "TAHAK T WHERE T.TUR=TH.TUR AND T.TEKSICNO=TH.TEKSICNO AND T.THKFISNO=TH.THKFISNO "
-         "AND T.MUKNO=TH.MUKNO)"},
-        {"line on an account its revenue type lacks",
-         "SELECT COUNT(*) FROM THKTHS TH WHERE NOT EXISTS (SELECT 1 FROM HESKOD H WHERE "
-         "H.TUR=TH.TUR AND H.YHKOD=TH.YHKOD)"},
-        {"receipt number issued twice at a desk",
-         "SELECT COUNT(*) FROM (SELECT VEZNO,MAKNO FROM TAHSIL GROUP BY VEZNO,MAKNO "
-         "HAVING COUNT(*)>1)"},
-        {"desk counter behind its receipts",
-         "SELECT COUNT(*) FROM VEZNE V WHERE V.MAKNO<(SELECT MAX(MAKNO) FROM TAHSIL HK WHERE "
-         "HK.VEZNO=V.VEZNO)"},
-        {"desk closed to work without login (user 0)",
-         "SELECT COUNT(*) FROM VEZNE V WHERE NOT EXISTS (SELECT 1 FROM VEZUSR U WHERE "
-         "U.VEZNO=V.VEZNO AND U.USRNO=0)"},
-        {"identity number used twice",
-         "SELECT COUNT(*) FROM (SELECT TCKNO FROM SICIL GROUP BY TCKNO HAVING COUNT(*)>1)"},
-        {"property line not tied to a declaration",
-         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.TUR='2' AND NOT EXISTS (SELECT 1 FROM BEYAN B "
-         "WHERE B.MUKNO=TH.MUKNO AND B.BHARNO=TH.ILGNO)"},
+    Transaction tr(db(), {.readOnly = true});
+    mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
+    mrx::test::expectNoRowBreaks(tr, {
         {"collection dated in the future", "SELECT COUNT(*) FROM TAHSIL WHERE TARIH>'2026-12-13'"},
-        // Water debts are raised under a subscription of the same registrant.
-        {"water line under a subscription its registrant does not hold",
-         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.TUR='1' AND NOT EXISTS (SELECT 1 FROM ABONE A "
-         "WHERE A.ABONENO=TH.MUKNO AND A.TEKSICNO=TH.TEKSICNO)"},
-        {"water accrual under a subscription its registrant does not hold",
-         "SELECT COUNT(*) FROM TAHAK T WHERE T.TUR='1' AND NOT EXISTS (SELECT 1 FROM ABONE A "
-         "WHERE A.ABONENO=T.MUKNO AND A.TEKSICNO=T.TEKSICNO)"},
-        {"water collection under a subscription its registrant does not hold",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.TUR='1' AND NOT EXISTS (SELECT 1 FROM ABONE A "
-         "WHERE A.ABONENO=HK.MUKNO AND A.TEKSICNO=HK.TEKSICNO)"},
-        {"subscription without its registry record, quarter, street, state or make",
-         "SELECT COUNT(*) FROM ABONE A WHERE NOT EXISTS (SELECT 1 FROM SICIL S WHERE "
-         "S.TEKSICNO=A.TEKSICNO) OR NOT EXISTS (SELECT 1 FROM MAHALLE M WHERE M.TUR='1' AND "
-         "M.MKOD=A.MKOD) OR NOT EXISTS (SELECT 1 FROM CADDE C WHERE C.TUR='1' AND C.MKOD=A.MKOD "
-         "AND C.CKOD=A.CKOD) OR NOT EXISTS (SELECT 1 FROM SAYDRM D WHERE D.SDKOD=A.SDKOD) OR "
-         "NOT EXISTS (SELECT 1 FROM SAYAC Y WHERE Y.SAYKOD=A.SAYKOD)"},
-        {"subscription of a type that is not defined",
-         "SELECT COUNT(*) FROM ABONE A WHERE A.TKOD IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
-         "ATUR T WHERE T.TKOD=A.TKOD)"},
-        {"subscription type without tariff steps",
-         "SELECT COUNT(*) FROM ATUR T WHERE NOT EXISTS (SELECT 1 FROM SARF F WHERE F.TKOD=T.TKOD)"},
         {"card meter without its allocation of the same meter and card",
          "SELECT COUNT(*) FROM ABONE A WHERE A.SDKOD=10 AND NOT EXISTS (SELECT 1 FROM KSISLEM K "
          "WHERE K.ABONENO=A.ABONENO AND K.SAYACNO=A.SAYACNO AND K.KARTNO=A.KARTNO AND "
@@ -509,18 +453,7 @@ TEST_F(DemoTest, DataIsConsistent) {
         {"allocated meter missing from the stock",
          "SELECT COUNT(*) FROM KSISLEM K WHERE NOT EXISTS (SELECT 1 FROM SSTOKHAR S WHERE "
          "S.CIHAZNO=K.SAYACNO)"},
-        {"water bill without the reading behind it",
-         "SELECT COUNT(*) FROM TAHAK T WHERE T.TUR='1' AND NOT EXISTS (SELECT 1 FROM ENDEKS E "
-         "WHERE E.THKFISNO=T.THKFISNO AND E.ABONENO=T.MUKNO AND E.TEKSICNO=T.TEKSICNO)"},
-        {"reading whose consumption is not its index difference",
-         "SELECT COUNT(*) FROM ENDEKS WHERE SARF<>SONEND-ILKEND OR SARF<=0"},
-        {"reading that does not start where the previous one ended",
-         "SELECT COUNT(*) FROM ENDEKS E WHERE E.ILKEND<>COALESCE((SELECT FIRST 1 P.SONEND FROM "
-         "ENDEKS P WHERE P.ABONENO=E.ABONENO AND P.EKAYNO<E.EKAYNO ORDER BY P.EKAYNO DESC),"
-         "E.ILKEND)"},
-    };
-    Transaction tr(db(), {.readOnly = true});
-    for (const Rule& r : rules) EXPECT_EQ(scalar(tr, r.sql), 0) << r.what;
+    });
 }
 
 TEST_F(DemoTest, RegistryHoldsPersonsCompaniesAndPublicBodies) {
@@ -535,26 +468,12 @@ TEST_F(DemoTest, RegistryHoldsPersonsCompaniesAndPublicBodies) {
 
 // Numbers drawn after the demo must not collide with the demo's own.
 TEST_F(DemoTest, GeneratorsArePastTheNumbersInUse) {
-    struct Case {
-        Generator generator;
-        const char* maxSql;
-    };
-    const Case cases[] = {
-        {Generator::TEKSICNO, "SELECT MAX(TEKSICNO) FROM SICIL"},
-        {Generator::MESKOD, "SELECT MAX(MESKOD) FROM MESLEK"},
-        {Generator::THKFISNO, "SELECT MAX(THKFISNO) FROM TAHAK"},
-        {Generator::THSFISNO, "SELECT MAX(THSFISNO) FROM TAHSIL"},
-        {Generator::HARNO, "SELECT MAX(HARNO) FROM THKTHS"},
-        {Generator::MAKNO, "SELECT MAX(MAKNO) FROM TAHSIL"},
+    Transaction tr(db(), {.readOnly = true});
+    mrx::test::expectGeneratorsPastUse(tr, mrx::test::workYearGenerators());
+    mrx::test::expectGeneratorsPastUse(tr, {
         {Generator::KSKAYNO,
          "SELECT MAX(KAYNO) FROM (SELECT KAYNO FROM KREDI UNION ALL SELECT KAYNO FROM KSISLEM)"},
-    };
-    Transaction tr(db(), {.readOnly = true});
-    for (const Case& c : cases) {
-        const std::int64_t used = scalar(tr, c.maxSql);
-        EXPECT_GT(used, 0) << c.maxSql;
-        EXPECT_GE(currentId(tr, c.generator), used) << generatorName(c.generator);
-    }
+    });
 }
 
 // The long subscriber search, as its screen runs it, finds every subscription

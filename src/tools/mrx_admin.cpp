@@ -1,12 +1,15 @@
 // mrx-admin: the operator's tool for work-year database files.
 //
 //   mrx-admin create --year 2026 --folder DATA [--demo] [--server host]
+//   mrx-admin generate --year 2026 --folder DATA [--server host] [--records N]
+//             [--lines N] [--collections N] [--seed N] [--date YYYY-MM-DD]
 //   mrx-admin derive-offset --year 2026 --folder DATA --user USR [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
-// definitions row, optionally filled with demo data. An existing file is never
-// overwritten. For a server the user name and password come from ISC_USER and
-// ISC_PASSWORD; they are never printed.
+// definitions row, optionally filled with demo data, or with data generated
+// at a municipality's scale (forced writes off while it loads, on again
+// after). An existing file is never overwritten. For a server the user name
+// and password come from ISC_USER and ISC_PASSWORD; they are never printed.
 //
 // derive-offset reads one known user's password from standard input and
 // prints the offset with which the installation scrambles its passwords;
@@ -16,16 +19,20 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "common/scramble.h"
 #include "data/database.h"
 #include "data/demo.h"
+#include "data/scale_data.h"
 #include "data/schema.h"
 
 namespace {
@@ -60,7 +67,13 @@ mrx::data::ConnectParams connectParams(const CreateRequest& request, const QStri
     return params;
 }
 
-int create(const CreateRequest& request) {
+// Fills a new database; the forced writes it wants while filling (none: as created).
+struct Filling {
+    std::function<void(mrx::data::Database&)> fill;
+    std::optional<bool> forcedWrites;
+};
+
+int create(const CreateRequest& request, const Filling& filling) {
     const QString fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
     QString path = QDir(request.folder).filePath(fileName);
     if (request.server.isEmpty()) {
@@ -77,25 +90,90 @@ int create(const CreateRequest& request) {
         }
         path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     }
-    const mrx::data::ConnectParams params = connectParams(request, path);
+    mrx::data::ConnectParams params = connectParams(request, path);
+    params.forcedWrites = filling.forcedWrites;
     mrx::data::Database db = mrx::data::Database::create(params);
-    out() << "Veritabanı oluşturuldu: " << QString::fromStdString(params.database) << '\n';
+    out() << "Veritabanı oluşturuldu: " << QString::fromStdString(params.database) << '\n' << Qt::flush;
     try {
         mrx::data::createSchema(db, request.year);
         out() << "Tablolar, indeksler ve sayaçlar kuruldu ("
               << mrx::data::schemaStatements().size() << " komut); TANIM sürümü "
-              << mrx::data::kSchemaVersion << ".\n";
-        if (request.demo) {
-            mrx::data::loadDemoData(db, QDate::currentDate());
-            out() << "Örnek veriler yüklendi.\n";
-        }
+              << mrx::data::kSchemaVersion << ".\n" << Qt::flush;
+        if (filling.fill) filling.fill(db);
     } catch (...) {
         // A half-built file is of no use to anyone: remove it.
         db.drop();
         throw;
     }
     db.detach();
+    if (filling.forcedWrites == false) {
+        // A file in use is written safely again.
+        params.forcedWrites = true;
+        mrx::data::Database::attach(params).detach();
+    }
     return kOk;
+}
+
+Filling demoFilling() {
+    return {[](mrx::data::Database& db) {
+                mrx::data::loadDemoData(db, QDate::currentDate());
+                out() << "Örnek veriler yüklendi.\n";
+            },
+            std::nullopt};
+}
+
+Filling scaleFilling(const mrx::data::ScaleOptions& options) {
+    return {[options](mrx::data::Database& db) {
+                QElapsedTimer clock;
+                clock.start();
+                out() << "Veri üretiliyor: " << options.records << " sicil, " << options.lines << " tahakkuk satırı, "
+                      << options.collections << " tahsilat; tohum " << options.seed << ", gün "
+                      << options.today.toString(Qt::ISODate) << ".\n" << Qt::flush;
+                const mrx::data::ScaleReport report = mrx::data::generateScaleData(
+                    db, options, [](const QString& line) { out() << line << '\n' << Qt::flush; });
+                out() << "Süre: " << QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1)
+                      << " sn.\n"
+                      << "Ağır kayıt: TEKSICNO " << report.heavyRecord << " (" << report.heavyOpenLines
+                      << " açık satır).\n";
+            },
+            false};
+}
+
+// A whole number option of at least `least`; `fallback` when not given.
+std::optional<int> count(const QCommandLineParser& parser, const QString& option, int fallback, int least) {
+    if (!parser.isSet(option)) return fallback;
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < least) return std::nullopt;
+    return value;
+}
+
+// The scale options of the command line; nothing (after a message) when one is wrong.
+std::optional<mrx::data::ScaleOptions> scaleOptions(const QCommandLineParser& parser, int year) {
+    mrx::data::ScaleOptions o;
+    const std::optional<int> records = count(parser, "records", o.records, 10);
+    const std::optional<int> lines = count(parser, "lines", o.lines, 1000);
+    const std::optional<int> collections = count(parser, "collections", o.collections, 0);
+    const std::optional<int> seed = count(parser, "seed", static_cast<int>(o.seed), 0);
+    if (!records || !lines || !collections || !seed) {
+        err() << "DİKKAT! --records (en az 10), --lines (en az 1000), --collections ve --seed sayı olmalı..\n";
+        return std::nullopt;
+    }
+    o.records = *records;
+    o.lines = *lines;
+    o.collections = *collections;
+    o.seed = static_cast<std::uint32_t>(*seed);
+    o.workYear = year;
+    // The data runs up to today in the current work year, else to the work
+    // year's last day.
+    const QDate today = QDate::currentDate();
+    o.today = today.year() == year ? today : QDate(year, 12, 31);
+    if (parser.isSet("date")) o.today = QDate::fromString(parser.value("date"), Qt::ISODate);
+    if (!o.today.isValid()) {
+        err() << "DİKKAT! --date YYYY-AA-GG biçiminde olmalı..\n";
+        return std::nullopt;
+    }
+    return o;
 }
 
 int deriveOffset(const CreateRequest& request, const QString& user) {
@@ -127,7 +205,8 @@ int run(const QStringList& arguments) {
     parser.setApplicationDescription("Vezne çalışma yılı veritabanı aracı.");
     parser.addHelpOption();
     parser.addPositionalArgument("komut",
-                                 "create: yeni çalışma yılı veritabanı oluşturur; derive-offset: bilinen "
+                                 "create: yeni çalışma yılı veritabanı oluşturur; generate: yeni veritabanını "
+                                 "belediye ölçeğinde üretilmiş verilerle doldurur; derive-offset: bilinen "
                                  "bir kullanıcının şifresinden şifre kaydırma değerini bulur.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
@@ -135,12 +214,19 @@ int run(const QStringList& arguments) {
     const QCommandLineOption server("server", "Firebird sunucusu (yoksa yerel dosya).", "sunucu");
     const QCommandLineOption user("user", "Şifresi bilinen kullanıcı (derive-offset).", "kullanıcı");
     parser.addOptions({year, folder, demo, server, user});
+    parser.addOptions({{"records", "Sicil kaydı sayısı (generate; 300000).", "sayı"},
+                       {"lines", "Tahakkuk satırı sayısı (generate; 3000000).", "sayı"},
+                       {"collections", "Tahsilat sayısı (generate; 1000000).", "sayı"},
+                       {"seed", "Tohum: aynı tohum ve gün aynı verileri verir (generate; 1).", "sayı"},
+                       {"date", "Verilerin son günü, YYYY-AA-GG (generate; bugün).", "gün"}});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.size() == 1 ? positional.front() : QString();
-    if (command != "create" && command != "derive-offset") {
+    if (command != "create" && command != "generate" && command != "derive-offset") {
         err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
+                 "         mrx-admin generate --year YIL --folder KLASÖR [--server SUNUCU] [--records N] "
+                 "[--lines N] [--collections N] [--seed N] [--date YYYY-AA-GG]\n"
                  "         mrx-admin derive-offset --year YIL --folder KLASÖR --user KULLANICI "
                  "[--server SUNUCU]\n";
         return kUsage;
@@ -166,7 +252,11 @@ int run(const QStringList& arguments) {
         }
         return deriveOffset(request, parser.value(user));
     }
-    return create(request);
+    if (command == "generate") {
+        const std::optional<mrx::data::ScaleOptions> options = scaleOptions(parser, request.year);
+        return options ? create(request, scaleFilling(*options)) : kUsage;
+    }
+    return create(request, request.demo ? demoFilling() : Filling{});
 }
 
 }  // namespace

@@ -1,0 +1,266 @@
+// A work year generated at a small scale: the counts asked for, the heavy
+// record, the rules the desks' data keeps (the storm's checker among them),
+// the same data for the same seed, and the operator's command through a
+// server.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "data/database.h"
+#include "data/generators.h"
+#include "data/scale_data.h"
+#include "support/fb_server.h"
+#include "support/data_checks.h"
+#include "support/test_db.h"
+#include "tools/storm_check.h"
+
+using namespace mrx::data;
+using mrx::test::FirebirdServer;
+using mrx::test::scalar;
+using mrx::test::TempDatabase;
+
+namespace {
+
+const QDate kToday(2026, 12, 13);
+
+ScaleOptions small(std::uint32_t seed = 7) {
+    ScaleOptions o;
+    o.records = 2000;
+    o.lines = 20000;
+    o.collections = 5000;
+    o.seed = seed;
+    o.today = kToday;
+    return o;
+}
+
+// Every row of the tables the generator fills, folded into one text.
+QString fingerprint(Database& db) {
+    Transaction tr(db, {.readOnly = true});
+    Statement st(tr,
+                 "SELECT (SELECT COUNT(*)||'/'||SUM(TUTAR+KDV+GEC)||'/'||SUM(HARNO*MOD(MUKNO,97)+TEKSICNO)"
+                 "||'/'||SUM(THSFISNO*MOD(HARNO,89))||'/'||SUM(EXTRACT(YEARDAY FROM VTAR)*HARNO) FROM THKTHS) L,"
+                 "(SELECT COUNT(*)||'/'||SUM(MAKNO*VEZNO*MOD(TEKSICNO,83))||'/'||SUM(TUTAR*USRNO) FROM TAHSIL) C,"
+                 "(SELECT COUNT(*)||'/'||SUM(TUTAR*MOD(THKFISNO,79)) FROM TAHAK) V,"
+                 "(SELECT SUM(ABONENO*TKOD*SDKOD) FROM ABONE) A,"
+                 "(SELECT SUM(SONEND*EKAYNO) FROM ENDEKS) E,"
+                 "(SELECT LIST(ADI||SOYADI||COALESCE(KURUM,'')||TCKNO,'') FROM SICIL) R "
+                 "FROM RDB$DATABASE");
+    st.one();
+    QString all;
+    for (const char* column : {"L", "C", "V", "A", "E", "R"}) all += st.text(column) + '|';
+    return all;
+}
+
+class ScaleDataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = std::make_unique<TempDatabase>();
+        report_ = generateScaleData(db_->db(), small());
+    }
+    static void TearDownTestSuite() { db_.reset(); }
+    static Database& db() { return db_->db(); }
+    static const ScaleReport& report() { return report_; }
+
+private:
+    static std::unique_ptr<TempDatabase> db_;
+    static ScaleReport report_;
+};
+std::unique_ptr<TempDatabase> ScaleDataTest::db_;
+ScaleReport ScaleDataTest::report_;
+
+TEST_F(ScaleDataTest, HasTheCountsAskedFor) {
+    Transaction tr(db(), {.readOnly = true});
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM SICIL"), 2000);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS"), 20000);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TAHSIL"), 5000);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT THSFISNO) FROM TAHSIL"), 5000);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TAHAK"), report().vouchers);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE"), report().subscriptions);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ENDEKS"), report().readings);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM VEZNE"), report().desks);
+    EXPECT_GE(report().desks, 4);
+    // Every desk takes money; persons, companies and public bodies are all there.
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT VEZNO) FROM TAHSIL"), report().desks);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT TUR) FROM SICIL"), 3);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM KIMLIK"), 1000);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ADRES"), 2000);
+}
+
+// A year of collections on (nearly) every day; the last day an ordinary one,
+// so that a day's totals can be measured on it.
+TEST_F(ScaleDataTest, CollectionsSpreadOverTheYearUpToTheLastDay) {
+    Transaction tr(db(), {.readOnly = true});
+    EXPECT_GE(scalar(tr, "SELECT COUNT(DISTINCT TARIH) FROM TAHSIL"), 350);
+    const std::int64_t last = scalar(tr, "SELECT COUNT(*) FROM TAHSIL WHERE TARIH='2026-12-13'");
+    EXPECT_GT(last, 0);
+    EXPECT_LT(last, 3 * 5000 / 365) << "payments that fell outside the year gathered on its last day";
+}
+
+TEST_F(ScaleDataTest, HeavyRecordHasHundredsOfOpenLinesMostlyOverdue) {
+    EXPECT_EQ(report().heavyOpenLines, heavyOpenLines(20000));
+    EXPECT_EQ(heavyOpenLines(20000), 300);
+    Transaction tr(db(), {.readOnly = true});
+    const std::string where = " FROM THKTHS WHERE TEKSICNO=" + std::to_string(report().heavyRecord);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*)" + where + " AND THSFISNO=0"), 300);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*)" + where + " AND THSFISNO>0"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*)" + where + " AND VTAR<'2026-12-13'"), 200);
+    // Water bills collected whole and line vouchers, restructured instalments.
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*)" + where + " AND TUR='1'"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(DISTINCT THSDUR) FROM TAHAK WHERE TEKSICNO=" +
+                             std::to_string(report().heavyRecord)),
+              1);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*)" + where + " AND YFISNO>0 AND TAKNO>0"), 0);
+    // No other record comes near it.
+    EXPECT_LT(scalar(tr, "SELECT FIRST 1 COUNT(*) FROM THKTHS WHERE THSFISNO=0 AND TEKSICNO<>" +
+                             std::to_string(report().heavyRecord) + " GROUP BY TEKSICNO ORDER BY 1 DESC"),
+              150);
+}
+
+TEST_F(ScaleDataTest, EveryRevenueTypeHasOpenOverdueAndPaidLines) {
+    Transaction tr(db(), {.readOnly = true});
+    Statement st(tr,
+                 "SELECT TUR, SUM(IIF(THSFISNO=0 AND VTAR<'2026-12-13',1,0)) OVERDUE,"
+                 " SUM(IIF(THSFISNO>0,1,0)) PAID, SUM(IIF(THSFISNO>0 AND GEC>0,1,0)) LATE,"
+                 " MIN(EXTRACT(YEAR FROM VTAR)) FIRST_YEAR FROM THKTHS GROUP BY TUR ORDER BY TUR");
+    int types = 0;
+    while (st.next()) {
+        SCOPED_TRACE("TUR " + st.text("TUR").toStdString());
+        ++types;
+        EXPECT_GT(st.int64("OVERDUE"), 0);
+        EXPECT_GT(st.int64("PAID"), 0);
+        EXPECT_GT(st.int64("LATE"), 0) << "no payment after the due date";
+        EXPECT_LE(st.int64("FIRST_YEAR"), 2025) << "debts of one year only";
+    }
+    EXPECT_EQ(types, 7);
+    // Debts not yet due, whole and line vouchers, restructured instalments
+    // paid and open, lines under enforcement and handed to it.
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE THSFISNO=0 AND VTAR>='2026-12-13'"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TAHAK WHERE THSDUR='T'"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TAHAK WHERE THSDUR='A'"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE YFISNO>0 AND TAKNO>0 AND YTAKNO=TAKNO AND THSFISNO>0"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE YFISNO>0 AND TAKNO>1 AND THSFISNO=0"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE EICRNO>0"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE ICRANO>0"), 0);
+}
+
+// Each query counts the rows that break one rule; all must be 0.
+TEST_F(ScaleDataTest, DataIsConsistent) {
+    Transaction tr(db(), {.readOnly = true});
+    mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
+    mrx::test::expectNoRowBreaks(tr, {
+        {"line without an accrual voucher", "SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 OR THKFISNO IS NULL"},
+        {"line handed to enforcement but paid", "SELECT COUNT(*) FROM THKTHS WHERE ICRANO>0 AND THSFISNO>0"},
+        {"surcharge on a line paid by its due date",
+         "SELECT COUNT(*) FROM THKTHS TH JOIN TAHSIL HK ON HK.THSFISNO=TH.THSFISNO WHERE TH.GEC<>0 AND "
+         "HK.TARIH<=TH.VTAR"},
+        {"collection before its accrual or outside the year",
+         "SELECT COUNT(*) FROM TAHSIL HK JOIN THKTHS TH ON TH.THSFISNO=HK.THSFISNO JOIN TAHAK T ON "
+         "T.THKFISNO=TH.THKFISNO AND T.TEKSICNO=TH.TEKSICNO WHERE HK.TARIH<T.TARIH OR HK.TARIH>'2026-12-13' OR "
+         "HK.TARIH<'2025-12-14'"},
+        {"receipt numbers of a desk with gaps",
+         "SELECT COUNT(*) FROM (SELECT VEZNO FROM TAHSIL GROUP BY VEZNO HAVING MAX(MAKNO)<>COUNT(*) OR MIN(MAKNO)<>1)"},
+        {"receipt numbers of a desk out of date order",
+         "SELECT COUNT(*) FROM (SELECT TARIH,LAG(TARIH) OVER (PARTITION BY VEZNO ORDER BY MAKNO) P FROM TAHSIL) "
+         "WHERE P>TARIH"},
+        {"collection voucher numbers out of date order",
+         "SELECT COUNT(*) FROM (SELECT TARIH,LAG(TARIH) OVER (ORDER BY THSFISNO) P FROM TAHSIL) WHERE P>TARIH"},
+        {"accrual voucher numbers out of date order",
+         "SELECT COUNT(*) FROM (SELECT TARIH,LAG(TARIH) OVER (ORDER BY THKFISNO) P FROM TAHAK) WHERE P>TARIH"},
+        {"collection by a user not allowed at the desk, or in another desk's series",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE NOT EXISTS (SELECT 1 FROM VEZUSR U JOIN VEZNE V ON "
+         "V.VEZNO=U.VEZNO WHERE U.VEZNO=HK.VEZNO AND U.USRNO=HK.USRNO AND V.SERI=HK.SERI)"},
+    });
+}
+
+// The storm's checker finds nothing wrong in the latest thousand
+// collections (as it checks a run's): receipts, vouchers against their
+// lines, desk counters. Its vouchers-to-lines join grows with the square of
+// the collections; the server test below checks a whole smaller year.
+TEST_F(ScaleDataTest, StormCheckerFindsNothing) {
+    Transaction tr(db(), {.readOnly = true});
+    const mrx::tools::StormReport found = mrx::tools::checkStorm(tr, {.firstVoucher = 4000}, {});
+    EXPECT_EQ(found.vouchers, 1000);
+    EXPECT_TRUE(found.violations.isEmpty()) << found.violations.join('\n').toStdString();
+}
+
+// Numbers drawn after the generation must not collide with its own.
+TEST_F(ScaleDataTest, GeneratorsArePastTheNumbersInUse) {
+    Transaction tr(db(), {.readOnly = true});
+    mrx::test::expectGeneratorsPastUse(tr, mrx::test::workYearGenerators());
+    mrx::test::expectGeneratorsPastUse(tr, {
+        {Generator::YFISNO, "SELECT MAX(YFISNO) FROM THKTHS"},
+    });
+}
+
+TEST_F(ScaleDataTest, SameSeedGivesTheSameData) {
+    const QString first = fingerprint(db());
+    EXPECT_GT(first.size(), 20000);  // the registry's names are part of it
+    TempDatabase again;
+    (void)generateScaleData(again.db(), small());
+    EXPECT_EQ(fingerprint(again.db()), first);
+    TempDatabase other;
+    (void)generateScaleData(other.db(), small(8));
+    EXPECT_NE(fingerprint(other.db()), first);
+}
+
+// Numbers that cannot go together are refused before anything is committed.
+TEST(ScaleData, RefusesMoreCollectionsThanDebtsToPayWithoutWriting) {
+    TempDatabase temp;
+    ScaleOptions o = small();
+    o.records = 100;
+    o.lines = 1000;
+    o.collections = 5000;
+    EXPECT_THROW((void)generateScaleData(temp.db(), o), std::invalid_argument);
+    Transaction tr(temp.db(), {.readOnly = true});
+    for (const char* table : {"USERS", "VEZNE", "HESKOD", "SICIL", "THKTHS", "TAHSIL"})
+        EXPECT_EQ(scalar(tr, std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
+}
+
+// The operator's command through a server: the file made there, filled and
+// left with forced writes on; a second run refuses to overwrite it.
+TEST(ScaleData, AdminGeneratesAWorkYearThroughAServer) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
+    QTemporaryDir data(mrx::test::testTempRoot() + "/scale-XXXXXX");
+    FirebirdServer server(data.path());
+    const QString file = QDir(data.path()).filePath("MRX2026.GDB");
+    const QStringList arguments = {"generate", "--year", "2026", "--folder", data.path(),
+                                   "--server", QStringLiteral("127.0.0.1/%1").arg(server.port()),
+                                   "--records", "500", "--lines", "5000", "--collections", "1500",
+                                   "--date", "2026-12-13"};
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ISC_USER", "SYSDBA");
+    env.insert("ISC_PASSWORD", QString::fromStdString(server.params(file).password));
+    const auto run = [&] {
+        QProcess admin;
+        admin.setProcessEnvironment(env);
+        admin.start(MRX_ADMIN_PATH, arguments);
+        EXPECT_TRUE(admin.waitForFinished(120000));
+        return std::make_pair(admin.exitCode(), QString::fromUtf8(admin.readAllStandardOutput() +
+                                                                  admin.readAllStandardError()));
+    };
+    const auto [code, output] = run();
+    ASSERT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("Ağır kayıt: TEKSICNO 251 (300 açık satır)")) << output.toStdString();
+    {
+        Database db = Database::attach(server.params(file));
+        Transaction tr(db, {.readOnly = true});
+        EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM SICIL"), 500);
+        EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS"), 5000);
+        EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TAHSIL"), 1500);
+        EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=251 AND THSFISNO=0"), 300);
+        EXPECT_EQ(scalar(tr, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
+        EXPECT_TRUE(mrx::tools::checkStorm(tr, {}, {}).violations.isEmpty());
+    }
+    const auto [again, refusal] = run();
+    EXPECT_EQ(again, 1);
+}
+
+}  // namespace

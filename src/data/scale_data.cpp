@@ -396,6 +396,7 @@ ScaleReport generateScaleData(Database& db, const ScaleOptions& options, const S
         try {
             indexes.switchOn();
         } catch (...) {
+            // The failure that stopped the load is the one to report.
         }
         throw;
     }

@@ -1,7 +1,5 @@
 #include "desk/entry_screen_base.h"
 
-#include <QPushButton>
-
 #include "app/session.h"
 #include "data/database.h"
 #include "desk/entry_actions.h"
@@ -14,9 +12,7 @@ EntryScreenBase::EntryScreenBase(app::Session& session, EntryLinks links, QWidge
 
 void EntryScreenBase::SBCIKClick() {
     try {
-        data::Transaction& tr = session_.IBTransaction1();
-        if (tr.active()) tr.commit();
-        tr.start();
+        freshRead();  // what this desk did is committed before the menu
     } catch (const data::DbError& e) {
         ui::messages().show(this, QString::fromUtf8(e.what()));
     }
@@ -65,13 +61,6 @@ void EntryScreenBase::freshRead() {
     data::Transaction& tr = session_.IBTransaction1();
     if (tr.active()) tr.commit();
     tr.start();
-}
-
-QPushButton* EntryScreenBase::bottomButton(const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
 }
 
 }  // namespace mrx::desk

@@ -59,7 +59,6 @@ protected:
     // Ends the main transaction's pending work and starts it again, so that
     // the screen reads what every desk has committed.
     void freshRead();
-    [[nodiscard]] QPushButton* bottomButton(const char* name, const QString& caption);
 
     app::Session& session_;
     EntryLinks links_;

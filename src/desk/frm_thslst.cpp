@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/frm_psswd.h"
 #include "app/session.h"
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -66,13 +67,13 @@ void TFRMTHSLST::buildWidgets() {
     totals->addWidget(new QLabel(QStringLiteral(" Tahsilat Toplamı")));
     totals->addWidget(STTOPTHS);
 
-    SBEKLE = bottomButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
-    SBDEG = bottomButton("SBDEG", QStringLiteral("Değiştir (F4)"));
-    SBSIL = bottomButton("SBSIL", QStringLiteral("Sil (F10)"));
-    SBBORC = bottomButton("SBBORC", QStringLiteral("Borç Listesi"));
-    SBKONT = bottomButton("SBKONT", QStringLiteral("Tahsilat Kontrol"));
-    SpeedButton1 = bottomButton("SpeedButton1", QStringLiteral("Sicil Listesi"));
-    SBCIK = bottomButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
+    SBEKLE = app::namedButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
+    SBDEG = app::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
+    SBSIL = app::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
+    SBBORC = app::namedButton("SBBORC", QStringLiteral("Borç Listesi"));
+    SBKONT = app::namedButton("SBKONT", QStringLiteral("Tahsilat Kontrol"));
+    SpeedButton1 = app::namedButton("SpeedButton1", QStringLiteral("Sicil Listesi"));
+    SBCIK = app::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBBORC, SBKONT, SpeedButton1}) bar->addWidget(b);
     bar->addStretch();

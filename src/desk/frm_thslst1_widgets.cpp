@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/frm_psswd.h"
 #include "app/session.h"
 #include "desk/frm_thslst1.h"
 #include "ui/grid.h"
@@ -35,12 +36,6 @@ QLabel* total(const char* name) {
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     return l;
-}
-
-QLineEdit* edit(const char* name) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QLatin1String(name));
-    return e;
 }
 
 QGroupBox* box(const QString& title, QLayout* body) {
@@ -68,9 +63,9 @@ void TFRMTHSLST1::buildWidgets() {
 }
 
 QWidget* TFRMTHSLST1::buildListSide() {
-    Edit1 = edit("Edit1");
-    Edit2 = edit("Edit2");
-    Edit3 = edit("Edit3");
+    Edit1 = app::namedEdit("Edit1");
+    Edit2 = app::namedEdit("Edit2");
+    Edit3 = app::namedEdit("Edit3");
     auto* search = new QHBoxLayout;
     for (auto [caption, field] : {std::pair{"Mükellef No", Edit1}, {"Ortak Sicil", Edit2}, {"T.C.K. No", Edit3}}) {
         auto* column = new QVBoxLayout;
@@ -192,18 +187,18 @@ QWidget* TFRMTHSLST1::buildRecordSide() {
 }
 
 QLayout* TFRMTHSLST1::buildBottomBar() {
-    SBEKLE = bottomButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
-    SBDEG = bottomButton("SBDEG", QStringLiteral("Değiştir (F4)"));
-    SBSIL = bottomButton("SBSIL", QStringLiteral("Sil (F10)"));
-    SBARA = bottomButton("SBARA", QStringLiteral("Ara (F3)"));
-    SB8 = bottomButton("SB8", QStringLiteral("Rapor"));
-    SBTAKSIT = bottomButton("SBTAKSIT", QStringLiteral("Bilet Tahsilatı"));
-    SpeedButton3 = bottomButton("SpeedButton3", QStringLiteral("İade"));
-    SBKREDI = bottomButton("SBKREDI", QStringLiteral("Kredi Yükle"));
-    Button1 = bottomButton("Button1", QStringLiteral("X"));
-    Button2 = bottomButton("Button2", QStringLiteral("Mak.List"));
-    SpeedButton2 = bottomButton("SpeedButton2", QStringLiteral("Toplu Liste"));
-    SBCIK = bottomButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
+    SBEKLE = app::namedButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
+    SBDEG = app::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
+    SBSIL = app::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
+    SBARA = app::namedButton("SBARA", QStringLiteral("Ara (F3)"));
+    SB8 = app::namedButton("SB8", QStringLiteral("Rapor"));
+    SBTAKSIT = app::namedButton("SBTAKSIT", QStringLiteral("Bilet Tahsilatı"));
+    SpeedButton3 = app::namedButton("SpeedButton3", QStringLiteral("İade"));
+    SBKREDI = app::namedButton("SBKREDI", QStringLiteral("Kredi Yükle"));
+    Button1 = app::namedButton("Button1", QStringLiteral("X"));
+    Button2 = app::namedButton("Button2", QStringLiteral("Mak.List"));
+    SpeedButton2 = app::namedButton("SpeedButton2", QStringLiteral("Toplu Liste"));
+    SBCIK = app::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBARA, SB8, SBTAKSIT, SpeedButton3, SBKREDI, Button1, Button2,
                            SpeedButton2}) {

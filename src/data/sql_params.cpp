@@ -15,22 +15,22 @@ bool namePart(char c) {
 }
 }  // namespace
 
-ParsedSql parseNamedParameters(std::string_view sql) {
-    ParsedSql out;
-    out.sql.reserve(sql.size());
+std::string renameParameters(std::string_view sql, const std::function<std::string(const std::string&)>& to) {
+    std::string out;
+    out.reserve(sql.size());
     std::size_t i = 0;
     const std::size_t n = sql.size();
     auto copyUntil = [&](std::string_view end) {
         const std::size_t stop = sql.find(end, i);
         const std::size_t last = stop == std::string_view::npos ? n : stop + end.size();
-        out.sql.append(sql.substr(i, last - i));
+        out.append(sql.substr(i, last - i));
         i = last;
     };
     while (i < n) {
         const char c = sql[i];
         if (c == '\'' || c == '"') {
             // A doubled quote inside is two quoted pieces back to back.
-            out.sql.push_back(c);
+            out.push_back(c);
             ++i;
             copyUntil(std::string_view(&c, 1));
         } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
@@ -42,16 +42,24 @@ ParsedSql parseNamedParameters(std::string_view sql) {
             while (j < n && namePart(sql[j])) ++j;
             std::string name(sql.substr(i + 1, j - i - 1));
             for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            out.names.push_back(std::move(name));
-            out.sql.push_back('?');
+            out += to(name);
             i = j;
         } else if (c == '?') {
             throw DbError("SQL hazırlanamadı", "adsız parametre (?) kullanılamaz: " + std::string(sql));
         } else {
-            out.sql.push_back(c);
+            out.push_back(c);
             ++i;
         }
     }
+    return out;
+}
+
+ParsedSql parseNamedParameters(std::string_view sql) {
+    ParsedSql out;
+    out.sql = renameParameters(sql, [&out](const std::string& name) {
+        out.names.push_back(name);
+        return std::string("?");
+    });
     return out;
 }
 

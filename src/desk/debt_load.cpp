@@ -62,6 +62,8 @@ public:
     void wholeVouchers();
     void lineVouchers();
     void instalments();
+    // Sends the rows of the passes run so far.
+    void flush() { writer_.flush(); }
     [[nodiscard]] int written() const { return writer_.written(); }
 
 private:
@@ -250,8 +252,17 @@ LoadOutcome THKDOLDUR(data::Transaction& tr, int gecno, const LoadRequest& reque
         loader->wholeVouchers();
         loader->lineVouchers();
         loader->instalments();
+        loader->flush();
     } catch (const data::DbError& e) {
         outcome.error = QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (1)\n") + QString::fromStdString(e.message());
+        // The rows made before the error stay, as each would have been
+        // written on its own.
+        if (loader) {
+            try {
+                loader->flush();
+            } catch (const data::DbError&) {
+            }
+        }
     }
     outcome.rows = loader ? loader->written() : 0;
     return outcome;

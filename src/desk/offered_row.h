@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/money.h"
+#include "data/block_writes.h"
 #include "data/database.h"
 
 namespace mrx::desk {
@@ -33,16 +34,20 @@ struct OfferedRow {
     std::optional<Money> TUT2;  // deduction of whole-voucher rows
 };
 
-// The insert of offered rows under one work number, prepared once; the row
-// counter KAYNO runs from 1.
+// The insert of offered rows under one work number; the row counter KAYNO
+// runs from 1. Rows are gathered and sent together by flush(): one
+// statement however many rows.
 class OfferedRowWriter {
 public:
     OfferedRowWriter(data::Transaction& tr, int gecno);
     void write(const OfferedRow& row);
+    // Sends the rows written since the last flush.
+    void flush();
     [[nodiscard]] int written() const { return kayno_; }
 
 private:
-    data::Statement insert_;
+    data::PackedInsert insert_;
+    int gecno_;
     int kayno_ = 0;
 };
 

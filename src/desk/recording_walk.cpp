@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/accounts.h"
+#include "data/block_writes.h"
 #include "data/generators.h"
 #include "desk/debt_load.h"
 #include "desk/recording_steps.h"
@@ -87,17 +88,33 @@ class Stamper {
 public:
     Stamper(Voucher& v, const SurchargeSettings& surcharges) : v_(v), surcharges_(surcharges) {}
 
-    // An accrual line of the voucher with the surcharge charged.
+    // An accrual line of the voucher with the surcharge charged. Lines go
+    // to the database in blocks of 100; finish() sends the last block.
     void line(const QString& tur, int thkfisno, int harno, Money gec) {
         if (!stamp_) {
             stamp_.emplace(v_.tr,
                            "UPDATE THKTHS SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BEL"
-                           " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN AND THSFISNO=0");
+                           " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN AND THSFISNO=0",
+                           data::StatementBlock::Declarations{{"GC", "TYPE OF COLUMN THKTHS.GEC"},
+                                                              {"TR", "TYPE OF COLUMN THKTHS.TUR"},
+                                                              {"TKF", "TYPE OF COLUMN THKTHS.THKFISNO"},
+                                                              {"HN", "TYPE OF COLUMN THKTHS.HARNO"}},
+                           data::StatementBlock::Declarations{{"TFN", "TYPE OF COLUMN THKTHS.THSFISNO"},
+                                                              {"MKN", "TYPE OF COLUMN THKTHS.MAKNO"},
+                                                              {"BEL", "TYPE OF COLUMN THKTHS.BELGENO"},
+                                                              {"TSCN", "TYPE OF COLUMN THKTHS.TEKSICNO"}});
             stamp_->bind("TFN", v_.stamp.THSFISNO).bind("MKN", v_.stamp.MAKNO).bind("BEL", v_.stamp.BELGENO);
             stamp_->bind("TSCN", v_.TEKSICNO());
         }
         stamp_->bind("GC", gec).bind("TR", tur).bind("TKF", thkfisno).bind("HN", harno);
-        expectOneOpenLine(*stamp_);
+        ++stamped_;
+        changed_ += guarded([this] { return stamp_->execute(); });
+    }
+
+    // Sends the lines not sent yet; every line stamped must have been open.
+    void finish() {
+        if (stamp_) changed_ += guarded([this] { return stamp_->flush(); });
+        if (changed_ != stamped_) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
     }
 
     // Every open line of an instalment, each with its part of the row's
@@ -120,13 +137,20 @@ public:
 
 private:
     static void expectOneOpenLine(data::Statement& st) {
-        std::int64_t changed = 0;
+        if (guarded([&st] { return st.execute(); }) != 1) {
+            throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+        }
+    }
+
+    // Rows changed by `write`; a line another desk holds changes none.
+    template <typename Write>
+    static std::int64_t guarded(const Write& write) {
         try {
-            changed = st.execute();
+            return write();
         } catch (const data::DbError& e) {
             if (!isUpdateConflict(e)) throw;
         }
-        if (changed != 1) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+        return 0;
     }
 
     const SurchargeRules& rules() {
@@ -137,7 +161,9 @@ private:
     Voucher& v_;
     SurchargeSettings surcharges_;
     std::optional<SurchargeRules> rules_;
-    std::optional<data::Statement> stamp_, instalmentLines_, insertFree_;
+    std::optional<data::StatementBlock> stamp_;
+    std::int64_t stamped_ = 0, changed_ = 0;
+    std::optional<data::Statement> instalmentLines_, insertFree_;
 };
 
 void Stamper::instalment(const PickedRow& row) {
@@ -236,6 +262,7 @@ void payInFull(Voucher& v, const SurchargeSettings& surcharges) {
             stamper.freeLine(row, 0);
         }
     }
+    stamper.finish();
 }
 
 void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
@@ -265,6 +292,7 @@ void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
         }
         L -= R;
     }
+    stamper.finish();
     // Money that found no debt is never recorded as collected.
     if (!L.isZero() || stampedTotal(v) != v.in.THSTUTAR) {
         throw Refusal{CollectionRecording::kAmountLeftOver, RecordingFocus::PickedRows};

@@ -28,10 +28,11 @@ void readAll(data::Transaction& tr, const std::string& sql, int record) {
     }
 }
 
-// Up to `lines` offered rows of the record (no instalments) picked on a fresh screen, then
-// recorded in full or (half of it) partially.
-void record(app::Session& session, int heavy, int lines, bool partial) {
-    desk::CollectionWork work(session, handOver(heavy), now());
+}  // namespace
+
+void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen) {
+    screen.work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
+    desk::CollectionWork& work = *screen.work;
     if (!work.load().error.isEmpty()) throw std::runtime_error("load: " + work.load().error.toStdString());
     std::vector<int> kaynos;
     for (const desk::OfferedListRow& row :
@@ -43,7 +44,8 @@ void record(app::Session& session, int heavy, int lines, bool partial) {
     if (!picked.done) throw std::runtime_error("pick refused: " + picked.message.toStdString());
     // A small database runs out of debts: a counter fee keeps the action whole.
     if (kaynos.empty()) (void)work.picker().addFreeLine(QStringLiteral("56"), Money::fromLira(25));
-    desk::RecordingInput in;
+    desk::RecordingInput& in = screen.input;
+    in = {};
     in.GECNO = work.GECNO();
     in.handOver = handOver(heavy);
     in.allocate = true;
@@ -55,11 +57,18 @@ void record(app::Session& session, int heavy, int lines, bool partial) {
     if (partial && !kaynos.empty()) {
         in.THSTUTAR = work.picker().pickedTotals().TOPLAM().multipliedBy(0.5L).roundedToKurus();
     }
-    const desk::RecordingResult r = desk::CollectionRecording(session).KAYITISLEMI(in);
-    if (!r.done) throw std::runtime_error("recording refused: " + r.message.toStdString());
-    work.work().close();
-    session.IBTransaction1().commitRetaining();
 }
+
+desk::RecordingResult record(app::Session& session, PickedScreen& screen) {
+    const desk::RecordingResult r = desk::CollectionRecording(session).KAYITISLEMI(screen.input);
+    if (!r.done) throw std::runtime_error("recording refused: " + r.message.toStdString());
+    screen.work->work().close();
+    session.IBTransaction1().commitRetaining();
+    screen.work.reset();
+    return r;
+}
+
+namespace {
 
 // The same writes as one recording of `lines` lines, sent as one block.
 void recordAsOneBlock(data::Database& raw, int heavy, int lines) {
@@ -112,12 +121,15 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
              bulk.bind("R", heavy).execute();
              tr.rollback();
          }});
-    actions.push_back({QStringLiteral("Recording of 50 picked lines, full"),
-                       [&session, heavy] { record(session, heavy, 50, false); },
-                       [&raw, heavy] { recordAsOneBlock(raw, heavy, 50); }, [&raw, heavy] { undoBlock(raw, heavy); }});
-    actions.push_back({QStringLiteral("Recording of 50 picked lines, partial"),
-                       [&session, heavy] { record(session, heavy, 50, true); },
-                       [&raw, heavy] { recordAsOneBlock(raw, heavy, 50); }, [&raw, heavy] { undoBlock(raw, heavy); }});
+    for (const bool partial : {false, true}) {
+        auto screen = std::make_shared<PickedScreen>();
+        actions.push_back({partial ? QStringLiteral("Recording of 50 picked lines, partial")
+                                   : QStringLiteral("Recording of 50 picked lines, full"),
+                           [&session, screen] { (void)record(session, *screen); },
+                           [&raw, heavy] { recordAsOneBlock(raw, heavy, 50); },
+                           [&raw, heavy] { undoBlock(raw, heavy); },
+                           [&session, heavy, partial, screen] { pick(session, heavy, 50, partial, *screen); }});
+    }
     actions.push_back(
         {QStringLiteral("Entry screen's open-debt and surcharge totals"),
          [&session, heavy, rules] {

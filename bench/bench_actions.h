@@ -5,7 +5,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "desk/collection_work.h"
+#include "desk/recording.h"
 
 namespace mrx::app {
 class Session;
@@ -21,7 +25,18 @@ struct Action {
     std::function<void()> desk;      // what the program does
     std::function<void()> baseline;  // the same work as Firebird's least: one query, one bulk statement
     std::function<void()> undo{};    // puts the baseline's writes back, not timed
+    std::function<void()> prepare{};  // brings the desk to the action (a screen with picked rows), not timed
 };
+
+// A collection screen of record `heavy` with up to `lines` offered rows (no
+// instalments) picked, ready to record in full or (half of it) partially.
+struct PickedScreen {
+    std::unique_ptr<desk::CollectionWork> work;
+    desk::RecordingInput input;
+};
+void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen);
+// F7 on the screen: the recording, then the screen closed.
+desk::RecordingResult record(app::Session& session, PickedScreen& screen);
 
 // The actions on registry record `heavy` (its open debts) in `session`'s
 // database; `raw` is a second connection for the baselines.

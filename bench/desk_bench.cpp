@@ -27,6 +27,9 @@
 
 #include "app/session.h"
 #include "bench_actions.h"
+#include "common/clock.h"
+#include "data/block_writes.h"
+#include "reference_check.h"
 #include "data/demo.h"
 #include "data/schema.h"
 #include "support/fb_server.h"
@@ -47,10 +50,12 @@ struct Row {
     Figure desk, baseline;
 };
 
-Figure measure(const std::function<void()>& work, int runs, const std::function<void()>& undo = {}) {
+Figure measure(const std::function<void()>& work, int runs, const std::function<void()>& undo = {},
+               const std::function<void()>& prepare = {}) {
     std::vector<double> times;
     std::int64_t statements = 0;
     for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare();
         const data::StatementCount before = data::statementCount();
         QElapsedTimer t;
         t.start();
@@ -106,22 +111,30 @@ int heaviestRecord(data::Database& db) {
     return st.integer(0);
 }
 
+// A cashier logged in at a desk on the work year in `folder`; `dir` holds
+// the desk's settings.
+std::unique_ptr<app::Session> deskSession(const QString& dir, const QString& folder, const QString& year,
+                                          const QString& server, const data::ConnectParams& credential) {
+    auto session = std::make_unique<app::Session>(storeFor(dir, folder, year, server, credential));
+    tools::HeadlessDesk desk(*session);
+    const QString refused = desk.login(QStringLiteral("AYILMAZ"), QStringLiteral("1234"));
+    if (!refused.isEmpty()) throw std::runtime_error("login: " + refused.toStdString());
+    return session;
+}
+
 std::vector<Row> measureAt(const QString& where, const QString& folder, const QString& year, const QString& server,
                            const data::ConnectParams& rawParams, int heavy, int runs) {
     QTemporaryDir dir;
     std::vector<Row> rows;
     {
-        app::Session session(storeFor(dir.path(), folder, year, server, rawParams));
-        tools::HeadlessDesk desk(session);
-        const QString refused = desk.login(QStringLiteral("AYILMAZ"), QStringLiteral("1234"));
-        if (!refused.isEmpty()) throw std::runtime_error("login: " + refused.toStdString());
+        const std::unique_ptr<app::Session> session = deskSession(dir.path(), folder, year, server, rawParams);
         data::Database raw = data::Database::attach(rawParams);
-        for (const bench::Action& a : bench::deskActions(session, raw, heavy)) {
+        for (const bench::Action& a : bench::deskActions(*session, raw, heavy)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(a.name));
-            rows.push_back({a.name, where, measure(a.desk, runs), measure(a.baseline, runs, a.undo)});
+            rows.push_back({a.name, where, measure(a.desk, runs, {}, a.prepare), measure(a.baseline, runs, a.undo)});
         }
         raw.detach();
-        session.close();
+        session->close();
     }
     QDir(dir.path()).mkpath("DORVA");
     QFile::copy(QDir(dir.path()).filePath("MRX.conf"), QDir(dir.path()).filePath("DORVA/MRX.conf"));
@@ -131,12 +144,48 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
     return rows;
 }
 
+// The desk's writes (load, full and partial recording) with rows sent
+// together, beside the same work written one row at a time on a copy of the
+// database, both under one fixed clock. Returns the rows compared; throws
+// on a difference.
+qsizetype checkAgainstReference(const QString& folder, const QString& year, int heavy) {
+    const QString name = "MRX" + year + ".GDB";
+    QTemporaryDir copy(test::testTempRoot() + "/bench-ref-XXXXXX");
+    if (!QFile::copy(QDir(folder).filePath(name), QDir(copy.path()).filePath(name))) {
+        throw std::runtime_error("the database could not be copied for the reference run");
+    }
+    FixedClock clock(programClock().now());
+    setProgramClock(&clock);
+    struct Restore {
+        ~Restore() {
+            data::setRowByRowWrites(false);
+            setProgramClock(nullptr);
+        }
+    } restore;
+    auto writes = [&](const QString& where) {
+        QTemporaryDir dir;
+        const std::unique_ptr<app::Session> session = deskSession(dir.path(), where, year, {}, {});
+        QStringList out = bench::deskWrites(*session, heavy);
+        session->close();
+        return out;
+    };
+    const QStringList fast = writes(folder);
+    data::setRowByRowWrites(true);
+    const QStringList reference = writes(copy.path());
+    const QStringList differ = bench::differences(fast, reference);
+    if (!differ.isEmpty()) {
+        throw std::runtime_error("the fast writes differ from the reference run:\n" +
+                                 differ.mid(0, 10).join('\n').toStdString());
+    }
+    return fast.size();
+}
+
 QString ratio(const Row& r) {
     if (r.baseline.ms <= 0) return QStringLiteral("—");
     return QString::number(r.desk.ms / r.baseline.ms, 'f', 2) + QStringLiteral("×");
 }
 
-void publish(const std::vector<Row>& rows, const QString& out, const QString& scale, int runs) {
+void publish(const std::vector<Row>& rows, const QString& out, const QString& scale, int runs, qsizetype checked) {
     QString md = QStringLiteral("# Performance\n\nMeasured by `mrx-bench` on %1 (%2, %3 cores), %4; median of %5 runs. "
                                 "Statements are those prepared plus those executed by the program (each at least "
                                 "one round trip through a server).\n\n")
@@ -158,6 +207,11 @@ void publish(const std::vector<Row>& rows, const QString& out, const QString& sc
                                 {"baselineMs", r.baseline.ms},
                                 {"baselineStatements", static_cast<double>(r.baseline.statements)}});
     }
+    md += QStringLiteral("\nReference check: the debt load and a full and a partial recording of 50 lines, run with "
+                         "rows sent together and again on a copy of the database one plain statement per row, "
+                         "under one fixed clock, wrote the same %1 rows (work rows with their surcharges, picked "
+                         "rows, TAHSIL rows, stamped accrual lines).\n")
+              .arg(checked);
     std::printf("%s", qPrintable(md));
     QDir().mkpath(out);
     QFile mdFile(QDir(out).filePath("performance.md"));
@@ -204,6 +258,7 @@ int main(int argc, char* argv[]) {
             heavy = heaviestRecord(db);
             db.detach();
         }
+        const qsizetype checked = checkAgainstReference(folder, year, heavy);
         std::vector<Row> rows = measureAt(QStringLiteral("embedded"), folder, year, {}, embedded, heavy, runs);
         if (test::FirebirdServer::available()) {
             test::FirebirdServer server(folder);
@@ -214,7 +269,7 @@ int main(int argc, char* argv[]) {
             rows.insert(rows.end(), more.begin(), more.end());
         }
         publish(rows, parser.value("out").isEmpty() ? QStringLiteral(".") : parser.value("out"),
-                scale + QStringLiteral(", heavy record %1").arg(heavy), runs);
+                scale + QStringLiteral(", heavy record %1").arg(heavy), runs, checked);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mrx-bench: %s\n", e.what());
         return 1;

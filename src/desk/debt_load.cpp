@@ -13,7 +13,9 @@ namespace mrx::desk {
 namespace {
 
 // Lines still open for the desk: unpaid and not handed to enforcement.
-constexpr const char* kOpenLine = " AND TH.THSFISNO=0 AND (TH.ICRANO=0 OR TH.ICRANO IS NULL)";
+// "+0" keeps the optimizer off the index on THSFISNO: the open lines of
+// the whole municipality share the 0, the record's lines are few.
+constexpr const char* kOpenLine = " AND TH.THSFISNO+0=0 AND (TH.ICRANO=0 OR TH.ICRANO IS NULL)";
 
 std::string subscriberFilter(const LoadRequest& rq) { return rq.TEKMUK ? " AND TH.MUKNO=:MN" : ""; }
 
@@ -88,7 +90,7 @@ void Loader::wholeVouchers() {
         tr_, "SELECT T.THKFISNO,T.TUR,T.MUKNO,T.TARIH,T.ACIK,TH.VTAR,TH.YHKOD,TH.YIL,TH.DONEM,TH.TUTAR,TH.KDV,"
              "TH.EICRNO FROM TAHAK T JOIN THKTHS TH ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR<>'A' AND T.TEKSICNO=:TSN" +
-                 subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_, true) +
+                 subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_, false) +
                  " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
     bindRecord(lines, rq_);
     const MeterReadings meter = meterReadings();
@@ -124,15 +126,16 @@ void Loader::wholeVouchers() {
     if (any) writeWhole(row, enforcement, meter);
 }
 
-// The first meter reading of every water voucher of the record's
-// subscriptions, read once for the whole load.
+// The first meter reading of every water voucher of the record, read once
+// for the whole load (a join from the record's water vouchers, so that the
+// readings are found by subscriber through its index).
 Loader::MeterReadings Loader::meterReadings() const {
     data::Statement st(tr_,
-                       "SELECT E.THKFISNO,E.ABONENO,R.TURADI,S.SAYDRM,E.ISLKOD,E.SARF FROM ENDEKS E"
+                       "SELECT E.THKFISNO,E.ABONENO,R.TURADI,S.SAYDRM,E.ISLKOD,E.SARF FROM TAHAK T"
+                       " JOIN ENDEKS E ON (E.ABONENO=T.MUKNO AND E.THKFISNO=T.THKFISNO)"
                        " LEFT JOIN SAYDRM S ON S.SDKOD=E.SDKOD LEFT JOIN ABONE A ON A.ABONENO=E.ABONENO"
                        " LEFT JOIN ATUR R ON R.TKOD=A.TKOD"
-                       " WHERE E.ABONENO IN (SELECT MUKNO FROM TAHAK WHERE TEKSICNO=:TSN AND TUR='1')"
-                       " AND E.EKAYNO>0 ORDER BY E.THKFISNO,E.ABONENO,E.EKAYNO");
+                       " WHERE T.TEKSICNO=:TSN AND T.TUR='1' AND E.EKAYNO>0 ORDER BY E.THKFISNO,E.ABONENO,E.EKAYNO");
     st.bind("TSN", rq_.TEKSICNO);
     MeterReadings readings;
     while (st.next()) {
@@ -204,7 +207,7 @@ void Loader::instalments() {
              " FROM THKTHS TH LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
                  subscriberFilter(rq_) +
-                 " AND TH.THSFISNO=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + joinPlan(rq_, false) +
+                 " AND TH.THSFISNO+0=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + joinPlan(rq_, false) +
                  " ORDER BY TH.THKFISNO,TH.TUR,TH.MUKNO,T.TARIH,TH.VTAR,TH.TAKNO,"
                  "COALESCE(TH.YFISNO,0),COALESCE(TH.TAKFISNO,0)");
     bindRecord(lines, rq_);

@@ -120,33 +120,34 @@ std::vector<OpenVoucher> EntryQueries::openVouchers(int teksicno, int mukno, Dat
 }
 
 DebtTotals EntryQueries::debtTotals(int teksicno, int mukno, DateTime now, bool withSurcharge) {
+    if (withSurcharge || config_.BORCGEC == QLatin1String("E")) return withSurcharges(teksicno, mukno, now);
     data::Statement st(tr_, "SELECT SUM(TH.TUTAR+TH.KDV) TUT FROM THKTHS TH" + std::string(kJoin) +
                                 debtCondition() + " AND TH.THKFISNO>0 AND TH.TUTAR+TH.KDV>0" + joinPlan(false));
     bindRecord(st, teksicno, mukno);
     st.execute();
     st.one();
-    DebtTotals totals{st.money("TUT"), st.money("TUT")};
-    if (withSurcharge || config_.BORCGEC == QLatin1String("E")) totals.STGEC += surcharges(teksicno, mukno, now);
-    return totals;
+    return {st.money("TUT"), st.money("TUT")};
 }
 
-// The surcharges of the open lines at `now`, on the rules loaded once.
-Money EntryQueries::surcharges(int teksicno, int mukno, DateTime now) {
-    data::Statement st(tr_, "SELECT TH.TUR,TH.VTAR,TH.YHKOD,T.TARIH,TH.TUTAR,TH.KDV FROM THKTHS TH"
+// The open debt and its surcharges at `now` from one read of the open lines:
+// the debt counts the lines of existing vouchers, the surcharges every open
+// line, on the rules loaded once.
+DebtTotals EntryQueries::withSurcharges(int teksicno, int mukno, DateTime now) {
+    data::Statement st(tr_, "SELECT TH.TUR,TH.VTAR,TH.YHKOD,T.TARIH,T.THKFISNO VOUCHER,TH.TUTAR,TH.KDV FROM THKTHS TH"
                             " LEFT JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO)" +
                                 debtCondition() + " AND TH.THKFISNO>0 AND TH.TUTAR+TH.KDV>0" + joinPlan(false));
     bindRecord(st, teksicno, mukno);
     st.execute();
-    Money total;
+    Money debt, surcharge;
     while (st.next()) {
+        const Money amount = st.money("TUTAR") + st.money("KDV");
+        if (!st.isNull("VOUCHER")) debt += amount;
         const QDate vtar = st.date("VTAR");
         const DateTime due = DateTime::of(vtar.isValid() ? vtar : st.date("TARIH"));
         if (!(due < now)) continue;
-        total += GECIKMEBEDELI(rules_, st.text("TUR"), st.text("YHKOD"), st.money("TUTAR") + st.money("KDV"), due,
-                               now, now)
-                     .fee;
+        surcharge += GECIKMEBEDELI(rules_, st.text("TUR"), st.text("YHKOD"), amount, due, now, now).fee;
     }
-    return total;
+    return {debt, debt + surcharge};
 }
 
 Money EntryQueries::sumOf(const std::string& sql, int teksicno) {

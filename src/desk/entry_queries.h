@@ -138,7 +138,7 @@ private:
     [[nodiscard]] std::string joinPlan(bool sorted) const;
     [[nodiscard]] std::string linePlan() const;
     void bindRecord(data::Statement& st, int teksicno, int mukno) const;
-    [[nodiscard]] Money surcharges(int teksicno, int mukno, DateTime now);
+    [[nodiscard]] DebtTotals withSurcharges(int teksicno, int mukno, DateTime now);
     [[nodiscard]] Money sumOf(const std::string& sql, int teksicno);
     [[nodiscard]] RecordDetails subscriptionDetails(int mukno);
 

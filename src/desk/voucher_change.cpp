@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/block_writes.h"
 #include "desk/debt_load.h"
 #include "desk/work_area.h"
 
@@ -11,16 +12,21 @@ namespace {
 
 const QString kPaymentTypes = QStringLiteral("NKBMTPDW");
 
+// The picked rows of a recorded voucher, gathered and sent together.
 class PickedWriter {
 public:
     PickedWriter(data::Transaction& tr, int gecno)
-        : insert_(tr,
-                  "INSERT INTO GECTHS(USRNO,KAYNO,HARNO,THKFISNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,TUR,MUKNO,TAKNO,"
-                  "YFISNO,TAKFISNO) VALUES (:USR,:KAYNO,:HARNO,:THKFISNO,:VTAR,:YIL,:DONEM,:YHKOD,:TUTAR,:KDV,:GEC,"
-                  ":TUR,:MUKNO,:TAKNO,:YFISNO,:TAKFISNO)"),
-          kayno_(lastKayno(tr, gecno)) {
-        insert_.bind("USR", gecno);
-    }
+        : insert_(tr, "GECTHS",
+                  {{"USRNO", data::PackedType::Integer}, {"KAYNO", data::PackedType::Integer},
+                   {"HARNO", data::PackedType::Integer}, {"THKFISNO", data::PackedType::Integer},
+                   {"VTAR", data::PackedType::Date}, {"YIL", data::PackedType::Text, 4},
+                   {"DONEM", data::PackedType::Integer}, {"YHKOD", data::PackedType::Text, 2},
+                   {"TUTAR", data::PackedType::Amount}, {"KDV", data::PackedType::Amount},
+                   {"GEC", data::PackedType::Amount}, {"TUR", data::PackedType::Text, 1},
+                   {"MUKNO", data::PackedType::Integer}, {"TAKNO", data::PackedType::Integer},
+                   {"YFISNO", data::PackedType::Integer}, {"TAKFISNO", data::PackedType::Integer}}),
+          gecno_(gecno),
+          kayno_(lastKayno(tr, gecno)) {}
     // Binds the columns of a THKTHS row read by `st` (amounts excepted).
     void bindLine(const data::Statement& st) {
         insert_.bind("THKFISNO", st.integer("THKFISNO")).bind("VTAR", st.date("VTAR")).bind("YIL", st.text("YIL"));
@@ -28,15 +34,18 @@ public:
         insert_.bind("YFISNO", st.integer("YFISNO"));
     }
     void write(int harno, const QString& yhkod, int takno, int takfisno, Money tutar, Money kdv, Money gec) {
-        insert_.bind("KAYNO", ++kayno_).bind("HARNO", harno).bind("YHKOD", yhkod).bind("TAKNO", takno);
-        insert_.bind("TAKFISNO", takfisno).bind("TUTAR", tutar).bind("KDV", kdv).bind("GEC", gec);
-        insert_.execute();
+        insert_.bind("USRNO", gecno_).bind("KAYNO", ++kayno_).bind("HARNO", harno).bind("YHKOD", yhkod);
+        insert_.bind("TAKNO", takno).bind("TAKFISNO", takfisno).bind("TUTAR", tutar).bind("KDV", kdv);
+        insert_.bind("GEC", gec).execute();
         ++rows_;
     }
+    // Sends the rows written since the last flush.
+    void flush() { (void)insert_.flush(); }
     [[nodiscard]] int rows() const { return rows_; }
 
 private:
-    data::Statement insert_;
+    data::PackedInsert insert_;
+    int gecno_;
     int kayno_;
     int rows_ = 0;
 };
@@ -125,11 +134,13 @@ ChangeLoad THSDOLDUR(data::Transaction& tr, int gecno, int teksicno, int thsfisn
     ChangeLoad result;
     try {
         plainLines(tr, out, teksicno, thsfisno);
+        out.flush();
     } catch (const data::DbError& e) {
         result.errors << failure(2, e);
     }
     try {
         restructuringGroups(tr, out, teksicno, thsfisno);
+        out.flush();
     } catch (const data::DbError& e) {
         result.errors << failure(3, e);
     }

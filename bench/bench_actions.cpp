@@ -79,7 +79,7 @@ void recordAsOneBlock(data::Database& raw, int heavy, int lines) {
     data::executeImmediate(
         tr, "EXECUTE BLOCK AS DECLARE H INTEGER; DECLARE T DOUBLE PRECISION; DECLARE S DOUBLE PRECISION = 0; "
             "BEGIN FOR SELECT FIRST " + n + " HARNO, TUTAR+KDV FROM THKTHS WHERE TEKSICNO=" + r +
-            " AND THSFISNO=0 AND THKFISNO>0 AND TUTAR+KDV>0 AND (YFISNO=0 OR YFISNO IS NULL) INTO :H, :T DO BEGIN "
+            " AND THSFISNO+0=0 AND THKFISNO>0 AND TUTAR+KDV>0 AND (YFISNO=0 OR YFISNO IS NULL) INTO :H, :T DO BEGIN "
             "UPDATE THKTHS SET THSFISNO=" + f + ", MAKNO=1 WHERE TEKSICNO=" + r + " AND HARNO=:H AND THSFISNO=0; "
             "S = S + T; END "
             "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,THSTUR,VEZ) "
@@ -113,11 +113,11 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
              readAll(tr,
                      "SELECT TH.THKFISNO,TH.HARNO,TH.VTAR,TH.YHKOD,TH.TUTAR,TH.KDV,T.TARIH FROM THKTHS TH "
                      "JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO) "
-                     "WHERE TH.TEKSICNO=:R AND TH.THSFISNO=0",
+                     "WHERE TH.TEKSICNO=:R AND TH.THSFISNO+0=0",
                      heavy);
              data::Statement bulk(tr, "INSERT INTO GECTHK (USRNO,KAYNO,HARNO,THKFISNO,TUTAR,KDV,GEC,TUR,MUKNO) "
                                       "SELECT -1,HARNO,HARNO,THKFISNO,TUTAR,KDV,0,TUR,MUKNO FROM THKTHS "
-                                      "WHERE TEKSICNO=:R AND THSFISNO=0");
+                                      "WHERE TEKSICNO=:R AND THSFISNO+0=0");
              bulk.bind("R", heavy).execute();
              tr.rollback();
          }});
@@ -141,7 +141,7 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
          },
          [&raw, heavy] {
              data::Transaction tr(raw, {.readOnly = true});
-             readAll(tr, "SELECT VTAR,YHKOD,TUTAR,KDV FROM THKTHS WHERE TEKSICNO=:R AND THSFISNO=0", heavy);
+             readAll(tr, "SELECT VTAR,YHKOD,TUTAR,KDV FROM THKTHS WHERE TEKSICNO=:R AND THSFISNO+0=0", heavy);
          }});
     actions.push_back(
         {QStringLiteral("Home screen's day and month totals"),

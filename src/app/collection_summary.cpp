@@ -23,6 +23,12 @@ CollectionSummary ICMALSORGU(data::Transaction& tr, int month, int year, const Q
         out.STAY += row.monthly;
         out.rows.push_back(std::move(row));
     }
+    // The day's total is the sum of its parts when the day is in the month.
+    const QDate last = first.addMonths(1).addDays(-1);
+    if (today >= first && today <= last) {
+        for (const SummaryRow& row : out.rows) out.STGUN += row.daily;
+        return out;
+    }
     data::Statement day(tr, "SELECT SUM(TUTAR) TUTAR FROM TAHSIL WHERE TARIH=:GN");
     day.bind("GN", today);
     day.one();

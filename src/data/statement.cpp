@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -31,6 +33,29 @@ AtomicCounts& counts() {
     static AtomicCounts c;
     return c;
 }
+
+// MRX_SQL_TRACE=1 prints every prepare and run with its time to the error
+// output, for finding what a slow action spends its round trips on.
+class Trace {
+public:
+    Trace(const char* what, const std::string& sql) : what_(what), sql_(sql) {}
+    ~Trace() {
+        if (!enabled()) return;
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
+        std::fprintf(stderr, "[sql] %-7s %7lld us  %.160s\n", what_, static_cast<long long>(us.count()), sql_.c_str());
+    }
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+private:
+    static bool enabled() {
+        static const bool on = qEnvironmentVariableIsSet("MRX_SQL_TRACE");
+        return on;
+    }
+    const char* what_;
+    const std::string& sql_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 struct Unbound {};
 using Value = std::variant<Unbound, Null, std::int64_t, double, QByteArray, QDate, QTime, QDateTime>;
@@ -146,6 +171,7 @@ struct Statement::Impl {
 
     void prepare() {
         counts().prepared.fetch_add(1, std::memory_order_relaxed);
+        const Trace trace("prepare", sql);
         Status st;
         const std::string text = detail::sqlBytes(parsed.sql);
         stmt = tr->database().handle()->prepare(&st, tr->handle(), 0, text.c_str(), 3,
@@ -284,6 +310,7 @@ struct Statement::Impl {
 
     std::int64_t run(Transaction& t) {
         counts().executed.fetch_add(1, std::memory_order_relaxed);
+        const Trace trace("run", sql);
         reset();
         buildInput(t);
         Status st;

@@ -6,13 +6,13 @@
 // "THSFISNO=0" and must change exactly one row, so that a line another desk
 // paid meanwhile stops the recording instead of being paid twice.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/accounts.h"
 #include "data/block_writes.h"
-#include "data/generators.h"
 #include "desk/debt_load.h"
 #include "desk/recording_steps.h"
 #include "desk/voucher_change.h"
@@ -88,44 +88,51 @@ class Stamper {
 public:
     Stamper(Voucher& v, const SurchargeSettings& surcharges) : v_(v), surcharges_(surcharges) {}
 
-    // An accrual line of the voucher with the surcharge charged. Lines go
-    // to the database in blocks of 100; finish() sends the last block.
+    // An accrual line of the voucher with the surcharge charged. The lines
+    // are gathered and stamped together by finish().
     void line(const QString& tur, int thkfisno, int harno, Money gec) {
         if (!stamp_) {
             stamp_.emplace(v_.tr,
                            "UPDATE THKTHS SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BEL"
                            " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN AND THSFISNO=0",
-                           data::StatementBlock::Declarations{{"GC", "TYPE OF COLUMN THKTHS.GEC"},
-                                                              {"TR", "TYPE OF COLUMN THKTHS.TUR"},
-                                                              {"TKF", "TYPE OF COLUMN THKTHS.THKFISNO"},
-                                                              {"HN", "TYPE OF COLUMN THKTHS.HARNO"}},
-                           data::StatementBlock::Declarations{{"TFN", "TYPE OF COLUMN THKTHS.THSFISNO"},
-                                                              {"MKN", "TYPE OF COLUMN THKTHS.MAKNO"},
-                                                              {"BEL", "TYPE OF COLUMN THKTHS.BELGENO"},
-                                                              {"TSCN", "TYPE OF COLUMN THKTHS.TEKSICNO"}});
+                           std::vector<data::PackedColumn>{{"GC", data::PackedType::Amount},
+                                                           {"TR", data::PackedType::Text, 1},
+                                                           {"TKF", data::PackedType::Integer},
+                                                           {"HN", data::PackedType::Integer}},
+                           data::PackedRows::Declarations{{"TFN", "TYPE OF COLUMN THKTHS.THSFISNO"},
+                                                          {"MKN", "TYPE OF COLUMN THKTHS.MAKNO"},
+                                                          {"BEL", "TYPE OF COLUMN THKTHS.BELGENO"},
+                                                          {"TSCN", "TYPE OF COLUMN THKTHS.TEKSICNO"}});
             stamp_->bind("TFN", v_.stamp.THSFISNO).bind("MKN", v_.stamp.MAKNO).bind("BEL", v_.stamp.BELGENO);
             stamp_->bind("TSCN", v_.TEKSICNO());
         }
         stamp_->bind("GC", gec).bind("TR", tur).bind("TKF", thkfisno).bind("HN", harno);
         ++stamped_;
-        changed_ += guarded([this] { return stamp_->execute(); });
+        (void)guarded([this] {
+            stamp_->execute();
+            return std::int64_t{0};
+        });
     }
 
-    // Sends the lines not sent yet; every line stamped must have been open.
+    // Stamps the lines gathered; every one of them must have been open.
     void finish() {
-        if (stamp_) changed_ += guarded([this] { return stamp_->flush(); });
-        if (changed_ != stamped_) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+        writeFreeLines();
+        const std::int64_t changed = stamp_ ? guarded([this] { return stamp_->flush(); }) : 0;
+        if (changed != stamped_) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
     }
 
     // Every open line of an instalment, each with its part of the row's
     // surcharge, so that the lines add up to the picked row.
     void instalment(const PickedRow& row);
 
-    // A free line, born paid.
+    // A free line, born paid; written by finish() or before a split, so
+    // that line numbers are drawn in the order of the walk.
     void freeLine(const PickedRow& row, std::optional<int> donem);
+    void writeFreeLines();
 
     // The row where the money runs out, paid with L; the rest stays open.
     void split(const PickedRow& row, Money L) {
+        writeFreeLines();
         data::Statement hold(v_.tr,
                              "UPDATE THKTHS SET THSFISNO=THSFISNO"
                              " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN AND THSFISNO=0");
@@ -161,36 +168,50 @@ private:
     Voucher& v_;
     SurchargeSettings surcharges_;
     std::optional<SurchargeRules> rules_;
-    std::optional<data::StatementBlock> stamp_;
-    std::int64_t stamped_ = 0, changed_ = 0;
-    std::optional<data::Statement> instalmentLines_, insertFree_;
+    std::optional<data::PackedRows> stamp_;
+    std::int64_t stamped_ = 0;
+    struct InstalmentLine {
+        int HARNO = 0;
+        Money amount;
+        QDate VTAR, TARIH;
+    };
+    std::map<int, std::vector<InstalmentLine>> instalmentLines();
+    std::optional<std::map<int, std::vector<InstalmentLine>>> instalmentLines_;
+    std::optional<data::PackedRows> insertFree_;
 };
 
-void Stamper::instalment(const PickedRow& row) {
-    if (!instalmentLines_) {
-        // Exactly the lines the offered instalment row was made of.
-        instalmentLines_.emplace(
-            v_.tr,
-            "SELECT TH.HARNO,TH.TUTAR,TH.KDV,TH.VTAR,T.TARIH FROM THKTHS TH"
-            " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
-            " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN AND TH.THKFISNO=:TKF AND TH.TUR=:TR"
-            " AND TH.MUKNO=:MN AND TH.TAKNO=:TK AND TH.VTAR IS NOT DISTINCT FROM :VT"
-            " AND COALESCE(TH.YFISNO,0)=:YFN AND COALESCE(TH.TAKFISNO,0)=:TAKF AND TH.THSFISNO=0 ORDER BY TH.HARNO");
-        instalmentLines_->bind("TSN", v_.TEKSICNO());
+// The open lines of every picked instalment, read at once: exactly the
+// lines each offered instalment row was made of.
+std::map<int, std::vector<Stamper::InstalmentLine>> Stamper::instalmentLines() {
+    data::Statement st(
+        v_.tr,
+        "SELECT G.KAYNO,TH.HARNO,TH.TUTAR,TH.KDV,TH.VTAR,T.TARIH FROM GECTHS G"
+        " JOIN THKTHS TH ON (TH.TEKSICNO=:TSN AND TH.THKFISNO=G.THKFISNO AND TH.TUR=G.TUR AND TH.MUKNO=G.MUKNO"
+        " AND TH.TAKNO=COALESCE(G.TAKNO,0) AND TH.VTAR IS NOT DISTINCT FROM G.VTAR"
+        " AND COALESCE(TH.YFISNO,0)=COALESCE(G.YFISNO,0) AND COALESCE(TH.TAKFISNO,0)=COALESCE(G.TAKFISNO,0)"
+        " AND TH.THSFISNO=0)"
+        " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+        " WHERE G.USRNO=:USR AND G.HARNO=0 AND G.THKFISNO>0 AND T.THSDUR='A' ORDER BY G.KAYNO,TH.HARNO");
+    st.bind("TSN", v_.TEKSICNO()).bind("USR", v_.in.GECNO);
+    std::map<int, std::vector<InstalmentLine>> lines;
+    while (st.next()) {
+        lines[st.integer("KAYNO")].push_back(
+            {st.integer("HARNO"), st.money("TUTAR") + st.money("KDV"), st.date("VTAR"), st.date("TARIH")});
     }
-    data::Statement& st = *instalmentLines_;
-    st.bind("TKF", row.THKFISNO).bind("TR", row.TUR).bind("MN", row.MUKNO).bind("TK", row.TAKNO);
-    st.bind("VT", row.VTAR).bind("YFN", row.YFISNO).bind("TAKF", row.TAKFISNO);
+    return lines;
+}
+
+void Stamper::instalment(const PickedRow& row) {
+    if (!instalmentLines_) instalmentLines_ = instalmentLines();
     std::vector<int> harnos;
     std::vector<Money> own, amounts;
     Money open;
-    while (st.next()) {
-        const Money amount = st.money("TUTAR") + st.money("KDV");
-        harnos.push_back(st.integer("HARNO"));
-        amounts.push_back(amount);
-        open += amount;
-        own.push_back(row.GEC > Money() ? lineSurcharge(rules(), row.TUR, kInstalmentAccount, amount,
-                                                        st.date("VTAR"), st.date("TARIH"), v_.in.ETAR, v_.in.now)
+    for (const InstalmentLine& l : (*instalmentLines_)[row.KAYNO]) {
+        harnos.push_back(l.HARNO);
+        amounts.push_back(l.amount);
+        open += l.amount;
+        own.push_back(row.GEC > Money() ? lineSurcharge(rules(), row.TUR, kInstalmentAccount, l.amount, l.VTAR,
+                                                        l.TARIH, v_.in.ETAR, v_.in.now)
                                               .fee
                                         : Money());
     }
@@ -204,20 +225,36 @@ void Stamper::instalment(const PickedRow& row) {
     for (std::size_t i = 0; i < harnos.size(); ++i) line(row.TUR, row.THKFISNO, harnos[i], gec[i]);
 }
 
+// Free lines draw their line numbers as they are written, gathered like
+// the stamps.
 void Stamper::freeLine(const PickedRow& row, std::optional<int> donem) {
     if (!insertFree_) {
         insertFree_.emplace(v_.tr,
                             "INSERT INTO THKTHS(TUR,THKFISNO,TEKSICNO,HARNO,MUKNO,VTAR,YIL,DONEM,YHKOD,KDV,TUTAR,"
-                            "GEC,ILGNO,THSFISNO,MAKNO,TAKFISNO,BELGENO) VALUES (:TUR,0,:TSN,:HN,:MN,NULL,:YIL,:DON,"
-                            ":YH,:KDV,:TUT,:GEC,0,:TFN,:MKN,0,:BEL)");
+                            "GEC,ILGNO,THSFISNO,MAKNO,TAKFISNO,BELGENO) VALUES (:TUR,0,:TSN,GEN_ID(GEN_HARNO,1),:MN,"
+                            "NULL,:YIL,:DON,:YH,:KDV,:TUT,:GEC,0,:TFN,:MKN,0,:BEL)",
+                            std::vector<data::PackedColumn>{{"TUR", data::PackedType::Text, 1},
+                                                            {"MN", data::PackedType::Integer},
+                                                            {"YIL", data::PackedType::Text, 4},
+                                                            {"DON", data::PackedType::Integer},
+                                                            {"YH", data::PackedType::Text, 2},
+                                                            {"KDV", data::PackedType::Amount},
+                                                            {"TUT", data::PackedType::Amount},
+                                                            {"GEC", data::PackedType::Amount}},
+                            data::PackedRows::Declarations{{"TSN", "TYPE OF COLUMN THKTHS.TEKSICNO"},
+                                                           {"TFN", "TYPE OF COLUMN THKTHS.THSFISNO"},
+                                                           {"MKN", "TYPE OF COLUMN THKTHS.MAKNO"},
+                                                           {"BEL", "TYPE OF COLUMN THKTHS.BELGENO"}});
         insertFree_->bind("TSN", v_.TEKSICNO()).bind("TFN", v_.stamp.THSFISNO).bind("MKN", v_.stamp.MAKNO);
         insertFree_->bind("BEL", v_.stamp.BELGENO);
     }
-    data::Statement& st = *insertFree_;
+    data::PackedRows& st = *insertFree_;
     st.bind("TUR", row.TUR).bind("MN", row.MUKNO).bind("YIL", row.YIL).bind("DON", donem).bind("YH", row.YHKOD);
-    st.bind("KDV", row.KDV).bind("TUT", row.TUTAR).bind("GEC", row.GEC);
-    st.bind("HN", static_cast<int>(data::nextId(v_.tr, data::Generator::HARNO)));
-    st.execute();
+    st.bind("KDV", row.KDV).bind("TUT", row.TUTAR).bind("GEC", row.GEC).execute();
+}
+
+void Stamper::writeFreeLines() {
+    if (insertFree_) (void)insertFree_->flush();
 }
 
 // The paid total of the voucher's lines.

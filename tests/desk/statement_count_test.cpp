@@ -1,7 +1,7 @@
 // Round trips that do not grow with the debts: a debt load sends as many
-// statements for a record of 30 lines as for one of 3,000, and a recording
-// grows by one statement per block of 100 lines only. Also the rows sent
-// together are the rows written one by one.
+// statements for a record of 30 lines as for one of 3,000, and so does a
+// recording for 5 lines and for 150. Also the rows sent together are the
+// rows written one by one.
 
 #include <gtest/gtest.h>
 
@@ -93,15 +93,14 @@ TEST_F(StatementCount, ADebtLoadSendsAsManyStatementsForThreeThousandLinesAsForT
     EXPECT_EQ(small, large);
 }
 
-TEST_F(StatementCount, ARecordingGrowsByOneStatementPerHundredLines) {
+TEST_F(StatementCount, ARecordingSendsAsManyStatementsForOneHundredFiftyLinesAsForFive) {
     for (const bool partial : {false, true}) {
         SCOPED_TRACE(partial ? "partial" : "full");
         const std::int64_t five = recordLines(5, partial);
         const std::int64_t fifty = recordLines(50, partial);
         const std::int64_t hundredFifty = recordLines(150, partial);
         EXPECT_EQ(five, fifty);
-        // A partial payment of half stamps 75 of the 150 lines: one block still.
-        EXPECT_EQ(hundredFifty, fifty + (partial ? 0 : 1));
+        EXPECT_EQ(fifty, hundredFifty);
     }
 }
 

@@ -153,8 +153,11 @@ int main(int argc, char* argv[]) {
         arrangeScreenshot(menu, parser.value(screenshot), subject);
         if (parser.isSet(login)) arrangeLogin(menu, parser.value(login), QTextStream(stdin).readLine());
     }
-    splash->finish(&menu);
-    splash.reset();
+    // The splash goes when the main form is shown. (Waiting for the form to
+    // be exposed, as a splash's finish() does, costs up to a second where
+    // nothing exposes it, and runs the start sequence outside the loop.)
     menu.show();
+    splash->close();
+    splash.reset();
     return QApplication::exec();
 }

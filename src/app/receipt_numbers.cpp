@@ -27,9 +27,9 @@ void storeDeskCounter(data::Transaction& tr, int vezno, std::int64_t makno) {
 std::int64_t LMAKBUZDblClick(data::Transaction& tr, DeskCounter& counter, int workYear) {
     // Cash, card and bank payments all draw receipt numbers.
     data::Statement st(tr,
-                       "SELECT MAX(MAKNO) MAKNO FROM TAHSIL WHERE EXTRACT(YEAR FROM TARIH)=:YL "
+                       "SELECT MAX(MAKNO) MAKNO FROM TAHSIL WHERE TARIH BETWEEN :ILK AND :SON "
                        "AND VEZNO=:VZ AND ODTUR IN ('N','K','B')");
-    st.bind("YL", workYear).bind("VZ", counter.VEZNO);
+    st.bind("ILK", QDate(workYear, 1, 1)).bind("SON", QDate(workYear, 12, 31)).bind("VZ", counter.VEZNO);
     st.one();
     counter.MAKNO = st.int64("MAKNO");
     storeDeskCounter(tr, counter.VEZNO, counter.MAKNO);

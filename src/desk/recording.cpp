@@ -49,8 +49,8 @@ Totals pickedTotals(data::Transaction& tr, int gecno) {
 }
 
 // Something must be picked, at least the amount to collect.
-void refuseUnlessPicked(data::Transaction& tr, const RecordingInput& in) {
-    const Money total = pickedTotals(tr, in.GECNO).TOPLAM();
+void refuseUnlessPicked(const Totals& picked, const RecordingInput& in) {
+    const Money total = picked.TOPLAM();
     if (total.isZero()) throw Refusal{CollectionRecording::kNothingPicked, RecordingFocus::PickedRows};
     if (total < in.THSTUTAR) throw Refusal{CollectionRecording::kAmountAboveTotal, RecordingFocus::PickedRows};
 }
@@ -67,14 +67,14 @@ void takeBack(data::Transaction& tr) noexcept {
 
 // "Su Emlak  Tahsilat": a word for each revenue type paid, then " Tahsilat",
 // 30 characters at most.
-QString descriptionOfTypes(data::Transaction& tr, int gecno) {
+QString descriptionOfTypes(const std::vector<recording::PickedGroup>& groups) {
     static const QString kWords[] = {QStringLiteral("Su "),     QStringLiteral("Emlak "), QStringLiteral("Kira "),
                                      QStringLiteral("Reklam "), QStringLiteral("Çtv "),   QStringLiteral("Genel ")};
-    data::Statement st(tr, "SELECT TUR FROM GECTHS WHERE USRNO=:USR GROUP BY TUR ORDER BY TUR");
-    st.bind("USR", gecno);
-    QString text;
-    while (st.next()) {
-        const int tur = st.text("TUR").trimmed().toInt();
+    QString text, last;
+    for (const recording::PickedGroup& g : groups) {
+        if (g.TUR == last) continue;
+        last = g.TUR;
+        const int tur = g.TUR.trimmed().toInt();
         if (tur >= 1 && tur <= 6) text += kWords[tur - 1];
     }
     return (text + QStringLiteral(" Tahsilat")).left(30);
@@ -95,7 +95,6 @@ void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
     v.stamp.BELGENO = recording::typedNumber(v.in.EBELNO);
     recording::checkChangedReceiptNumber(v, rules, v.stamp.MAKNO);
     v.step = QStringLiteral("4");
-    data::Statement groups = recording::pickedGroups(v);
     data::Statement update(v.tr,
                            "UPDATE TAHSIL SET TARIH=:TAR,ODTUR=:OTUR,DUZ=:DZ,ACIK=:ACK,VEZNO=:VEZ,SERI=:SER,MAKNO=:MKN,"
                            "BELGENO=:BLG,TUTAR=:TUT WHERE TUR=:TR AND TEKSICNO=:TSCN AND THSFISNO=:TKF AND MUKNO=:MN"
@@ -103,8 +102,8 @@ void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
     update.bind("TAR", v.in.ETAR).bind("OTUR", v.ODTUR).bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK);
     update.bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
     update.bind("TSCN", v.TEKSICNO()).bind("TKF", v.stamp.THSFISNO).bind("IPT", QStringLiteral("İ"));
-    while (groups.next()) {
-        update.bind("TR", groups.text("TUR")).bind("MN", groups.integer("MUKNO")).bind("TUT", groups.money("TOPLAM"));
+    for (const recording::PickedGroup& g : v.picked.groups) {
+        update.bind("TR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM);
         if (update.execute() == 0) throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
     }
     data::Statement lines(v.tr, "UPDATE THKTHS SET MAKNO=:MKN,BELGENO=:BLG WHERE TEKSICNO=:TSN AND THSFISNO=:TFN");
@@ -160,7 +159,7 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
         return result;
     }
     data::Transaction& tr = session_.IBTransaction1();
-    Voucher v{tr, in, paymentTypeLetter(in.COTUR), {}, session_.run.USRNO, {}, {}};
+    Voucher v{tr, in, paymentTypeLetter(in.COTUR), {}, session_.run.USRNO, {}, {}, {}};
     recording::ReceiptNumber receipt;
     bool savepoint = false;
     try {
@@ -172,8 +171,9 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
                 throw Refusal{kBadNumber, RecordingFocus::EMAKNO};
             }
         }
-        refuseUnlessPicked(tr, in);
-        v.ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(tr, in.GECNO) : in.EACIK).left(kDescriptionWidth);
+        v.picked = recording::readPicked(tr, in.GECNO);
+        refuseUnlessPicked(v.picked.totals, in);
+        v.ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(v.picked.groups) : in.EACIK).left(kDescriptionWidth);
         data::executeImmediate(tr, std::string("SAVEPOINT ") + kSavepoint);
         savepoint = true;
         const recording::NumberRules rules{d.MAKNODUR, d.MAKDUR};
@@ -183,7 +183,8 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
         } else {
             receipt = recordNew(v, rules, surchargeSettings(d));
         }
-        result.paid = pickedTotals(tr, in.GECNO);
+        // A partial payment reloaded the picked rows with what was paid.
+        result.paid = in.Tag != 1 && in.THSTUTAR > Money() ? pickedTotals(tr, in.GECNO) : v.picked.totals;
         v.step = QStringLiteral("5");
         tr.commitRetaining();
         result.done = true;

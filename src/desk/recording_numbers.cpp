@@ -62,10 +62,12 @@ int nextDeskNumber(Voucher& v) {
 }
 
 int usedThisYear(Voucher& v, int makno) {
+    // The year as a date range, so that an index on the date may serve.
     data::Statement st(v.tr,
                        "SELECT COUNT(*) SAY FROM TAHSIL"
-                       " WHERE EXTRACT(YEAR FROM TARIH)=:YL AND MAKNO=:MK AND VEZNO=:VN");
-    st.bind("YL", v.in.ETAR.year()).bind("MK", makno).bind("VN", v.in.EVNO);
+                       " WHERE TARIH BETWEEN :ILK AND :SON AND MAKNO=:MK AND VEZNO=:VN");
+    const int year = v.in.ETAR.year();
+    st.bind("ILK", QDate(year, 1, 1)).bind("SON", QDate(year, 12, 31)).bind("MK", makno).bind("VN", v.in.EVNO);
     st.one();
     return st.integer("SAY");
 }

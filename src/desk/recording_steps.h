@@ -3,9 +3,12 @@
 
 #include <QString>
 
+#include <vector>
+
 #include "common/surcharge.h"
 #include "data/database.h"
 #include "desk/accrual_split.h"
+#include "desk/debt_pick.h"
 #include "desk/recording.h"
 
 namespace mrx::desk::recording {
@@ -17,6 +20,21 @@ struct Refusal {
     RecordingFocus focus = RecordingFocus::None;
 };
 
+// The picked rows' sum for one revenue type and subscriber.
+struct PickedGroup {
+    QString TUR;
+    int MUKNO = 0;
+    Money TOPLAM;  // amount + VAT + surcharge
+};
+
+// The picked rows, read once: their totals and their groups by revenue type
+// and subscriber, in that order.
+struct PickedSummary {
+    Totals totals;
+    std::vector<PickedGroup> groups;
+};
+[[nodiscard]] PickedSummary readPicked(data::Transaction& tr, int gecno);
+
 // What the steps of one recording share.
 struct Voucher {
     data::Transaction& tr;
@@ -27,6 +45,7 @@ struct Voucher {
     PaymentStamp stamp;
     // The code of the step running, shown with a failure.
     QString step;
+    PickedSummary picked;
 
     [[nodiscard]] int TEKSICNO() const { return in.handOver.THSTEKSICNO; }
 };
@@ -60,10 +79,6 @@ struct ReceiptNumber {
 [[nodiscard]] int documentNumber(Voucher& v);
 // The checks of a changed voucher's new receipt number.
 void checkChangedReceiptNumber(Voucher& v, const NumberRules& rules, int makno);
-
-// TUR, MUKNO and TOPLAM (amount + VAT + surcharge) of the picked rows by
-// revenue type and subscriber.
-[[nodiscard]] data::Statement pickedGroups(Voucher& v);
 
 // The new collection paid in full, or the amount THSTUTAR spread over the
 // picked rows; both stamp the lines and write the TAHSIL rows.

@@ -51,8 +51,8 @@ std::vector<PickedRow> pickedRows(Voucher& v, const char* order) {
     return rows;
 }
 
-// One TAHSIL row per (TUR, MUKNO) group read by `groups`, with its TOPLAM.
-void writeVoucherRows(Voucher& v, data::Statement& groups) {
+// One TAHSIL row per (TUR, MUKNO) group, with its TOPLAM.
+void writeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups) {
     v.step = QStringLiteral("1");
     data::Statement insert(v.tr,
                            "INSERT INTO TAHSIL(TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,DUZ,ACIK,VEZNO,SERI,USRNO,"
@@ -61,10 +61,7 @@ void writeVoucherRows(Voucher& v, data::Statement& groups) {
     insert.bind("TSN", v.TEKSICNO()).bind("TFN", v.stamp.THSFISNO).bind("TAR", v.in.ETAR).bind("OT", v.ODTUR);
     insert.bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK).bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI);
     insert.bind("USR", v.USRNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
-    while (groups.next()) {
-        insert.bind("TUR", groups.text("TUR")).bind("MN", groups.integer("MUKNO"));
-        insert.bind("TUT", groups.money("TOPLAM")).execute();
-    }
+    for (const PickedGroup& g : groups) insert.bind("TUR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
 }
 
 // A share of `total` for every weight, in proportion, to the
@@ -275,17 +272,27 @@ void reloadPicked(Voucher& v) {
 
 }  // namespace
 
-data::Statement pickedGroups(Voucher& v) {
-    data::Statement groups(v.tr,
-                           "SELECT TUR,MUKNO,SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM GECTHS WHERE USRNO=:USR"
-                           " GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
-    groups.bind("USR", v.in.GECNO);
-    return groups;
+PickedSummary readPicked(data::Transaction& tr, int gecno) {
+    data::Statement st(tr, "SELECT TUR,MUKNO,TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:USR ORDER BY TUR,MUKNO");
+    st.bind("USR", gecno);
+    PickedSummary picked;
+    while (st.next()) {
+        const Money tutar = st.money("TUTAR"), kdv = st.money("KDV"), gec = st.money("GEC");
+        picked.totals.TUTAR += tutar;
+        picked.totals.KDV += kdv;
+        picked.totals.GEC += gec;
+        const QString tur = st.text("TUR");
+        const int mukno = st.integer("MUKNO");
+        if (picked.groups.empty() || picked.groups.back().TUR != tur || picked.groups.back().MUKNO != mukno) {
+            picked.groups.push_back({tur, mukno, Money()});
+        }
+        picked.groups.back().TOPLAM += tutar + kdv + gec;
+    }
+    return picked;
 }
 
 void payInFull(Voucher& v, const SurchargeSettings& surcharges) {
-    data::Statement groups = pickedGroups(v);
-    writeVoucherRows(v, groups);
+    writeVoucherRows(v, v.picked.groups);
     Stamper stamper(v, surcharges);
     for (const PickedRow& row : pickedRows(v, "KAYNO,HARNO")) {
         if (row.isLine()) {
@@ -334,10 +341,12 @@ void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
     if (!L.isZero() || stampedTotal(v) != v.in.THSTUTAR) {
         throw Refusal{CollectionRecording::kAmountLeftOver, RecordingFocus::PickedRows};
     }
-    data::Statement groups(v.tr,
-                           "SELECT TUR,MUKNO,SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM THKTHS"
-                           " WHERE THSFISNO=:THS AND TEKSICNO=:TEK GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
-    groups.bind("THS", v.stamp.THSFISNO).bind("TEK", v.TEKSICNO());
+    data::Statement lines(v.tr,
+                          "SELECT TUR,MUKNO,SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM THKTHS"
+                          " WHERE THSFISNO=:THS AND TEKSICNO=:TEK GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
+    lines.bind("THS", v.stamp.THSFISNO).bind("TEK", v.TEKSICNO());
+    std::vector<PickedGroup> groups;
+    while (lines.next()) groups.push_back({lines.text("TUR"), lines.integer("MUKNO"), lines.money("TOPLAM")});
     writeVoucherRows(v, groups);
     reloadPicked(v);
 }

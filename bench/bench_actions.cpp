@@ -120,7 +120,10 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
                                       "WHERE TEKSICNO=:R AND THSFISNO+0=0");
              bulk.bind("R", heavy).execute();
              tr.rollback();
-         }});
+         },
+         {},
+         {},
+         1.5});
     for (const bool partial : {false, true}) {
         auto screen = std::make_shared<PickedScreen>();
         actions.push_back({partial ? QStringLiteral("Recording of 50 picked lines, partial")
@@ -128,7 +131,8 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
                            [&session, screen] { (void)record(session, *screen); },
                            [&raw, heavy] { recordAsOneBlock(raw, heavy, 50); },
                            [&raw, heavy] { undoBlock(raw, heavy); },
-                           [&session, heavy, partial, screen] { pick(session, heavy, 50, partial, *screen); }});
+                           [&session, heavy, partial, screen] { pick(session, heavy, 50, partial, *screen); },
+                           2.0});
     }
     actions.push_back(
         {QStringLiteral("Entry screen's open-debt and surcharge totals"),
@@ -142,7 +146,10 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
          [&raw, heavy] {
              data::Transaction tr(raw, {.readOnly = true});
              readAll(tr, "SELECT VTAR,YHKOD,TUTAR,KDV FROM THKTHS WHERE TEKSICNO=:R AND THSFISNO+0=0", heavy);
-         }});
+         },
+         {},
+         {},
+         1.5});
     actions.push_back(
         {QStringLiteral("Home screen's day and month totals"),
          [&session] {
@@ -156,7 +163,10 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
              st.bind("A", QDate(today.year(), today.month(), 1)).bind("B", today).execute();
              while (st.next()) {
              }
-         }});
+         },
+         {},
+         {},
+         1.5});
     return actions;
 }
 

@@ -48,7 +48,11 @@ struct Figure {
 struct Row {
     QString action, where;
     Figure desk, baseline;
+    double target = 0;  // ratio to the baseline; for the start-up, milliseconds
 };
+
+// The start-up's aim, in milliseconds.
+constexpr double kStartUpTarget = 1000;
 
 Figure measure(const std::function<void()>& work, int runs, const std::function<void()>& undo = {},
                const std::function<void()>& prepare = {}) {
@@ -131,7 +135,8 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
         data::Database raw = data::Database::attach(rawParams);
         for (const bench::Action& a : bench::deskActions(*session, raw, heavy)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(a.name));
-            rows.push_back({a.name, where, measure(a.desk, runs, {}, a.prepare), measure(a.baseline, runs, a.undo)});
+            rows.push_back(
+                {a.name, where, measure(a.desk, runs, {}, a.prepare), measure(a.baseline, runs, a.undo), a.target});
         }
         raw.detach();
         session->close();
@@ -140,7 +145,8 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
     QFile::copy(QDir(dir.path()).filePath("MRX.conf"), QDir(dir.path()).filePath("DORVA/MRX.conf"));
     Figure start = startUp(dir.path(), runs);
     start.statements = -1;  // another process: not counted here
-    rows.push_back({QStringLiteral("Start-up to the home screen ready (headless, logged in)"), where, start, {}});
+    rows.push_back(
+        {QStringLiteral("Start-up to the home screen ready (headless, logged in)"), where, start, {}, kStartUpTarget});
     return rows;
 }
 
@@ -185,6 +191,25 @@ QString ratio(const Row& r) {
     return QString::number(r.desk.ms / r.baseline.ms, 'f', 2) + QStringLiteral("×");
 }
 
+QString target(const Row& r) {
+    if (r.baseline.ms <= 0) return QStringLiteral("< %1 ms").arg(r.target);
+    return QStringLiteral("≤ %1×").arg(r.target, 0, 'f', 1);
+}
+
+bool met(const Row& r) { return r.baseline.ms <= 0 ? r.desk.ms < r.target : r.desk.ms <= r.target * r.baseline.ms; }
+
+// What follows this line in an existing performance.md (the notes written
+// by hand) is kept when the figures are written again.
+const QString kNotesMarker = QStringLiteral("<!-- notes: kept by mrx-bench -->");
+
+QString notesOf(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const qsizetype at = text.indexOf(kNotesMarker);
+    return at < 0 ? QString() : text.mid(at);
+}
+
 void publish(const std::vector<Row>& rows, const QString& out, const QString& scale, int runs, qsizetype checked) {
     QString md = QStringLiteral("# Performance\n\nMeasured by `mrx-bench` on %1 (%2, %3 cores), %4; median of %5 runs. "
                                 "Statements are those prepared plus those executed by the program (each at least "
@@ -193,25 +218,29 @@ void publish(const std::vector<Row>& rows, const QString& out, const QString& sc
                      .arg(QThread::idealThreadCount())
                      .arg(scale)
                      .arg(runs);
-    md += QStringLiteral("| Action | Where | Desk ms | Desk statements | Baseline ms | Baseline statements | Ratio |\n"
-                         "|---|---|---|---|---|---|---|\n");
+    md += QStringLiteral("| Action | Where | Desk ms | Desk statements | Baseline ms | Baseline statements | Ratio | "
+                         "Target | Met |\n|---|---|---|---|---|---|---|---|---|\n");
     QJsonArray json;
     for (const Row& r : rows) {
-        md += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+        md += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
                   .arg(r.action, r.where, QString::number(r.desk.ms, 'f', 1),
                        r.desk.statements >= 0 ? QString::number(r.desk.statements) : QStringLiteral("—"),
                        r.baseline.ms > 0 ? QString::number(r.baseline.ms, 'f', 1) : QStringLiteral("—"),
-                       r.baseline.ms > 0 ? QString::number(r.baseline.statements) : QStringLiteral("—"), ratio(r));
+                       r.baseline.ms > 0 ? QString::number(r.baseline.statements) : QStringLiteral("—"), ratio(r),
+                       target(r), met(r) ? QStringLiteral("yes") : QStringLiteral("no"));
         json.append(QJsonObject{{"action", r.action}, {"where", r.where}, {"deskMs", r.desk.ms},
                                 {"deskStatements", static_cast<double>(r.desk.statements)},
                                 {"baselineMs", r.baseline.ms},
-                                {"baselineStatements", static_cast<double>(r.baseline.statements)}});
+                                {"baselineStatements", static_cast<double>(r.baseline.statements)},
+                                {"target", r.target}, {"met", met(r)}});
     }
     md += QStringLiteral("\nReference check: the debt load and a full and a partial recording of 50 lines, run with "
                          "rows sent together and again on a copy of the database one plain statement per row, "
                          "under one fixed clock, wrote the same %1 rows (work rows with their surcharges, picked "
                          "rows, TAHSIL rows, stamped accrual lines).\n")
               .arg(checked);
+    const QString notes = notesOf(QDir(out).filePath("performance.md"));
+    if (!notes.isEmpty()) md += QStringLiteral("\n") + notes;
     std::printf("%s", qPrintable(md));
     QDir().mkpath(out);
     QFile mdFile(QDir(out).filePath("performance.md"));

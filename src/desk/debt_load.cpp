@@ -19,10 +19,10 @@ constexpr const char* kOpenLine = " AND TH.THSFISNO+0=0 AND (TH.ICRANO=0 OR TH.I
 
 std::string subscriberFilter(const LoadRequest& rq) { return rq.TEKMUK ? " AND TH.MUKNO=:MN" : ""; }
 
-// The forced plan of a join of THKTHS (TH) and TAHAK (T), in stream order.
-std::string joinPlan(const LoadRequest& rq, bool tahakFirst) {
-    return app::joinPlan(rq.THKTHSPK, rq.TAHAKPK, tahakFirst);
-}
+// The forced plan of a join of THKTHS (TH) and TAHAK (T): the record's
+// lines by their key first, then each line's voucher. (Vouchers first would
+// read every line of the record once per voucher.)
+std::string joinPlan(const LoadRequest& rq) { return app::joinPlan(rq.THKTHSPK, rq.TAHAKPK, false); }
 
 void bindRecord(data::Statement& st, const LoadRequest& rq) {
     st.bind("TSN", rq.TEKSICNO);
@@ -90,7 +90,7 @@ void Loader::wholeVouchers() {
         tr_, "SELECT T.THKFISNO,T.TUR,T.MUKNO,T.TARIH,T.ACIK,TH.VTAR,TH.YHKOD,TH.YIL,TH.DONEM,TH.TUTAR,TH.KDV,"
              "TH.EICRNO FROM TAHAK T JOIN THKTHS TH ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR<>'A' AND T.TEKSICNO=:TSN" +
-                 subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_, false) +
+                 subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_) +
                  " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
     bindRecord(lines, rq_);
     const MeterReadings meter = meterReadings();
@@ -207,7 +207,7 @@ void Loader::instalments() {
              " FROM THKTHS TH LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
                  subscriberFilter(rq_) +
-                 " AND TH.THSFISNO+0=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + joinPlan(rq_, false) +
+                 " AND TH.THSFISNO+0=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + joinPlan(rq_) +
                  " ORDER BY TH.THKFISNO,TH.TUR,TH.MUKNO,T.TARIH,TH.VTAR,TH.TAKNO,"
                  "COALESCE(TH.YFISNO,0),COALESCE(TH.TAKFISNO,0)");
     bindRecord(lines, rq_);

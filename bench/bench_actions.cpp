@@ -30,7 +30,15 @@ void readAll(data::Transaction& tr, const std::string& sql, int record) {
 
 }  // namespace
 
+void closeScreen(app::Session& session, PickedScreen& screen) {
+    if (!screen.work) return;
+    screen.work->work().close();
+    session.IBTransaction1().commitRetaining();
+    screen.work.reset();
+}
+
 void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen) {
+    closeScreen(session, screen);
     screen.work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
     desk::CollectionWork& work = *screen.work;
     if (!work.load().error.isEmpty()) throw std::runtime_error("load: " + work.load().error.toStdString());
@@ -62,9 +70,6 @@ void pick(app::Session& session, int heavy, int lines, bool partial, PickedScree
 desk::RecordingResult record(app::Session& session, PickedScreen& screen) {
     const desk::RecordingResult r = desk::CollectionRecording(session).KAYITISLEMI(screen.input);
     if (!r.done) throw std::runtime_error("recording refused: " + r.message.toStdString());
-    screen.work->work().close();
-    session.IBTransaction1().commitRetaining();
-    screen.work.reset();
     return r;
 }
 

@@ -35,9 +35,12 @@ struct PickedScreen {
     std::unique_ptr<desk::CollectionWork> work;
     desk::RecordingInput input;
 };
+// Closes the screen left by an earlier pick first.
 void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen);
-// F7 on the screen: the recording, then the screen closed.
+// F7 on the screen: the recording (committed).
 desk::RecordingResult record(app::Session& session, PickedScreen& screen);
+// The screen closed: its work rows deleted and committed.
+void closeScreen(app::Session& session, PickedScreen& screen);
 
 // The actions on registry record `heavy` (its open debts) in `session`'s
 // database; `raw` is a second connection for the baselines.

@@ -54,6 +54,7 @@ QStringList deskWrites(app::Session& session, int heavy) {
         pick(session, heavy, 50, partial, screen);
         dumpRows(session.IBTransaction1(), "GECTHS", "USRNO=:NO", screen.input.GECNO, "KAYNO,HARNO", out);
         dumpRecording(session, record(session, screen).THSFISNO, out);
+        closeScreen(session, screen);
     }
     return out;
 }

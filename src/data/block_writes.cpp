@@ -96,6 +96,15 @@ PackedRows::PackedRows(Transaction& tr, std::string_view sql, std::vector<Packed
                            ";\nCHANGED=CHANGED+ROW_COUNT;I=I+1;END SUSPEND;END");
 }
 
+PackedRows::Declarations PackedRows::typedAs(std::string_view table,
+                                            std::initializer_list<std::pair<const char*, const char*>> parameters) {
+    Declarations out;
+    for (const auto& [parameter, column] : parameters) {
+        out.emplace_back(parameter, "TYPE OF COLUMN " + std::string(table) + "." + column);
+    }
+    return out;
+}
+
 std::optional<std::size_t> PackedRows::column(std::string_view name) {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c].name == name) {

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
     // A parameter bound once, with its type ("TYPE OF COLUMN THKTHS.MAKNO").
     using Declarations = std::vector<std::pair<std::string, std::string>>;
     PackedRows(Transaction& tr, std::string_view sql, std::vector<PackedColumn> columns, Declarations shared = {});
+    // Shared parameters typed as columns of `table`: {parameter, column}.
+    [[nodiscard]] static Declarations typedAs(std::string_view table,
+                                              std::initializer_list<std::pair<const char*, const char*>> parameters);
 
     // A packed column's value in the current row, or a shared parameter's.
     PackedRows& bind(std::string_view name, Null);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/rights_rules.h"
+#include "data/block_writes.h"
 #include "data/generators.h"
 #include "desk/collection_work.h"
 #include "desk/recording_steps.h"
@@ -95,16 +96,24 @@ void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
     v.stamp.BELGENO = recording::typedNumber(v.in.EBELNO);
     recording::checkChangedReceiptNumber(v, rules, v.stamp.MAKNO);
     v.step = QStringLiteral("4");
-    data::Statement update(v.tr,
-                           "UPDATE TAHSIL SET TARIH=:TAR,ODTUR=:OTUR,DUZ=:DZ,ACIK=:ACK,VEZNO=:VEZ,SERI=:SER,MAKNO=:MKN,"
-                           "BELGENO=:BLG,TUTAR=:TUT WHERE TUR=:TR AND TEKSICNO=:TSCN AND THSFISNO=:TKF AND MUKNO=:MN"
-                           " AND (IRSNO IS NULL OR IRSNO=0) AND (THSTUR IS NULL OR THSTUR<>:IPT)");
+    data::PackedRows update(
+        v.tr,
+        "UPDATE TAHSIL SET TARIH=:TAR,ODTUR=:OTUR,DUZ=:DZ,ACIK=:ACK,VEZNO=:VEZ,SERI=:SER,MAKNO=:MKN,"
+        "BELGENO=:BLG,TUTAR=:TUT WHERE TUR=:TR AND TEKSICNO=:TSCN AND THSFISNO=:TKF AND MUKNO=:MN"
+        " AND (IRSNO IS NULL OR IRSNO=0) AND (THSTUR IS NULL OR THSTUR<>:IPT)",
+        {{"TR", data::PackedType::Text, 1}, {"MN", data::PackedType::Integer}, {"TUT", data::PackedType::Amount}},
+        data::PackedRows::typedAs("TAHSIL", {{"TAR", "TARIH"}, {"OTUR", "ODTUR"}, {"DZ", "DUZ"}, {"ACK", "ACIK"},
+                                             {"VEZ", "VEZNO"}, {"SER", "SERI"}, {"MKN", "MAKNO"}, {"BLG", "BELGENO"},
+                                             {"TSCN", "TEKSICNO"}, {"TKF", "THSFISNO"}, {"IPT", "THSTUR"}}));
     update.bind("TAR", v.in.ETAR).bind("OTUR", v.ODTUR).bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK);
     update.bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
     update.bind("TSCN", v.TEKSICNO()).bind("TKF", v.stamp.THSFISNO).bind("IPT", QStringLiteral("İ"));
     for (const recording::PickedGroup& g : v.picked.groups) {
-        update.bind("TR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM);
-        if (update.execute() == 0) throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
+        update.bind("TR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
+    }
+    // Every row of the voucher must still be open to change.
+    if (update.flush() != static_cast<std::int64_t>(v.picked.groups.size())) {
+        throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
     }
     data::Statement lines(v.tr, "UPDATE THKTHS SET MAKNO=:MKN,BELGENO=:BLG WHERE TEKSICNO=:TSN AND THSFISNO=:TFN");
     lines.bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO).bind("TSN", v.TEKSICNO());

@@ -51,17 +51,22 @@ std::vector<PickedRow> pickedRows(Voucher& v, const char* order) {
     return rows;
 }
 
-// One TAHSIL row per (TUR, MUKNO) group, with its TOPLAM.
+// One TAHSIL row per (TUR, MUKNO) group, with its TOPLAM, sent together.
 void writeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups) {
     v.step = QStringLiteral("1");
-    data::Statement insert(v.tr,
-                           "INSERT INTO TAHSIL(TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,DUZ,ACIK,VEZNO,SERI,USRNO,"
-                           "TUTAR,MAKNO,THSTUR,BELGENO,VEZ) VALUES (:TUR,:TSN,:TFN,:TAR,:MN,:OT,:DZ,:ACK,:VEZ,:SER,"
-                           ":USR,:TUT,:MKN,'N',:BLG,'E')");
+    data::PackedRows insert(
+        v.tr,
+        "INSERT INTO TAHSIL(TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,DUZ,ACIK,VEZNO,SERI,USRNO,TUTAR,MAKNO,THSTUR,"
+        "BELGENO,VEZ) VALUES (:TUR,:TSN,:TFN,:TAR,:MN,:OT,:DZ,:ACK,:VEZ,:SER,:USR,:TUT,:MKN,'N',:BLG,'E')",
+        {{"TUR", data::PackedType::Text, 1}, {"MN", data::PackedType::Integer}, {"TUT", data::PackedType::Amount}},
+        data::PackedRows::typedAs("TAHSIL", {{"TSN", "TEKSICNO"}, {"TFN", "THSFISNO"}, {"TAR", "TARIH"},
+                                             {"OT", "ODTUR"}, {"DZ", "DUZ"}, {"ACK", "ACIK"}, {"VEZ", "VEZNO"},
+                                             {"SER", "SERI"}, {"USR", "USRNO"}, {"MKN", "MAKNO"}, {"BLG", "BELGENO"}}));
     insert.bind("TSN", v.TEKSICNO()).bind("TFN", v.stamp.THSFISNO).bind("TAR", v.in.ETAR).bind("OT", v.ODTUR);
     insert.bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK).bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI);
     insert.bind("USR", v.USRNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
     for (const PickedGroup& g : groups) insert.bind("TUR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
+    (void)insert.flush();
 }
 
 // A share of `total` for every weight, in proportion, to the
@@ -96,10 +101,10 @@ public:
                                                            {"TR", data::PackedType::Text, 1},
                                                            {"TKF", data::PackedType::Integer},
                                                            {"HN", data::PackedType::Integer}},
-                           data::PackedRows::Declarations{{"TFN", "TYPE OF COLUMN THKTHS.THSFISNO"},
-                                                          {"MKN", "TYPE OF COLUMN THKTHS.MAKNO"},
-                                                          {"BEL", "TYPE OF COLUMN THKTHS.BELGENO"},
-                                                          {"TSCN", "TYPE OF COLUMN THKTHS.TEKSICNO"}});
+                           data::PackedRows::typedAs("THKTHS", {{"TFN", "THSFISNO"},
+                                                                {"MKN", "MAKNO"},
+                                                                {"BEL", "BELGENO"},
+                                                                {"TSCN", "TEKSICNO"}}));
             stamp_->bind("TFN", v_.stamp.THSFISNO).bind("MKN", v_.stamp.MAKNO).bind("BEL", v_.stamp.BELGENO);
             stamp_->bind("TSCN", v_.TEKSICNO());
         }
@@ -238,10 +243,10 @@ void Stamper::freeLine(const PickedRow& row, std::optional<int> donem) {
                                                             {"KDV", data::PackedType::Amount},
                                                             {"TUT", data::PackedType::Amount},
                                                             {"GEC", data::PackedType::Amount}},
-                            data::PackedRows::Declarations{{"TSN", "TYPE OF COLUMN THKTHS.TEKSICNO"},
-                                                           {"TFN", "TYPE OF COLUMN THKTHS.THSFISNO"},
-                                                           {"MKN", "TYPE OF COLUMN THKTHS.MAKNO"},
-                                                           {"BEL", "TYPE OF COLUMN THKTHS.BELGENO"}});
+                            data::PackedRows::typedAs("THKTHS", {{"TSN", "TEKSICNO"},
+                                                                 {"TFN", "THSFISNO"},
+                                                                 {"MKN", "MAKNO"},
+                                                                 {"BEL", "BELGENO"}}));
         insertFree_->bind("TSN", v_.TEKSICNO()).bind("TFN", v_.stamp.THSFISNO).bind("MKN", v_.stamp.MAKNO);
         insertFree_->bind("BEL", v_.stamp.BELGENO);
     }

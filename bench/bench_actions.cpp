@@ -1,5 +1,7 @@
 #include "bench_actions.h"
 
+#include <algorithm>
+
 #include "app/accounts.h"
 #include "app/collection_summary.h"
 #include "app/session.h"
@@ -37,21 +39,49 @@ void closeScreen(app::Session& session, PickedScreen& screen) {
     screen.work.reset();
 }
 
+namespace {
+
+int pickedRows(data::Transaction& tr, int gecno) {
+    data::Statement st(tr, "SELECT COUNT(*) FROM GECTHS WHERE USRNO=:G");
+    st.bind("G", gecno).one();
+    return st.integer(0);
+}
+
+// Picks offered rows until `lines` accrual lines are picked: rows of line
+// vouchers first (a line each), then whole vouchers whose lines still fit;
+// no instalments. Returns the lines picked.
+int pickLines(data::Transaction& tr, desk::CollectionWork& work, int lines) {
+    std::vector<desk::OfferedListRow> rows = desk::THKAC(tr, work.GECNO(), {}, desk::OfferedOrder::VadeT, now());
+    std::stable_partition(rows.begin(), rows.end(),
+                          [](const desk::OfferedListRow& r) { return r.THSDUR == QLatin1String("A"); });
+    int picked = 0;
+    for (const desk::OfferedListRow& row : rows) {
+        if (row.YHKOD == QLatin1String("00") || row.TOPLAM <= Money()) continue;
+        const desk::Verdict v = work.picker().pick(row.KAYNO);
+        if (!v.done) throw std::runtime_error("pick refused: " + v.message.toStdString());
+        const int count = pickedRows(tr, work.GECNO());
+        if (count > lines) {
+            data::Statement first(tr, "SELECT MIN(HARNO) FROM GECTHS WHERE USRNO=:G AND KAYNO=:K");
+            first.bind("G", work.GECNO()).bind("K", row.KAYNO).one();
+            (void)work.picker().unpick(row.KAYNO, first.integer(0));
+            continue;
+        }
+        picked = count;
+        if (picked == lines) break;
+    }
+    return picked;
+}
+
+}  // namespace
+
 void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen) {
     closeScreen(session, screen);
     screen.work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
     desk::CollectionWork& work = *screen.work;
     if (!work.load().error.isEmpty()) throw std::runtime_error("load: " + work.load().error.toStdString());
-    std::vector<int> kaynos;
-    for (const desk::OfferedListRow& row :
-         desk::THKAC(session.IBTransaction1(), work.GECNO(), {}, desk::OfferedOrder::VadeT, now())) {
-        if (row.YHKOD != QLatin1String("00") && row.TOPLAM > Money()) kaynos.push_back(row.KAYNO);
-        if (static_cast<int>(kaynos.size()) == lines) break;
-    }
-    const desk::Verdict picked = work.picker().pickAll(kaynos);
-    if (!picked.done) throw std::runtime_error("pick refused: " + picked.message.toStdString());
+    const int picked = pickLines(session.IBTransaction1(), work, lines);
     // A small database runs out of debts: a counter fee keeps the action whole.
-    if (kaynos.empty()) (void)work.picker().addFreeLine(QStringLiteral("56"), Money::fromLira(25));
+    if (picked == 0) (void)work.picker().addFreeLine(QStringLiteral("56"), Money::fromLira(25));
     desk::RecordingInput& in = screen.input;
     in = {};
     in.GECNO = work.GECNO();
@@ -62,7 +92,7 @@ void pick(app::Session& session, int heavy, int lines, bool partial, PickedScree
     in.EVNO = session.settings.VEZNO;
     in.now = now();
     in.confirm = [](const QString&) { return true; };
-    if (partial && !kaynos.empty()) {
+    if (partial && picked > 0) {
         in.THSTUTAR = work.picker().pickedTotals().TOPLAM().multipliedBy(0.5L).roundedToKurus();
     }
 }

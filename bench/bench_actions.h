@@ -29,8 +29,9 @@ struct Action {
     double target = 0;                // the most desk time per baseline time aimed at
 };
 
-// A collection screen of record `heavy` with up to `lines` offered rows (no
-// instalments) picked, ready to record in full or (half of it) partially.
+// A collection screen of record `heavy` with up to `lines` offered rows of
+// line vouchers (one accrual line each, no instalments) picked, ready to
+// record in full or (half of it) partially.
 struct PickedScreen {
     std::unique_ptr<desk::CollectionWork> work;
     desk::RecordingInput input;

@@ -1,6 +1,7 @@
 #include "bench_actions.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/accounts.h"
 #include "app/collection_summary.h"
@@ -82,6 +83,10 @@ void pick(app::Session& session, int heavy, int lines, bool partial, PickedScree
     const int picked = pickLines(session.IBTransaction1(), work, lines);
     // A small database runs out of debts: a counter fee keeps the action whole.
     if (picked == 0) (void)work.picker().addFreeLine(QStringLiteral("56"), Money::fromLira(25));
+    // The screen's work rows reach the disk with the first commit after the
+    // load (the recording's, at a desk). Committed here, the recording is
+    // timed with its own writes only, as its baseline is.
+    session.IBTransaction1().commitRetaining();
     desk::RecordingInput& in = screen.input;
     in = {};
     in.GECNO = work.GECNO();
@@ -137,28 +142,36 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
     const auto rules = std::make_shared<SurchargeRules>(app::loadSurchargeRules(
         session.IBTransaction1(), desk::surchargeSettings(session.definitions)));
     std::vector<Action> actions;
+    // The loaded screen, and the baseline's transaction, are put back untimed.
+    auto loaded = std::make_shared<PickedScreen>();
+    auto rawTr = std::make_shared<std::optional<data::Transaction>>();
     actions.push_back(
         {QStringLiteral("Debt load of the heavy record into the work rows, with surcharges"),
-         [&session, heavy] {
-             desk::CollectionWork work(session, handOver(heavy), now());
-             session.IBTransaction1().rollbackRetaining();
+         [&session, heavy, loaded] {
+             loaded->work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
          },
-         [&raw, heavy] {
-             data::Transaction tr(raw);
-             readAll(tr,
+         [&raw, heavy, rawTr] {
+             rawTr->emplace(raw);
+             readAll(**rawTr,
                      "SELECT TH.THKFISNO,TH.HARNO,TH.VTAR,TH.YHKOD,TH.TUTAR,TH.KDV,T.TARIH FROM THKTHS TH "
                      "JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO) "
                      "WHERE TH.TEKSICNO=:R AND TH.THSFISNO+0=0",
                      heavy);
-             data::Statement bulk(tr, "INSERT INTO GECTHK (USRNO,KAYNO,HARNO,THKFISNO,TUTAR,KDV,GEC,TUR,MUKNO) "
-                                      "SELECT -1,HARNO,HARNO,THKFISNO,TUTAR,KDV,0,TUR,MUKNO FROM THKTHS "
-                                      "WHERE TEKSICNO=:R AND THSFISNO+0=0");
+             data::Statement bulk(**rawTr, "INSERT INTO GECTHK (USRNO,KAYNO,HARNO,THKFISNO,TUTAR,KDV,GEC,TUR,MUKNO) "
+                                           "SELECT -1,HARNO,HARNO,THKFISNO,TUTAR,KDV,0,TUR,MUKNO FROM THKTHS "
+                                           "WHERE TEKSICNO=:R AND THSFISNO+0=0");
              bulk.bind("R", heavy).execute();
-             tr.rollback();
+         },
+         [rawTr] {
+             (*rawTr)->rollback();
+             rawTr->reset();
          },
          {},
-         {},
-         1.5});
+         1.5,
+         [&session, loaded] {
+             loaded->work.reset();
+             session.IBTransaction1().rollbackRetaining();
+         }});
     for (const bool partial : {false, true}) {
         auto screen = std::make_shared<PickedScreen>();
         actions.push_back({partial ? QStringLiteral("Recording of 50 picked lines, partial")

@@ -27,6 +27,7 @@ struct Action {
     std::function<void()> undo{};    // puts the baseline's writes back, not timed
     std::function<void()> prepare{};  // brings the desk to the action (a screen with picked rows), not timed
     double target = 0;                // the most desk time per baseline time aimed at
+    std::function<void()> finish{};   // puts the desk's writes back, not timed
 };
 
 // A collection screen of record `heavy` with up to `lines` offered rows of

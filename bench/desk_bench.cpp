@@ -58,13 +58,15 @@ Figure measure(const std::function<void()>& work, int runs, const std::function<
                const std::function<void()>& prepare = {}) {
     std::vector<double> times;
     std::int64_t statements = 0;
-    for (int i = 0; i < runs; ++i) {
+    // One run untimed first: caches filled and the record versions left by
+    // the action before cleaned up, for the desk and the baseline alike.
+    for (int i = -1; i < runs; ++i) {
         if (prepare) prepare();
         const data::StatementCount before = data::statementCount();
         QElapsedTimer t;
         t.start();
         work();
-        times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        if (i >= 0) times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         const data::StatementCount after = data::statementCount();
         statements = (after.prepared - before.prepared) + (after.executed - before.executed);
         if (undo) undo();
@@ -136,7 +138,7 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
         for (const bench::Action& a : bench::deskActions(*session, raw, heavy)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(a.name));
             rows.push_back(
-                {a.name, where, measure(a.desk, runs, {}, a.prepare), measure(a.baseline, runs, a.undo), a.target});
+                {a.name, where, measure(a.desk, runs, a.finish, a.prepare), measure(a.baseline, runs, a.undo), a.target});
         }
         raw.detach();
         session->close();

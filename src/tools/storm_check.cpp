@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <optional>
+#include <tuple>
 
 namespace mrx::tools {
 
@@ -20,6 +22,47 @@ void expectNone(data::Transaction& tr, int first, const std::string& sql, const 
         QStringList cells;
         for (int c = 0; c < st.columnCount(); ++c) cells << (st.isNull(c) ? QStringLiteral("NULL") : st.text(c));
         report.violations << what + QStringLiteral(": ") + cells.join(QLatin1Char(' '));
+    }
+}
+
+// Sums of `sql` (THSFISNO, TUR, MUKNO, TUT; :F the first voucher) by key.
+using Key = std::tuple<int, QString, int>;
+std::map<Key, Money> sumsBy(data::Transaction& tr, int first, const std::string& sql) {
+    data::Statement st(tr, sql);
+    st.bind("F", first).execute();
+    std::map<Key, Money> sums;
+    while (st.next()) sums[{st.integer(0), st.text(1), st.integer(2)}] = st.money(3);
+    return sums;
+}
+
+// A voucher row per revenue type and subscriber equals the lines it stamped:
+// a line stamped twice leaves the first voucher short, a half-written
+// voucher misses rows on one side. Both sides are read grouped and matched
+// here (a join of the two groupings costs the engine a nested loop).
+void vouchersEqualTheirLines(data::Transaction& tr, int first, StormReport& report) {
+    const std::map<Key, Money> vouchers = sumsBy(
+        tr, first, "SELECT THSFISNO,TUR,MUKNO,SUM(TUTAR) FROM TAHSIL WHERE THSFISNO>:F GROUP BY THSFISNO,TUR,MUKNO");
+    const std::map<Key, Money> lines = sumsBy(tr, first,
+                                              "SELECT THSFISNO,TUR,MUKNO,SUM(TUTAR+KDV+GEC) FROM THKTHS"
+                                              " WHERE THSFISNO>:F GROUP BY THSFISNO,TUR,MUKNO");
+    auto report1 = [&report](const Key& k, const std::optional<Money>& v, const std::optional<Money>& l) {
+        auto text = [](const std::optional<Money>& m) { return m ? formatMoney(*m) : QStringLiteral("NULL"); };
+        report.violations << QStringLiteral("voucher and its lines differ: %1 %2 %3 %4 %5")
+                                 .arg(std::get<0>(k))
+                                 .arg(std::get<1>(k))
+                                 .arg(std::get<2>(k))
+                                 .arg(text(v), text(l));
+    };
+    for (const auto& [key, sum] : vouchers) {
+        const auto l = lines.find(key);
+        if (l == lines.end()) {
+            report1(key, sum, std::nullopt);
+        } else if (l->second != sum) {
+            report1(key, sum, l->second);
+        }
+    }
+    for (const auto& [key, sum] : lines) {
+        if (!vouchers.contains(key)) report1(key, std::nullopt, sum);
     }
 }
 
@@ -57,18 +100,7 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
                "SELECT THSFISNO FROM TAHSIL WHERE THSFISNO>:F GROUP BY THSFISNO HAVING COUNT(DISTINCT TEKSICNO)>1"
                " OR COUNT(DISTINCT MAKNO)>1 OR COUNT(DISTINCT VEZNO)>1 OR COUNT(DISTINCT BELGENO)>1",
                QStringLiteral("voucher number used by two payments"), report);
-    // A voucher row per revenue type and subscriber equals the lines it
-    // stamped: a line stamped twice leaves the first voucher short, a
-    // half-written voucher misses rows on one side.
-    expectNone(tr, f,
-               "SELECT COALESCE(T.THSFISNO,L.THSFISNO),COALESCE(T.TUR,L.TUR),COALESCE(T.MUKNO,L.MUKNO),T.TUT,L.TUT"
-               " FROM (SELECT THSFISNO,TUR,MUKNO,SUM(TUTAR) TUT FROM TAHSIL WHERE THSFISNO>:F"
-               " GROUP BY THSFISNO,TUR,MUKNO) T"
-               " FULL JOIN (SELECT THSFISNO,TUR,MUKNO,SUM(TUTAR+KDV+GEC) TUT FROM THKTHS WHERE THSFISNO>:F"
-               " GROUP BY THSFISNO,TUR,MUKNO) L"
-               " ON(L.THSFISNO=T.THSFISNO AND L.TUR=T.TUR AND L.MUKNO=T.MUKNO)"
-               " WHERE T.TUT IS NULL OR L.TUT IS NULL OR ABS(T.TUT-L.TUT)>0.00005",
-               QStringLiteral("voucher and its lines differ"), report);
+    vouchersEqualTheirLines(tr, f, report);
     if (!check.generator) {
         expectNone(tr, f,
                    "SELECT V.VEZNO,V.MAKNO,M.MAKNO FROM VEZNE V JOIN (SELECT VEZNO,SERI,MAX(MAKNO) MAKNO FROM TAHSIL"

@@ -105,12 +105,9 @@ PackedRows::Declarations PackedRows::typedAs(std::string_view table,
     return out;
 }
 
-std::optional<std::size_t> PackedRows::column(std::string_view name) {
+std::optional<std::size_t> PackedRows::column(std::string_view name) const {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        if (columns_[c].name == name) {
-            bound_[c] = true;
-            return c;
-        }
+        if (columns_[c].name == name) return c;
     }
     return std::nullopt;
 }
@@ -120,8 +117,8 @@ std::optional<std::size_t> PackedRows::column(std::string_view name) {
 template <typename T>
 bool PackedRows::passOn(std::string_view name, const T& value) {
     if (plain_) {
-        (void)column(name);
         plain_->bind(name, value);
+        if (const auto c = column(name)) bound_[*c] = true;
         return true;
     }
     for (const PackedColumn& c : columns_) {
@@ -131,7 +128,11 @@ bool PackedRows::passOn(std::string_view name, const T& value) {
     return true;
 }
 
-void PackedRows::put(std::size_t c, const QByteArray& field) { row_.replace(offsets_[c], fieldWidth(columns_[c]), field); }
+// A field counts as bound once its value is in the row.
+void PackedRows::put(std::size_t c, const QByteArray& field) {
+    row_.replace(offsets_[c], fieldWidth(columns_[c]), field);
+    bound_[c] = true;
+}
 
 PackedRows& PackedRows::bind(std::string_view name, Null) {
     if (passOn(name, Null{})) return *this;

@@ -78,7 +78,7 @@ public:
     [[nodiscard]] std::int64_t pending() const { return pending_; }
 
 private:
-    [[nodiscard]] std::optional<std::size_t> column(std::string_view name);
+    [[nodiscard]] std::optional<std::size_t> column(std::string_view name) const;
     void put(std::size_t c, const QByteArray& field);
     template <typename T>
     bool passOn(std::string_view name, const T& value);

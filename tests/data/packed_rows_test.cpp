@@ -14,6 +14,7 @@
 
 #include "data/block_writes.h"
 #include "data/database.h"
+#include "support/data_checks.h"
 #include "support/hostile.h"
 #include "support/test_db.h"
 
@@ -49,13 +50,7 @@ std::vector<Value> values() {
 QStringList rowsOf(Transaction& tr) {
     Statement st(tr, "SELECT CAST(ID AS VARCHAR(30)),AD,CAST(TAR AS VARCHAR(20)),CAST(TUT AS VARCHAR(40))"
                      " FROM T ORDER BY N");
-    QStringList rows;
-    while (st.next()) {
-        QString row;
-        for (int c = 0; c < st.columnCount(); ++c) row += (st.isNull(c) ? QStringLiteral("<null>") : st.text(c)) + '|';
-        rows << row;
-    }
-    return rows;
+    return mrx::test::rowsAsText(st);
 }
 
 QStringList written(Database& db, bool rowByRow) {

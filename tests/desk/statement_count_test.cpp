@@ -10,6 +10,7 @@
 
 #include "data/block_writes.h"
 #include "desk/recording_fixture.h"
+#include "support/data_checks.h"
 
 namespace mrx::desk::test {
 namespace {
@@ -118,13 +119,7 @@ TEST_F(StatementCount, RowsSentTogetherAreTheRowsWrittenOneByOne) {
         data::Statement st(session.IBTransaction1(),
                            "SELECT " + columns + " FROM GECTHK WHERE USRNO=:G ORDER BY KAYNO");
         st.bind("G", work->GECNO()).execute();
-        QStringList rows;
-        while (st.next()) {
-            QString row;
-            for (int c = 0; c < st.columnCount(); ++c) row += (st.isNull(c) ? QStringLiteral("<null>") : st.text(c)) + '|';
-            rows << row;
-        }
-        return rows;
+        return mrx::test::rowsAsText(st);
     };
     exec(db.db(), "UPDATE TAHAK SET ACIK='Şükrü''nün kira|borcu ğİı' WHERE TEKSICNO=8001 AND THSDUR<>'A'");
     (void)load(kRecord);  // every kind of debt of the debt fixture

@@ -450,6 +450,8 @@ void addWaterIndexes(Ddl& ddl) {
     // Readings of a subscription, and the reading of an accrual voucher.
     ddl.emplace_back("CREATE INDEX XENDEKS1 ON ENDEKS (ABONENO, TEKSICNO)");
     ddl.emplace_back("CREATE INDEX XENDEKS2 ON ENDEKS (TEKSICNO, THKFISNO)");
+    // The reading of each water bill the debt load shows, found by the bill.
+    ddl.emplace_back("CREATE INDEX XENDEKS3 ON ENDEKS (THKFISNO)");
     ddl.emplace_back("CREATE INDEX XEENDEKS1 ON EENDEKS (ABONENO, TEKSICNO)");
 }
 

@@ -138,6 +138,13 @@ struct Statement::Impl {
     std::vector<unsigned char> inBuf;
     std::vector<Value> values;
     IMessageMetadata* outMeta = nullptr;
+    // Each output column's place in the row buffer and its type, read once
+    // at prepare: the getters of every row then ask the library nothing.
+    struct ColumnLayout {
+        unsigned type = 0, offset = 0, nullOffset = 0, length = 0, charSet = 0;
+        int scale = 0;
+    };
+    std::vector<ColumnLayout> layout;
     std::vector<unsigned char> outBuf;
     std::vector<unsigned char> scratch;
     std::vector<std::string> columns;
@@ -186,6 +193,8 @@ struct Statement::Impl {
         for (unsigned i = 0; i < outCount; ++i) {
             const char* alias = outMeta->getAlias(&st, i);
             columns.emplace_back(alias ? alias : "");
+            layout.push_back({outMeta->getType(&st, i), outMeta->getOffset(&st, i), outMeta->getNullOffset(&st, i),
+                              outMeta->getLength(&st, i), outMeta->getCharSet(&st, i), outMeta->getScale(&st, i)});
         }
         outBuf.assign(outMeta->getMessageLength(&st), 0);
         scratch.assign(outBuf.size(), 0);
@@ -340,15 +349,16 @@ struct Statement::Impl {
         return rc == IStatus::RESULT_OK;
     }
 
-    const unsigned char* field(int index, unsigned& fbType, Status& st) const {
+    const unsigned char* field(int index, unsigned& fbType) const {
         if (!hasRow) throw DbError(context("okunacak satır yok"), "");
-        if (index < 0 || static_cast<std::size_t>(index) >= columns.size())
+        if (index < 0 || static_cast<std::size_t>(index) >= layout.size())
             throw DbError(context("sütun yok"), std::to_string(index));
-        const auto i = static_cast<unsigned>(index);
-        fbType = outMeta->getType(&st, i);
-        if (readAt<short>(outBuf.data() + outMeta->getNullOffset(&st, i)) != 0) return nullptr;
-        return outBuf.data() + outMeta->getOffset(&st, i);
+        const ColumnLayout& c = layout[static_cast<std::size_t>(index)];
+        fbType = c.type;
+        if (readAt<short>(outBuf.data() + c.nullOffset) != 0) return nullptr;
+        return outBuf.data() + c.offset;
     }
+    [[nodiscard]] const ColumnLayout& column(int index) const { return layout[static_cast<std::size_t>(index)]; }
 
     [[nodiscard]] Numeric numeric(int index) const;
 
@@ -481,16 +491,14 @@ int Statement::columnIndex(std::string_view name) const {
 }
 
 bool Statement::isNull(int index) const {
-    Status st;
     unsigned t = 0;
-    return impl_->field(index, t, st) == nullptr;
+    return impl_->field(index, t) == nullptr;
 }
 
 Numeric Statement::Impl::numeric(int index) const {
     const Impl& d = *this;
-    Status st;
     unsigned t = 0;
-    const unsigned char* p = d.field(index, t, st);
+    const unsigned char* p = d.field(index, t);
     Numeric n;
     if (!p) {
         n.exact = true;
@@ -510,7 +518,7 @@ Numeric Statement::Impl::numeric(int index) const {
         bool ok = false;
         const QByteArray raw = t == SQL_TEXT
                                    ? QByteArray(reinterpret_cast<const char*>(p),
-                                                static_cast<qsizetype>(d.outMeta->getLength(&st, i)))
+                                                static_cast<qsizetype>(d.column(index).length))
                                    : QByteArray(reinterpret_cast<const char*>(p + 2), readAt<unsigned short>(p));
         const QByteArray trimmed = raw.trimmed();
         n.value = trimmed.toLongLong(&ok);
@@ -524,7 +532,7 @@ Numeric Statement::Impl::numeric(int index) const {
     }
     default: throw DbError(d.context("sütun sayı değil"), d.columns[i]);
     }
-    if (isIntegerType(t)) n.scale = d.outMeta->getScale(&st, i);
+    if (isIntegerType(t)) n.scale = d.column(index).scale;
     return n;
 }
 
@@ -561,15 +569,12 @@ Money Statement::money(int index) const {
 }
 
 QByteArray Statement::bytes(int index) const {
-    Status st;
     unsigned t = 0;
-    const unsigned char* p = impl_->field(index, t, st);
+    const unsigned char* p = impl_->field(index, t);
     if (!p) return {};
-    const auto i = static_cast<unsigned>(index);
     switch (t) {
     case SQL_TEXT:
-        return QByteArray(reinterpret_cast<const char*>(p),
-                          static_cast<qsizetype>(impl_->outMeta->getLength(&st, i)));
+        return QByteArray(reinterpret_cast<const char*>(p), static_cast<qsizetype>(impl_->column(index).length));
     case SQL_VARYING:
         return QByteArray(reinterpret_cast<const char*>(p + 2), readAt<unsigned short>(p));
     case SQL_BLOB: return impl_->readBlob(p);
@@ -578,17 +583,14 @@ QByteArray Statement::bytes(int index) const {
 }
 
 QString Statement::text(int index) const {
-    Status st;
     unsigned t = 0;
-    const unsigned char* p = impl_->field(index, t, st);
+    const unsigned char* p = impl_->field(index, t);
     if (!p) return {};
-    const auto i = static_cast<unsigned>(index);
     if (isTextType(t) || t == SQL_BLOB) {
-        if (impl_->outMeta->getCharSet(&st, i) == kCharsetOctets && t != SQL_BLOB)
-            return QString::fromLatin1(bytes(index));
+        if (impl_->column(index).charSet == kCharsetOctets && t != SQL_BLOB) return QString::fromLatin1(bytes(index));
         return fromWin1254(bytes(index));
     }
-    if (isIntegerType(t) && impl_->outMeta->getScale(&st, i) == 0) return QString::number(int64(index));
+    if (isIntegerType(t) && impl_->column(index).scale == 0) return QString::number(int64(index));
     switch (t) {
     case SQL_TYPE_DATE: return date(index).toString("dd.MM.yyyy");
     case SQL_TYPE_TIME: return time(index).toString("HH:mm:ss");
@@ -598,9 +600,8 @@ QString Statement::text(int index) const {
 }
 
 QDate Statement::date(int index) const {
-    Status st;
     unsigned t = 0;
-    const unsigned char* p = impl_->field(index, t, st);
+    const unsigned char* p = impl_->field(index, t);
     if (!p) return {};
     if (t == SQL_TYPE_DATE) return decodeDate(readAt<ISC_DATE>(p));
     if (t == SQL_TIMESTAMP) return decodeDate(readAt<ISC_TIMESTAMP>(p).timestamp_date);
@@ -608,9 +609,8 @@ QDate Statement::date(int index) const {
 }
 
 QTime Statement::time(int index) const {
-    Status st;
     unsigned t = 0;
-    const unsigned char* p = impl_->field(index, t, st);
+    const unsigned char* p = impl_->field(index, t);
     if (!p) return {};
     if (t == SQL_TYPE_TIME) return decodeTime(readAt<ISC_TIME>(p));
     if (t == SQL_TIMESTAMP) return decodeTime(readAt<ISC_TIMESTAMP>(p).timestamp_time);
@@ -618,9 +618,8 @@ QTime Statement::time(int index) const {
 }
 
 QDateTime Statement::timestamp(int index) const {
-    Status st;
     unsigned t = 0;
-    const unsigned char* p = impl_->field(index, t, st);
+    const unsigned char* p = impl_->field(index, t);
     if (!p) return {};
     if (t == SQL_TIMESTAMP) {
         const auto stamp = readAt<ISC_TIMESTAMP>(p);

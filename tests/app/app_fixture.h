@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +21,21 @@
 #include "ui/messages.h"
 
 namespace mrx::app::test {
+
+// The demo logs its cashiers in: answers the login dialog as AYILMAZ once
+// it is shown.
+inline void logInAsDemoCashier(QObject* context) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("FRMPSSWD")) return;
+        poll->stop();
+        dialog->findChild<QLineEdit*>("Edit1")->setText("AYILMAZ");
+        dialog->findChild<QLineEdit*>("Edit2")->setText("1234");
+        dialog->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    poll->start(20);
+}
 
 // A widget of a screen by its object name; a missing one fails the test.
 template <typename W>

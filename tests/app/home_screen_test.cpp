@@ -60,22 +60,8 @@ protected:
     ui::RecordingMessages messages;
 };
 
-// The demo logs its cashiers in: answer the login dialog as AYILMAZ.
-void logInAsDemoCashier(QObject* context) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("FRMPSSWD")) return;
-        poll->stop();
-        dialog->findChild<QLineEdit*>("Edit1")->setText("AYILMAZ");
-        dialog->findChild<QLineEdit*>("Edit2")->setText("1234");
-        dialog->findChild<QPushButton*>("BitBtn2")->click();
-    });
-    poll->start(20);
-}
-
 bool HomeScreen::startLoggedIn(TFRMMENU& menu) {
-    logInAsDemoCashier(&menu);
+    test::logInAsDemoCashier(&menu);
     return start(menu);
 }
 

@@ -22,6 +22,7 @@
 #include "desk/frm_tahsil.h"
 #include "desk/frm_thsgir.h"
 #include "support/qt_print.h"
+#include "support/screen_hooks.h"
 
 namespace mrx::desk {
 namespace {
@@ -47,14 +48,6 @@ struct WaterVoucher {
 
 class CollectionScreenTest : public testing::Test {
 protected:
-    CollectionScreenTest() {
-        ui::setMessages(&messages);
-        setProgramClock(&clock);
-    }
-    ~CollectionScreenTest() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
     void SetUp() override {
         session.IBASEAC();
         ASSERT_TRUE(session.connected());
@@ -109,6 +102,7 @@ protected:
     app::Session session{app::test::storeFor(dir, db.folder())};
     ui::RecordingMessages messages;
     WaterVoucher voucher;
+    mrx::test::ScreenHooks hooks{messages, clock};
 };
 
 WaterVoucher CollectionScreenTest::waterVoucher() {

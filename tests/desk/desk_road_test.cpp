@@ -29,6 +29,7 @@
 #include "desk/receipt.h"
 #include "support/test_db.h"
 #include "ui/messages.h"
+#include "support/screen_hooks.h"
 
 namespace mrx::desk {
 namespace {
@@ -56,20 +57,12 @@ void whenShown(QObject* context, std::function<void(W&)> step) {
 
 class DeskRoad : public testing::Test {
 protected:
-    DeskRoad() {
-        ui::setMessages(&messages);
-        setProgramClock(&clock);
-    }
-    ~DeskRoad() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
-
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     test::TempDatabase demo{{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{test::testTempRoot() + "/road-XXXXXX"};
     app::Session session{app::test::storeFor(dir, demo.folder())};
     ui::RecordingMessages messages;
+    test::ScreenHooks hooks{messages, clock};
 };
 
 TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
@@ -79,17 +72,7 @@ TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
     std::vector<CharPage> printed;
     wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { printed = r.sheets; }});
 
-    // The demo logs its cashiers in.
-    auto* login = new QTimer(&menu);
-    QObject::connect(login, &QTimer::timeout, &menu, [login] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("FRMPSSWD")) return;
-        login->stop();
-        dialog->findChild<QLineEdit*>("Edit1")->setText("AYILMAZ");
-        dialog->findChild<QLineEdit*>("Edit2")->setText("1234");
-        dialog->findChild<QPushButton*>("BitBtn2")->click();
-    });
-    login->start(20);
+    app::test::logInAsDemoCashier(&menu);
     QSignalSpy started(&menu, &app::TFRMMENU::started);
     menu.show();
     ASSERT_TRUE(started.wait(20000) && started.first().first().toBool());

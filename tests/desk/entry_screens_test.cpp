@@ -23,6 +23,7 @@
 #include "registry/search_screen.h"
 #include "support/test_db.h"
 #include "ui/messages.h"
+#include "support/screen_hooks.h"
 
 namespace mrx::desk {
 namespace {
@@ -44,15 +45,6 @@ std::int64_t scalar(data::Database& db, const std::string& sql) {
 
 class EntryScreens : public testing::Test {
 protected:
-    EntryScreens() {
-        ui::setMessages(&messages);
-        setProgramClock(&clock);
-    }
-    ~EntryScreens() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
-
     static void SetUpTestSuite() { demo_ = std::make_unique<test::TempDatabase>(test::TempDatabase::Options{.demo = true}); }
     static void TearDownTestSuite() { demo_.reset(); }
 
@@ -85,6 +77,7 @@ protected:
     app::Session session{app::test::storeFor(dir, demo_->folder())};
     std::optional<HandOver> handedOver;
     int handedTag = -1;
+    test::ScreenHooks hooks{messages, clock};
 
 private:
     static std::unique_ptr<test::TempDatabase> demo_;

@@ -26,6 +26,7 @@
 #include "support/test_db.h"
 #include "ui/date_edit.h"
 #include "ui/messages.h"
+#include "support/screen_hooks.h"
 
 namespace mrx::desk {
 namespace {
@@ -34,14 +35,6 @@ using app::test::find;
 
 class HostileInput : public testing::Test {
 protected:
-    HostileInput() {
-        ui::setMessages(&messages);
-        setProgramClock(&clock);
-    }
-    ~HostileInput() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
     void SetUp() override {
         session.IBASEAC();
         ASSERT_TRUE(session.connected());
@@ -61,6 +54,7 @@ protected:
     ui::RecordingMessages messages;
     QTemporaryDir dir{test::testTempRoot() + "/hostile-XXXXXX"};
     app::Session session{app::test::storeFor(dir, demo.folder())};
+    test::ScreenHooks hooks{messages, clock};
 };
 
 TEST_F(HostileInput, EntryScreensAndSearchRefuseOrFindNothing) {

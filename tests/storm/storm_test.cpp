@@ -27,6 +27,21 @@ void report(const char* what, const StormOutcome& o, const tools::StormReport& r
     for (const auto& [message, count] : o.refusals) std::printf("  refused %dx: %s\n", count, qPrintable(message));
 }
 
+// After desks were killed: the next desk's clean-up of stale work rows, then
+// the check in mode "V", reported.
+tools::StormReport checkAfterKills(Storm& storm, const StormOutcome& outcome, const StormSize& size,
+                                   const char* what) {
+    {
+        data::Transaction tr(storm.db());
+        (void)desk::removeStaleWork(tr);
+        tr.commit();
+    }
+    data::Transaction tr(storm.db(), {.readOnly = true});
+    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
+    report(what, outcome, r, size);
+    return r;
+}
+
 class StormTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(StormTest, DesksSideBySideKeepEveryPromise) {
@@ -57,14 +72,7 @@ TEST(StormKills, KilledDesksLeaveNothingHalfWritten) {
     Storm storm;
     storm.prepare(size, QStringLiteral("V"));
     const StormOutcome outcome = storm.run(size, 7u);
-    {
-        data::Transaction tr(storm.db());
-        (void)desk::removeStaleWork(tr);
-        tr.commit();
-    }
-    data::Transaction tr(storm.db(), {.readOnly = true});
-    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
-    report("kills", outcome, r, size);
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, "kills");
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_GT(outcome.killed, 0);
     EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
@@ -86,14 +94,7 @@ TEST(StormServerKills, TheServerDiesAndComesBack) {
     Storm storm;
     storm.prepare(size, QStringLiteral("V"));
     const StormOutcome outcome = storm.run(size, 11u);
-    {
-        data::Transaction tr(storm.db());
-        (void)desk::removeStaleWork(tr);
-        tr.commit();
-    }
-    data::Transaction tr(storm.db(), {.readOnly = true});
-    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
-    report("server kills", outcome, r, size);
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, "server kills");
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_EQ(outcome.serverKilled, 3);
     EXPECT_GT(outcome.refused, 0) << "no desk was at work when the server died";

@@ -75,11 +75,16 @@ int pickLines(data::Transaction& tr, desk::CollectionWork& work, int lines) {
 
 }  // namespace
 
+std::unique_ptr<desk::CollectionWork> openScreen(app::Session& session, int heavy) {
+    auto work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
+    if (!work->load().error.isEmpty()) throw std::runtime_error("load: " + work->load().error.toStdString());
+    return work;
+}
+
 void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen) {
     closeScreen(session, screen);
-    screen.work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
+    screen.work = openScreen(session, heavy);
     desk::CollectionWork& work = *screen.work;
-    if (!work.load().error.isEmpty()) throw std::runtime_error("load: " + work.load().error.toStdString());
     const int picked = pickLines(session.IBTransaction1(), work, lines);
     // A small database runs out of debts: a counter fee keeps the action whole.
     if (picked == 0) (void)work.picker().addFreeLine(QStringLiteral("56"), Money::fromLira(25));
@@ -147,9 +152,7 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
     auto rawTr = std::make_shared<std::optional<data::Transaction>>();
     actions.push_back(
         {QStringLiteral("Debt load of the heavy record into the work rows, with surcharges"),
-         [&session, heavy, loaded] {
-             loaded->work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
-         },
+         [&session, heavy, loaded] { loaded->work = openScreen(session, heavy); },
          [&raw, heavy, rawTr] {
              rawTr->emplace(raw);
              readAll(**rawTr,

@@ -37,6 +37,9 @@ struct PickedScreen {
     std::unique_ptr<desk::CollectionWork> work;
     desk::RecordingInput input;
 };
+// The collection screen opened on record `heavy`, its debts loaded; a load
+// that stopped is an error.
+[[nodiscard]] std::unique_ptr<desk::CollectionWork> openScreen(app::Session& session, int heavy);
 // Closes the screen left by an earlier pick first.
 void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen);
 // F7 on the screen: the recording (committed).

@@ -2,8 +2,8 @@
 
 #include "app/session.h"
 #include "bench_actions.h"
-#include "common/clock.h"
 #include "data/database.h"
+#include "support/rows_text.h"
 
 namespace mrx::bench {
 
@@ -23,11 +23,7 @@ void dumpRows(data::Transaction& tr, const std::string& table, const std::string
     }
     data::Statement rows(tr, "SELECT " + select + " FROM " + table + " WHERE " + where + " ORDER BY " + order);
     rows.bind("NO", no).execute();
-    while (rows.next()) {
-        QString line = QString::fromStdString(table);
-        for (int c = 0; c < rows.columnCount(); ++c) line += '|' + (rows.isNull(c) ? QStringLiteral("<null>") : rows.text(c));
-        out << line;
-    }
+    for (const QString& row : test::rowsAsText(rows)) out << QString::fromStdString(table) + '|' + row;
 }
 
 // What a recording wrote: its TAHSIL rows and the accrual lines it stamped.
@@ -42,11 +38,8 @@ void dumpRecording(app::Session& session, int thsfisno, QStringList& out) {
 QStringList deskWrites(app::Session& session, int heavy) {
     QStringList out;
     {
-        const desk::CollectionWork work(session, {.THSTEKSICNO = heavy, .THSMUKNO = 0, .TEKMUK = false,
-                                                  .THSADRES = {}, .THSFISNO = 0, .THSTARIH = programClock().today()},
-                                        DateTime::of(programClock().now()));
-        if (!work.load().error.isEmpty()) throw std::runtime_error("load: " + work.load().error.toStdString());
-        dumpRows(session.IBTransaction1(), "GECTHK", "USRNO=:NO", work.GECNO(), "KAYNO,HARNO", out);
+        const std::unique_ptr<desk::CollectionWork> work = openScreen(session, heavy);
+        dumpRows(session.IBTransaction1(), "GECTHK", "USRNO=:NO", work->GECNO(), "KAYNO,HARNO", out);
         session.IBTransaction1().rollbackRetaining();
     }
     for (const bool partial : {false, true}) {

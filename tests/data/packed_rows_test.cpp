@@ -14,7 +14,7 @@
 
 #include "data/block_writes.h"
 #include "data/database.h"
-#include "support/data_checks.h"
+#include "support/rows_text.h"
 #include "support/hostile.h"
 #include "support/test_db.h"
 

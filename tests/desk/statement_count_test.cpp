@@ -10,7 +10,7 @@
 
 #include "data/block_writes.h"
 #include "desk/recording_fixture.h"
-#include "support/data_checks.h"
+#include "support/rows_text.h"
 
 namespace mrx::desk::test {
 namespace {

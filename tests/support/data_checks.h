@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -15,6 +12,7 @@
 
 #include "data/database.h"
 #include "data/generators.h"
+#include "support/rows_text.h"
 
 namespace mrx::test {
 
@@ -23,18 +21,6 @@ inline std::int64_t scalar(data::Transaction& tr, const std::string& sql) {
     data::Statement st(tr, sql);
     st.one();
     return st.int64(0);
-}
-
-// Every row `st` reads, its columns as text joined by "|" (NULL as <null>);
-// the columns are best cast to text in the query.
-inline QStringList rowsAsText(data::Statement& st) {
-    QStringList rows;
-    while (st.next()) {
-        QString row;
-        for (int c = 0; c < st.columnCount(); ++c) row += (st.isNull(c) ? QStringLiteral("<null>") : st.text(c)) + '|';
-        rows << row;
-    }
-    return rows;
 }
 
 // A query counting the rows that break a rule of the data.

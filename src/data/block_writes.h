@@ -14,7 +14,9 @@
 //   for (...) stamps.bind("GC", fee).bind("HN", line).execute();   // gathered
 //   const std::int64_t changed = stamps.flush();                    // one statement
 //
-// PackedInsert is the same for an INSERT of the named columns.
+// PackedInsert is the same for an INSERT of the named columns. Unpacking
+// costs the engine more per row than the parameter blocks of BulkInsert
+// (bulk_insert.h), which send one statement per block of rows instead.
 //
 // With rowByRowWrites() set both run the plain statement once per row
 // instead: the straightforward way the benchmark compares them with.

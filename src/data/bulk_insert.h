@@ -9,7 +9,10 @@
 //   rows.flush();                    // the last, partly filled block
 //
 // Every row binds every column (a column left out is refused, never taken
-// over from the row before). Rows gathered but not yet sent belong to no
+// over from the row before). The engine inserts parameters directly, so
+// this is the faster way for millions of rows (the generator's); where the
+// number of statements must not grow with the rows (a desk action), rows
+// go packed instead (block_writes.h). Rows gathered but not yet sent belong to no
 // transaction until the block runs, so the caller may commit between rows.
 
 #include <cstdint>

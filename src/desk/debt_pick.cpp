@@ -198,9 +198,11 @@ void DebtPicker::resetSurcharges() {
 
 Totals DebtPicker::offeredTotals() { return THKTOPLAM(tr_, gecno_, {}); }
 
-Totals DebtPicker::pickedTotals() {
-    data::Statement st(tr_, "SELECT TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:G");
-    st.bind("G", gecno_);
+Totals DebtPicker::pickedTotals() { return desk::pickedTotals(tr_, gecno_); }
+
+Totals pickedTotals(data::Transaction& tr, int gecno) {
+    data::Statement st(tr, "SELECT TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:G");
+    st.bind("G", gecno);
     return addUp(st);
 }
 

@@ -45,6 +45,8 @@ struct Totals {
 
 // The sums of the TUTAR, KDV and GEC columns of a query's rows.
 [[nodiscard]] Totals addUp(data::Statement& rows);
+// The picked rows' sums under work number `gecno`.
+[[nodiscard]] Totals pickedTotals(data::Transaction& tr, int gecno);
 
 class DebtPicker {
 public:

@@ -43,12 +43,6 @@ const QString kPaymentLetters = QStringLiteral("NKBMTPDW");
 constexpr int kDescriptionWidth = 50;
 constexpr const char* kSavepoint = "KAYITISLEMI";
 
-Totals pickedTotals(data::Transaction& tr, int gecno) {
-    data::Statement st(tr, "SELECT TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:USR");
-    st.bind("USR", gecno);
-    return addUp(st);
-}
-
 // Something must be picked, at least the amount to collect.
 void refuseUnlessPicked(const Totals& picked, const RecordingInput& in) {
     const Money total = picked.TOPLAM();

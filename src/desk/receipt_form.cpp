@@ -122,10 +122,12 @@ void appendWhenSet(QString& text, const char* label, const QString& value) {
 
 std::map<int, WaterAddress> readAddresses(const Context& c) {
     data::Statement st(c.tr,
-                       "SELECT A.ABONENO,M.MAHALLE,D.CADDE,A.KAPI,A.DNO,A.BNO,A.DAIRE,A.APT,A.KAT,A.ILGILI FROM ABONE A"
+                       // From the picked subscribers to their subscriptions: an IN subquery
+                       // here had the engine read every subscription of the municipality.
+                       "SELECT A.ABONENO,M.MAHALLE,D.CADDE,A.KAPI,A.DNO,A.BNO,A.DAIRE,A.APT,A.KAT,A.ILGILI"
+                       " FROM (SELECT DISTINCT MUKNO FROM GECTHS WHERE USRNO=:USR) G JOIN ABONE A ON A.ABONENO=G.MUKNO"
                        " LEFT JOIN MAHALLE M ON (M.TUR='1' AND A.MKOD=M.MKOD)"
-                       " LEFT JOIN CADDE D ON (D.TUR='1' AND D.CKOD=A.CKOD AND D.MKOD=A.MKOD)"
-                       " WHERE A.ABONENO IN (SELECT MUKNO FROM GECTHS WHERE USRNO=:USR)");
+                       " LEFT JOIN CADDE D ON (D.TUR='1' AND D.CKOD=A.CKOD AND D.MKOD=A.MKOD)");
     st.bind("USR", c.in.GECNO);
     std::map<int, WaterAddress> addresses;
     while (st.next()) {

@@ -35,6 +35,9 @@ RecordingInput recordingInput(TFRMTAHSIL& s, bool print) {
     in.THSTUTAR = s.THSTUTAR();
     in.now = DateTime::of(programClock().now());
     in.confirm = [&s](const QString& question) { return ui::messages().ask(&s, question); };
+    // Only the form-defined layout prints the debt left.
+    in.readRemainingDebt = print && s.session().definitions.BFORM == QLatin1String("F");
+    in.variant = s.config().variant;
     return in;
 }
 
@@ -55,7 +58,7 @@ ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
     in.STSICNO = s.STSICNOText();
     in.STADR = s.STADRText();
     in.THSMUKNO = s.handOver().THSMUKNO;
-    in.offeredTotal = s.offeredDebt();
+    in.remainingDebt = r.remainingDebt;
     in.CBGRP = s.groupPrint();
     return in;
 }

@@ -31,6 +31,7 @@ PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTi
     s.AY = session.run.AY;
     s.vat = vatSettings(session.definitions);
     s.registryGuard = !variant;
+    s.plansBearSurcharge = !variant;
     return s;
 }
 

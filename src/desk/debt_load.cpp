@@ -83,14 +83,16 @@ private:
     OfferedRowWriter writer_;
 };
 
-// One row per whole voucher: the sum of its open lines with their surcharges
-// added up unrounded; due date, year and period of its last line.
+// One row per whole voucher: the sum of every open line of it, credits and
+// corrections included, with their surcharges added up unrounded (a credit
+// bears none); due date, year and period of its last debt line. A voucher whose
+// open lines come to nothing or less is no debt.
 void Loader::wholeVouchers() {
     data::Statement lines(
         tr_, "SELECT T.THKFISNO,T.TUR,T.MUKNO,T.TARIH,T.ACIK,TH.VTAR,TH.YHKOD,TH.YIL,TH.DONEM,TH.TUTAR,TH.KDV,"
              "TH.EICRNO FROM TAHAK T JOIN THKTHS TH ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR<>'A' AND T.TEKSICNO=:TSN" +
-                 subscriberFilter(rq_) + kOpenLine + " AND TH.TUTAR+TH.KDV>0" + joinPlan(rq_) +
+                 subscriberFilter(rq_) + kOpenLine + joinPlan(rq_) +
                  " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
     bindRecord(lines, rq_);
     const MeterReadings meter = meterReadings();
@@ -119,6 +121,7 @@ void Loader::wholeVouchers() {
         const Money amount = lines.money("TUTAR") + lines.money("KDV");
         row.TUTAR += amount;
         row.GEC += surcharge(tur, lines.text("YHKOD"), amount, lines.date("VTAR"), row.TARIH);
+        if (amount <= Money()) continue;  // a credit has no due date to show
         row.VTAR = lines.date("VTAR");
         row.YIL = lines.text("YIL");
         row.DONEM = lines.integer("DONEM");
@@ -147,6 +150,7 @@ Loader::MeterReadings Loader::meterReadings() const {
 }
 
 void Loader::writeWhole(OfferedRow& row, bool enforcement, const MeterReadings& meter) {
+    if (row.TUTAR <= Money()) return;
     row.YED = enforcement ? QStringLiteral("İcr") : QString();
     if (row.TUR == "1") {
         if (const auto it = meter.find({row.THKFISNO, row.MUKNO}); it != meter.end())

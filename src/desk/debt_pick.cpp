@@ -59,6 +59,7 @@ DebtPicker::DebtPicker(data::Transaction& tr, int gecno, PickSettings settings, 
     : tr_(tr),
       gecno_(gecno),
       s_(std::move(settings)),
+      loadDate_(s_.ETAR),
       insert_(tr,
               "INSERT INTO GECTHS(USRNO,KAYNO,HARNO,THKFISNO,THKTAR,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,TUR,MUKNO,"
               "TAKNO,GECSTR,YFISNO,TAKFISNO) VALUES (:USR,:KAYNO,:HARNO,:THKFISNO,:THKTAR,:VTAR,:YIL,:DONEM,:YHKOD,"
@@ -113,15 +114,15 @@ Verdict DebtPicker::pickAll(const std::vector<int>& kaynos) {
     return {true, {}};
 }
 
-// Only the voucher's open lines: unpaid, not under enforcement, above 0, so
-// that the picked rows add up to the row offered.
+// Every open line of the voucher (unpaid, not under enforcement), its credit
+// lines too, so that the picked rows add up to the row offered.
 void DebtPicker::pickWholeVoucher(const Offered& row) {
     data::Statement lines(tr_,
                           std::string("SELECT TH.HARNO,TH.VTAR,TH.YIL,TH.DONEM,TH.YHKOD,TH.TUTAR,TH.KDV FROM THKTHS TH"
                                       " WHERE TH.TEKSICNO=:TSN AND TH.THKFISNO=:TFN") +
                               (s_.TEKMUK ? " AND TH.MUKNO=:MN" : "") +
                               " AND TH.THSFISNO=0 AND (TH.ICRANO=0 OR TH.ICRANO IS NULL)"
-                              " AND TH.TUTAR+TH.KDV>0 ORDER BY TH.HARNO");
+                              " ORDER BY TH.HARNO");
     lines.bind("TSN", s_.TEKSICNO).bind("TFN", row.THKFISNO);
     if (s_.TEKMUK) lines.bind("MN", s_.MUKNO);
     while (lines.next()) {
@@ -143,12 +144,26 @@ void DebtPicker::pickRow(const Offered& row) {
     Line l{row.KAYNO, row.HARNO, row.THKFISNO, row.MUKNO, row.TAKNO, row.YFISNO, row.TAKFISNO, row.TARIH,
            row.VTAR, row.YIL, row.YHKOD, row.TUR, QString(), row.DONEM, row.TUTAR, row.KDV, Money()};
     if (s_.GBHES) {
-        l.GEC = row.GEC;
-        discount_ +=
-            lineSurcharge(rules_, row.TUR, row.YHKOD, row.TUTAR + row.KDV, row.VTAR, row.TARIH, s_.ETAR, s_.now)
-                .discount;
+        const Surcharge s = rowSurcharge(row);
+        l.GEC = s.fee;
+        discount_ += s.discount;
     }
     insert(l);
+}
+
+// The surcharge of an offered row paid on the voucher's date. On the day of
+// the load it is the one offered (an instalment's is the sum of its lines');
+// on another day the row's own, on its amount.
+Surcharge DebtPicker::rowSurcharge(const Offered& row) const {
+    const Surcharge own =
+        lineSurcharge(rules_, row.TUR, row.YHKOD, row.TUTAR + row.KDV, row.VTAR, row.TARIH, s_.ETAR, s_.now);
+    if (s_.ETAR == loadDate_) return {row.GEC, own.discount};
+    if (!s_.plansBearSurcharge && row.TAKFISNO > 0) return {};
+    return own;
+}
+
+void DebtPicker::setPayDate(const QDate& etar) {
+    if (etar.isValid()) s_.ETAR = etar;
 }
 
 bool DebtPicker::unpick(int kayno, int harno) {

@@ -30,6 +30,9 @@ struct PickSettings {
     // Rows loaded for another registry record are refused (the older
     // collection screen has no such check).
     bool registryGuard = true;
+    // Instalments of plans bear a surcharge (the older screen charges only
+    // those of restructured debts).
+    bool plansBearSurcharge = true;
 };
 
 // The answer to a request; `message` is what the screen shows (empty: nothing).
@@ -66,6 +69,10 @@ public:
     // A new amount typed on a picked row: free lines only, VAT recomputed.
     Verdict changeAmount(int kayno, int harno, Money tutar);
 
+    // The voucher's date (ETAR): rows picked from now on bear the
+    // surcharge of a payment on that day.
+    void setPayDate(const QDate& etar);
+
     // "Gecikme Sıfırla" (after the cashier confirmed).
     void resetSurcharges();
 
@@ -83,6 +90,7 @@ private:
     [[nodiscard]] bool readOffered(int kayno, Offered& row);
     void pickWholeVoucher(const Offered& row);
     void pickRow(const Offered& row);
+    [[nodiscard]] Surcharge rowSurcharge(const Offered& row) const;
     [[nodiscard]] int nextKayno();
 
     struct Line;
@@ -91,6 +99,7 @@ private:
     data::Transaction& tr_;
     int gecno_;
     PickSettings s_;
+    QDate loadDate_;  // the day the offered rows' surcharges were computed for
     data::Statement insert_;
     const SurchargeRules& rules_;
     Money discount_;

@@ -105,7 +105,7 @@ void TFRMTAHSIL::prepare(const HandOver& handOver, int tag) {
     }
     EDACK->clear();
     EACIK->setMaxLength(config_.descriptionWidth);
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, BitBtn5}) w->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, BitBtn5, SpeedButton1}) w->setEnabled(true);
     SpeedButton1->setVisible(session_.definitions.GBHES != QLatin1String("E"));
     const bool opened = guarded([this] { openWork(); });
     loading_ = false;
@@ -187,7 +187,8 @@ bool TFRMTAHSIL::changeVoucher() {
                 v.SERI, v.ACIK, v.DUZ});
     for (const QString& error : change.errors) ui::messages().show(this, loadErrorText(error, config_.variant));
     THSTOPLAM();
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, BitBtn5}) w->setEnabled(false);
+    // Only the voucher's fields change: nothing that moves an amount.
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, BitBtn5, SpeedButton1}) w->setEnabled(false);
     return true;
 }
 

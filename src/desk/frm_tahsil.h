@@ -116,7 +116,6 @@ public:
     [[nodiscard]] QString STBILGIText() const;
     [[nodiscard]] QString STSICNOText() const;
     [[nodiscard]] QString STADRText() const;
-    [[nodiscard]] Money offeredDebt() const { return offeredDebt_; }
     // "Matbu Yazdır": F7 prints on the form; "Yazıcı Seçimi": asks the printer first.
     [[nodiscard]] bool printOnForm() const;
     [[nodiscard]] bool choosePrinter() const;
@@ -208,7 +207,6 @@ private:
     CollectionHandover values_;
     Totals picked_;
     Money deposit_;
-    Money offeredDebt_;
     int voucherMakno_ = 0;
     bool loading_ = false;  // no refresh of lists or totals while the opening runs
     std::function<void(TFRMTAHSIL&, bool)> recorder_;

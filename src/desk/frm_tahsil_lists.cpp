@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -96,7 +97,6 @@ void TFRMTAHSIL::THKAC(int current) {
 
 void TFRMTAHSIL::THKTOPLAM() {
     const Totals t = desk::THKTOPLAM(session_.IBTransaction1(), work_->GECNO(), filter());
-    offeredDebt_ = t.TOPLAM();
     STTHK->setText(formatMoney(t.TOPLAM()));
     STGECTOP->setText(formatMoney(t.GEC));
     STANA->setText(formatMoney(t.TOPLAM() - t.GEC));
@@ -149,6 +149,7 @@ void TFRMTAHSIL::DBGrid2DblClick() {
     const int row = offeredRow();
     if (!work_ || row < 0 || !DBGrid2->isEnabled()) return;
     guarded([&] {
+        work_->picker().setPayDate(ETAR->date());
         const Verdict verdict = work_->picker().pick(offered_[static_cast<std::size_t>(row)].KAYNO);
         showVerdict(verdict);
         if (verdict.done) picksMoved(row);
@@ -160,6 +161,7 @@ void TFRMTAHSIL::mnTahsilEt1Click() {
     std::vector<int> kaynos;
     for (const OfferedListRow& r : offered_) kaynos.push_back(r.KAYNO);
     guarded([&] {
+        work_->picker().setPayDate(ETAR->date());
         showVerdict(work_->picker().pickAll(kaynos));
         picksMoved(0);
     });
@@ -278,7 +280,7 @@ void TFRMTAHSIL::amountTyped(QTableWidgetItem* item) {
 }
 
 void TFRMTAHSIL::SpeedButton1Click() {
-    if (!work_) return;
+    if (!pickedRowsOpen() || !SpeedButton1->isEnabled()) return;
     const QDate payDate = ETAR->date().isValid() ? ETAR->date() : programClock().today();
     guarded([&] {
         computeSurcharges(session_.IBTransaction1(), work_->GECNO(), work_->rules(), payDate,
@@ -320,7 +322,7 @@ void TFRMTAHSIL::KdvHesapla1Click() {
 // ------------------------------------------------ amount to collect, deposit
 
 void TFRMTAHSIL::TUTARGIRClick() {
-    if (work_ && thsgir_->showFor(values_) == 1) showAmountToCollect();
+    if (pickedRowsOpen() && thsgir_->showFor(values_) == 1) showAmountToCollect();
 }
 
 void TFRMTAHSIL::showAmountToCollect() {

@@ -41,7 +41,7 @@ struct ReceiptInput {
     QString STADR;          // address
     int THSMUKNO = 0;       // the chosen subscriber; 0 when none was chosen
 
-    Money offeredTotal;     // " Borç Toplamı": debts still open on the screen
+    Money remainingDebt;    // "Kalan Borcunuz:": the debt still open after this collection
     GroupPrintBox CBGRP;    // "Grup Yazdır.": shown, ticked
 };
 

@@ -383,8 +383,8 @@ void BASYAZ(CharPage& page, const Form& f, int pageNo, int offset, const Sheet& 
 void SONYAZ(CharPage& page, const Form& f, int offset, const Sheet& sheet, bool severalSheets) {
     const ReceiptInput& in = f.c.in;
     Form::put(page, f.cell("YET"), offset, in.EDUZ);
-    if (in.offeredTotal > Money()) {
-        Form::put(page, f.cell("BORC"), offset, "Kalan Borcunuz:" + grouped(in.offeredTotal) + " TL.");
+    if (in.remainingDebt > Money()) {
+        Form::put(page, f.cell("BORC"), offset, "Kalan Borcunuz:" + grouped(in.remainingDebt) + " TL.");
     }
     const Cell total = f.cell("TOPTUT");
     if (total.set()) {

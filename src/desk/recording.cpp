@@ -2,11 +2,14 @@
 
 #include <stdexcept>
 
+#include "app/accounts.h"
 #include "app/rights_rules.h"
 #include "data/block_writes.h"
 #include "data/generators.h"
 #include "desk/collection_work.h"
+#include "desk/debt_load.h"
 #include "desk/recording_steps.h"
+#include "desk/work_area.h"
 
 namespace mrx::desk {
 
@@ -30,6 +33,8 @@ const QString CollectionRecording::kAmountLeftOver = QStringLiteral(
     "DİKKAT! Tahsil edilecek tutarın tamamı seçilen borçlara dağıtılamadı. Kayıt yapılamadı.");
 const QString CollectionRecording::kVoucherNotChangeable = QStringLiteral(
     "DİKKAT! Tahsilat Fişi muhasebeye aktarılmış veya iptal edilmiş. Değişiklik kaydedilemedi.");
+const QString CollectionRecording::kAmountsFixedOnChange =
+    QStringLiteral("DİKKAT! Tahsilat Fişi Değiştirilirken Tutarlar Değiştirilemez..");
 const QString CollectionRecording::kFailure =
     QStringLiteral("Bilinmeyen Hata Oluştuğundan. Kayıt İşlemi Yapılamadı.");
 
@@ -84,8 +89,10 @@ QString errorText(const std::exception& e) {
 
 // The header fields of a recorded voucher changed, its lines given the new
 // receipt and document numbers. A voucher handed to accounting or cancelled
-// since it was opened is left alone.
+// since it was opened is left alone. Its amounts are those of its stamped
+// lines, whatever became of the picked rows on the screen.
 void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
+    if (v.in.THSTUTAR > Money()) throw Refusal{CollectionRecording::kAmountsFixedOnChange, RecordingFocus::None};
     v.stamp.MAKNO = recording::typedNumber(v.in.EMAKNO);
     v.stamp.BELGENO = recording::typedNumber(v.in.EBELNO);
     recording::checkChangedReceiptNumber(v, rules, v.stamp.MAKNO);
@@ -102,16 +109,18 @@ void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
     update.bind("TAR", v.in.ETAR).bind("OTUR", v.ODTUR).bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK);
     update.bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
     update.bind("TSCN", v.TEKSICNO()).bind("TKF", v.stamp.THSFISNO).bind("IPT", QStringLiteral("İ"));
-    for (const recording::PickedGroup& g : v.picked.groups) {
+    const std::vector<recording::PickedGroup> groups = recording::stampedGroups(v);
+    for (const recording::PickedGroup& g : groups) {
         update.bind("TR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
     }
     // Every row of the voucher must still be open to change.
-    if (update.flush() != static_cast<std::int64_t>(v.picked.groups.size())) {
+    if (update.flush() != static_cast<std::int64_t>(groups.size())) {
         throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
     }
     data::Statement lines(v.tr, "UPDATE THKTHS SET MAKNO=:MKN,BELGENO=:BLG WHERE TEKSICNO=:TSN AND THSFISNO=:TFN");
     lines.bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO).bind("TSN", v.TEKSICNO());
     lines.bind("TFN", v.stamp.THSFISNO).execute();
+    recording::reloadPicked(v);
 }
 
 // A new collection: its numbers, then its rows.
@@ -127,6 +136,30 @@ recording::ReceiptNumber recordNew(Voucher& v, const recording::NumberRules& rul
         recording::payInFull(v, surcharges);
     }
     return receipt;
+}
+
+// The debt the record (in single-subscriber mode the subscriber) still owes
+// once this collection's lines are stamped: what the offered list would show
+// if the screen were opened again on the collection's date.
+Money remainingDebt(Voucher& v, const app::Session& session) {
+    LoadRequest rq;
+    rq.TEKSICNO = v.TEKSICNO();
+    rq.MUKNO = v.in.handOver.THSMUKNO;
+    rq.TEKMUK = v.in.handOver.TEKMUK;
+    rq.ETAR = v.in.ETAR;
+    rq.now = v.in.now;
+    rq.THKTHSPK = session.run.THKTHSPK;
+    rq.TAHAKPK = session.run.TAHAKPK;
+    rq.variant = v.in.variant;
+    const SurchargeRules rules = app::loadSurchargeRules(v.tr, surchargeSettings(session.definitions));
+    WorkArea scratch(v.tr);
+    const LoadOutcome load = THKDOLDUR(v.tr, scratch.GECNO(), rq, rules);
+    if (!load.error.isEmpty()) throw std::runtime_error(load.error.toStdString());
+    data::Statement sum(v.tr, "SELECT COALESCE(SUM(TUTAR+KDV+GEC),0) FROM GECTHK WHERE USRNO=:G");
+    sum.bind("G", scratch.GECNO()).one();
+    const Money debt = sum.money(0);
+    scratch.close();
+    return debt;
 }
 
 app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r, const QString& makText) {
@@ -149,8 +182,6 @@ app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r, c
 QString paymentTypeLetter(int cotur) {
     return cotur >= 0 && cotur < kPaymentLetters.size() ? kPaymentLetters.mid(cotur, 1) : QString();
 }
-
-bool drawsReceiptNumber(int cotur) { return cotur >= 0 && cotur <= 2; }
 
 CollectionRecording::CollectionRecording(app::Session& session) : session_(session) {}
 
@@ -186,8 +217,9 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
         } else {
             receipt = recordNew(v, rules, surchargeSettings(d));
         }
-        // A partial payment reloaded the picked rows with what was paid.
-        result.paid = in.Tag != 1 && in.THSTUTAR > Money() ? pickedTotals(tr, in.GECNO) : v.picked.totals;
+        // A partial payment and a change reloaded the picked rows with what was paid.
+        result.paid = in.Tag == 1 || in.THSTUTAR > Money() ? pickedTotals(tr, in.GECNO) : v.picked.totals;
+        if (in.readRemainingDebt) result.remainingDebt = remainingDebt(v, session_);
         v.step = QStringLiteral("5");
         tr.commitRetaining();
         result.done = true;

@@ -29,8 +29,6 @@ namespace mrx::desk {
 // 0 "Nakit", 1 "Kredi Kartı", 2 "Banka", 3 "Mahsup", 4 "Tahsildar",
 // 5 "Posta", 6 "Diğer", 7 "W (Int)".
 [[nodiscard]] QString paymentTypeLetter(int cotur);
-// Cash, card and bank payments carry receipt numbers; the others document numbers.
-[[nodiscard]] bool drawsReceiptNumber(int cotur);
 
 struct RecordingInput {
     int GECNO = 0;         // the work number of the open collection screen
@@ -51,6 +49,11 @@ struct RecordingInput {
 
     Money THSTUTAR;  // the amount to collect; 0: everything picked
     DateTime now;    // the moment of payment (surcharges of instalment lines)
+
+    // The receipt prints the debt left after this collection: it is read
+    // once the lines are stamped. `variant`: as the older screen loads it.
+    bool readRemainingDebt = false;
+    bool variant = false;
 
     // MAKDUR "H": asked when the receipt number was used this work year
     // already; true goes on. Without an answer the recording stops.
@@ -78,6 +81,9 @@ struct RecordingResult {
     int BELGENO = 0;   // document number (EBELNO)
     QString EACIK;     // the description as recorded
     Totals paid;       // amount, VAT and surcharge of the voucher
+    // The record's (in single-subscriber mode the subscriber's) open debt
+    // after this collection, surcharges to its date; read when asked.
+    Money remainingDebt;
 };
 
 class CollectionRecording {
@@ -101,6 +107,7 @@ public:
     static const QString kEndsInsideInstalment;
     static const QString kAmountLeftOver;
     static const QString kVoucherNotChangeable;
+    static const QString kAmountsFixedOnChange;
     static const QString kFailure;
 
 private:

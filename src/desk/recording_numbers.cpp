@@ -136,7 +136,9 @@ ReceiptNumber receiptNumber(Voucher& v, const NumberRules& rules) {
     bool deskLocked = false;
     if (!v.in.EMAKNO.trimmed().isEmpty()) {
         r.MAKNO = typedNumber(v.in.EMAKNO);
-    } else if (v.in.allocate && drawsReceiptNumber(v.in.COTUR)) {
+    } else if (v.in.allocate) {
+        // A printed receipt takes a sheet of the desk's numbered stationery,
+        // whatever the payment type.
         r.drawn = true;
         deskLocked = rules.MAKNODUR != "G";
         r.MAKNO = deskLocked ? nextDeskNumber(v) : static_cast<int>(data::nextId(v.tr, data::Generator::MAKNO));

@@ -70,8 +70,8 @@ struct ReceiptNumber {
     bool drawn = false;  // drawn from the desk's counter or the generator
 };
 
-// The receipt number of a new collection: typed, drawn (F7, cash, card and
-// bank payments) or 0; cash and card numbers checked against the work year
+// The receipt number of a new collection: typed, drawn (F7, whatever the
+// payment type) or 0; cash and card numbers checked against the work year
 // at the desk, with the desk's row locked.
 [[nodiscard]] ReceiptNumber receiptNumber(Voucher& v, const NumberRules& rules);
 // The document number of a new collection: typed, or drawn from the
@@ -84,5 +84,12 @@ void checkChangedReceiptNumber(Voucher& v, const NumberRules& rules, int makno);
 // picked rows; both stamp the lines and write the TAHSIL rows.
 void payInFull(Voucher& v, const SurchargeSettings& surcharges);
 void payInPart(Voucher& v, const SurchargeSettings& surcharges);
+
+// The lines stamped with the voucher, summed by revenue type and subscriber:
+// what its TAHSIL rows must hold.
+[[nodiscard]] std::vector<PickedGroup> stampedGroups(Voucher& v);
+// The picked rows become the voucher's lines as recorded, so that the
+// receipt prints what was paid.
+void reloadPicked(Voucher& v);
 
 }  // namespace mrx::desk::recording

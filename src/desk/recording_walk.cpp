@@ -267,7 +267,9 @@ Money stampedTotal(Voucher& v) {
     return st.money("TOPLAM");
 }
 
-// The picked rows become what was recorded, so that the receipt prints it.
+
+}  // namespace
+
 void reloadPicked(Voucher& v) {
     data::Statement empty(v.tr, "DELETE FROM GECTHS WHERE USRNO=:USR");
     empty.bind("USR", v.in.GECNO).execute();
@@ -275,7 +277,15 @@ void reloadPicked(Voucher& v) {
     if (!load.errors.isEmpty()) throw std::runtime_error(load.errors.join('\n').toStdString());
 }
 
-}  // namespace
+std::vector<PickedGroup> stampedGroups(Voucher& v) {
+    data::Statement lines(v.tr,
+                          "SELECT TUR,MUKNO,SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM THKTHS"
+                          " WHERE THSFISNO=:THS AND TEKSICNO=:TEK GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
+    lines.bind("THS", v.stamp.THSFISNO).bind("TEK", v.TEKSICNO());
+    std::vector<PickedGroup> groups;
+    while (lines.next()) groups.push_back({lines.text("TUR"), lines.integer("MUKNO"), lines.money("TOPLAM")});
+    return groups;
+}
 
 PickedSummary readPicked(data::Transaction& tr, int gecno) {
     data::Statement st(tr, "SELECT TUR,MUKNO,TUTAR,KDV,GEC FROM GECTHS WHERE USRNO=:USR ORDER BY TUR,MUKNO");
@@ -317,7 +327,9 @@ void payInFull(Voucher& v, const SurchargeSettings& surcharges) {
 void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
     Stamper stamper(v, surcharges);
     Money L = v.in.THSTUTAR;
-    for (const PickedRow& row : pickedRows(v, "THKFISNO,KAYNO,HARNO")) {
+    // A voucher's credit lines come first, so that they are paid with it
+    // and never left open beside a voucher that has nothing else to pay.
+    for (const PickedRow& row : pickedRows(v, "THKFISNO,CASE WHEN TUTAR+KDV+GEC<0 THEN 0 ELSE 1 END,KAYNO,HARNO")) {
         const Money R = row.TOPLAM();
         if (row.isInstalment()) {
             // Instalments are paid whole or not at all.
@@ -346,13 +358,7 @@ void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
     if (!L.isZero() || stampedTotal(v) != v.in.THSTUTAR) {
         throw Refusal{CollectionRecording::kAmountLeftOver, RecordingFocus::PickedRows};
     }
-    data::Statement lines(v.tr,
-                          "SELECT TUR,MUKNO,SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM THKTHS"
-                          " WHERE THSFISNO=:THS AND TEKSICNO=:TEK GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
-    lines.bind("THS", v.stamp.THSFISNO).bind("TEK", v.TEKSICNO());
-    std::vector<PickedGroup> groups;
-    while (lines.next()) groups.push_back({lines.text("TUR"), lines.integer("MUKNO"), lines.money("TOPLAM")});
-    writeVoucherRows(v, groups);
+    writeVoucherRows(v, stampedGroups(v));
     reloadPicked(v);
 }
 

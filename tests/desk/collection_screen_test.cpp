@@ -485,6 +485,29 @@ TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
         EXPECT_FALSE(grid(screen, kOffered)->isEnabled());
         EXPECT_FALSE(find<QPushButton>(screen, "BitBtn5")->isEnabled());
         EXPECT_EQ(grid(screen, kPicked)->rowCount(), lines);
+        // Nothing that moves an amount: no surcharges recomputed, no amount to collect.
+        // (The screen's own rows, read in its transaction.)
+        const auto pickedSum = [&] {
+            data::Statement st(session.IBTransaction1(), "SELECT SUM(TUTAR+KDV+GEC) FROM GECTHS WHERE USRNO=:G");
+            st.bind("G", screen.GECNO()).one();
+            return st.money(0);
+        };
+        const Money before = pickedSum();
+        ASSERT_GT(before, Money());
+        auto* compute = find<QToolButton>(screen, "SpeedButton1");
+        EXPECT_FALSE(compute->isEnabled());
+        compute->click();
+        bool asked = false;
+        whenShown<TFRMTHSGIR>(&screen, [&](TFRMTHSGIR& amount) {
+            asked = true;
+            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "1,00");
+            QTest::keyClick(&amount, Qt::Key_F5);
+        });
+        QTest::keyClick(&screen, Qt::Key_F3);
+        QTest::qWait(100);
+        EXPECT_FALSE(asked);
+        EXPECT_TRUE(screen.THSTUTAR().isZero());
+        EXPECT_EQ(pickedSum(), before);
         EXPECT_EQ(screen.voucher().EFISNO, thsfisno);
         EXPECT_EQ(screen.voucher().EMAKNO, QString::number(makno));
         EXPECT_EQ(screen.voucherMAKNO(), makno);

@@ -34,7 +34,7 @@ TEST_F(CollectionWorkTest, OpeningLoadsWithTheSessionsSettingsAndClosingEmptiesT
         EXPECT_EQ(work.load().rows, 7);
         // GBHES "E": the whole voucher comes with its surcharge.
         ASSERT_TRUE(work.picker().pick(1).done);
-        EXPECT_EQ(work.picker().pickedTotals().TOPLAM(), m("168,89"));
+        EXPECT_EQ(work.picker().pickedTotals().TOPLAM(), m("158,89"));
         ASSERT_TRUE(work.picker().addFreeLine("30", m("100,00")).done);
         // Line 1001's 18,00 and the free line's 18 % of 100,00.
         EXPECT_EQ(work.picker().pickedTotals().KDV, m("36,00"));

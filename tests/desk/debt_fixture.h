@@ -72,8 +72,8 @@ inline void insertDebtRows(data::Database& database) {
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('1','01','Su Bedeli','H','N')",
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','00','Yapilandirma','E','1')",
         "INSERT INTO FAIZ (TAR,ORAN) VALUES ('2020-01-01',2.5)",
-        // Whole voucher 100: 118,00 overdue (EICRNO marks it), 50,00 not yet due;
-        // a paid line, an enforcement line and a negative line stay out.
+        // Whole voucher 100: 118,00 overdue (EICRNO marks it), 50,00 not yet due
+        // and a credit line of -10,00; a paid line and an enforcement line stay out.
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
         "VALUES ('6',8001,100,'T','2026-01-01',55,'Temizlik 2026',198)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,EICRNO) "
@@ -86,6 +86,13 @@ inline void insertDebtRows(data::Database& database) {
         "VALUES (8001,1004,100,'6',55,'2026-01-14','2026',1,'12',40,0,0,0,5)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
         "VALUES (8001,1005,100,'6',55,'2026-01-14','2026',1,'12',-10,0,0,0)",
+        // Whole voucher 101: a credit larger than its debt, nothing to collect.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('6',8001,101,'T','2026-01-01',55,'Temizlik iade',-5)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,1101,101,'6',55,'2026-01-14','2026',1,'12',20,0,0,0)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,1102,101,'6',55,'2026-01-14','2026',1,'12',-25,0,0,0)",
         // Water voucher 400 of subscriber 70 with a reading.
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
         "VALUES ('1',8001,400,'T','2026-02-01',70,'Su 2026/02',45)",

@@ -71,9 +71,11 @@ void expectRows(const std::vector<Offered>& got, const std::vector<Offered>& wan
 
 // Every kind of row of the fixture, in the order of the passes.
 const std::vector<Offered> kAllRows = {
-    // Open lines 118,00 (one month overdue at 0,75 %: 0,89) and 50,00 not yet
-    // due; due date of the last line; the first line's enforcement mark.
-    {"T", 100, kRecord, 55, "Temizlik 2026", m("168,00"), m("0"), m("0,89"), "", 0, "İcr", QDate(2026, 5, 11)},
+    // Open lines 118,00 (one month overdue at 0,75 %: 0,89), 50,00 not yet
+    // due and a credit of 10,00 (no surcharge); due date of the last line;
+    // the first line's enforcement mark. Voucher 101, whose credit is larger
+    // than its debt, is no debt.
+    {"T", 100, kRecord, 55, "Temizlik 2026", m("158,00"), m("0"), m("0,89"), "", 0, "İcr", QDate(2026, 5, 11)},
     {"T", 400, kRecord, 70, "Su 2026/02", m("45,00"), m("0"), m("0"), "", 0, "MESKEN Syc:Normal (Okundu) Sarf:12",
      QDate(2026, 2, 20)},
     // One month at 2,5 % from the rate table.

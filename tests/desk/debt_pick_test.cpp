@@ -71,18 +71,48 @@ TEST_F(PickTest, WholeVoucherTakesItsOpenLinesAndLeavesTogether) {
     DebtPicker p = picker(settings());
     const Totals before = p.offeredTotals();
     EXPECT_TRUE(p.pick(1).done);
-    // Not the paid line 1003, the enforcement line 1004 nor the negative line 1005.
-    EXPECT_EQ(pickedLines(), (std::vector<int>{1001, 1002}));
+    // The credit line 1005 with the others; not the paid line 1003 nor the
+    // enforcement line 1004.
+    EXPECT_EQ(pickedLines(), (std::vector<int>{1001, 1002, 1005}));
     const Totals picked = p.pickedTotals();
-    EXPECT_EQ(picked.TUTAR + picked.KDV, m("168,00"));
+    EXPECT_EQ(picked.TUTAR + picked.KDV, m("158,00"));
     EXPECT_EQ(picked.GEC, m("0,89"));
     const Totals after = p.offeredTotals();
-    EXPECT_EQ(after.TOPLAM(), before.TOPLAM() - m("168,89"));
+    EXPECT_EQ(after.TOPLAM(), before.TOPLAM() - m("158,89"));
     EXPECT_FALSE(p.pick(1).done);  // no longer offered
 
     EXPECT_TRUE(p.unpick(1, 1002));
     EXPECT_TRUE(pickedLines().empty());
     EXPECT_EQ(p.offeredTotals().TOPLAM(), before.TOPLAM());
+}
+
+// A collection dated another day than the load's bears the surcharges of
+// that day, whatever kind of row is picked.
+TEST_F(PickTest, SurchargesToTheVoucherDate) {
+    struct Case {
+        QDate ETAR;
+        Money wholeVoucher, line, instalment;
+        const char* why;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 15), m("0,89"), m("5,00"), m("0,30"), "the load's day: the rows as offered"},
+        // 118,00 × 3 months × 0,75 % = 2,655; 200,00 × 2 × 2,5 %; 40,00 × 3 × 0,75 % on "00".
+        {QDate(2026, 4, 20), m("2,66"), m("10,00"), m("0,90"), "later: more whole months"},
+        // Under a month at the fixed rate is nothing; the line falls due on 02.02.
+        {QDate(2026, 2, 1), m("0"), m("0"), m("0"), "back-dated before the due dates"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DebtPicker p = picker(settings());
+        p.setPayDate(c.ETAR);
+        ASSERT_TRUE(p.pickAll({1, 3, 5}).done);
+        data::Statement st(*tr, "SELECT KAYNO,SUM(GEC) FROM GECTHS WHERE USRNO=:G GROUP BY KAYNO ORDER BY KAYNO");
+        st.bind("G", work->GECNO());
+        std::vector<Money> gec;
+        while (st.next()) gec.push_back(st.money(1));
+        EXPECT_EQ(gec, (std::vector<Money>{c.wholeVoucher, c.line, c.instalment}));
+        ASSERT_TRUE(p.unpick(1, 1001) && p.unpick(3, 2001) && p.unpick(5, 0));
+    }
 }
 
 TEST_F(PickTest, SurchargesWaitForTheCashierUnlessGbhes) {
@@ -214,7 +244,7 @@ TEST_F(PickTest, PickedRowsOfAnotherWorkNumberAreNotCounted) {
     DebtPicker theirs(*tr, other.GECNO(), settings(), surcharges);
     EXPECT_TRUE(theirs.pick(1).done);
     EXPECT_EQ(mine.pickedTotals().TOPLAM(), m("205,00"));
-    EXPECT_EQ(theirs.pickedTotals().TOPLAM(), m("168,89"));
+    EXPECT_EQ(theirs.pickedTotals().TOPLAM(), m("158,89"));
     EXPECT_TRUE(theirs.pick(3).done);  // its own offered row 3, still there
 }
 

@@ -36,13 +36,13 @@ TEST_F(DebtFixture, OfferedListFiltersOrdersAndTotals) {
         const char* total;  // STTHK
     };
     const Case cases[] = {
-        {"everything", {}, {5, 3, 2, 4, 1, 6, 7}, "649,99"},
+        {"everything", {}, {5, 3, 2, 4, 1, 6, 7}, "639,99"},
         {"property tax", {.TUR = 2}, {3, 4}, "275,80"},
         {"subscriber 56", {.MUKNO = 56}, {4}, "70,80"},
         {"account and year", {.YHKOD = "20:Emlak Vergisi", .YIL = "2026"}, {3, 4}, "275,80"},
         {"period 2", {.DONEM = 2}, {3, 2}, "250,00"},
         {"block number", {.EDACK = "101"}, {3}, "205,00"},
-        {"enforcement mark", {.EDACK = "İcr"}, {1}, "168,89"},
+        {"enforcement mark", {.EDACK = "İcr"}, {1}, "158,89"},
         // The cashier's wildcards are plain characters.
         {"percent sign", {.EDACK = "%"}, {}, "0"},
         {"underscore", {.EDACK = "N_:"}, {}, "0"},

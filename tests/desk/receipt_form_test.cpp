@@ -133,7 +133,7 @@ TEST_F(FormReceiptTest, GroupedBodyOneLinePerAccount) {
     ReceiptInput in = formInput();
     in.CBGRP = {true, true};
     in.STSAT = "E";
-    in.offeredTotal = m("250,75");
+    in.remainingDebt = m("250,75");
     const Receipt r = build(in);
     ASSERT_EQ(r.sheets.size(), 1u);
     expectPage(r.sheets[0], {{51, 0, "Sf:1"},

@@ -36,6 +36,19 @@ inline Money amount(data::Database& db, const std::string& sql) {
     return st.money(0);
 }
 
+// "TUTAR/KDV/GEC" (or "TUTAR/KDV") of the lines `sql` reads.
+inline std::vector<QString> lineAmounts(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db);
+    data::Statement st(tr, sql);
+    std::vector<QString> lines;
+    while (st.next()) {
+        QStringList parts;
+        for (int i = 0; i < st.columnCount(); ++i) parts << formatMoney(st.money(i), MoneyFormat::Plain);
+        lines.push_back(parts.join('/'));
+    }
+    return lines;
+}
+
 // Every TAHSIL row equals the lines stamped with its voucher for its revenue
 // type and subscriber (amount + VAT + surcharge).
 inline void expectVouchersEqualTheirLines(data::Database& db) {

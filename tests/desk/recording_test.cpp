@@ -76,11 +76,12 @@ TEST_P(FullPayment, WritesAVoucherRowPerTypeAndSubscriberAndStampsEveryPaidLine)
     EXPECT_EQ(recorded, groups);
     EXPECT_EQ(recorded.size(), 5u);  // (1,70) (2,55) (2,56) (6,55) (6,8001)
     EXPECT_EQ(total, r.paid.TOPLAM());
-    // Eight accrual lines and the free line, born paid; the instalment not picked stays open.
-    EXPECT_EQ(stampedLines(), 9);
+    // Nine accrual lines (voucher 100's credit line among them) and the free
+    // line, born paid; the instalment not picked stays open.
+    EXPECT_EQ(stampedLines(), 10);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO) +
                      " AND MAKNO=" + std::to_string(expectedReceipt)),
-              9);
+              10);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE HARNO=3003 AND THSFISNO=0"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 AND TUR='6' AND MUKNO=8001 AND DONEM=0"
                      " AND VTAR IS NULL AND TUTAR=50 AND THSFISNO=" + std::to_string(r.THSFISNO)),
@@ -146,9 +147,11 @@ TEST_F(Recording, ReceiptNumbersForCashCardAndBankDocumentNumbersForTheOthers) {
         {"F7 bank again", 2, true, "", "", 45, 72, 45},
         {"typed bank document number moves its counter on", 2, true, "", "300", 46, 300, 46},
         {"F5 bank after the typed one", 2, false, "", "", 0, 301, 46},
-        {"F7 offsetting: no receipt number", 3, true, "", "", 0, 6, 46},
-        {"F7 post: the first of its type", 5, true, "", "", 0, 1, 46},
-        {"typed cash receipt number as typed, counter left", 0, true, "77", "", 77, 0, 46},
+        // A printed receipt takes a numbered sheet whatever the payment type.
+        {"F7 offsetting: the desk's next number and a document number", 3, true, "", "", 47, 6, 47},
+        {"F7 post: the first document number of its type", 5, true, "", "", 48, 1, 48},
+        {"F5 internet: neither receipt number nor counter", 7, false, "", "", 0, 1, 48},
+        {"typed cash receipt number as typed, counter left", 0, true, "77", "", 77, 0, 48},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +176,88 @@ TEST_F(Recording, ReceiptNumbersForCashCardAndBankDocumentNumbersForTheOthers) {
                          paymentTypeLetter(c.COTUR).toStdString() + "'"),
                   1);
     }
-    EXPECT_EQ(session.run.MAKNO, 46);  // the last number drawn
+    EXPECT_EQ(session.run.MAKNO, 48);  // the last number drawn
+}
+
+// With the generator the printed receipt of a document-numbered payment
+// draws from it as well.
+TEST_F(Recording, PrintedReceiptOfAnyPaymentTypeDrawsFromTheGenerator) {
+    useDefinitions("MAKNODUR='G'");
+    {
+        data::Transaction tr(db.db());
+        data::setGenerator(tr, data::Generator::MAKNO, 500);
+        tr.commit();
+    }
+    openScreen();
+    addFreeLine("10,00");
+    RecordingInput in = input();
+    in.COTUR = 4;  // "Tahsildar"
+    const RecordingResult r = record(in);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.MAKNO, 501);
+    EXPECT_EQ(r.BELGENO, 1);
+    EXPECT_EQ(session.run.MAKNO, 501);
+    EXPECT_EQ(deskCounter(), 41);
+}
+
+// A whole voucher's credit line is paid with it: voucher 100 is 118,00 +
+// 50,00 − 10,00 with 0,89 surcharge, offered at its net sum and paid in part
+// with the credit first.
+TEST_F(Recording, WholeVoucherIsPaidAtItsNetSumWithItsCreditLine) {
+    openAndPick({"THKFISNO=100"});
+    EXPECT_EQ(picked("THKFISNO=100"), m("158,89"));
+    RecordingInput in = input();
+    in.THSTUTAR = m("100,00");
+    const RecordingResult r = record(in);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    closeScreen();
+    // 110,00 left after the credit splits line 1001 (100,00 + 18,00 + 0,89):
+    // V = 18 × 110 / 118,89 = 16,65, S = 0,89 × 92,52 / 100 = 0,82, P = 92,53.
+    EXPECT_EQ(test::lineAmounts(db.db(), "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO) +
+                          " ORDER BY HARNO"),
+              (std::vector<QString>{"92,53/16,65/0,82", "-10,00/0,00/0,00"}));
+    // Open: the remainder 7,47 + 1,35 on a new voucher and line 1002's 50,00.
+    EXPECT_EQ(amount("SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=8001 AND THSFISNO=0 AND TUR='6'"
+                     " AND YHKOD='12' AND THKFISNO NOT IN (101,600,700) AND HARNO<>1004 AND COALESCE(YFISNO,0)=0"
+                     " AND COALESCE(TAKFISNO,0)=0"),
+              m("58,82"));
+}
+
+// "Kalan Borcunuz": the debt the record (or the one subscriber) still owes
+// once the collection's lines are stamped. Vouchers 600 and 700 are not due,
+// so what they pay comes off the offered total exactly.
+TEST_F(Recording, RemainingDebtIsWhatIsStillOwedAfterTheCollection) {
+    struct Case {
+        const char* name;
+        HandOver handOver;
+        const char* pick;
+        const char* THSTUTAR;  // "0": everything picked
+        const char* paid;
+    };
+    const Case cases[] = {
+        {"full payment of voucher 600", {kRecord, 0, false}, "THKFISNO=600", "0", "70,00"},
+        {"partial payment: the split remainder stays owed", {kRecord, 0, false}, "THKFISNO IN (600,700)", "50,00",
+         "50,00"},
+        {"single subscriber 56 pays its only line", {kRecord, 56, true}, "HARNO=2004", "0", "70,80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        work = std::make_unique<CollectionWork>(session, c.handOver, test::paymentMoment());
+        const Money before = work->picker().offeredTotals().TOPLAM();
+        pick(c.pick);
+        RecordingInput in = input();
+        in.handOver = c.handOver;
+        in.handOver.THSTARIH = in.ETAR;
+        in.THSTUTAR = m(c.THSTUTAR);
+        in.readRemainingDebt = true;
+        const RecordingResult r = record(in);
+        closeScreen();
+        ASSERT_TRUE(r.done) << r.message.toStdString();
+        EXPECT_EQ(r.remainingDebt, before - m(c.paid));
+    }
+    // Not asked, not read.
+    openAndPick({"HARNO=2001"});
+    EXPECT_TRUE(record(input()).remainingDebt.isZero());
 }
 
 // Each refusal leaves the database as it was: the cases run one after the
@@ -360,6 +444,7 @@ TEST_F(Recording, ChangingAVoucher) {
                         "VALUES ('6',8002,905,'2025-02-01',55,'N',2,0,61,0)");
     const std::string voucher = " WHERE THSFISNO=" + std::to_string(recorded.THSFISNO);
     const QString longText = QString("Düzeltilen tahsilat ").repeated(3);  // 60 characters
+    Money amountToCollect;
     struct Case {
         const char* name;
         const char *EMAKNO, *EBELNO;
@@ -374,7 +459,18 @@ TEST_F(Recording, ChangingAVoucher) {
         {"handed to accounting after it was opened", "55", "7",
          [&] { test::exec(db.db(), "UPDATE TAHSIL SET IRSNO=5" + voucher); },
          CollectionRecording::kVoucherNotChangeable},
-        {"changed", "55", "7", [&] { test::exec(db.db(), "UPDATE TAHSIL SET IRSNO=NULL" + voucher); }, QString()},
+        {"an amount to collect", "55", "7", [&] { amountToCollect = m("5,00"); },
+         CollectionRecording::kAmountsFixedOnChange},
+        // The picked rows' surcharges recomputed on the screen move no amount
+        // of the voucher: its total stays that of its stamped lines.
+        {"changed, with the picked rows' surcharges recomputed", "55", "7",
+         [&] {
+             amountToCollect = Money();
+             test::exec(db.db(), "UPDATE TAHSIL SET IRSNO=NULL" + voucher);
+             data::Statement gec(session.IBTransaction1(), "UPDATE GECTHS SET GEC=GEC+3 WHERE USRNO=:G");
+             gec.bind("G", work->GECNO()).execute();
+         },
+         QString()},
     };
     const Money total = amount("SELECT SUM(TUTAR) FROM TAHSIL" + voucher);
     for (const Case& c : cases) {
@@ -390,7 +486,11 @@ TEST_F(Recording, ChangingAVoucher) {
         in.EBELNO = c.EBELNO;
         in.ETAR = QDate(2026, 3, 16);
         in.EACIK = longText;
+        in.THSTUTAR = amountToCollect;
         const RecordingResult r = record(in);
+        if (r.done) {
+            EXPECT_EQ(r.paid.TOPLAM(), total);  // what the receipt prints
+        }
         closeScreen();
         EXPECT_EQ(r.done, c.message.isEmpty());
         EXPECT_TRUE(r.message.startsWith(c.message)) << r.message.toStdString();

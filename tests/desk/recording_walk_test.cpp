@@ -14,20 +14,8 @@ namespace mrx::desk {
 namespace {
 
 using test::kRecord;
+using test::lineAmounts;
 using test::m;
-
-// "TUTAR/KDV/GEC" (or "TUTAR/KDV") of the lines `sql` reads.
-std::vector<QString> lineAmounts(data::Database& db, const std::string& sql) {
-    data::Transaction tr(db);
-    data::Statement st(tr, sql);
-    std::vector<QString> lines;
-    while (st.next()) {
-        QStringList parts;
-        for (int i = 0; i < st.columnCount(); ++i) parts << formatMoney(st.money(i), MoneyFormat::Plain);
-        lines.push_back(parts.join('/'));
-    }
-    return lines;
-}
 
 struct PartialCase {
     const char* name;

@@ -196,7 +196,15 @@ void typeIntoEditor(const QString& amount) {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "no editor in the amount cell";
     editor->selectAll();
-    QTest::keyClicks(editor, amount);
+    if (amount.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);  // the cell cleared
+    // Keys for what a keyboard types; other letters arrive as from an input method.
+    for (const QChar c : amount) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(editor, c.toLatin1());
+        } else {
+            editor->insert(c);
+        }
+    }
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
 }

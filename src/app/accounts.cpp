@@ -9,7 +9,7 @@ constexpr const char* kAccountOrder = " ORDER BY CASE WHEN TUR=:TUR THEN 0 ELSE 
 
 std::vector<RateRow> rateRows(data::Statement& st) {
     std::vector<RateRow> rows;
-    while (st.next()) rows.push_back({st.date("TAR"), st.real("ORAN")});
+    while (st.next()) rows.push_back({st.date("TAR"), RatePercent::fromDouble(st.real("ORAN"))});
     return rows;
 }
 

@@ -5,7 +5,8 @@
 //
 // Rounding happens at named points:
 //  - a product of an amount and a rate is rounded to the ten-thousandth with
-//    ties to even (multipliedBy);
+//    ties to even (multipliedExactly for exact rates, multipliedBy for the
+//    rest);
 //  - "rounded to two decimals" means formatted with two decimals, halves away
 //    from zero, and read back (roundedToKurus).
 
@@ -13,6 +14,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace mrx {
@@ -21,8 +23,12 @@ class Money {
 public:
     static constexpr std::int64_t kUnitsPerLira = 10000;
     static constexpr std::int64_t kUnitsPerKurus = 100;
+    static constexpr std::int64_t kLargestUnits = std::numeric_limits<std::int64_t>::max();
 
     constexpr Money() = default;
+    // The largest amount; sums and products beyond it stop there (and at
+    // its negative) instead of wrapping round.
+    [[nodiscard]] static constexpr Money largest() { return fromUnits(kLargestUnits); }
     [[nodiscard]] static constexpr Money fromUnits(std::int64_t units) {
         Money m;
         m.units_ = units;
@@ -46,6 +52,13 @@ public:
     // amount × factor, rounded to the ten-thousandth, ties to even. The
     // product is taken in extended precision.
     [[nodiscard]] Money multipliedBy(long double factor) const;
+    // amount × count × numerator / denominator (denominator above 0), taken
+    // exactly in 128 bits and rounded once to the ten-thousandth, ties to
+    // even; beyond the largest amount it stops there.
+    [[nodiscard]] Money multipliedExactly(std::int64_t count, std::int64_t numerator,
+                                          std::int64_t denominator) const;
+    // The sum, stopping at the largest amount (or its negative).
+    [[nodiscard]] Money plusSaturated(Money other) const;
     // Rounded to whole kuruş, halves away from zero (the "0.00" format).
     [[nodiscard]] Money roundedToKurus() const;
     // Whole-lira part (towards zero) and the fraction that remains.
@@ -72,8 +85,11 @@ enum class MoneyFormat {
 };
 [[nodiscard]] QString formatMoney(Money amount, MoneyFormat format = MoneyFormat::Grouped);
 
-// Reads "1.234,56", "1234,5", "-0,50", ",50"; full stops are thousands
-// separators. Up to four decimals; nothing when the text is not an amount.
+// Reads an amount the way a Turkish cashier writes it: "1234,5", "-0,50",
+// ",50", "1.234,56". The comma is the decimal separator; a full stop only
+// separates groups of three digits of the lira part. Up to four decimals.
+// Nothing when the text is not such an amount: "150.50", "1.5", "1,2,3",
+// "1,23456", "", letters.
 [[nodiscard]] std::optional<Money> parseMoney(const QString& text);
 
 }  // namespace mrx

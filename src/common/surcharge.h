@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -25,15 +26,40 @@ struct AccountSwitches {
     QString YOR;  // "1": fixed 0.75 % a month; anything else: the rate table
 };
 
-// A FAIZ row: the monthly rate in percent that applies from a date on.
+// A rate in percent held exactly, in ten-thousandths of a percent (2,5 %
+// is 25 000). The database keeps FAIZ.ORAN as a floating column; it is read
+// into this once, where the row is read.
+class RatePercent {
+public:
+    static constexpr std::int64_t kUnitsPerPercent = 10000;
+
+    constexpr RatePercent() = default;
+    [[nodiscard]] static constexpr RatePercent fromUnits(std::int64_t units) {
+        RatePercent r;
+        r.units_ = units;
+        return r;
+    }
+    // The nearest ten-thousandth of a percent; a value that is no number
+    // reads as 0.
+    [[nodiscard]] static RatePercent fromDouble(double percent);
+
+    [[nodiscard]] constexpr std::int64_t units() const { return units_; }
+    friend constexpr auto operator<=>(RatePercent, RatePercent) = default;
+
+private:
+    std::int64_t units_ = 0;
+};
+
+// A FAIZ row: the monthly rate that applies from a date on.
 struct RateRow {
     QDate TAR;
-    double ORAN = 0;
+    RatePercent ORAN;
 };
 
 struct SurchargeSettings {
     QString GBSEK = "A";  // "A" last segment by whole months, "G" by days
-    int GBIND = 0;        // discount percent; 100: no surcharge at all
+    int GBIND = 0;        // discount percent; 100 and above: no surcharge at all,
+                          // below 0: no discount
     Money GYUV;           // rounding step; 0: none
 };
 

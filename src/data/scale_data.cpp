@@ -350,7 +350,7 @@ Rules readRules(Transaction& tr) {
     rules.vat = {tanim.text("KDVSEK").trimmed(), tanim.real("KDVOR"), tanim.money("YUV")};
     rules.surcharge = {tanim.text("GBSEK").trimmed(), tanim.integer("GBIND"), tanim.money("GYUV")};
     Statement faiz(tr, "SELECT TAR,ORAN FROM FAIZ ORDER BY TAR");
-    while (faiz.next()) rules.rates.push_back({faiz.date("TAR"), faiz.real("ORAN")});
+    while (faiz.next()) rules.rates.push_back({faiz.date("TAR"), RatePercent::fromDouble(faiz.real("ORAN"))});
     Statement desks(tr, "SELECT V.VEZNO,V.SERI,U.HNO,U.ACIK,(SELECT COUNT(*) FROM VEZUSR X WHERE X.USRNO=U.HNO) N"
                         " FROM VEZNE V JOIN VEZUSR Z ON Z.VEZNO=V.VEZNO JOIN USERS U ON U.HNO=Z.USRNO"
                         " ORDER BY V.VEZNO,U.HNO");

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "ui/amount_keys.h"
+
 namespace mrx::desk {
 
 namespace {
@@ -26,8 +28,14 @@ private:
             handlers_.enter();
             return true;
         }
+        if (!handlers_.takes) return false;
+        if (ui::isKeypadDecimal(key)) {
+            // The decimal comma, whatever the keyboard layout types there.
+            if (handlers_.takes(box_->text(), QLatin1Char(','))) box_->insert(QStringLiteral(","));
+            return true;
+        }
         const QString text = key.text();
-        if (text.isEmpty() || !handlers_.takes) return false;
+        if (text.isEmpty()) return false;
         const QChar c = text.front();
         if (!c.isPrint() && c != QLatin1Char('\b')) return false;
         return !handlers_.takes(box_->text(), c);

@@ -19,7 +19,6 @@ class Transaction;
 
 namespace mrx::desk {
 
-inline constexpr const char* kAmountNotANumber = "DİKKAT! Tahsil Tutarı Sayı Olmalıdır..";
 inline constexpr const char* kDueDateUnreadable = "DİKKAT! Vade Tarihi Hatalı..";
 inline constexpr const char* kAmountUnreadable = "DİKKAT! Tutar Hatalı..";
 inline constexpr const char* kDepositBelowTotal = "DİKKAT! Emanet Toplamı Fiş Toplamından az olamaz.";

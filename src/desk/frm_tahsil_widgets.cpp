@@ -23,6 +23,7 @@
 
 #include "app/frm_psswd.h"
 #include "desk/frm_tahsil.h"
+#include "ui/amount_keys.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
 
@@ -284,6 +285,8 @@ QLayout* TFRMTAHSIL::buildPicked() {
                                QStringLiteral("Toplam")});
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+    // Only the amount column is editable: its editor takes the keypad's decimal key as the comma.
+    DBGrid1->setItemDelegate(new ui::AmountCellDelegate(DBGrid1));
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     KaytSil1 = item("KaytSil1", QStringLiteral("Kayıt Sil"), DBGrid1);
     GecikmeBedeli1 = item("GecikmeBedeli1", QStringLiteral("Gecikme Bedeli"), DBGrid1);

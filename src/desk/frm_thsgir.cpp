@@ -71,7 +71,7 @@ void TFRMTHSGIR::BitBtn1Click() {
     // Text that is not an amount must not pass for 0, which would collect
     // everything picked.
     if (!amount()) {
-        ui::messages().show(this, QString::fromUtf8(kAmountNotANumber));
+        ui::messages().show(this, QString::fromUtf8(kAmountUnreadable));
         Edit1->setFocus();
         return;
     }

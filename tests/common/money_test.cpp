@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "support/amount_texts.h"
 #include "support/qt_print.h"
 
 #include "common/money.h"
@@ -40,12 +41,22 @@ TEST(Money, FormatsTheTurkishWayWithHalvesAwayFromZero) {
 
 TEST(Money, ParsesTurkishTextWithoutDoubles) {
     EXPECT_EQ(m("1.234,56"), Money::fromUnits(12345600));
-    EXPECT_EQ(m("1234,5"), Money::fromUnits(12345000));
-    EXPECT_EQ(m(",50"), Money::fromKurus(50));
     EXPECT_EQ(m("-0,0001"), Money::fromUnits(-1));
     EXPECT_EQ(m("0,1"), Money::fromKurus(10));  // 0.1 has no exact double; here it is exact
-    for (const char* bad : {"", "abc", "1,23456", "1,2,3", "12a", "-"})
-        EXPECT_FALSE(parseMoney(QString::fromUtf8(bad)).has_value()) << bad;
+    for (const test::AmountText& t : test::amountTexts()) {
+        const std::optional<Money> read = parseMoney(QString::fromUtf8(t.text));
+        const std::optional<Money> expected =
+            t.units ? std::optional<Money>(Money::fromUnits(*t.units)) : std::nullopt;
+        EXPECT_EQ(read, expected) << '"' << t.text << "\": " << t.why;
+    }
+}
+
+TEST(Money, EveryFormattedAmountReadsBack) {
+    for (const std::int64_t units : {0LL, 5000LL, -1250LL, 12345678900LL, -99999999999999LL * 10000, 10000000LL})
+        for (const MoneyFormat f : {MoneyFormat::Plain, MoneyFormat::Grouped, MoneyFormat::NoLeadingZero}) {
+            const Money a = Money::fromUnits(units).roundedToKurus();
+            EXPECT_EQ(parseMoney(formatMoney(a, f)), a) << formatMoney(a, f).toStdString();
+        }
 }
 
 TEST(Money, ProductsRoundToTheTenThousandthWithTiesToEven) {
@@ -60,6 +71,46 @@ TEST(Money, ProductsRoundToTheTenThousandthWithTiesToEven) {
     EXPECT_EQ((-huge).multipliedBy(1000.0L), Money::fromUnits(-std::numeric_limits<std::int64_t>::max()));
     // The daily rate needs floating rates: 15 × 100 × 0,025 / 30 = 1,25.
     EXPECT_EQ(Money::fromLira(100).multipliedBy(15.0L * (0.025L / 30.0L)), Money::fromKurus(125));
+}
+
+TEST(Money, ExactProductsRoundOnceWithTiesToEven) {
+    struct Case {
+        std::int64_t units, count, numerator, denominator;
+        std::int64_t expected;
+        const char* why;
+    };
+    constexpr std::int64_t top = Money::kLargestUnits;
+    const Case cases[] = {
+        {133700, 18, 75, 10000, 18050, "13,37 x 18 x 0,75 % = 1,80495: the half goes up to the even 1,8050"},
+        {133900, 18, 75, 10000, 18076, "13,39 x 18 x 0,75 % = 1,80765: the half goes down to the even 1,8076"},
+        {3, 1, 1, 2, 2, "1,5 units: to the even 2"},
+        {5, 1, 1, 2, 2, "2,5 units: to the even 2"},
+        {-5, 1, 1, 2, -2, "-2,5 units: to the even -2"},
+        {-3, 1, 1, 2, -2, "-1,5 units: to the even -2"},
+        {100, 1, 1, 3, 33, "a third, not a tie"},
+        {1000000, 15, 25000, 30000000, 12500, "100,00 x 15 days x 2,5 % / 30 = 1,25 exactly"},
+        {top, 2, 1, 1, top, "past the top stops there"},
+        {top, -2, 1, 1, -top, "and past the bottom at its negative"},
+        {top, top, top, 1, top, "even past 128 bits"},
+        {-top, top, top, 3, -top, "the sign of a product beyond 128 bits"},
+        {top, 0, top, 1, 0, "a zero count is nothing"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Money::fromUnits(c.units).multipliedExactly(c.count, c.numerator, c.denominator),
+                  Money::fromUnits(c.expected))
+            << c.why;
+}
+
+TEST(Money, SumsAndKurusRoundingStopAtTheLargestAmount) {
+    const Money top = Money::largest();
+    EXPECT_EQ(top.plusSaturated(Money::fromUnits(1)), top);
+    EXPECT_EQ((-top).plusSaturated(Money::fromUnits(-5)), -top);
+    EXPECT_EQ(top.plusSaturated(-top), Money());
+    // ...5807 units: the half kuruş added on the way must not run over.
+    EXPECT_EQ(top.roundedToKurus(), Money::fromUnits(top.units() - 7));
+    EXPECT_EQ((-top).roundedToKurus(), Money::fromUnits(-(top.units() - 7)));
+    EXPECT_EQ(Money::fromUnits(std::numeric_limits<std::int64_t>::min()).roundedToKurus(),
+              Money::fromUnits(-(top.units() - 7)));
 }
 
 TEST(Money, DatabaseDoublesConvertOnceAtTheBoundary) {

@@ -2,6 +2,7 @@
 
 #include "dialog_fixture.h"
 
+#include "support/amount_texts.h"
 #include "support/qt_print.h"
 
 namespace mrx::desk {
@@ -22,21 +23,15 @@ TEST(CollectionDialogs, PlainAmountDropsTrailingZeros) {
 }
 
 TEST(CollectionDialogs, AmountToCollectRefusesWhatIsNoAmount) {
-    struct Case {
-        const char* text;
-        std::optional<Money> amount;
-    };
-    const Case cases[] = {
-        {"150,5", lira(15050)},
-        {"1.234,50", lira(123450)},
-        {"0", Money{}},
-        {"", Money{}},     // a cleared box collects everything picked
-        {"  ", Money{}},
-        {"12a", std::nullopt},
-        {"1,2,3", std::nullopt},
-        {"-5", std::nullopt},  // nothing is collected below zero
-    };
-    for (const Case& c : cases) EXPECT_EQ(amountToCollect(QString::fromUtf8(c.text)), c.amount) << c.text;
+    for (const mrx::test::AmountText& t : mrx::test::amountTexts()) {
+        std::optional<Money> expected;
+        if (mrx::test::isBlankText(t.text)) {
+            expected = Money{};  // a cleared box collects everything picked
+        } else if (t.units && *t.units >= 0) {  // nothing is collected below zero
+            expected = Money::fromUnits(*t.units);
+        }
+        EXPECT_EQ(amountToCollect(QString::fromUtf8(t.text)), expected) << '"' << t.text << "\": " << t.why;
+    }
 }
 
 TEST(CollectionDialogs, BoxesTakeTheirKeys) {

@@ -21,6 +21,7 @@
 #include "desk/desk_test_support.h"
 #include "desk/frm_tahsil.h"
 #include "desk/frm_thsgir.h"
+#include "support/amount_texts.h"
 #include "support/qt_print.h"
 #include "support/screen_hooks.h"
 
@@ -178,13 +179,32 @@ void whenShown(QObject* context, std::function<void(D&)> answer) {
     poll->start(20);
 }
 
+// Opens a free line with F2 on the account found by `name` in the account
+// list; the amount cell's editor is open afterwards.
+bool chooseFreeLineAccount(QWidget& screen, const char* name) {
+    whenShown<admin::TFRMHESLST>(&screen, [name](admin::TFRMHESLST& accounts) {
+        QTest::keyClicks(find<QLineEdit>(accounts, "Edit1"), QString::fromUtf8(name));
+        QTest::keyClick(&accounts, Qt::Key_F5);
+    });
+    QTest::keyClick(&screen, Qt::Key_F2);
+    return backTo(screen);
+}
+
 // Types `amount` into the open editor and posts it with Enter (the grid
 // takes the value once the event loop comes round).
 void typeIntoEditor(const QString& amount) {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "no editor in the amount cell";
     editor->selectAll();
-    QTest::keyClicks(editor, amount);
+    if (amount.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);  // the cell cleared
+    // Keys for what a keyboard types; other letters arrive as from an input method.
+    for (const QChar c : amount) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(editor, c.toLatin1());
+        } else {
+            editor->insert(c);
+        }
+    }
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
 }
@@ -280,12 +300,7 @@ TEST_F(CollectionScreenTest, FreeLineFromTheAccountListTakesItsVatWhenTheAmountI
     QStringList shown;
     run(screen, record(), 0, [&] {
         QTableWidget* picked = grid(screen, kPicked);
-        whenShown<admin::TFRMHESLST>(&screen, [](admin::TFRMHESLST& accounts) {
-            QTest::keyClicks(find<QLineEdit>(accounts, "Edit1"), "Hafriyat");
-            QTest::keyClick(&accounts, Qt::Key_F5);
-        });
-        QTest::keyClick(&screen, Qt::Key_F2);
-        ASSERT_TRUE(backTo(screen));
+        ASSERT_TRUE(chooseFreeLineAccount(screen, "Hafriyat"));
         ASSERT_EQ(picked->rowCount(), 1);
         EXPECT_EQ(picked->item(0, 5)->text(), QString::fromUtf8("Hafriyat Döküm Ücreti"));
         // The editor is open on the amount; nothing to pay is not posted.
@@ -346,6 +361,87 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         EXPECT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
         EXPECT_EQ(text(screen, "LTT2"), "150,50");
         EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+    });
+}
+
+// The amount to collect (F3) and a free line's amount read the one table of
+// amount texts: a Turkish amount is taken, anything else is refused with
+// "DİKKAT! Tutar Hatalı.." and changes nothing. The keypad's decimal key
+// types the comma in both.
+TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
+    setTanim("KDVSEK='H'");
+    TFRMTAHSIL screen(session);
+    const QString refusal = QString::fromUtf8(kAmountUnreadable);
+    const QString nothingToPay = QStringLiteral("DİKKAT! Tahsilat tutarı boş olamaz..");
+    // Pastes `text` into the F3 box and confirms; a refused text is left with F6.
+    const auto amountToCollect = [&](const QString& text, const std::function<void(QLineEdit*)>& type) {
+        whenShown<TFRMTHSGIR>(&screen, [&](TFRMTHSGIR& dialog) {
+            QLineEdit* box = find<QLineEdit>(dialog, "Edit1");
+            box->setText(text);
+            if (type) type(box);
+            QTest::keyClick(&dialog, Qt::Key_F5);
+            if (dialog.isVisible()) QTest::keyClick(&dialog, Qt::Key_F6);
+        });
+        QTest::keyClick(&screen, Qt::Key_F3);
+        return backTo(screen);
+    };
+    run(screen, record(), 0, [&] {
+        for (const mrx::test::AmountText& t : mrx::test::amountTexts()) {
+            SCOPED_TRACE(std::string("F3 <- \"") + t.text + "\": " + t.why);
+            messages.clear();
+            const Money before = screen.THSTUTAR();
+            ASSERT_TRUE(amountToCollect(QString::fromUtf8(t.text), {}));
+            if (mrx::test::isBlankText(t.text)) {
+                EXPECT_EQ(screen.THSTUTAR(), Money());  // everything picked
+                EXPECT_TRUE(messages.shown().isEmpty());
+            } else if (t.units && *t.units >= 0) {
+                EXPECT_EQ(screen.THSTUTAR(), Money::fromUnits(*t.units));
+                EXPECT_TRUE(messages.shown().isEmpty());
+            } else {
+                EXPECT_EQ(screen.THSTUTAR(), before);
+                EXPECT_EQ(messages.shown(), QStringList{refusal});
+            }
+        }
+        ASSERT_TRUE(amountToCollect(QString(), [](QLineEdit* box) {
+            QTest::keyClicks(box, "150");
+            QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
+            QTest::keyClicks(box, "5");
+        }));
+        EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+
+        QTableWidget* picked = grid(screen, kPicked);
+        ASSERT_TRUE(chooseFreeLineAccount(screen, "Hafriyat"));
+        typeIntoEditor("100");
+        ASSERT_EQ(picked->rowCount(), 1);
+        // The amount columns are floating: they keep every kuruş below 90 trillion lira.
+        constexpr std::int64_t kStoredExactly = 90'000'000'000'000LL * Money::kUnitsPerLira;
+        for (const mrx::test::AmountText& t : mrx::test::amountTexts()) {
+            if (t.units && *t.units > kStoredExactly) continue;
+            SCOPED_TRACE(std::string("free line <- \"") + t.text + "\": " + t.why);
+            messages.clear();
+            const QString before = text(screen, "STTUT");
+            typeAmount(picked, 0, QString::fromUtf8(t.text));
+            if (t.units && *t.units > 0) {
+                EXPECT_EQ(text(screen, "STTUT"), formatMoney(Money::fromUnits(*t.units)));
+                EXPECT_TRUE(messages.shown().isEmpty());
+            } else {
+                EXPECT_EQ(text(screen, "STTUT"), before);
+                const bool nothing = mrx::test::isBlankText(t.text) || t.units.has_value();
+                EXPECT_EQ(messages.shown(), QStringList{nothing ? nothingToPay : refusal});
+            }
+        }
+        picked->setFocus();
+        picked->setCurrentCell(0, kAmount);
+        picked->editItem(picked->item(0, kAmount));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "75");
+        QTest::keyClick(editor, Qt::Key_Period, Qt::KeypadModifier);
+        QTest::keyClicks(editor, "25");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(text(screen, "STTUT"), "75,25");
     });
 }
 

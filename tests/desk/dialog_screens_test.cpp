@@ -103,7 +103,7 @@ TEST_F(AmountDialogTest, TextThatIsNoNumberIsRefused) {
     });
     EXPECT_EQ(shownLabel, "");
     EXPECT_TRUE(openAfterF5);
-    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kAmountNotANumber)});
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kAmountUnreadable)});
     EXPECT_EQ(tag, 0);
     EXPECT_EQ(values.THSTUTAR, lira(15050));  // the cancel changed nothing
 }

@@ -9,11 +9,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/frm_about.h"
 #include "app/frm_menu.h"
 #include "app/session.h"
 #include "app/styles.h"
@@ -47,7 +49,11 @@ void TFRMMENU::buildWidgets() {
     layout->addLayout(middle, 1);
     layout->addLayout(buildStatusRow());
     setCentralWidget(central);
-    resize(941, 485);
+    // A window of one size, in the middle of the desktop.
+    setFixedSize(kMenuSize);
+    if (const QScreen* desktop = screen()) {
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kMenuSize, desktop->availableGeometry()));
+    }
 }
 
 QWidget* TFRMMENU::buildTopPanel() {
@@ -60,8 +66,8 @@ QWidget* TFRMMENU::buildTopPanel() {
     KURUM = label("KURUM");
     KURUM->setFont(scaled(KURUM->font(), 6, true));
     Image2 = label("Image2");
-    Image1 = label("Image1", QStringLiteral("MRX"));
-    Image1->setFont(scaled(Image1->font(), 10, true));
+    Image1 = label("Image1");
+    Image1->setPixmap(programLogo(kLogoSize));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
     LBLTARIH = label("LBLTARIH");

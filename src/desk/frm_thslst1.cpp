@@ -243,8 +243,7 @@ void TFRMTHSLST1::outsideList(int teksicno, int mukno) {
         return;
     }
     // A record another desk added since the list was read.
-    SORGULA();
-    moveTo(teksicno, mukno);
+    SORGULA(teksicno, mukno);
 }
 
 void TFRMTHSLST1::quickSearch(QLineEdit* field) {

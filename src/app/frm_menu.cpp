@@ -244,6 +244,7 @@ void TFRMMENU::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    centre();
     // After the form is on the screen, so that the sequence's screens sit on it.
     QTimer::singleShot(0, this, [this] { emit started(FormActivate()); });
 }

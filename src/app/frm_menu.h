@@ -100,6 +100,8 @@ protected:
 
 private:
     void buildWidgets();
+    // In the middle of the desktop, frame included.
+    void centre();
     QWidget* buildTopPanel();
     QLayout* buildButtonRow();
     QWidget* buildInfoPanel();

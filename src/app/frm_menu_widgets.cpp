@@ -49,11 +49,15 @@ void TFRMMENU::buildWidgets() {
     layout->addLayout(middle, 1);
     layout->addLayout(buildStatusRow());
     setCentralWidget(central);
-    // A window of one size, in the middle of the desktop.
-    setFixedSize(kMenuSize);
-    if (const QScreen* desktop = screen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kMenuSize, desktop->availableGeometry()));
-    }
+    setFixedSize(kMenuSize);  // a window of one size; centred when first shown
+}
+
+void TFRMMENU::centre() {
+    const QScreen* desktop = screen();
+    if (desktop == nullptr) return;
+    QRect frame = frameGeometry();  // the frame is known once the window is on the screen
+    frame.moveCenter(desktop->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 QWidget* TFRMMENU::buildTopPanel() {

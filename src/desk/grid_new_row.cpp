@@ -15,7 +15,8 @@ public:
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || grid_->state() == QAbstractItemView::EditingState) return false;
+        // A key an open cell editor let through is not the grid's own.
+        if (event->type() != QEvent::KeyPress || !grid_->hasFocus()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~Qt::KeypadModifier) return false;
         const bool atEnd = grid_->rowCount() == 0 || grid_->currentRow() == grid_->rowCount() - 1;

@@ -64,7 +64,8 @@ TEST_F(HomeWindow, OneSizeInTheMiddleOfTheDesktopWithBothLogos) {
     EXPECT_EQ(menu.maximumSize(), QSize(941, 485));
     EXPECT_EQ(menu.size(), QSize(941, 485));
     const QRect desktop = menu.screen()->availableGeometry();
-    EXPECT_LE((menu.geometry().center() - desktop.center()).manhattanLength(), 2);
+    // Half a pixel each way when the frame and the desktop differ in odd and even sizes.
+    EXPECT_LE((menu.frameGeometry().center() - desktop.center()).manhattanLength(), 2);
     // The program's own logo, and the institution's scaled to the logo height.
     EXPECT_FALSE(find<QLabel>(menu, "Image1")->pixmap().isNull());
     const QPixmap institution = find<QLabel>(menu, "Image2")->pixmap();

@@ -194,7 +194,7 @@ TEST_F(EntryScreens, ChangeOpensOnlyACollectionACancelledVoucherStaysAsItIs) {
         handedOver.reset();
         ASSERT_GE(rowOf(c.THSFISNO), 0);
         collections->setCurrentCell(rowOf(c.THSFISNO), 0);
-        QTest::keyClick(screen.get(), Qt::Key_F4);
+        screen->SBDEGClick();
         EXPECT_FALSE(handedOver.has_value());
         EXPECT_EQ(messages.shown(), c.shown);
     }
@@ -239,8 +239,8 @@ TEST_F(EntryScreens, ADatabaseFailureIsShownAndTheScreenGoesOn) {
     session.disconnect();
     const QString failure = QString::fromUtf8("DİKKAT! Bilinmeyen Hata Oluştu\nVeri tabanı bağlantısı yok");
     const test::NamedHandlers handlers{
-        {"F4", [&] { QTest::keyClick(screen.get(), Qt::Key_F4); }},
-        {"F2", [&] { QTest::keyClick(screen.get(), Qt::Key_F2); }},
+        {"F4", [&] { screen->SBDEGClick(); }},
+        {"F2", [&] { screen->SBEKLEClick(); }},
         {"İade", [&] { find<QPushButton>(*screen, "SpeedButton3")->click(); }},
         {"Edit2", [&] {
              registry->setText("241");

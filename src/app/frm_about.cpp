@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -10,15 +12,46 @@
 
 namespace mrx::app {
 
+namespace {
+
+// The about box's picture: the logo beside the program's name and version.
+QPixmap aboutPicture() {
+    constexpr int kWidth = 420, kHeight = 200, kLogo = 128, kMargin = 36;
+    QPixmap picture(kWidth, kHeight);
+    picture.fill(QColor(0xF4, 0xF1, 0xE8));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(kMargin, (kHeight - kLogo) / 2, programLogo(kLogo));
+    const int left = kMargin + kLogo + 24;
+    QFont font = painter.font();
+    font.setPointSize(26);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1F, 0x5F, 0x7A));
+    painter.drawText(left, 82, QStringLiteral("MRX"));
+    font.setPointSize(11);
+    font.setBold(false);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(left, 112, QStringLiteral("Vezne Tahsilat Programı"));
+    painter.drawText(left, 136, QStringLiteral("Ver: %1 %2").arg(QString::fromLatin1(kProgramVersion),
+                                                                  QString::fromUtf8(kUpdateLevel)));
+    return picture;
+}
+
+}  // namespace
+
+QPixmap programLogo(int size) {
+    return QPixmap(QStringLiteral(":/mrx/logo.png")).scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
 TFRMABOUT::TFRMABOUT(const QString& webSite, QWidget* parent) : ModalScreen(parent) {
     setObjectName(QStringLiteral("FRMABOUT"));
     setWindowTitle(QStringLiteral("DORVA Yazılım"));
-    Image1 = new QLabel(QStringLiteral("<h1>MRX</h1><p>Vezne Tahsilat Programı</p><p>Ver: %1 %2</p>")
-                            .arg(QString::fromLatin1(kProgramVersion), QString::fromUtf8(kUpdateLevel)),
-                        this);
+    Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(aboutPicture());
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setMinimumSize(320, 200);
     Image1->installEventFilter(this);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

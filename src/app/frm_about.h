@@ -5,8 +5,12 @@
 #include "ui/modal_screen.h"
 
 class QLabel;
+class QPixmap;
 
 namespace mrx::app {
+
+// The program's logo, as the home screen and the about box show it.
+[[nodiscard]] QPixmap programLogo(int size);
 
 class TFRMABOUT : public ui::ModalScreen {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "data/database.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -91,7 +92,7 @@ void TFRMMENU::showDefinitions() {
     KURUM->setText(d.KURUM);
     QPixmap logo;
     if (!d.LOGO.isEmpty() && logo.loadFromData(d.LOGO)) {
-        Image2->setPixmap(logo);
+        Image2->setPixmap(logo.height() > kLogoSize ? logo.scaledToHeight(kLogoSize, Qt::SmoothTransformation) : logo);
     } else {
         Image2->clear();  // a missing or unreadable picture is ignored
     }
@@ -116,8 +117,16 @@ void TFRMMENU::applyColours() {
 }
 
 void TFRMMENU::applyWindowState(const QString& pencere) {
-    if (pencere == QLatin1String("1")) setWindowState(windowState() | Qt::WindowMaximized);
-    if (pencere == QLatin1String("2")) setWindowState(windowState() & ~Qt::WindowMaximized);
+    if (pencere == QLatin1String("1")) {
+        // Maximised, the window leaves its one size.
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    if (pencere == QLatin1String("2")) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setFixedSize(kMenuSize);
+    }
 }
 
 bool TFRMMENU::FormActivate() {
@@ -201,20 +210,19 @@ bool TFRMMENU::deskChecks() {
 
 void TFRMMENU::MAKNOGOSTER() {
     const DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
-    LMAKBUZ->setText(QString::number(app::MAKNOGOSTER(session_.IBTransaction1(), counter)));
+    // The generator's value (mode "G") is read from the database.
+    ui::guarded(this, [&] { LMAKBUZ->setText(QString::number(app::MAKNOGOSTER(session_.IBTransaction1(), counter))); });
 }
 
 void TFRMMENU::LMAKBUZDblClick() {
     DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
-    try {
+    const bool done = ui::guarded(this, [&] {
         const std::int64_t makno =
             app::LMAKBUZDblClick(session_.IBTransaction1(), counter, session_.settings.YIL.toInt());
         session_.run.MAKNO = static_cast<int>(makno);
         LMAKBUZ->setText(QString::number(makno));
-    } catch (const data::DbError& e) {
-        session_.IBTransaction1().rollbackRetaining();
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+    });
+    if (!done) ui::guarded(this, [this] { session_.IBTransaction1().rollbackRetaining(); });
 }
 
 bool TFRMMENU::eventFilter(QObject* watched, QEvent* event) {
@@ -236,6 +244,7 @@ void TFRMMENU::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
+    centre();
     // After the form is on the screen, so that the sequence's screens sit on it.
     QTimer::singleShot(0, this, [this] { emit started(FormActivate()); });
 }

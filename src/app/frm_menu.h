@@ -3,6 +3,7 @@
 // sequence. Its menu and collection summary are added by later work.
 
 #include <QMainWindow>
+#include <QSize>
 
 #include <functional>
 #include <utility>
@@ -33,6 +34,10 @@ class TFRMPASDEG;
 class TFRMPSSWD;
 class TFRMSYSTEM;
 class TFRMVEZ;
+
+// The home screen's size and the height of the logos on it.
+inline constexpr QSize kMenuSize{941, 485};
+inline constexpr int kLogoSize = 64;
 
 class TFRMMENU : public QMainWindow {
     Q_OBJECT
@@ -95,6 +100,8 @@ protected:
 
 private:
     void buildWidgets();
+    // In the middle of the desktop, frame included.
+    void centre();
     QWidget* buildTopPanel();
     QLayout* buildButtonRow();
     QWidget* buildInfoPanel();
@@ -105,6 +112,9 @@ private:
     // A list screen of the menus: LISTEGERI cleared first where the list
     // restarts; a screen not yet in the program says so.
     void openList(const char* screen, bool clearListFlag);
+    // Opens a screen by its name; a screen not in the program says so, a
+    // database failure is shown. False when nothing was opened.
+    bool openNamed(const QString& name);
     void showDefinitions();
     void fillStyles();
     void applyColours();

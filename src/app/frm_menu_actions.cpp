@@ -19,6 +19,7 @@
 #include "common/clock.h"
 #include "common/money.h"
 #include "data/database.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -76,7 +77,14 @@ void TFRMMENU::connectButtons() {
 
 void TFRMMENU::openList(const char* screen, bool clearListFlag) {
     if (clearListFlag) session_.run.LISTEGERI = false;
-    if (!openScreen_ || !openScreen_(QLatin1String(screen))) ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+    (void)openNamed(QLatin1String(screen));
+}
+
+bool TFRMMENU::openNamed(const QString& name) {
+    bool known = true;
+    if (!ui::guarded(this, [&] { known = openScreen_ && openScreen_(name); })) return false;
+    if (!known) ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+    return known;
 }
 
 void TFRMMENU::SpeedButton2Click() {
@@ -90,9 +98,11 @@ void TFRMMENU::SpeedButton2Click() {
     }
     // The installation with the older entry screen opens it once; it has no
     // other kind to switch to.
+    // A failure inside leaves the Tag at 0, so the loop ends.
+    const auto open = [this](const QString& kind) { ui::guarded(this, [&] { openEntryScreen_(kind); }); };
     if (installationFeatures(session_.settings.KURULUM).entryScreen4) {
         tag_ = 0;
-        openEntryScreen_(QStringLiteral("4"));
+        open(QStringLiteral("4"));
         MAKNOGOSTER();
         ICMALSORGU();
         return;
@@ -103,7 +113,7 @@ void TFRMMENU::SpeedButton2Click() {
     do {
         tag_ = 0;
         const QString kind = session_.settings.THSFRM == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-        openEntryScreen_(kind);
+        open(kind);
         MAKNOGOSTER();
     } while (tag_ != 0);
     ICMALSORGU();
@@ -122,10 +132,9 @@ void TFRMMENU::ICMALSORGU() {
     PNLICMAL->show();
     const RunValues& run = session_.run;
     CollectionSummary summary;
-    try {
-        summary = app::ICMALSORGU(session_.IBTransaction1(), run.AY, run.CARIYIL, programClock().today());
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+    if (!ui::guarded(this, [&] {
+            summary = app::ICMALSORGU(session_.IBTransaction1(), run.AY, run.CARIYIL, programClock().today());
+        })) {
         return;
     }
     DBGrid1->setRowCount(static_cast<int>(summary.rows.size()));
@@ -141,26 +150,18 @@ void TFRMMENU::ICMALSORGU() {
 }
 
 void TFRMMENU::GenelTanimlarClick() {
-    if (!openScreen_ || !openScreen_(QStringLiteral("TFRMGENTAN"))) {
-        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
-        return;
-    }
+    if (!openNamed(QStringLiteral("TFRMGENTAN"))) return;
     MAKNOGOSTER();
     ICMALSORGU();
 }
 
 void TFRMMENU::MakbuzTanimlariClick() {
     if (session_.definitions.BFORM != QLatin1String("F")) return;  // only for a layout of its own
-    if (!openScreen_ || !openScreen_(QStringLiteral("TFRMFORMTAN")))
-        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+    (void)openNamed(QStringLiteral("TFRMFORMTAN"));
 }
 
 void TFRMMENU::VezneTanimlariClick() {
-    if (!openScreen_ || !openScreen_(QStringLiteral("TFRMVEZTAN"))) {
-        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
-        return;
-    }
-    MAKNOGOSTER();
+    if (openNamed(QStringLiteral("TFRMVEZTAN"))) MAKNOGOSTER();
 }
 
 void TFRMMENU::SifreDegisClick() {

@@ -9,11 +9,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/frm_about.h"
 #include "app/frm_menu.h"
 #include "app/session.h"
 #include "app/styles.h"
@@ -47,7 +49,15 @@ void TFRMMENU::buildWidgets() {
     layout->addLayout(middle, 1);
     layout->addLayout(buildStatusRow());
     setCentralWidget(central);
-    resize(941, 485);
+    setFixedSize(kMenuSize);  // a window of one size; centred when first shown
+}
+
+void TFRMMENU::centre() {
+    const QScreen* desktop = screen();
+    if (desktop == nullptr) return;
+    QRect frame = frameGeometry();  // the frame is known once the window is on the screen
+    frame.moveCenter(desktop->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 QWidget* TFRMMENU::buildTopPanel() {
@@ -60,8 +70,8 @@ QWidget* TFRMMENU::buildTopPanel() {
     KURUM = label("KURUM");
     KURUM->setFont(scaled(KURUM->font(), 6, true));
     Image2 = label("Image2");
-    Image1 = label("Image1", QStringLiteral("MRX"));
-    Image1->setFont(scaled(Image1->font(), 10, true));
+    Image1 = label("Image1");
+    Image1->setPixmap(programLogo(kLogoSize));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
     LBLTARIH = label("LBLTARIH");

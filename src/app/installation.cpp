@@ -13,12 +13,13 @@ struct Feature {
     bool Installation::*flag;
 };
 
-constexpr std::array<Feature, 5> kFeatures{{
+constexpr std::array<Feature, 6> kFeatures{{
     {"THSLST4", &Installation::entryScreen4},
     {"SILYOK", &Installation::hideDelete},
     {"BILET", &Installation::ticketCollection},
     {"FISKONT", &Installation::voucherCheck},
     {"ACIK30", &Installation::shortDescription},
+    {"THKACIK", &Installation::accrualLine},
 }};
 
 }  // namespace

@@ -16,6 +16,7 @@ struct Installation {
     bool ticketCollection = false;  // BILET: "Bilet Tahsilatı" shown
     bool voucherCheck = false;      // FISKONT: the voucher check "X" shown
     bool shortDescription = false;  // ACIK30: a collection's description takes 30 characters, not 60
+    bool accrualLine = false;       // THKACIK: the defined receipt prints the accrual's description under the address
     QStringList unknown{};          // codes this program does not know
 };
 

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QSettings>
 
-#include <stdexcept>
-
 #include "app/database_file.h"
 #include "common/clock.h"
 #include "ui/modal_screen.h"
@@ -27,6 +25,9 @@ QString firstText(data::Transaction& tr, const char* sql) {
     st.close();
     return value;
 }
+
+// A database failure like any other, so that the screens show it and go on.
+data::DbError noConnection() { return data::DbError("", "Veri tabanı bağlantısı yok"); }
 
 }  // namespace
 
@@ -98,17 +99,17 @@ void Session::close() {
 }
 
 data::Database& Session::IBDATABASE() {
-    if (!db_) throw std::logic_error("no database connection");
+    if (!db_) throw noConnection();
     return *db_;
 }
 
 data::Transaction& Session::IBTransaction1() {
-    if (!tr1_) throw std::logic_error("no database connection");
+    if (!tr1_) throw noConnection();
     return *tr1_;
 }
 
 data::Transaction& Session::IBTransaction2() {
-    if (!tr2_) throw std::logic_error("no database connection");
+    if (!tr2_) throw noConnection();
     return *tr2_;
 }
 

@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "app/installation.h"
 #include "app/session.h"
 #include "common/clock.h"
 #include "desk/frm_tahsil.h"
@@ -60,6 +61,7 @@ ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
     in.THSMUKNO = s.handOver().THSMUKNO;
     in.remainingDebt = r.remainingDebt;
     in.CBGRP = s.groupPrint();
+    in.accrualLine = app::installationFeatures(session.settings.KURULUM).accrualLine;
     return in;
 }
 

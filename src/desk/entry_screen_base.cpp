@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "desk/entry_actions.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::desk {
@@ -11,11 +12,7 @@ EntryScreenBase::EntryScreenBase(app::Session& session, EntryLinks links, QWidge
     : ui::ModalScreen(parent), session_(session), links_(std::move(links)) {}
 
 void EntryScreenBase::SBCIKClick() {
-    try {
-        freshRead();  // what this desk did is committed before the menu
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+    ui::guarded(this, [this] { freshRead(); });  // what this desk did is committed before the menu
     closeWith(0);
 }
 
@@ -34,16 +31,17 @@ bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handO
         return false;
     }
     if (c.THSFISNO <= 0) return false;
-    if (c.THSTUR != QLatin1String("N")) {
+    if (c.THSTUR == QLatin1String("T")) {
         notAvailable();  // the instalment collection screen
         return false;
     }
+    if (c.THSTUR != QLatin1String("N")) return false;  // a cancelled voucher stays as it is
     if (!links_.collection) {
         notAvailable();
         return false;
     }
     handOver.THSFISNO = c.THSFISNO;
-    links_.collection(handOver, 1);
+    ui::guarded(this, [&] { links_.collection(handOver, 1); });
     return true;
 }
 

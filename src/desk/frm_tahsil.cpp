@@ -18,8 +18,10 @@
 #include "desk/frm_fazla.h"
 #include "desk/frm_gbhes.h"
 #include "desk/frm_thsgir.h"
+#include "desk/grid_new_row.h"
 #include "desk/voucher_change.h"
 #include "ui/date_edit.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::desk {
@@ -46,6 +48,7 @@ void TFRMTAHSIL::connectWidgets() {
     connect(DBGrid3, &QTableWidget::cellDoubleClicked, this, &TFRMTAHSIL::DBGrid2DblClick);
     connect(DBGrid2, &QTableWidget::currentCellChanged, this, [this](int row) { offeredRowChanged(row); });
     connect(DBGrid1, &QTableWidget::itemChanged, this, &TFRMTAHSIL::amountTyped);
+    onNewRow(DBGrid1, [this] { if (!pendingAccount_) BitBtn5Click(); });  // a free line typed into the list
     connect(mnTahsilEt1, &QAction::triggered, this, &TFRMTAHSIL::mnTahsilEt1Click);
     connect(KaytSil1, &QAction::triggered, this, &TFRMTAHSIL::KaytSil1Click);
     connect(GecikmeBedeli1, &QAction::triggered, this, &TFRMTAHSIL::GecikmeBedeli1Click);
@@ -254,7 +257,7 @@ void TFRMTAHSIL::record(bool print) {
         ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable));
         return;
     }
-    recorder_(*this, print);
+    guarded([&] { recorder_(*this, print); });
 }
 
 void TFRMTAHSIL::BitBtn2Click() {
@@ -287,14 +290,6 @@ void TFRMTAHSIL::closeWork() {
 
 void TFRMTAHSIL::TahakkukYazdirClick() { ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable)); }
 
-bool TFRMTAHSIL::guarded(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-        return false;
-    }
-}
+bool TFRMTAHSIL::guarded(const std::function<void()>& step) { return ui::guarded(this, step); }
 
 }  // namespace mrx::desk

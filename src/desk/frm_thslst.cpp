@@ -16,6 +16,7 @@
 #include "registry/registry_search.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::desk {
@@ -140,12 +141,11 @@ DayFilter TFRMTHSLST::filter() const {
 }
 
 void TFRMTHSLST::SORGULA() {
-    try {
-        freshRead();
-        list_ = dayList(session_.IBTransaction1(), filter());
-    } catch (const data::DbError& e) {
+    if (!ui::guarded(this, [this] {
+            freshRead();
+            list_ = dayList(session_.IBTransaction1(), filter());
+        })) {
         list_ = {};
-        ui::messages().show(this, QString::fromUtf8(e.what()));
     }
     std::vector<QStringList> rows;
     for (const DayRow& r : list_.rows) {
@@ -177,17 +177,13 @@ void TFRMTHSLST::SBEKLEClick() {
         notAvailable();
         return;
     }
-    const registry::SearchResult chosen = registry::openRegistrySearch(session_, this);
+    registry::SearchResult chosen;
+    ui::guarded(this, [&] { chosen = registry::openRegistrySearch(session_, this); });
     if (chosen.tag != 1 || chosen.registryNo <= 0) return;
-    try {
-        freshRead();
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!ui::guarded(this, [this] { freshRead(); })) return;
     const HandOver h{.THSTEKSICNO = chosen.registryNo, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
                      .THSFISNO = 0, .THSTARIH = filter().day};
-    links_.collection(h, 0);
+    ui::guarded(this, [&] { links_.collection(h, 0); });
     SORGULA();
     // The new voucher is the record's highest on the list.
     int newest = 0;

@@ -15,11 +15,14 @@
 #include "desk/collection_work.h"
 #include "registry/registry_search.h"
 #include "ui/grid.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::desk {
 
 namespace {
+
+using ui::guarded;
 
 DateTime now() { return DateTime::of(programClock().now()); }
 
@@ -45,8 +48,10 @@ EntryQueries TFRMTHSLST1::queries() {
     return EntryQueries(session_.IBTransaction1(), c, rules_);
 }
 
+bool TFRMTHSLST1::waterMode() const { return session_.settings.APTUR == QLatin1String("1"); }
+
 void TFRMTHSLST1::prepare() {
-    try {
+    guarded(this, [this] {
         if (!config_.older) session_.readPrimaryKeyNames();
         rules_ = app::loadSurchargeRules(session_.IBTransaction1(), surchargeSettings(session_.definitions));
         const QSignalBlocker quiet1(ComboBox1);
@@ -57,9 +62,7 @@ void TFRMTHSLST1::prepare() {
         ComboBox3->clear();
         ComboBox3->addItems({QStringLiteral("Tümü"), session_.settings.YIL});
         ComboBox3->setCurrentIndex(1);
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+    });
     applyMode();
     SBSIL->setVisible(!config_.installation.hideDelete);
     SBTAKSIT->setVisible(config_.installation.ticketCollection);
@@ -108,25 +111,35 @@ int TFRMTHSLST1::currentRecord() const {
     return row >= 0 && row < static_cast<int>(records_.size()) ? records_[static_cast<std::size_t>(row)].TEKSICNO : 0;
 }
 
-void TFRMTHSLST1::SORGULA() {
-    try {
-        records_ = registryList(session_.IBTransaction1(), filter());
-    } catch (const data::DbError& e) {
-        records_.clear();
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+void TFRMTHSLST1::SORGULA(int teksicno, int mukno) {
+    if (!guarded(this, [this] { records_ = registryList(session_.IBTransaction1(), filter()); })) records_.clear();
     std::vector<QStringList> rows;
     rows.reserve(records_.size());
-    for (const RegistryRow& r : records_) rows.push_back({number(r.TEKSICNO), r.BILGI(), r.TCKNO});
-    ui::setGridRows(DBGrid1, rows);
-    mukno_ = 0;
+    int current = -1;
+    for (const RegistryRow& r : records_) {
+        if (r.TEKSICNO == teksicno && teksicno > 0) current = static_cast<int>(rows.size());
+        rows.push_back({number(r.TEKSICNO), r.BILGI(), r.TCKNO});
+    }
+    ui::setGridRows(DBGrid1, rows, std::max(current, 0));
+    mukno_ = current >= 0 ? mukno : 0;
     SORGUDET();
+}
+
+void TFRMTHSLST1::SBYENILEClick() {
+    guarded(this, [this] {
+        data::Transaction& tr2 = session_.IBTransaction2();
+        if (!tr2.active()) return;
+        tr2.commit();
+        tr2.start();
+    });
+    SORGULA(currentRecord(), mukno_);  // the details read afresh
+    HAKVER();
 }
 
 void TFRMTHSLST1::SORGUDET() {
     for (QLabel* l : {LTAK, LTAKTUT, LICR, LICRTUT, Label2}) l->hide();
     const int teksicno = currentRecord();
-    try {
+    guarded(this, [&] {
         freshRead();
         EntryQueries q = queries();
         subscribers_ = teksicno > 0 ? q.subscribers(teksicno) : std::vector<Subscriber>{};
@@ -147,14 +160,12 @@ void TFRMTHSLST1::SORGUDET() {
         const Money today = q.collectedOn(teksicno, programClock().today());
         Label2->setVisible(today > Money());
         Label2->setText(QStringLiteral("Bugünkü Tahsilat: ") + formatMoney(today));
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void TFRMTHSLST1::showDetails(const RecordDetails& d) {
     QStringList lines{QStringLiteral(" Baba Adı: ") + d.BABA, QStringLiteral(" Doğum Yeri/Tarihi: ") + d.DYTAR};
-    if (queries().waterMode()) {
+    if (waterMode()) {
         lines << QStringLiteral(" Abone Türü: ") + d.TURADI << QStringLiteral(" Sayaç No: ") + d.SAYACNO;
     } else {
         lines << QStringLiteral(" Faaliyeti: ") + d.MESLEK << QStringLiteral(" Sicil Türü: ") + registryKindName(d.TUR);
@@ -183,11 +194,10 @@ void TFRMTHSLST1::SORGUTHS() {
     std::optional<int> year;
     if (ComboBox3->currentIndex() == 1) year = ComboBox3->currentText().toInt();
     const auto order = static_cast<CollectionOrder>(std::max(0, ComboBox4->currentIndex()));
-    try {
-        collections_ = teksicno > 0 ? queries().collections(teksicno, mukno_, year, order) : Collections{};
-    } catch (const data::DbError& e) {
+    if (!guarded(this, [&] {
+            collections_ = teksicno > 0 ? queries().collections(teksicno, mukno_, year, order) : Collections{};
+        })) {
         collections_ = {};
-        ui::messages().show(this, QString::fromUtf8(e.what()));
     }
     std::vector<QStringList> rows;
     for (const CollectionRow& c : collections_.rows) {
@@ -203,14 +213,12 @@ void TFRMTHSLST1::subscriberChosen(int row) {
     const int mukno = subscribers_[static_cast<std::size_t>(row)].MUKNO;
     if (mukno == mukno_) return;
     mukno_ = mukno;
-    if (!queries().waterMode() && session_.settings.APTUR != QLatin1String("2")) return;
-    try {
+    if (!waterMode() && session_.settings.APTUR != QLatin1String("2")) return;
+    guarded(this, [this] {
         showDetails(queries().details(currentRecord(), mukno_));
         SORGUTHK();
-        SORGUTHS();
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+    });
+    SORGUTHS();
 }
 
 bool TFRMTHSLST1::moveTo(int teksicno, int mukno) {
@@ -229,39 +237,36 @@ bool TFRMTHSLST1::moveTo(int teksicno, int mukno) {
 
 void TFRMTHSLST1::outsideList(int teksicno, int mukno) {
     QString message;
-    try {
-        message = outsideFilter(session_.IBTransaction1(), filter(), teksicno);
-    } catch (const data::DbError& e) {
-        message = QString::fromUtf8(e.what());
-    }
+    if (!guarded(this, [&] { message = outsideFilter(session_.IBTransaction1(), filter(), teksicno); })) return;
     if (!message.isEmpty()) {
         ui::messages().show(this, message);
         return;
     }
     // A record another desk added since the list was read.
-    SORGULA();
-    moveTo(teksicno, mukno);
+    SORGULA(teksicno, mukno);
 }
 
 void TFRMTHSLST1::quickSearch(QLineEdit* field) {
     const QString text = field->text().trimmed();
     if (text.isEmpty()) return;
     session_.settings.THSARA = field == Edit1 ? QStringLiteral("M") : field == Edit2 ? QStringLiteral("O") : QStringLiteral("T");
+    bool ok = true;
+    const int n = field == Edit3 ? 0 : text.toInt(&ok);
+    if (!ok) {
+        ui::messages().show(this, QString::fromUtf8(ui::kInvalidNumber));
+        return;
+    }
     QuickSearchResult found;
-    try {
-        EntryQueries q = queries();
-        bool ok = true;
-        const int n = field == Edit3 ? 0 : text.toInt(&ok);
-        if (!ok) return;
-        found = field == Edit1 ? q.bySubscriber(n) : field == Edit2 ? q.byRegistry(n) : q.byIdentity(text);
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+    if (!guarded(this, [&] {
+            EntryQueries q = queries();
+            found = field == Edit1 ? q.bySubscriber(n) : field == Edit2 ? q.byRegistry(n) : q.byIdentity(text);
+        })) {
         return;
     }
     if (!found.message.isEmpty()) ui::messages().show(this, found.message);
     if (!found.candidates.empty()) {
-        const registry::SearchResult chosen = registry::openTaxpayerChoice(session_, this, text.toInt());
-        if (chosen.tag != 1) return;
+        registry::SearchResult chosen;
+        if (!guarded(this, [&] { chosen = registry::openTaxpayerChoice(session_, this, n); }) || chosen.tag != 1) return;
         found.TEKSICNO = chosen.registryNo;
         found.MUKNO = chosen.subscriberNo;
     }
@@ -269,8 +274,10 @@ void TFRMTHSLST1::quickSearch(QLineEdit* field) {
 }
 
 void TFRMTHSLST1::SBARAClick() {
-    const registry::SearchResult chosen = queries().waterMode() ? registry::openSubscriberSearch(session_, this)
-                                                                : registry::openRegistrySearch(session_, this);
+    registry::SearchResult chosen;
+    guarded(this, [&] {
+        chosen = waterMode() ? registry::openSubscriberSearch(session_, this) : registry::openRegistrySearch(session_, this);
+    });
     if (chosen.tag != 1 || chosen.registryNo <= 0) return;
     if (!moveTo(chosen.registryNo, chosen.subscriberNo)) outsideList(chosen.registryNo, chosen.subscriberNo);
 }
@@ -283,14 +290,9 @@ void TFRMTHSLST1::SBEKLEClick() {
         return;
     }
     HandOver h;
-    try {
-        h = queries().handOver(teksicno, mukno_, CheckBox2->isChecked());
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!guarded(this, [&] { h = queries().handOver(teksicno, mukno_, CheckBox2->isChecked()); })) return;
     h.THSTARIH = programClock().today();
-    links_.collection(h, 0);
+    guarded(this, [&] { links_.collection(h, 0); });
     afterCollection();
 }
 
@@ -312,12 +314,7 @@ void TFRMTHSLST1::SBDEGClick() {
     ListedCollection c;
     if (!buttons_.change || !haveCollection(c)) return;
     HandOver h;
-    try {
-        h = queries().handOver(c.TEKSICNO, mukno_, CheckBox2->isChecked());
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-        return;
-    }
+    if (!guarded(this, [&] { h = queries().handOver(c.TEKSICNO, mukno_, CheckBox2->isChecked()); })) return;
     h.THSTARIH = programClock().today();
     if (!changeCollection(c, h)) return;
     afterCollection();
@@ -343,14 +340,10 @@ void TFRMTHSLST1::DBGrid2DblClick() {
 }
 
 void TFRMTHSLST1::SpeedButton3Click() {
-    try {
-        const DepositRefund r = depositRefund(session_.IBTransaction1(), currentRecord(), mukno_);
-        if (!r.message.isEmpty()) {
-            ui::messages().show(this, r.message);
-            return;
-        }
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+    DepositRefund r;
+    if (!guarded(this, [&] { r = depositRefund(session_.IBTransaction1(), currentRecord(), mukno_); })) return;
+    if (!r.message.isEmpty()) {
+        ui::messages().show(this, r.message);
         return;
     }
     session_.run.LISTEGERI = false;
@@ -358,26 +351,21 @@ void TFRMTHSLST1::SpeedButton3Click() {
 }
 
 void TFRMTHSLST1::Button1Click() {
-    try {
-        ui::messages().show(this, voucherCheck(session_.IBTransaction1(), currentRecord(), collections_.rows));
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+    QString verdict;
+    if (guarded(this, [&] { verdict = voucherCheck(session_.IBTransaction1(), currentRecord(), collections_.rows); })) {
+        ui::messages().show(this, verdict);
     }
 }
 
 void TFRMTHSLST1::STGECDblClick() {
     if (session_.settings.BORCGEC == QLatin1String("E") || currentRecord() <= 0) return;
-    try {
-        STGEC->setText(formatMoney(queries().debtTotals(currentRecord(), mukno_, now(), true).STGEC));
-    } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
-    }
+    guarded(this, [this] { STGEC->setText(formatMoney(queries().debtTotals(currentRecord(), mukno_, now(), true).STGEC)); });
 }
 
 void TFRMTHSLST1::popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly) {
     const int row = ui::gridRow(DBGrid4);
     const QString tur = row >= 0 ? subscribers_[static_cast<std::size_t>(row)].TUR : QString();
-    if (waterOnly && !queries().waterMode() && tur != QLatin1String("1")) {
+    if (waterOnly && !waterMode() && tur != QLatin1String("1")) {
         ui::messages().show(this, QStringLiteral("DİKKAT! Su Abonesi Seçiniz."));
         return;
     }

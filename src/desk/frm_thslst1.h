@@ -39,13 +39,16 @@ public:
     // first record's details, rights and focus.
     void prepare();
 
-    void SORGULA();               // the registry list
+    // The registry list; the highlighted record (and subscriber) stays
+    // when it is still in the list, else the first record is taken.
+    void SORGULA(int teksicno = 0, int mukno = 0);
     void SORGUDET();              // details of the highlighted record
     void quickSearch(QLineEdit* field);  // Enter in Edit1, Edit2 or Edit3
     void SBEKLEClick();           // "Tahsilat Ekle (F2)"
     void SBDEGClick();            // "Değiştir (F4)"
     void SBSILClick();            // "Sil (F10)"
     void SBARAClick();            // "Ara (F3)"
+    void SBYENILEClick();         // "Yenile": what other desks did since
     void SpeedButton3Click();     // "İade"
     void Button1Click();          // "X", the voucher check
     void STGECDblClick();         // the surcharge-inclusive total on demand
@@ -75,6 +78,8 @@ private:
     void applyMode();
     void HAKVER();
     [[nodiscard]] EntryQueries queries();
+    // Water subscribers (APTUR "1"), known without the database.
+    [[nodiscard]] bool waterMode() const;
     [[nodiscard]] RegistryFilter filter() const;
     void showDetails(const RecordDetails& d);
     void SORGUTHK();
@@ -126,6 +131,7 @@ private:
     QPushButton* SBARA = nullptr;
     QPushButton* SB8 = nullptr;
     QPushButton* SBCIK = nullptr;
+    QPushButton* SBYENILE = nullptr;
     QPushButton* SBTAKSIT = nullptr;
     QPushButton* SpeedButton3 = nullptr;
     QPushButton* SBKREDI = nullptr;

@@ -199,9 +199,10 @@ QLayout* TFRMTHSLST1::buildBottomBar() {
     Button2 = app::namedButton("Button2", QStringLiteral("Mak.List"));
     SpeedButton2 = app::namedButton("SpeedButton2", QStringLiteral("Toplu Liste"));
     SBCIK = app::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
+    SBYENILE = app::namedButton("SBYENILE", QStringLiteral("Yenile"));
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBARA, SB8, SBTAKSIT, SpeedButton3, SBKREDI, Button1, Button2,
-                           SpeedButton2}) {
+                           SpeedButton2, SBYENILE}) {
         bar->addWidget(b);
     }
     bar->addStretch();
@@ -261,7 +262,7 @@ void TFRMTHSLST1::connectWidgets() {
     });
     connect(DBGrid4, &QTableWidget::currentCellChanged, this, [this](int row) { subscriberChosen(row); });
     connect(DBGrid4, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (queries().waterMode()) notAvailable();  // the subscription screen
+        if (waterMode()) notAvailable();  // the subscription screen
     });
     connect(DBGrid2, &QTableWidget::cellDoubleClicked, this, &TFRMTHSLST1::DBGrid2DblClick);
     connect(DBGrid3, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -282,6 +283,7 @@ void TFRMTHSLST1::connectWidgets() {
     for (QPushButton* b : {SBTAKSIT, SBKREDI, Button2}) connect(b, &QPushButton::clicked, this, [this] { notAvailable(); });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { switchTo("0"); });
     connect(SBCIK, &QPushButton::clicked, this, &TFRMTHSLST1::SBCIKClick);
+    connect(SBYENILE, &QPushButton::clicked, this, &TFRMTHSLST1::SBYENILEClick);
     addFunctionKey(Qt::Key_F2, SBEKLE);
     addFunctionKey(Qt::Key_F4, SBDEG);
     addFunctionKey(Qt::Key_F10, SBSIL);

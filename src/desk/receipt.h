@@ -43,6 +43,9 @@ struct ReceiptInput {
 
     Money remainingDebt;    // "Kalan Borcunuz:": the debt still open after this collection
     GroupPrintBox CBGRP;    // "Grup Yazdır.": shown, ticked
+    // One installation's defined layout prints the accrual voucher's
+    // description below the address (KURULUM code THKACIK).
+    bool accrualLine = false;
 };
 
 // The font a receipt is printed in (Courier New, or its metric twin).

@@ -31,12 +31,15 @@ struct BodyLine {
     Money share;            // what the line adds to the sheet total
     int MUKNO = 0;          // subscriber of the rows printed; 0 for none
     bool newSheet = false;  // an accrual voucher that begins a sheet of its own
+    int THKFISNO = 0;       // accrual voucher of the rows printed; 0 for none
 };
 
 struct Sheet {
     std::vector<BodyLine> lines;
     Money total;
     int MUKNO = 0;  // the subscriber whose address the header prints
+    int THKFISNO = 0;  // the accrual voucher of its first row
+    QString accrual;   // that voucher's description, printed by one installation below the address
 };
 
 // A meter reading of an accrual voucher (ENDEKS).
@@ -281,7 +284,7 @@ std::vector<BodyLine> voucherLines(const Form& f, const std::vector<Entry>& entr
         const Entry& e = entries[i];
         const bool newVoucher = i > 0 && e.THKFISNO != entries[i - 1].THKFISNO;
         if (newVoucher) closeVoucher(entries[i - 1], f.dondur);
-        out.push_back({e.text, e.shown, e.total, e.MUKNO, newVoucher && f.dondur});
+        out.push_back({e.text, e.shown, e.total, e.MUKNO, newVoucher && f.dondur, e.THKFISNO});
         kdv += e.kdv;
         gec += e.gec;
     }
@@ -330,7 +333,7 @@ std::vector<BodyLine> bodyLines(const Form& f) {
 
 // The body lines on sheets of `capacity` lines (0: no limit); an accrual
 // voucher printed on a sheet of its own begins a new one.
-std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capacity, int firstMukno) {
+std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capacity, const PickedRow& first) {
     std::vector<Sheet> sheets(1);
     for (const BodyLine& line : lines) {
         const bool full = capacity > 0 && sheets.back().lines.size() >= capacity;
@@ -339,16 +342,30 @@ std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capa
         s.lines.push_back(line);
         s.total += line.share;
         if (s.MUKNO == 0) s.MUKNO = line.MUKNO;
+        if (s.THKFISNO == 0) s.THKFISNO = line.THKFISNO;
     }
     for (Sheet& s : sheets) {
-        if (s.MUKNO == 0) s.MUKNO = firstMukno;
+        if (s.MUKNO == 0) s.MUKNO = first.MUKNO;
+        if (s.THKFISNO == 0) s.THKFISNO = first.THKFISNO;
     }
     return sheets;
+}
+
+// The description of accrual voucher `thkfisno` of subscriber `mukno`.
+QString accrualDescription(data::Transaction& tr, int thkfisno, int mukno) {
+    data::Statement st(tr, "SELECT ACIK FROM TAHAK WHERE THKFISNO=:TFN AND MUKNO=:ABN");
+    st.bind("TFN", thkfisno).bind("ABN", mukno);
+    if (!st.next()) return {};
+    QString acik = st.text("ACIK");
+    st.close();
+    return acik;
 }
 
 // Addresses longer than this take a second line.
 constexpr qsizetype kAddressWidth = 55;
 constexpr qsizetype kSecondAddressWidth = 45;
+// The accrual description two lines below the address.
+constexpr qsizetype kAccrualWidth = 30;
 
 void BASYAZ(CharPage& page, const Form& f, int pageNo, int offset, const Sheet& sheet) {
     const ReceiptInput& in = f.c.in;
@@ -378,6 +395,9 @@ void BASYAZ(CharPage& page, const Form& f, int pageNo, int offset, const Sheet& 
     }
     const QString payer = in.EACIK.startsWith('-') ? in.STBILGI + in.EACIK : in.STBILGI + ' ' + water.ILGILI;
     Form::put(page, f.cell("ADSOY"), offset, payer);
+    if (adres.set() && !sheet.accrual.isEmpty()) {
+        Form::put(page, {adres.line + 2, adres.column}, offset, sheet.accrual.left(kAccrualWidth));
+    }
 }
 
 void SONYAZ(CharPage& page, const Form& f, int offset, const Sheet& sheet, bool severalSheets) {
@@ -437,8 +457,10 @@ Receipt formReceipt(const Context& c) {
     // Two copies on one sheet are not broken by lines; nor is a body without a last line.
     const std::size_t capacity =
         f.twoCopies() || last < first ? 0 : static_cast<std::size_t>(last - first + 1);
-    const std::vector<Sheet> sheets =
-        sheetsOf(bodyLines(f), capacity, c.rows.empty() ? 0 : c.rows.front().MUKNO);
+    std::vector<Sheet> sheets = sheetsOf(bodyLines(f), capacity, c.rows.empty() ? PickedRow{} : c.rows.front());
+    if (c.in.accrualLine) {
+        for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, s.THKFISNO, s.MUKNO);
+    }
 
     std::vector<int> offsets{0};
     if (f.twoCopies()) offsets.push_back(f.number("ARALIK"));

@@ -3,6 +3,7 @@
 #include "common/code_names.h"
 
 #include "data/database.h"
+#include "ui/messages.h"
 
 namespace mrx::registry {
 
@@ -55,8 +56,8 @@ void readDetails(const data::Statement& st, SearchRow& row) {
 }  // namespace
 
 BadEntry::BadEntry(const QString& text)
-    : std::runtime_error("not a whole number"),
-      message_(QStringLiteral("'%1' is not a valid integer value").arg(text)) {}
+    : std::runtime_error("not a whole number: " + text.toStdString()),
+      message_(QString::fromUtf8(ui::kInvalidNumber)) {}
 
 SearchQuery buildSearch(SearchKind kind, int criterion, const QString& text) {
     const SearchDefinition& def = definitionOf(kind);

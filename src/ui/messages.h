@@ -13,6 +13,8 @@ namespace mrx::ui {
 
 // What a button says that leads to a screen the program does not have yet.
 inline constexpr const char* kNotAvailable = "DİKKAT! Bu ekran henüz kullanıma açılmadı..";
+// What a number field says to text that is not a whole number.
+inline constexpr const char* kInvalidNumber = "DİKKAT! Geçersiz Sayı..";
 
 class Messages {
 public:

@@ -164,11 +164,12 @@ TEST(ConnectParams, CharacterSetOnlyForOne) {
 TEST(InstallationFeatures, CodesInAnyCaseAndSeparatorUnknownOnesKept) {
     const Installation none = installationFeatures(QString());
     EXPECT_FALSE(none.entryScreen4 || none.hideDelete || none.ticketCollection || none.voucherCheck ||
-                 none.shortDescription);
-    const Installation some = installationFeatures(QStringLiteral(" thslst4; SILYOK ,acik30 KASA"));
+                 none.shortDescription || none.accrualLine);
+    const Installation some = installationFeatures(QStringLiteral(" thslst4; SILYOK ,acik30 KASA thkacik"));
     EXPECT_TRUE(some.entryScreen4);
     EXPECT_TRUE(some.hideDelete);
     EXPECT_TRUE(some.shortDescription);
+    EXPECT_TRUE(some.accrualLine);
     EXPECT_FALSE(some.ticketCollection);
     EXPECT_FALSE(some.voucherCheck);
     EXPECT_EQ(some.unknown, QStringList{QStringLiteral("KASA")});

@@ -327,6 +327,36 @@ TEST_F(CollectionScreenTest, FreeLineFromTheAccountListTakesItsVatWhenTheAmountI
                                   QStringLiteral("DİKKAT! Tahakkuklu Tahsilat için Değişiklik Yapamazsınız.")}));
 }
 
+TEST_F(CollectionScreenTest, ANewRowTypedIntoThePickedListAsksForItsAccount) {
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        QTableWidget* picked = grid(screen, kPicked);
+        // Insert in the empty list, then the down arrow below the last row: each opens the account list.
+        for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Down}) {
+            SCOPED_TRACE(key);
+            whenShown<admin::TFRMHESLST>(&screen, [](admin::TFRMHESLST& accounts) {
+                QTest::keyClicks(find<QLineEdit>(accounts, "Edit1"), "Hafriyat");
+                QTest::keyClick(&accounts, Qt::Key_F5);
+            });
+            picked->setFocus();
+            QTest::keyClick(picked, key);
+            ASSERT_TRUE(backTo(screen));
+            const int row = picked->rowCount() - 1;
+            EXPECT_EQ(picked->item(row, 5)->text(), QString::fromUtf8("Hafriyat Döküm Ücreti"));
+            typeIntoEditor("10");
+            ASSERT_EQ(picked->rowCount(), row + 1);
+            EXPECT_EQ(picked->item(row, kThkNo)->text(), "0");
+        }
+        EXPECT_EQ(text(screen, "STTUT"), "20,00");
+        // Inside the list the down arrow only moves.
+        picked->setCurrentCell(0, 0);
+        QTest::keyClick(picked, Qt::Key_Down);
+        EXPECT_EQ(picked->currentRow(), 1);
+        EXPECT_EQ(picked->rowCount(), 2);
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+}
+
 TEST_F(CollectionScreenTest, SurchargesResetOnlyWhenTheCashierSaysYes) {
     setTanim("GBHES='E'");  // picked rows carry their surcharge at once
     TFRMTAHSIL screen(session);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,6 +42,13 @@ std::int64_t scalar(data::Database& db, const std::string& sql) {
     st.execute();
     st.one();
     return st.int64(0);
+}
+
+// One statement of another desk, committed.
+void run(data::Database& db, const std::string& sql) {
+    data::Transaction tr(db);
+    data::executeImmediate(tr, sql);
+    tr.commit();
 }
 
 class EntryScreens : public testing::Test {
@@ -157,6 +165,100 @@ TEST_F(EntryScreens, AddAndChangeHandTheRecordToTheCollectionScreen) {
     EXPECT_EQ(handedTag, 1);
     EXPECT_EQ(handedOver->THSTEKSICNO, paid);
     EXPECT_EQ(handedOver->THSFISNO, screen->collections().rows.front().THSFISNO);
+}
+
+TEST_F(EntryScreens, ChangeOpensOnlyACollectionACancelledVoucherStaysAsItIs) {
+    // Two vouchers of the record the demo has no kind of: an instalment collection and a cancelled one.
+    run(db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,THSTUR,BELGENO,VEZ,IRSNO)"
+                     " VALUES ('6',241,990001,'2026-12-12',0,'N',10,0,'T',0,'E',0)");
+    run(db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,THSTUR,BELGENO,VEZ,IRSNO)"
+                     " VALUES ('6',241,990002,'2026-12-13',0,'N',20,0,'İ',0,'E',0)");
+    auto screen = registryScreen();
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    registry->setText("241");
+    screen->quickSearch(registry);
+    auto* collections = find<QTableWidget>(*screen, "DBGrid3");
+    const auto rowOf = [&](int thsfisno) {
+        for (std::size_t i = 0; i < screen->collections().rows.size(); ++i) {
+            if (screen->collections().rows[i].THSFISNO == thsfisno) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    struct Case {
+        int THSFISNO;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{990002, {}}, Case{990001, {QString::fromUtf8(ui::kNotAvailable)}}}) {
+        SCOPED_TRACE(c.THSFISNO);
+        messages.clear();
+        handedOver.reset();
+        ASSERT_GE(rowOf(c.THSFISNO), 0);
+        collections->setCurrentCell(rowOf(c.THSFISNO), 0);
+        screen->SBDEGClick();
+        EXPECT_FALSE(handedOver.has_value());
+        EXPECT_EQ(messages.shown(), c.shown);
+    }
+    run(db(), "DELETE FROM TAHSIL WHERE THSFISNO IN (990001,990002)");
+}
+
+TEST_F(EntryScreens, RefreshShowsWhatOtherDesksDidAndKeepsTheRecord) {
+    auto screen = registryScreen();
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    registry->setText("241");
+    screen->quickSearch(registry);
+    const std::size_t before = screen->records().size();
+    const int collections = static_cast<int>(screen->collections().rows.size());
+    // Another desk adds a record and a collection of this one, and commits.
+    run(db(), "INSERT INTO SICIL (TEKSICNO,ADI,SOYADI,TUR) VALUES (990003,'Yeni','Kayıt','G')");
+    run(db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,THSTUR,BELGENO,VEZ,IRSNO)"
+                     " VALUES ('6',241,990004,'2026-12-13',0,'N',5,0,'N',0,'E',0)");
+    find<QPushButton>(*screen, "SBYENILE")->click();
+    EXPECT_EQ(screen->records().size(), before + 1);
+    EXPECT_EQ(screen->currentRecord(), 241);
+    EXPECT_EQ(static_cast<int>(screen->collections().rows.size()), collections + 1);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    run(db(), "DELETE FROM TAHSIL WHERE THSFISNO=990004");
+    run(db(), "DELETE FROM SICIL WHERE TEKSICNO=990003");
+}
+
+TEST_F(EntryScreens, ADatabaseFailureIsShownAndTheScreenGoesOn) {
+    auto screen = registryScreen();
+    const int first = screen->currentRecord();
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    // A number field with no number in it.
+    registry->setText("12a");
+    screen->quickSearch(registry);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8("DİKKAT! Geçersiz Sayı..")});
+    EXPECT_EQ(screen->currentRecord(), first);
+    const auto paid = scalar(db(), "SELECT MIN(TEKSICNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR<>'W'");
+    registry->setText(QString::number(paid));
+    screen->quickSearch(registry);
+    ASSERT_FALSE(screen->collections().rows.empty());
+
+    // The connection is gone: every key says so in the screen's words and the screen stays.
+    session.disconnect();
+    const QString failure = QString::fromUtf8("DİKKAT! Bilinmeyen Hata Oluştu\nVeri tabanı bağlantısı yok");
+    const test::NamedHandlers handlers{
+        {"F4", [&] { screen->SBDEGClick(); }},
+        {"F2", [&] { screen->SBEKLEClick(); }},
+        {"İade", [&] { find<QPushButton>(*screen, "SpeedButton3")->click(); }},
+        {"Edit2", [&] {
+             registry->setText("241");
+             screen->quickSearch(registry);
+         }},
+        {"Sıralama", [&] { find<QRadioButton>(*screen, "RBAD")->click(); }},
+        {"Yenile", [&] { find<QPushButton>(*screen, "SBYENILE")->click(); }},
+    };
+    test::expectEachShows(messages, handlers, failure);
+    EXPECT_FALSE(handedOver.has_value());
+
+    // With the database back, the same screen reads again.
+    session.IBASEAC();
+    ASSERT_TRUE(session.connected());
+    messages.clear();
+    find<QPushButton>(*screen, "SBYENILE")->click();
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    EXPECT_EQ(static_cast<std::int64_t>(screen->records().size()), scalar(db(), "SELECT COUNT(*) FROM SICIL"));
 }
 
 TEST_F(EntryScreens, WaterModeListsHoldersAndChoosesTheSubscriber) {

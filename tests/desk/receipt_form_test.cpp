@@ -253,6 +253,30 @@ TEST_F(FormReceiptTest, EveryAccrualVoucherOnASheetOfItsOwn) {
     EXPECT_EQ(cellText(r.sheets[1], 18, 50), "(Toplam:1.424,00)");
 }
 
+TEST_F(FormReceiptTest, OneInstallationPrintsTheAccrualsDescriptionBelowTheAddress) {
+    exec("INSERT INTO TAHAK (TUR,THKFISNO,TEKSICNO,MUKNO,TUTAR,ACIK) "
+         "VALUES ('6',100,8001,55,0,'Çevre Temizlik Vergisi 2026 Bi')");
+    exec("INSERT INTO TAHAK (TUR,THKFISNO,TEKSICNO,MUKNO,TUTAR,ACIK) VALUES ('2',200,8001,55,0,'Emlak 2026')");
+    // The same voucher number of another subscriber is not this one.
+    exec("INSERT INTO TAHAK (TUR,THKFISNO,TEKSICNO,MUKNO,TUTAR,ACIK) VALUES ('6',100,8002,56,0,'Başka Mükellef')");
+    useLayout([](admin::LayoutRow&) {});  // DONDUR "1": a sheet per accrual voucher
+    pick({kCleaning, kProperty});
+    const Receipt plain = build(formInput());
+    ReceiptInput in = formInput();
+    in.accrualLine = true;
+    const Receipt marked = build(in);
+    ASSERT_EQ(plain.sheets.size(), 2u);
+    ASSERT_EQ(marked.sheets.size(), 2u);
+    // Each sheet the voucher of its own first row, two lines below the address (6,10).
+    const QString descriptions[] = {QStringLiteral("Çevre Temizlik Vergisi 2026 Bi"), QStringLiteral("Emlak 2026")};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        CharPage expected = plain.sheets[i];
+        expected.KONUMYAZ(10, 8, descriptions[i]);
+        EXPECT_EQ(marked.sheets[i].toText(), expected.toText());
+    }
+}
+
 TEST_F(FormReceiptTest, PerVoucherBodyWhenTheGroupBoxIsHidden) {
     addWaterReading();
     useLayout([](admin::LayoutRow& row) {

@@ -109,7 +109,7 @@ TEST_F(SearchTest, NumberCriteriaRefuseOtherText) {
                 (void)buildSearch(kind, criterion, text);
                 ADD_FAILURE() << "accepted";
             } catch (const BadEntry& e) {
-                EXPECT_EQ(e.message(), "'" + text + "' is not a valid integer value");
+                EXPECT_EQ(e.message(), QString::fromUtf8("DİKKAT! Geçersiz Sayı.."));
             }
         }
     }

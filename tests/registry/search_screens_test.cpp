@@ -186,7 +186,7 @@ TEST_F(SearchTest, FormsWithoutListTakeTheFirstRowOnEnter) {
         {SearchKind::SICARA2, "1", "YIL", {1, 2, 0}, {}},  // the first in surname order
         {SearchKind::ABONEARA2, "0", "103", {1, 4, 103}, {}},
         {SearchKind::ABONEARA2, "4", "Q", {}, "DİKKAT! Abone Seçimi Yapılamadı..."},
-        {SearchKind::SICARA2, "0", "abc", {}, "'abc' is not a valid integer value"},
+        {SearchKind::SICARA2, "0", "abc", {}, "DİKKAT! Geçersiz Sayı.."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

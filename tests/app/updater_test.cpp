@@ -29,12 +29,14 @@ TEST(Updater, OffUnlessAnHttpsServerIsConfigured) {
     EXPECT_EQ(updater.fileUrl().toString(), "https://guncelleme.example/ftproot/EXE/RAdavir.EXE");
 }
 
-TEST(Updater, OffMeansNoQuestionAndNoDownload) {
-    ui::RecordingMessages messages;
-    messages.queueAnswer(true);
-    EXPECT_FALSE(PRGGUNCELLE(QLatin1Char('0'), Updater(""), messages, nullptr));
-    EXPECT_TRUE(messages.asked().isEmpty());
-    EXPECT_TRUE(messages.shown().isEmpty());
+TEST(Updater, OffMeansNoQuestionNoDownloadAndTheFailureSaid) {
+    for (const QChar ask : {QLatin1Char('0'), QLatin1Char('1')}) {
+        ui::RecordingMessages messages;
+        messages.queueAnswer(true);
+        EXPECT_FALSE(PRGGUNCELLE(ask, Updater(""), messages, nullptr));
+        EXPECT_TRUE(messages.asked().isEmpty());
+        EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kUpdateFailed)});
+    }
 }
 
 TEST(Updater, NoAnswersNoAndNothingHappens) {

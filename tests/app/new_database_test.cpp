@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include "app/desk_checks.h"
 #include "app/frm_menu.h"
 #include "app/rights_rules.h"
-#include "app/desk_checks.h"
 #include "common/clock.h"
 #include "support/screen_hooks.h"
 
@@ -47,7 +47,7 @@ void chooseFirstDesk(QObject* context) {
         if (!dialog || dialog->objectName() != QLatin1String("FRMVEZ")) return;
         poll->stop();
         dialog->findChild<QTableWidget*>("DBGrid1")->setCurrentCell(0, 0);
-        QTest::keyClick(dialog, Qt::Key_F5);
+        dialog->findChild<QPushButton*>("BitBtn1")->click();  // "F5-Seç"
     });
     poll->start(20);
 }

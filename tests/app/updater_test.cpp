@@ -29,13 +29,18 @@ TEST(Updater, OffUnlessAnHttpsServerIsConfigured) {
     EXPECT_EQ(updater.fileUrl().toString(), "https://guncelleme.example/ftproot/EXE/RAdavir.EXE");
 }
 
-TEST(Updater, OffMeansNoQuestionNoDownloadAndTheFailureSaid) {
-    for (const QChar ask : {QLatin1Char('0'), QLatin1Char('1')}) {
+TEST(Updater, OffMeansNoOfferAndAnAskedForUpdateSaysItFailed) {
+    struct Case {
+        QChar ask;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{QLatin1Char('0'), {}},  // the program's own offer: nothing to offer
+                          Case{QLatin1Char('1'), {QString::fromUtf8(kUpdateFailed)}}}) {
         ui::RecordingMessages messages;
         messages.queueAnswer(true);
-        EXPECT_FALSE(PRGGUNCELLE(ask, Updater(""), messages, nullptr));
+        EXPECT_FALSE(PRGGUNCELLE(c.ask, Updater(""), messages, nullptr));
         EXPECT_TRUE(messages.asked().isEmpty());
-        EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kUpdateFailed)});
+        EXPECT_EQ(messages.shown(), c.shown);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "admin/desk_definitions.h"
 
+#include <algorithm>
+
 #include "admin/general_definitions.h"
 #include "app/desk_checks.h"
 #include "app/session.h"
@@ -53,6 +55,13 @@ std::vector<UserChoice> readDeskUsers(data::Transaction& tr, int vezno) {
 std::vector<UserChoice> readAllUsers(data::Transaction& tr) {
     data::Statement st(tr, "SELECT HNO,ACIK FROM USERS ORDER BY HNO");
     return readUsers(st);
+}
+
+std::vector<UserChoice> deskUserChoices(data::Transaction& tr, bool loginOn) {
+    std::vector<UserChoice> users = readAllUsers(tr);
+    const bool hasZero = std::ranges::any_of(users, [](const UserChoice& u) { return u.HNO == 0; });
+    if (!loginOn && !hasZero) users.insert(users.begin(), {0, QString::fromUtf8(kLoginOffUser)});
+    return users;
 }
 
 bool insertDesk(data::Transaction& tr, const DeskRow& desk) {

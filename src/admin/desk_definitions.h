@@ -47,6 +47,14 @@ struct UserChoice {
 // Every user, for the drop-down of the users' grid.
 [[nodiscard]] std::vector<UserChoice> readAllUsers(data::Transaction& tr);
 
+// The name under which the users' grid shows user number 0, the one who
+// works while login is off.
+inline constexpr const char* kLoginOffUser = "Giriş Kapalı Kullanıcı (0)";
+// The users a desk may be given: every user, and with login off first user
+// number 0 (unless USERS has a row of that number), without whom no desk
+// can be worked at then.
+[[nodiscard]] std::vector<UserChoice> deskUserChoices(data::Transaction& tr, bool loginOn);
+
 // False when another desk has the number already (the row is not written).
 [[nodiscard]] bool insertDesk(data::Transaction& tr, const DeskRow& desk);
 void updateDesk(data::Transaction& tr, const DeskRow& desk);

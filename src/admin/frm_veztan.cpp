@@ -136,7 +136,7 @@ void TFRMVEZTAN::prepare() {
     pendingDesk_ = -1;
     try {
         tr_ = std::make_unique<data::Transaction>(session_.IBDATABASE());
-        allUsers_ = readAllUsers(*tr_);
+        allUsers_ = deskUserChoices(*tr_, session_.definitions.UDUR == "1");
         fillDesks();
     } catch (const data::DbError& e) {
         showError(e);

@@ -50,16 +50,27 @@ TFRMVERBILGI::TFRMVERBILGI(Session& session, QWidget* parent) : ModalScreen(pare
     applyScheme();
 }
 
-bool TFRMVERBILGI::FormShow(const QString& version) {
+void TFRMVERBILGI::FormShow(const QString& version) {
     LBLVER->setText(version);
     Memo1->clear();
-    const std::optional<QStringList> notes = fetchVersionNotes(versionServer(session_.store()), version);
-    if (!notes) {
-        ui::messages().show(this, QString::fromUtf8(kVersionInfoFailed));
-        return false;
-    }
-    for (const QString& line : *notes) Memo1->appendPlainText(line);
-    return true;
+    if (request_) request_->abort();
+    delete request_;
+    VersionServer server = versionServer(session_.store());
+    server.readTimeoutMs = readTimeoutMs_;
+    request_ = new VersionNotesRequest(server, version, this);
+    connect(request_, &VersionNotesRequest::answered, this, &TFRMVERBILGI::notesAnswered);
+    connect(request_, &VersionNotesRequest::failed, this, &TFRMVERBILGI::notesFailed);
+    request_->start();
+}
+
+void TFRMVERBILGI::notesAnswered(const QStringList& notes) {
+    for (const QString& line : notes) Memo1->appendPlainText(line);
+    emit notesRead(true);
+}
+
+void TFRMVERBILGI::notesFailed() {
+    ui::messages().show(this, QString::fromUtf8(kVersionInfoFailed));
+    emit notesRead(false);
 }
 
 int TFRMVERBILGI::open(const QString& version) {
@@ -67,14 +78,21 @@ int TFRMVERBILGI::open(const QString& version) {
     return showModalTag();
 }
 
+// Leaving drops a read still under way: nothing is shown after the window.
+void TFRMVERBILGI::leave(int tag) {
+    if (request_) request_->abort();
+    closeWith(tag);
+}
+
 void TFRMVERBILGI::BitBtn1Click() {
     // No question: the cashier asked for it. The updater refuses anything
     // that is not offered over HTTPS with a matching checksum.
+    if (request_) request_->abort();
     const bool started =
         PRGGUNCELLE(QLatin1Char('1'), Updater(updateServer(session_.store())), ui::messages(), this);
-    closeWith(started ? 1 : 0);
+    leave(started ? 1 : 0);
 }
 
-void TFRMVERBILGI::BitBtn2Click() { closeWith(0); }
+void TFRMVERBILGI::BitBtn2Click() { leave(0); }
 
 }  // namespace mrx::app

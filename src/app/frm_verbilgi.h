@@ -1,7 +1,9 @@
 #pragma once
 // "VERSİYON BİLGİSİ": the program's version and the maker's notes on newer
-// versions, with the way to update.
+// versions, with the way to update. The notes are read while the window is
+// open; it stays responsive and closes at once, also while it waits.
 
+#include "app/version_info.h"
 #include "ui/modal_screen.h"
 
 class QLabel;
@@ -17,22 +19,35 @@ class TFRMVERBILGI : public ui::ModalScreen {
 public:
     explicit TFRMVERBILGI(Session& session, QWidget* parent = nullptr);
 
-    // Fills the window from the version server, then shows it modally;
-    // 1 when the updater was started (the program then ends).
+    // Starts reading the notes, then shows the window modally; 1 when the
+    // updater was started (the program then ends).
     int open(const QString& version);
-    // Reads the notes into Memo1; false (with the failure message) when the
-    // server gave none.
-    bool FormShow(const QString& version);
+    // Shows the version and starts reading the notes into Memo1; a failure
+    // shows "Versiyon Bilgisi Alınamadı" when it comes.
+    void FormShow(const QString& version);
+    // The read time-out of the settings' server (tests shorten it).
+    void setReadTimeoutMs(int ms) { readTimeoutMs_ = ms; }
+    [[nodiscard]] bool waiting() const { return request_ && request_->running(); }
 
     void BitBtn1Click();  // "Güncelle"
     void BitBtn2Click();  // "ESC-Çıkış"
 
+signals:
+    // The notes came (true) or the failure was shown (false).
+    void notesRead(bool ok);
+
 private:
+    void notesAnswered(const QStringList& notes);
+    void notesFailed();
+    void leave(int tag);
+
     Session& session_;
     QLabel* LBLVER;
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    VersionNotesRequest* request_ = nullptr;
+    int readTimeoutMs_ = VersionServer{}.readTimeoutMs;
 };
 
 }  // namespace mrx::app

@@ -72,7 +72,12 @@ bool Updater::start(const QString& file, const QString& programFolder) {
 }
 
 bool PRGGUNCELLE(QChar ask, const Updater& updater, ui::Messages& messages, QWidget* parent) {
-    if (!updater.enabled()) return false;
+    if (!updater.enabled()) {
+        // Nothing to offer without a server; a cashier who asked for the
+        // update learns that none came.
+        if (ask != QLatin1Char('0')) messages.show(parent, QString::fromUtf8(kUpdateFailed));
+        return false;
+    }
     if (ask == QLatin1Char('0') && !messages.ask(parent, QString::fromUtf8(kUpdateQuestion))) return false;
     const std::optional<QString> file = updater.download(QDir::tempPath());
     const QString programFolder =

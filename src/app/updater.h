@@ -63,7 +63,9 @@ private:
 
 // The update offer: with ask "0" the user is asked first (No is the
 // default). Downloads into the temporary folder and starts the updater;
-// "Güncelleme Dosyası indirilemedi" on failure. True when the updater runs.
+// "Güncelleme Dosyası indirilemedi" on failure. Without an update server
+// nothing is offered; asked for without a question, the failure is said.
+// True when the updater runs.
 bool PRGGUNCELLE(QChar ask, const Updater& updater, ui::Messages& messages, QWidget* parent);
 
 }  // namespace mrx::app

@@ -9,8 +9,46 @@ namespace mrx::registry {
 
 namespace {
 
+// The typed text + "%" as a LIKE pattern. A run of % means what one % means,
+// so runs are cut to one: the pattern then needs at most one % beside each
+// letter, and a parameter twice the value's width (plus one) holds any
+// pattern that can match at all.
+QString likePattern(const QString& text) {
+    QString pattern;
+    for (const QChar ch : text + '%') {
+        if (ch != '%' || !pattern.endsWith('%')) pattern += ch;
+    }
+    return pattern;
+}
+
+int patternWidth(int valueWidth) { return 2 * valueWidth + 1; }
+
+// Letters of a pattern that take a place in the value (all but %).
+qsizetype placesTaken(const QString& text) { return text.size() - text.count('%'); }
+
+bool cannotMatch(const Criterion& c, const QString& text) {
+    switch (c.match) {
+    case Match::Number: return false;
+    case Match::Text: return text.size() > c.width;
+    case Match::Like: return placesTaken(text) > c.width;
+    }
+    return false;
+}
+
+// The criterion's condition; a pattern goes in as a text of its own width,
+// since it may be wider than the value it is compared with.
+std::string condition(const Criterion& c) {
+    std::string sql(c.condition);
+    if (c.match != Match::Like) return sql;
+    const std::string name = ":" + std::string(c.parameter);
+    const std::size_t at = sql.find(name);
+    if (at == std::string::npos) return sql;
+    return sql.replace(at, name.size(),
+                       "CAST(" + name + " AS VARCHAR(" + std::to_string(patternWidth(c.width)) + "))");
+}
 
 std::variant<std::int64_t, QString> parameterValue(Match match, const QString& text) {
+    if (match == Match::Like) return likePattern(text);
     if (match != Match::Number) return text;
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
@@ -70,8 +108,8 @@ SearchQuery buildSearch(SearchKind kind, int criterion, const QString& text) {
         return query;
     }
     query.parameters.emplace_back(std::string(c.parameter), parameterValue(c.match, text));
-    query.cannotMatch = c.match != Match::Number && text.size() > c.width;
-    addLine(query.sql, "WHERE " + std::string(c.condition));
+    query.cannotMatch = cannotMatch(c, text);
+    addLine(query.sql, "WHERE " + condition(c));
     addLine(query.sql, def.groupBy);
     addLine(query.sql, c.order);
     return query;

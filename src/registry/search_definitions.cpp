@@ -7,10 +7,10 @@ namespace mrx::registry {
 
 namespace {
 
-// A typed text matches from the start of the value, taken as it stands: a
-// % or _ typed by the user is a character like any other, never a wildcard.
-constexpr std::string_view kSurname = "S.SOYADI||' '||S.ADI STARTING WITH :ADS";
-constexpr std::string_view kName = "S.ADI||' '||S.SOYADI STARTING WITH :ADS";
+// A typed text is a LIKE pattern: the value starts with it, and a % or _
+// typed by the user stands for any text or any one letter.
+constexpr std::string_view kSurname = "S.SOYADI||' '||S.ADI LIKE :ADS";
+constexpr std::string_view kName = "S.ADI||' '||S.SOYADI LIKE :ADS";
 // Widths of the compared values (SICIL, ABONE).
 constexpr int kFullName = 25 + 1 + 25;
 constexpr int kKurum = 50;
@@ -38,11 +38,11 @@ std::vector<Criterion> registryCriteria(std::string_view numberCaption, std::str
                                         std::string_view identityCaption) {
     return {
         {numberCaption, "S.TEKSICNO=:SCNO", "SCNO", Match::Number, numberOrder, "", ""},
-        {"Soyadı", kSurname, "ADS", Match::Prefix, kBySurname, "", "", kFullName},
-        {"Adı", kName, "ADS", Match::Prefix, kByName, "", "", kFullName},
+        {"Soyadı", kSurname, "ADS", Match::Like, kBySurname, "", "", kFullName},
+        {"Adı", kName, "ADS", Match::Like, kByName, "", "", kFullName},
         {identityCaption, "S.TCKNO=:TCKNO", "TCKNO", Match::Text, "ORDER BY S.TCKNO", "", "", kTckno},
         // Chosen without a text it lists the bodies only.
-        {"Kamu/Tüzel", "S.KURUM STARTING WITH :KUR", "KUR", Match::Prefix, "ORDER BY S.KURUM", "S.TUR<>'G'", "",
+        {"Kamu/Tüzel", "S.KURUM LIKE :KUR", "KUR", Match::Like, "ORDER BY S.KURUM", "S.TUR<>'G'", "",
          kKurum},
     };
 }
@@ -65,14 +65,14 @@ constexpr std::string_view kSubscriberPlain =
 std::vector<Criterion> subscriberCriteria(std::string_view numberOrder, bool withBuilding) {
     std::vector<Criterion> criteria{
         {"Abone No", "A.ABONENO=:ABNO", "ABNO", Match::Number, numberOrder, "", ""},
-        {"Soyadı", kSurname, "ADS", Match::Prefix, kBySurname, "", "", kFullName},
-        {"Adı", kName, "ADS", Match::Prefix, kByName, "", "", kFullName},
+        {"Soyadı", kSurname, "ADS", Match::Like, kBySurname, "", "", kFullName},
+        {"Adı", kName, "ADS", Match::Like, kByName, "", "", kFullName},
         {"Sicil No", "A.TEKSICNO=:TSNO", "TSNO", Match::Number, "ORDER BY A.TEKSICNO", "", "ORDER BY S.TEKSICNO"},
-        {"Sayaç No", "A.SAYACNO STARTING WITH :KUR", "KUR", Match::Prefix, "ORDER BY A.SAYACNO", "", "", kSayacno},
-        {"TCK.No", "S.TCKNO STARTING WITH :TCK", "TCK", Match::Prefix, "ORDER BY S.TCKNO", "", "", kTckno},
+        {"Sayaç No", "A.SAYACNO LIKE :KUR", "KUR", Match::Like, "ORDER BY A.SAYACNO", "", "", kSayacno},
+        {"TCK.No", "S.TCKNO LIKE :TCK", "TCK", Match::Like, "ORDER BY S.TCKNO", "", "", kTckno},
     };
     if (withBuilding) {
-        criteria.push_back({"Apartman", "A.APT STARTING WITH :APT", "APT", Match::Prefix, "", "", "", kApt});
+        criteria.push_back({"Apartman", "A.APT LIKE :APT", "APT", Match::Like, "", "", "", kApt});
     }
     return criteria;
 }

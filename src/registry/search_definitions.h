@@ -22,7 +22,7 @@ enum class SearchKind {
 enum class Match {
     Number,  // a whole number; anything else is refused
     Text,    // the text as typed
-    Prefix,  // the value starts with the text, taken literally (no wildcards)
+    Like,    // the text + "%" as a LIKE pattern: % any text, _ any one letter
 };
 
 struct Criterion {
@@ -33,8 +33,9 @@ struct Criterion {
     std::string_view order;           // "" when the criterion orders nothing
     std::string_view emptyCondition;  // the condition when nothing is typed
     std::string_view emptyOrder;      // the order when nothing is typed, "" = `order`
-    // Width of the compared value for Text and Prefix: a longer text cannot
-    // match (and would not fit the parameter), so it finds nothing unasked.
+    // Width of the compared value for Text and Like: a text (for Like, its
+    // letters other than %) longer than that cannot match and finds nothing
+    // unasked.
     int width = 0;
 };
 

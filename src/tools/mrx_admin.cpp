@@ -4,6 +4,8 @@
 //   mrx-admin generate --year 2026 --folder DATA [--server host] [--records N]
 //             [--lines N] [--collections N] [--seed N] [--date YYYY-MM-DD]
 //   mrx-admin derive-offset --year 2026 --folder DATA --user USR [--server host]
+//   mrx-admin user add --year 2026 --folder DATA --user USR --name "Ad Soyad"
+//             --rights all|cashier [--title T] [--desk 1] [--offset N] [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data, or with data generated
@@ -11,9 +13,17 @@
 // after). An existing file is never overwritten. For a server the user name
 // and password come from ISC_USER and ISC_PASSWORD; they are never printed.
 //
+// Without --demo the new file gets its first desk (1, with user number 0,
+// so it opens while login is off).
+//
 // derive-offset reads one known user's password from standard input and
 // prints the offset with which the installation scrambles its passwords;
 // the workstations keep it in their setting SFRKAY.
+//
+// user add reads the new user's password from standard input (never from
+// the command line), scrambles it with the installation's offset (--offset,
+// else this workstation's SFRKAY, else that of a new installation), gives
+// the named set of rights and a place at the desk, and switches login on.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,6 +31,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTextStream>
 
 #include <cstdio>
@@ -32,6 +43,7 @@
 #include "common/scramble.h"
 #include "data/database.h"
 #include "data/demo.h"
+#include "data/desk_setup.h"
 #include "data/scale_data.h"
 #include "data/schema.h"
 
@@ -122,6 +134,17 @@ Filling demoFilling() {
             std::nullopt};
 }
 
+Filling firstDeskFilling() {
+    return {[](mrx::data::Database& db) {
+                mrx::data::Transaction tr(db);
+                mrx::data::writeFirstDesk(tr);
+                tr.commit();
+                out() << "İlk vezne kuruldu: " << mrx::data::kFirstDesk
+                      << " Merkez Vezne (kullanıcı girişi kapalıyken kullanıcı 0).\n";
+            },
+            std::nullopt};
+}
+
 Filling scaleFilling(const mrx::data::ScaleOptions& options) {
     return {[options](mrx::data::Database& db) {
                 QElapsedTimer clock;
@@ -176,11 +199,23 @@ std::optional<mrx::data::ScaleOptions> scaleOptions(const QCommandLineParser& pa
     return o;
 }
 
-int deriveOffset(const CreateRequest& request, const QString& user) {
+// An existing work year's database.
+mrx::data::Database attach(const CreateRequest& request) {
     const QString fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
     QString path = QDir(request.folder).filePath(fileName);
     if (request.server.isEmpty()) path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    mrx::data::Database db = mrx::data::Database::attach(connectParams(request, path));
+    return mrx::data::Database::attach(connectParams(request, path));
+}
+
+// A line of standard input without its line end.
+QString readSecretLine() {
+    QString line = QTextStream(stdin).readLine();
+    while (line.endsWith('\r')) line.chop(1);
+    return line;
+}
+
+int deriveOffset(const CreateRequest& request, const QString& user) {
+    mrx::data::Database db = attach(request);
     mrx::data::Transaction tr(db, {.readOnly = true, .lockTimeoutSeconds = 10});
     mrx::data::Statement st(tr, "SELECT PSSWD FROM USERS WHERE USR=:U");
     st.bind("U", user);
@@ -190,7 +225,7 @@ int deriveOffset(const CreateRequest& request, const QString& user) {
     }
     const QByteArray stored = st.bytes("PSSWD");
     err() << "Kullanıcının şifresini giriniz: " << Qt::flush;
-    const QString password = QTextStream(stdin).readLine();
+    const QString password = readSecretLine();
     const std::optional<int> offset = mrx::deriveOffset(password, stored);
     if (!offset) {
         err() << "DİKKAT! Şifre bu kullanıcının kayıtlı şifresine uymuyor..\n";
@@ -200,6 +235,56 @@ int deriveOffset(const CreateRequest& request, const QString& user) {
     return kOk;
 }
 
+// The scrambling offset: --offset, else the workstation's SFRKAY, else that
+// of a new installation; nothing when --offset is not one.
+std::optional<int> passwordOffset(const QCommandLineParser& parser) {
+    bool ok = false;
+    if (parser.isSet("offset")) {
+        const int offset = parser.value("offset").toInt(&ok);
+        return ok && offset >= 0 && offset < 256 ? std::optional<int>(offset) : std::nullopt;
+    }
+    const int stored = QSettings(QStringLiteral("DORVA"), QStringLiteral("MRX")).value("SFRKAY").toInt(&ok);
+    return ok && stored >= 0 && stored < 256 ? stored : mrx::kDefaultPasswordOffset;
+}
+
+int addUser(const CreateRequest& request, mrx::data::NewUser user) {
+    err() << "Kullanıcının şifresini giriniz: " << Qt::flush;
+    user.password = readSecretLine();
+    mrx::data::Database db = attach(request);
+    mrx::data::Transaction tr(db, {.lockTimeoutSeconds = 10});
+    try {
+        const mrx::data::AddedUser added = mrx::data::addUser(tr, user);
+        tr.commit();
+        out() << "Kullanıcı eklendi: " << user.USR << " (no " << added.HNO << "), vezne " << user.desk
+              << ", yetkiler " << user.rights << ".\n";
+        if (added.loginSwitchedOn) out() << "Kullanıcı girişi açıldı (TANIM.UDUR 1).\n";
+    } catch (const mrx::data::UserRefused& e) {
+        tr.rollback();
+        err() << e.message() << '\n';
+        return kFailed;
+    }
+    return kOk;
+}
+
+// The new user of the command line; nothing (after a message) when a value is missing or wrong.
+std::optional<mrx::data::NewUser> newUser(const QCommandLineParser& parser) {
+    mrx::data::NewUser user;
+    user.USR = parser.value("user");
+    user.ACIK = parser.value("name");
+    user.ACIK1 = parser.value("title");
+    user.rights = parser.value("rights");
+    bool ok = true;
+    if (parser.isSet("desk")) user.desk = parser.value("desk").toInt(&ok);
+    const std::optional<int> offset = passwordOffset(parser);
+    if (user.USR.isEmpty() || user.ACIK.isEmpty() || user.rights.isEmpty() || !ok || !offset) {
+        err() << "DİKKAT! --user, --name ve --rights (" << mrx::data::rightSetNames().join(", ")
+              << ") giriniz; --desk ve --offset sayı olmalı..\n";
+        return std::nullopt;
+    }
+    user.offset = *offset;
+    return user;
+}
+
 int run(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Vezne çalışma yılı veritabanı aracı.");
@@ -207,28 +292,38 @@ int run(const QStringList& arguments) {
     parser.addPositionalArgument("komut",
                                  "create: yeni çalışma yılı veritabanı oluşturur; generate: yeni veritabanını "
                                  "belediye ölçeğinde üretilmiş verilerle doldurur; derive-offset: bilinen "
-                                 "bir kullanıcının şifresinden şifre kaydırma değerini bulur.");
+                                 "bir kullanıcının şifresinden şifre kaydırma değerini bulur; user add: "
+                                 "yeni kullanıcı ekler (şifre standart girdiden okunur).");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
     const QCommandLineOption server("server", "Firebird sunucusu (yoksa yerel dosya).", "sunucu");
-    const QCommandLineOption user("user", "Şifresi bilinen kullanıcı (derive-offset).", "kullanıcı");
+    const QCommandLineOption user("user", "Kullanıcı adı (derive-offset: şifresi bilinen; user add: yeni).",
+                                  "kullanıcı");
     parser.addOptions({year, folder, demo, server, user});
     parser.addOptions({{"records", "Sicil kaydı sayısı (generate; 300000).", "sayı"},
                        {"lines", "Tahakkuk satırı sayısı (generate; 3000000).", "sayı"},
                        {"collections", "Tahsilat sayısı (generate; 1000000).", "sayı"},
                        {"seed", "Tohum: aynı tohum ve gün aynı verileri verir (generate; 1).", "sayı"},
-                       {"date", "Verilerin son günü, YYYY-AA-GG (generate; bugün).", "gün"}});
+                       {"date", "Verilerin son günü, YYYY-AA-GG (generate; bugün).", "gün"},
+                       {"name", "Yeni kullanıcının adı soyadı (user add).", "ad"},
+                       {"title", "Yeni kullanıcının unvanı (user add).", "unvan"},
+                       {"desk", "Kullanıcının veznesi (user add; 1).", "vezne"},
+                       {"rights", "Yetki takımı: all veya cashier (user add).", "takım"},
+                       {"offset", "Şifre kaydırma değeri (user add; SFRKAY ayarı, yoksa 7).", "sayı"}});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
-    const QString command = positional.size() == 1 ? positional.front() : QString();
-    if (command != "create" && command != "generate" && command != "derive-offset") {
+    QString command = positional.size() == 1 ? positional.front() : QString();
+    if (positional == QStringList{"user", "add"}) command = "user add";
+    if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add") {
         err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin generate --year YIL --folder KLASÖR [--server SUNUCU] [--records N] "
                  "[--lines N] [--collections N] [--seed N] [--date YYYY-AA-GG]\n"
                  "         mrx-admin derive-offset --year YIL --folder KLASÖR --user KULLANICI "
-                 "[--server SUNUCU]\n";
+                 "[--server SUNUCU]\n"
+                 "         mrx-admin user add --year YIL --folder KLASÖR --user KULLANICI --name \"AD SOYAD\" "
+                 "--rights all|cashier [--title UNVAN] [--desk 1] [--offset N] [--server SUNUCU]\n";
         return kUsage;
     }
     CreateRequest request;
@@ -252,11 +347,15 @@ int run(const QStringList& arguments) {
         }
         return deriveOffset(request, parser.value(user));
     }
+    if (command == "user add") {
+        const std::optional<mrx::data::NewUser> added = newUser(parser);
+        return added ? addUser(request, *added) : kUsage;
+    }
     if (command == "generate") {
         const std::optional<mrx::data::ScaleOptions> options = scaleOptions(parser, request.year);
         return options ? create(request, scaleFilling(*options)) : kUsage;
     }
-    return create(request, request.demo ? demoFilling() : Filling{});
+    return create(request, request.demo ? demoFilling() : firstDeskFilling());
 }
 
 }  // namespace

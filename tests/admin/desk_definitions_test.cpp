@@ -186,6 +186,40 @@ TEST_F(DeskDefinitionsTest, UsersAreAddedChangedAndDeletedInTheGrid) {
     EXPECT_EQ(usersInDb(), "1|0;2|2;2|3;5|1");
 }
 
+TEST_F(DeskDefinitionsTest, WithLoginOffUserZeroCanBeGivenADesk) {
+    const QString zero = QString::fromUtf8(kLoginOffUser);
+    int tag = -1;
+    session.definitions.UDUR = "0";
+    test::whileShown(
+        screen,
+        [&] {
+            // Desk 1 has user 0 already: shown by that name.
+            EXPECT_EQ(users()->item(0, 0)->text(), zero);
+            desks()->setCurrentCell(rowOf(2), 1);
+            chooseUser(2, zero);
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+            QTest::keyClick(&screen, Qt::Key_F5);
+        },
+        [&] { screen.BitBtn2Click(); }, [&] { tag = screen.showScreen(); });
+    EXPECT_EQ(tag, 1);
+    EXPECT_EQ(usersInDb(), "1|0;2|0;2|1;2|2");
+
+    // With login on there is no user 0 to choose.
+    session.definitions.UDUR = "1";
+    test::whileShown(
+        screen,
+        [&] {
+            desks()->setCurrentCell(rowOf(2), 1);
+            users()->setCurrentCell(3, 0);
+            users()->editItem(users()->item(3, 0));
+            auto* box = qobject_cast<QComboBox*>(users()->indexWidget(users()->model()->index(3, 0)));
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->findText(zero), -1);
+            EXPECT_NE(box->findText(QString::fromUtf8("Şükrü Öztürk")), -1);
+        },
+        [&] { screen.BitBtn2Click(); }, [&] { (void)screen.showScreen(); });
+}
+
 TEST_F(DeskDefinitionsTest, RightsApplyOnlyWithLoginOn) {
     struct Case {
         const char* why;

@@ -22,20 +22,22 @@
 
 namespace mrx::app::test {
 
-// The demo logs its cashiers in: answers the login dialog as AYILMAZ once
-// it is shown.
-inline void logInAsDemoCashier(QObject* context) {
+// Answers the login dialog as `user` once it is shown.
+inline void logInAs(QObject* context, const QString& user, const QString& password) {
     auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll] {
+    QObject::connect(poll, &QTimer::timeout, context, [poll, user, password] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog || dialog->objectName() != QLatin1String("FRMPSSWD")) return;
         poll->stop();
-        dialog->findChild<QLineEdit*>("Edit1")->setText("AYILMAZ");
-        dialog->findChild<QLineEdit*>("Edit2")->setText("1234");
+        dialog->findChild<QLineEdit*>("Edit1")->setText(user);
+        dialog->findChild<QLineEdit*>("Edit2")->setText(password);
         dialog->findChild<QPushButton*>("BitBtn2")->click();
     });
     poll->start(20);
 }
+
+// The demo logs its cashiers in: answers the login dialog as AYILMAZ.
+inline void logInAsDemoCashier(QObject* context) { logInAs(context, "AYILMAZ", "1234"); }
 
 // A widget of a screen by its object name; a missing one fails the test.
 template <typename W>

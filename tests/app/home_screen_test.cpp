@@ -14,7 +14,9 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTcpSocket>
 #include <QTimer>
+#include <QElapsedTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,6 +28,7 @@
 #include "app/frm_menu.h"
 #include "app/frm_verbilgi.h"
 #include "app/rights_rules.h"
+#include "app/updater.h"
 #include "app/version_info.h"
 #include "common/clock.h"
 #include "common/win1254.h"
@@ -52,6 +55,10 @@ protected:
     }
     // Starts the home screen with the demo cashier logged in.
     bool startLoggedIn(TFRMMENU& menu);
+    void useVersionServer(int port) {
+        session.store().setValue("VERSRV", "127.0.0.1");
+        session.store().setValue("VERPORT", port);
+    }
 
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
@@ -169,7 +176,7 @@ TEST_F(HomeScreen, DefinitionsMenuOpensItsScreens) {
 }
 
 // A version server on 127.0.0.1 that answers one client with the given
-// bytes, on a thread of its own (the client blocks while it waits).
+// bytes, on a thread of its own.
 class FakeVersionServer {
 public:
     explicit FakeVersionServer(QByteArray answer) : answer_(std::move(answer)) {
@@ -215,41 +222,159 @@ private:
 
 TEST(VersionInfo, ReadsNotesUntilTheAtSign) {
     const QString answer = QString::fromUtf8("Sürüm 23.004\r\nMakbuz düzeltmesi\r\n@\r\nokunmayan satır\r\n");
-    std::optional<QStringList> notes;
+    VersionNotes read;
     QByteArray received;
     {
         FakeVersionServer fake(toWin1254(answer));
-        notes = fetchVersionNotes({"127.0.0.1", fake.port(), 1000, 3000}, "23.003");
+        read = fetchVersionNotes({"127.0.0.1", fake.port(), 1000, 3000}, "23.003");
         QTest::qWait(50);
         received = fake.received();
     }
-    ASSERT_TRUE(notes.has_value());
-    EXPECT_EQ(*notes, QStringList({QString::fromUtf8("Sürüm 23.004"), QString::fromUtf8("Makbuz düzeltmesi")}));
+    ASSERT_TRUE(read.notes.has_value());
+    EXPECT_FALSE(read.failure.has_value());
+    EXPECT_EQ(*read.notes, QStringList({QString::fromUtf8("Sürüm 23.004"), QString::fromUtf8("Makbuz düzeltmesi")}));
     EXPECT_EQ(received, QByteArray("VER\r\n\r\nVEZ\r\n23.003\r\n"));
 }
 
+TEST(VersionInfo, ClosingWithoutTheAtSignEndsTheNotes) {
+    FakeVersionServer fake(toWin1254(QString::fromUtf8("Birinci\r\nson satır")));
+    const VersionNotes read = fetchVersionNotes({"127.0.0.1", fake.port(), 1000, 3000}, "23.003");
+    ASSERT_TRUE(read.notes.has_value());
+    EXPECT_EQ(*read.notes, QStringList({"Birinci", QString::fromUtf8("son satır")}));
+}
+
 TEST(VersionInfo, NoServerOrAClosedPortFails) {
-    EXPECT_FALSE(fetchVersionNotes({}, "23.003").has_value());  // none configured
+    EXPECT_EQ(fetchVersionNotes({}, "23.003").failure, VersionFailure::NoServer);
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     const int closedPort = probe.serverPort();
     probe.close();
-    EXPECT_FALSE(fetchVersionNotes({"127.0.0.1", closedPort, 1000, 1000}, "23.003").has_value());
+    const VersionNotes read = fetchVersionNotes({"127.0.0.1", closedPort, 1000, 1000}, "23.003");
+    EXPECT_FALSE(read.notes.has_value());
+    EXPECT_EQ(read.failure, VersionFailure::Unreachable);
+}
+
+// A version server on 127.0.0.1 that takes every connection and never
+// answers; it runs on the test's own thread, so it only works while the
+// client lets the event loop run.
+class SilentVersionServer {
+public:
+    SilentVersionServer() {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* client = server_.nextPendingConnection()) {
+                clients_ << client;
+                QObject::connect(client, &QTcpSocket::readyRead, client,
+                                 [this, client] { received_ += client->readAll(); });
+                QObject::connect(client, &QTcpSocket::disconnected, client, [this] { ++dropped_; });
+            }
+        });
+    }
+    [[nodiscard]] int port() const { return server_.serverPort(); }
+    [[nodiscard]] int accepted() const { return static_cast<int>(clients_.size()); }
+    [[nodiscard]] int dropped() const { return dropped_; }
+    [[nodiscard]] QByteArray received() const { return received_; }
+
+private:
+    QTcpServer server_;
+    QList<QTcpSocket*> clients_;
+    QByteArray received_;
+    int dropped_ = 0;
+};
+
+// Counts the ticks of a timer of the program while a test waits.
+struct Ticker {
+    Ticker() {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { ++ticks; });
+        timer.start(20);
+    }
+    QTimer timer;
+    int ticks = 0;
+};
+
+TEST(VersionInfo, ASilentServerTimesOutWhileTheProgramRuns) {
+    SilentVersionServer silent;
+    Ticker ticker;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const VersionNotes read = fetchVersionNotes({"127.0.0.1", silent.port(), 1000, 400}, "23.003");
+    EXPECT_GE(elapsed.elapsed(), 350);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_FALSE(read.notes.has_value());
+    EXPECT_EQ(read.failure, VersionFailure::TimedOut);
+    // The program's own timer kept firing while the answer was awaited, and
+    // the server had the whole request (it ran on the same thread).
+    EXPECT_GE(ticker.ticks, 10);
+    EXPECT_EQ(silent.accepted(), 1);
+    EXPECT_EQ(silent.received(), QByteArray("VER\r\n\r\nVEZ\r\n23.003\r\n"));
+    EXPECT_TRUE(QTest::qWaitFor([&silent] { return silent.dropped() == 1; }, 3000));  // the connection is given up
 }
 
 TEST_F(HomeScreen, VersionWindowShowsTheNotesOrTheFailure) {
     TFRMVERBILGI window(session);
-    EXPECT_FALSE(window.FormShow("23.003"));  // no server configured
+    QSignalSpy read(&window, &TFRMVERBILGI::notesRead);
+    window.FormShow("23.003");  // no server configured
+    ASSERT_TRUE(read.wait(3000));
+    EXPECT_FALSE(read.takeFirst().first().toBool());
     EXPECT_EQ(messages.last(), QString::fromUtf8(kVersionInfoFailed));
 
     FakeVersionServer fake(toWin1254(QString::fromUtf8("Yeni sürüm hazır\r\n@\r\n")));
-    session.store().setValue("VERSRV", "127.0.0.1");
-    session.store().setValue("VERPORT", fake.port());
+    useVersionServer(fake.port());
     messages.clear();
-    EXPECT_TRUE(window.FormShow("23.003"));
+    window.FormShow("23.003");
+    ASSERT_TRUE(read.wait(3000));
+    EXPECT_TRUE(read.takeFirst().first().toBool());
     EXPECT_EQ(find<QPlainTextEdit>(window, "Memo1")->toPlainText(), QString::fromUtf8("Yeni sürüm hazır"));
     EXPECT_EQ(find<QLabel>(window, "LBLVER")->text(), "23.003");
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+TEST_F(HomeScreen, VersionWindowClosesWhileASilentServerKeepsItWaiting) {
+    SilentVersionServer silent;
+    useVersionServer(silent.port());
+    TFRMVERBILGI window(session);
+    window.setReadTimeoutMs(60000);
+    Ticker ticker;
+    bool waitedWhenClosed = false;
+    QTimer::singleShot(300, &window, [&] {
+        waitedWhenClosed = window.waiting() && silent.accepted() == 1;
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(window.open("23.003"), 0);
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_TRUE(waitedWhenClosed);
+    EXPECT_GE(ticker.ticks, 5);
+    EXPECT_FALSE(window.waiting());
+    EXPECT_TRUE(QTest::qWaitFor([&silent] { return silent.dropped() == 1; }, 3000));
+    QTest::qWait(100);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|');
+}
+
+TEST_F(HomeScreen, VersionWindowReportsTheTimeOutAndStaysUsable) {
+    SilentVersionServer silent;
+    useVersionServer(silent.port());
+    TFRMVERBILGI window(session);
+    window.setReadTimeoutMs(400);
+    QSignalSpy read(&window, &TFRMVERBILGI::notesRead);
+    Ticker ticker;
+    window.FormShow("23.003");
+    window.show();
+    ASSERT_TRUE(read.wait(5000));
+    EXPECT_FALSE(read.takeFirst().first().toBool());
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kVersionInfoFailed)});
+    EXPECT_GE(ticker.ticks, 10);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(HomeScreen, UpdateWithoutAServerSaysSo) {
+    TFRMVERBILGI window(session);
+    QTimer::singleShot(0, &window, [&window] { find<QPushButton>(window, "BitBtn1")->click(); });
+    EXPECT_EQ(window.open("23.003"), 0);
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8(kUpdateFailed))) << messages.shown().join('|');
 }
 
 }  // namespace

@@ -29,12 +29,19 @@ TEST(Updater, OffUnlessAnHttpsServerIsConfigured) {
     EXPECT_EQ(updater.fileUrl().toString(), "https://guncelleme.example/ftproot/EXE/RAdavir.EXE");
 }
 
-TEST(Updater, OffMeansNoQuestionAndNoDownload) {
-    ui::RecordingMessages messages;
-    messages.queueAnswer(true);
-    EXPECT_FALSE(PRGGUNCELLE(QLatin1Char('0'), Updater(""), messages, nullptr));
-    EXPECT_TRUE(messages.asked().isEmpty());
-    EXPECT_TRUE(messages.shown().isEmpty());
+TEST(Updater, OffMeansNoOfferAndAnAskedForUpdateSaysItFailed) {
+    struct Case {
+        QChar ask;
+        QStringList shown;
+    };
+    for (const Case& c : {Case{QLatin1Char('0'), {}},  // the program's own offer: nothing to offer
+                          Case{QLatin1Char('1'), {QString::fromUtf8(kUpdateFailed)}}}) {
+        ui::RecordingMessages messages;
+        messages.queueAnswer(true);
+        EXPECT_FALSE(PRGGUNCELLE(c.ask, Updater(""), messages, nullptr));
+        EXPECT_TRUE(messages.asked().isEmpty());
+        EXPECT_EQ(messages.shown(), c.shown);
+    }
 }
 
 TEST(Updater, NoAnswersNoAndNothingHappens) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scramble.h"
 #include "data/database.h"
 #include "data/generators.h"
 #include "data/schema.h"
@@ -679,6 +680,11 @@ TEST(MrxAdmin, CreatesTheYearsFileOnceAndRefusesToOverwriteIt) {
         st.one();
         EXPECT_EQ(st.text("VER"), QString(kSchemaVersion));
         EXPECT_EQ(st.text("CYIL"), "2031");
+        // The first desk, at which user 0 works while login is off.
+        Statement desk(tr, "SELECT V.VEZNO,U.USRNO FROM VEZNE V JOIN VEZUSR U ON U.VEZNO=V.VEZNO");
+        desk.one();
+        EXPECT_EQ(desk.integer("VEZNO"), 1);
+        EXPECT_EQ(desk.integer("USRNO"), 0);
     }
     const QFileInfo before(file);
 
@@ -704,6 +710,40 @@ TEST(MrxAdmin, DerivesThePasswordOffsetFromAKnownUser) {
     EXPECT_EQ(runAdmin(unknown, "1234\n").exitCode, 1);
 }
 
+TEST(MrxAdmin, AddsAUserWithThePasswordFromStandardInput) {
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/admin-XXXXXX");
+    ASSERT_EQ(runAdmin({"create", "--year", "2033", "--folder", dir.path()}).exitCode, 0);
+    const QStringList add = {"user",   "add",        "--year", "2033",   "--folder", dir.path(), "--user",
+                             "VEZ1",   "--name",     "Yeni Veznedar",     "--desk",   "1",        "--rights",
+                             "cashier", "--offset", "7"};
+    const AdminRun added = runAdmin(add, "4321\n");
+    ASSERT_EQ(added.exitCode, 0) << added.errors.toStdString();
+    EXPECT_FALSE(added.output.contains("4321"));
+    EXPECT_FALSE(added.errors.contains("4321"));
+    {
+        ConnectParams params;
+        params.database = QDir(dir.path()).filePath("MRX2033.GDB").toStdString();
+        params.win1254 = true;
+        Database db = Database::attach(params);
+        Transaction tr(db, {.readOnly = true});
+        Statement st(tr, "SELECT U.HNO,U.PSSWD,T.UDUR,(SELECT COUNT(*) FROM VEZUSR V WHERE V.USRNO=U.HNO) VU "
+                         "FROM USERS U CROSS JOIN TANIM T WHERE U.USR='VEZ1'");
+        st.one();
+        EXPECT_EQ(st.integer("HNO"), 1);
+        EXPECT_EQ(st.bytes("PSSWD"), mrx::scramblePassword("4321", 7));
+        EXPECT_EQ(st.text("UDUR"), "1");
+        EXPECT_EQ(st.integer("VU"), 1);
+    }
+    const AdminRun again = runAdmin(add, "4321\n");
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.errors.contains("zaten var")) << again.errors.toStdString();
+    QStringList longPassword = add;
+    longPassword[7] = "VEZ2";
+    const AdminRun refused = runAdmin(longPassword, "123456\n");
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.errors.contains(QString::fromUtf8("Şifre 1 ile 5"))) << refused.errors.toStdString();
+}
+
 TEST(MrxAdmin, RefusesBadArguments) {
     const QStringList cases[] = {
         {"create", "--folder", "X"},                     // no year
@@ -711,6 +751,14 @@ TEST(MrxAdmin, RefusesBadArguments) {
         {"create", "--year", "2026"},                    // no folder
         {"drop", "--year", "2026", "--folder", "X"},     // unknown command
         {"derive-offset", "--year", "2026", "--folder", "X"},  // no user
+        {"user", "--year", "2026", "--folder", "X"},           // user what?
+        {"user", "add", "--year", "2026", "--folder", "X", "--name", "A", "--rights", "all"},  // no user
+        {"user", "add", "--year", "2026", "--folder", "X", "--user", "A", "--rights", "all"},  // no name
+        {"user", "add", "--year", "2026", "--folder", "X", "--user", "A", "--name", "A"},  // no rights
+        {"user", "add", "--year", "2026", "--folder", "X", "--user", "A", "--name", "A", "--rights", "all",
+         "--desk", "bir"},  // desk not a number
+        {"user", "add", "--year", "2026", "--folder", "X", "--user", "A", "--name", "A", "--rights", "all",
+         "--offset", "300"},  // no offset of one byte
     };
     for (const QStringList& arguments : cases) {
         EXPECT_EQ(runAdmin(arguments).exitCode, 2) << arguments.join(' ').toStdString();

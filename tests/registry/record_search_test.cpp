@@ -45,9 +45,15 @@ TEST_F(SearchTest, CriteriaFindTheirRows) {
         {"part of an identity number finds nothing", K::SICARA, TcKimlik, "1111", {}},
         {"Kamu/Tüzel without text lists the bodies by name", K::SICARA, KamuTuzel, "", {6, 5, 4}},
         {"Kamu/Tüzel with text", K::SICARA, KamuTuzel, "BEL", {5}},
-        {"a typed % is a percent sign", K::SICARA, KamuTuzel, "%1", {6}},
-        {"a typed % matches no surname", K::SICARA, Soyadi, "%", {}},
-        {"a typed _ is not any letter", K::SICARA, Soyadi, "_ILMAZ", {}},
+        {"% stands for any text: a surname anywhere in surname and name", K::SICARA, Soyadi, "%MAZ", {3, 1}},
+        {"% alone lists every person, by surname then name", K::SICARA, Soyadi, "%", {3, 2, 1}},
+        {"_ stands for one letter", K::SICARA, Soyadi, "_ILMAZ", {1}},
+        {"_ is exactly one letter, never none", K::SICARA, Soyadi, "_YILMAZ", {}},
+        {"% inside the text", K::SICARA, Adi, "A%T", {1}},
+        {"% within a body's name; the body with a percent sign matches itself", K::SICARA, KamuTuzel, "%1", {6}},
+        {"% under Kamu/Tüzel finds a word inside", K::SICARA, KamuTuzel, "%SPOR", {5}},
+        {"wildcards under the meter number", K::ABONEARA, SayacNo, "_-100", {100, 101}},
+        {"wildcards under the building", K::ABONEARA1, Apartman, "%APT", {100, 101}, false},
         {"a backslash is a backslash", K::SICARA, Soyadi, "\\", {}},
         {"quotes and SQL words under a name", K::SICARA, Soyadi, kInjection, {}},
         {"short quotes and SQL words under a name", K::SICARA, Adi, kShortInjection, {}},
@@ -56,6 +62,13 @@ TEST_F(SearchTest, CriteriaFindTheirRows) {
         {"quotes and SQL words under Kamu/Tüzel", K::SICARA, KamuTuzel, kInjection, {}},
         {"a name as wide as surname, blank and name", K::SICARA, Soyadi, QString(51, 'Y'), {}},
         {"one letter wider", K::SICARA, Soyadi, QString(52, 'Y'), {}},
+        {"letters wider than any value among wildcards", K::SICARA, Soyadi, "%" + QString(52, 'Y') + "%", {}},
+        {"a long run of % is still any text", K::SICARA, Soyadi, QString(500, '%'), {3, 2, 1}},
+        {"wildcards wider than the column around a few letters", K::SICARA, Soyadi,
+         "%Y" + QString(120, '%') + "Z%_%A", {2, 1}},
+        {"a meter number longer than the column", K::ABONEARA, SayacNo, QString(16, '_'), {}},
+        {"a meter number as long as the column, in meter order", K::ABONEARA, SayacNo, "%" + QString(6, '_'),
+         {102, 100, 101}},
         {"short form: only records with identity details", K::SICARA1, SicilNo, "", {1, 2, 4}},
         {"short form surname search", K::SICARA1, Soyadi, "Y", {2, 1}},
         {"form without list, common registry number", K::SICARA2, SicilNo, "5", {5}},
@@ -120,7 +133,7 @@ TEST_F(SearchTest, TypedTextIsAParameterNeverPartOfTheQuery) {
     EXPECT_EQ(q.sql.find("NEIL"), std::string::npos);
     ASSERT_EQ(q.parameters.size(), 1u);
     EXPECT_EQ(q.parameters[0].first, "ADS");
-    EXPECT_EQ(std::get<QString>(q.parameters[0].second), "O'NEIL");
+    EXPECT_EQ(std::get<QString>(q.parameters[0].second), "O'NEIL%");
 }
 
 TEST_F(SearchTest, RowsShowTheirColumns) {

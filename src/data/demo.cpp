@@ -815,10 +815,13 @@ void planShowcase(Plan& p) {
     fees.lines.back().eicrno = 41;
     p.addLine(fees, "52", t.addMonths(-9), y, 3, 310000);
     fees.lines.back().icrano = 17;
-    // Collected whole: an overdue rent voucher of two lines with VAT.
+    // Collected whole: an overdue rent voucher of two lines with VAT and a
+    // correction credited to it, paid together at their net sum.
     Accrual& rent = p.accrue('3', r, r.teksicno, t.addMonths(-3), utf8("İşyeri Kirası"), 'T');
     p.addLine(rent, "21", t.addMonths(-2), y, t.addMonths(-3).month(), 450000);
     p.addLine(rent, "23", t.addMonths(-2), y, t.addMonths(-3).month(), 60000);
+    p.addLine(rent, "21", t.addMonths(-2), y, t.addMonths(-3).month(), -25000);
+    rent.lines.back().vat = -5000;
     // A restructured debt in three monthly instalments of two lines each.
     Accrual& plan = p.accrue('6', r, r.teksicno, t.addMonths(-2), utf8("Yapılandırma"), 'A');
     for (int k = 1; k <= 3; ++k) {

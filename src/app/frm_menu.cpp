@@ -6,10 +6,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QSettings>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/definitions.h"
@@ -230,6 +232,15 @@ bool TFRMMENU::eventFilter(QObject* watched, QEvent* event) {
         LMAKBUZDblClick();
         return true;
     }
+    if (event->type() == QEvent::KeyPress) {
+        // Enter presses the focused button of the button row, as Space does.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* button = qobject_cast<QToolButton*>(watched);
+        if (button != nullptr && button->isEnabled() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease && (watched == Image1 || watched == LVER)) {
         if (watched == Image1) Image1Click();
         else LVERClick();
@@ -245,6 +256,7 @@ void TFRMMENU::showEvent(QShowEvent* event) {
     if (shownOnce_) return;
     shownOnce_ = true;
     centre();
+    SpeedButton2->setFocus();  // "Tahsilat Giriş": the keyboard starts where the day's work does
     // After the form is on the screen, so that the sequence's screens sit on it.
     QTimer::singleShot(0, this, [this] { emit started(FormActivate()); });
 }

@@ -156,7 +156,14 @@ void TFRMMENU::GenelTanimlarClick() {
 }
 
 void TFRMMENU::MakbuzTanimlariClick() {
-    if (session_.definitions.BFORM != QLatin1String("F")) return;  // only for a layout of its own
+    // Only a layout of the municipality's own has definitions to change; the
+    // built-in ones are said to be so rather than leaving the item silent.
+    if (session_.definitions.BFORM != QLatin1String("F")) {
+        ui::messages().show(this, QStringLiteral("DİKKAT! Makbuz Tanımları yalnız tanımlı makbuz düzeninde (F) "
+                                                 "değiştirilebilir; bu kurulum hazır düzen ") +
+                                      session_.definitions.BFORM + QStringLiteral(" kullanıyor.."));
+        return;
+    }
     (void)openNamed(QStringLiteral("TFRMFORMTAN"));
 }
 

@@ -117,6 +117,8 @@ QLayout* TFRMMENU::buildButtonRow() {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setMinimumWidth(110);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->installEventFilter(this);
         row->addWidget(b);
         *def.button = b;
     }

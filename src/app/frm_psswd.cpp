@@ -49,6 +49,7 @@ TFRMPSSWD::TFRMPSSWD(Session& session, QWidget* parent)
       BitBtn1(namedButton("BitBtn1", QStringLiteral("Çıkış"))) {
     setObjectName(QStringLiteral("FRMPSSWD"));
     setWindowTitle(QStringLiteral("        KULLANICI GİRİŞİ"));
+    setMinimumWidth(360);  // wide enough for the whole title
     // No close box: "Çıkış" is the only way out besides a login.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Edit1->setMaxLength(kUserNameLength);
@@ -102,6 +103,7 @@ void TFRMPSSWD::BitBtn2Click() {
         refuse(kUnknownUser, Edit1);
         return;
     case LoginCheck::WrongPassword:
+        Edit2->clear();  // typed again from the start
         refuse(kWrongPassword, Edit2);
         return;
     case LoginCheck::Accepted:

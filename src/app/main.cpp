@@ -14,10 +14,13 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTextStream>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <functional>
@@ -95,6 +98,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("DORVA"));
     QCoreApplication::setApplicationName(QStringLiteral("MRX"));
+    // Qt's own texts (the "Tamam", "Evet", "Hayır", "İptal" of dialog buttons) in Turkish.
+    QTranslator qtTurkish;
+    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTurkish);
+    }
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -1,10 +1,22 @@
 #include "common/char_page.h"
 
+#include <algorithm>
+
 namespace mrx {
 
 void CharPage::KONUMYAZ(int column, int line, const QString& text) {
     if (column < 0 || line < 0) return;  // off the page
     texts_.push_back({column, line, text});
+}
+
+void CharPage::cutToRoom() {
+    for (Text& t : texts_) {
+        qsizetype end = t.column + t.text.size();
+        for (const Text& other : texts_) {
+            if (other.line == t.line && other.column > t.column && other.column < end) end = other.column;
+        }
+        if (end < t.column + t.text.size()) t.text.truncate(std::max<qsizetype>(0, end - t.column - 1));
+    }
 }
 
 QStringList CharPage::lines() const {

@@ -22,6 +22,10 @@ public:
     // Writes a text whose first character sits at (column, line), both
     // counted from 0. Later texts overwrite earlier ones where they meet.
     void KONUMYAZ(int column, int line, const QString& text);
+    // Cuts every text that would run into a later-starting text of its line
+    // to the room before it, one blank kept between them, so that no field
+    // prints over another.
+    void cutToRoom();
 
     [[nodiscard]] const std::vector<Text>& texts() const { return texts_; }
     // The page as lines of text, trailing blanks cut, up to the last line

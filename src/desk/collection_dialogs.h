@@ -21,6 +21,7 @@ namespace mrx::desk {
 
 inline constexpr const char* kDueDateUnreadable = "DİKKAT! Vade Tarihi Hatalı..";
 inline constexpr const char* kAmountUnreadable = "DİKKAT! Tutar Hatalı..";
+inline constexpr const char* kAmountNegative = "DİKKAT! Tutar sıfırdan büyük olmalıdır..";
 inline constexpr const char* kDepositBelowTotal = "DİKKAT! Emanet Toplamı Fiş Toplamından az olamaz.";
 
 // Values of the open collection that the dialogs read and set; a dialog

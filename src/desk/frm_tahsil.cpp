@@ -49,6 +49,13 @@ void TFRMTAHSIL::connectWidgets() {
     connect(DBGrid2, &QTableWidget::currentCellChanged, this, [this](int row) { offeredRowChanged(row); });
     connect(DBGrid1, &QTableWidget::itemChanged, this, &TFRMTAHSIL::amountTyped);
     onNewRow(DBGrid1, [this] { if (!pendingAccount_) BitBtn5Click(); });  // a free line typed into the list
+    // The keyboard picks as the mouse does: Enter or Space takes an offered
+    // row, and gives a picked one back. Tab goes from list to list.
+    onRowKey(DBGrid2, [this] { DBGrid2DblClick(); });
+    onRowKey(DBGrid3, [this] { DBGrid2DblClick(); });
+    onRowKey(DBGrid1, [this] { KaytSil1Click(); });
+    for (QTableWidget* list : {DBGrid1, DBGrid2, DBGrid3}) list->setTabKeyNavigation(false);
+    setTabOrder(DBGrid1, DBGrid2);
     connect(mnTahsilEt1, &QAction::triggered, this, &TFRMTAHSIL::mnTahsilEt1Click);
     connect(KaytSil1, &QAction::triggered, this, &TFRMTAHSIL::KaytSil1Click);
     connect(GecikmeBedeli1, &QAction::triggered, this, &TFRMTAHSIL::GecikmeBedeli1Click);
@@ -168,7 +175,7 @@ void TFRMTAHSIL::fillFilterBoxes() {
 void TFRMTAHSIL::newVoucher() {
     setVoucher({0, handOver_.THSTARIH, QString(), QString(), 0, session_.settings.VEZNO, session_.run.SERI,
                 QString(), session_.definitions.THS});
-    DBGrid1->setFocus();
+    focusPickedRows();
 }
 
 bool TFRMTAHSIL::changeVoucher() {

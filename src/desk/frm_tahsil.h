@@ -198,6 +198,8 @@ private:
     void amountTyped(QTableWidgetItem* item);
     void showVerdict(const Verdict& verdict);
     void showAmountToCollect();
+    // Picked rows came or went: what is picked is paid whole again.
+    void pickedSetChanged();
 
     app::Session& session_;
     CollectionScreenConfig config_;

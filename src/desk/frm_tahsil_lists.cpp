@@ -143,6 +143,7 @@ void TFRMTAHSIL::picksMoved(int row) {
     THKAC(row > 0 ? row - 1 : 0);
     THKTOPLAM();
     THSTOPLAM();
+    pickedSetChanged();
 }
 
 void TFRMTAHSIL::DBGrid2DblClick() {
@@ -215,7 +216,10 @@ const receipt::PickedRow* TFRMTAHSIL::pickedRow() const {
 
 PickedKey TFRMTAHSIL::pickedKey(const receipt::PickedRow& row) const { return {work_->GECNO(), row.KAYNO, row.HARNO}; }
 
-void TFRMTAHSIL::focusPickedRows() { DBGrid1->setFocus(); }
+void TFRMTAHSIL::focusPickedRows() {
+    DBGrid1->setFocus();
+    if (DBGrid1->currentRow() < 0 && DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(0, 0);
+}
 
 void TFRMTAHSIL::focusReceiptNumber() { EMAKNO->setFocus(); }
 
@@ -237,6 +241,7 @@ void TFRMTAHSIL::KaytSil1Click() {
         THKAC(offeredRow());
         THKTOPLAM();
         THSTOPLAM();
+        pickedSetChanged();
     });
 }
 
@@ -261,7 +266,7 @@ void TFRMTAHSIL::amountTyped(QTableWidgetItem* item) {
     const int row = item->row();
     // An empty cell is nothing to pay, which the picker refuses.
     const QString text = item->text().trimmed();
-    const std::optional<Money> amount = text.isEmpty() ? Money() : parseMoney(text);
+    const std::optional<Money> amount = text.isEmpty() ? Money() : boxAmount(text);
     const bool pending = pendingAccount_ && row == static_cast<int>(pickedRows_.size());
     guarded([&] {
         Verdict verdict;
@@ -275,6 +280,7 @@ void TFRMTAHSIL::amountTyped(QTableWidgetItem* item) {
             verdict = work_->picker().changeAmount(r.KAYNO, r.HARNO, *amount);
         }
         showVerdict(verdict);
+        if (verdict.done) pickedSetChanged();
     });
     THSTOPLAM();  // a refused amount shows the stored one again
 }
@@ -329,7 +335,13 @@ void TFRMTAHSIL::showAmountToCollect() {
     const AmountToCollectLabel label = amountToCollectLabel(values_.THSTUTAR);
     LTT1->setVisible(label.visible);
     LTT2->setVisible(label.visible);
-    LTT2->setText(label.text);
+    // Less than everything picked is paid: said in words and in red.
+    LTT2->setText(label.visible ? QStringLiteral("Kısmi Tahsilat: ") + label.text : label.text);
+}
+
+void TFRMTAHSIL::pickedSetChanged() {
+    values_.THSTUTAR = Money();
+    showAmountToCollect();
 }
 
 void TFRMTAHSIL::EmanetClick() {

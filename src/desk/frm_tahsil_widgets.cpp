@@ -57,6 +57,8 @@ QComboBox* box(const char* name, const QStringList& items = {}) {
 QTableWidget* grid(const char* name, const QStringList& headings) {
     QTableWidget* g = ui::makeGrid(name, headings);
     g->verticalHeader()->setDefaultSectionSize(20);
+    // The list that has the keyboard wears a frame the cashier sees from afar.
+    g->setStyleSheet(QStringLiteral("QTableWidget:focus { border: 2px solid #1565c0; }"));
     return g;
 }
 
@@ -299,6 +301,7 @@ QLayout* TFRMTAHSIL::buildPicked() {
     STGBIND = total("STGBIND");
     LTT1 = named("LTT1", QStringLiteral("Tahsil Edilecek Tutar"));
     LTT2 = total("LTT2");
+    for (QLabel* label : {LTT1, LTT2}) label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     SpeedButton1 = new QToolButton;
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Gec.Bed.Hesapla"));

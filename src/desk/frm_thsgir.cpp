@@ -71,7 +71,9 @@ void TFRMTHSGIR::BitBtn1Click() {
     // Text that is not an amount must not pass for 0, which would collect
     // everything picked.
     if (!amount()) {
-        ui::messages().show(this, QString::fromUtf8(kAmountUnreadable));
+        const std::optional<Money> typed = parseMoney(Edit1->text());
+        const bool negative = typed && typed->isNegative();
+        ui::messages().show(this, QString::fromUtf8(negative ? kAmountNegative : kAmountUnreadable));
         Edit1->setFocus();
         return;
     }

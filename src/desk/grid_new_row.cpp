@@ -8,33 +8,46 @@ namespace mrx::desk {
 
 namespace {
 
-class NewRowKeys final : public QObject {
+// Runs an action on the keys `wanted` chooses while the grid itself has
+// the focus (a key an open cell editor let through is not the grid's own).
+class GridKeys final : public QObject {
 public:
-    NewRowKeys(QTableWidget* grid, std::function<void()> newRow)
-        : QObject(grid), grid_(grid), newRow_(std::move(newRow)) {}
+    GridKeys(QTableWidget* grid, std::function<bool(const QTableWidget&, int key)> wanted,
+             std::function<void()> action)
+        : QObject(grid), grid_(grid), wanted_(std::move(wanted)), action_(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        // A key an open cell editor let through is not the grid's own.
         if (event->type() != QEvent::KeyPress || !grid_->hasFocus()) return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() & ~Qt::KeypadModifier) return false;
-        const bool atEnd = grid_->rowCount() == 0 || grid_->currentRow() == grid_->rowCount() - 1;
-        if (key->key() != Qt::Key_Insert && !(key->key() == Qt::Key_Down && atEnd)) return false;
-        if (!grid_->isEnabled()) return false;
-        newRow_();
+        if (!wanted_(*grid_, key->key()) || !grid_->isEnabled()) return false;
+        action_();
         return true;
     }
 
 private:
     QTableWidget* grid_;
-    std::function<void()> newRow_;
+    std::function<bool(const QTableWidget&, int key)> wanted_;
+    std::function<void()> action_;
 };
 
 }  // namespace
 
 void onNewRow(QTableWidget* grid, std::function<void()> newRow) {
-    grid->installEventFilter(new NewRowKeys(grid, std::move(newRow)));
+    const auto wanted = [](const QTableWidget& g, int key) {
+        const bool atEnd = g.rowCount() == 0 || g.currentRow() == g.rowCount() - 1;
+        return key == Qt::Key_Insert || (key == Qt::Key_Down && atEnd);
+    };
+    grid->installEventFilter(new GridKeys(grid, wanted, std::move(newRow)));
+}
+
+void onRowKey(QTableWidget* grid, std::function<void()> action) {
+    const auto wanted = [](const QTableWidget& g, int key) {
+        const bool onRow = g.currentRow() >= 0 && g.currentRow() < g.rowCount();
+        return onRow && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+    };
+    grid->installEventFilter(new GridKeys(grid, wanted, std::move(action)));
 }
 
 }  // namespace mrx::desk

@@ -1,6 +1,7 @@
 #include "desk/receipt.h"
 
 #include <algorithm>
+#include <set>
 
 #include "common/datetime.h"
 #include "common/words.h"
@@ -64,7 +65,17 @@ QString Context::nameOrDescription() const {
     return in.EACIK.startsWith('-') ? in.EACIK : in.STBILGI;
 }
 
-QString Context::subscriber() const { return in.THSMUKNO > 0 ? QString::number(in.THSMUKNO) : QString(); }
+QString Context::subscriber() const {
+    // The subscribers whose debts were paid, whoever opened the screen.
+    std::set<int> paid;
+    for (const PickedRow& r : rows) {
+        if (r.MUKNO > 0) paid.insert(r.MUKNO);
+    }
+    if (paid.empty()) return in.THSMUKNO > 0 ? QString::number(in.THSMUKNO) : QString();
+    QStringList numbers;
+    for (int mukno : paid) numbers << QString::number(mukno);
+    return numbers.join('/');
+}
 
 QString Context::date() const { return formatDate(in.ETAR); }
 
@@ -108,7 +119,9 @@ Receipt buildReceipt(data::Transaction& tr, const ReceiptInput& in) {
     const bool builtin = layout.size() == 1 && layout[0] >= '0' && layout[0] <= '7';
     if (!builtin && layout != QLatin1String("F")) return {};
     const receipt::Context c = receipt::readContext(tr, in);
-    return builtin ? receipt::builtinReceipt(c, layout[0].digitValue()) : receipt::formReceipt(c);
+    Receipt receipt = builtin ? receipt::builtinReceipt(c, layout[0].digitValue()) : receipt::formReceipt(c);
+    for (CharPage& sheet : receipt.sheets) sheet.cutToRoom();
+    return receipt;
 }
 
 Verdict printPreparation(data::Transaction& tr, int gecno, const GroupPrintBox& CBGRP) {

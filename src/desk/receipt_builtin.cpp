@@ -4,7 +4,6 @@
 // and the last one.
 
 #include <array>
-#include <limits>
 #include <utility>
 
 #include "desk/receipt_parts.h"
@@ -12,8 +11,6 @@
 namespace mrx::desk::receipt {
 
 namespace {
-
-constexpr int kUnlimited = std::numeric_limits<int>::max();
 
 // A header field: the text at (column, line).
 struct HeaderField {
@@ -185,7 +182,8 @@ Layout FATURAYAZ0() {
              {9, 6, [](const Context& c) { return c.in.STBILGI; }},
              {9, 7, address},
              {45, 7, periodName}},
-            10, kUnlimited, yearPeriodRow<45, true>,
+            // The body ends above the footer; a longer one goes on to a new sheet.
+            10, 19, yearPeriodRow<45, true>,
             {VatLines::Separate, 1, 45, 9, ".TL", "Katma Değer Vergisi", "Gecikme Bedeli"},
             {},
             {{45, 20, EndField::Amount, 9, ".TL"}, {8, 21, EndField::Words}, {8, 22, EndField::Issuer}}};
@@ -199,7 +197,7 @@ Layout FATURAYAZ1() {
              {10, 5, name},
              {10, 6, address},
              {10, 9, periodName}},
-            14, kUnlimited,
+            14, 20,  // above the footer, as layout 0
             [](CharPage& page, int line, const PickedRow& row) {
                 page.KONUMYAZ(1, line, row.HESAD);
                 putAmount(page, 35, line, row.TUTAR, 6);

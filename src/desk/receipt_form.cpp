@@ -373,13 +373,7 @@ void BASYAZ(CharPage& page, const Form& f, int pageNo, int offset, const Sheet& 
     if (makno.set()) page.KONUMYAZ(makno.column, offset, "Sf:" + QString::number(pageNo));
     Form::put(page, makno, offset, in.EMAKNO);
     Form::put(page, f.cell("TARIH"), offset, f.c.date());
-    if (f.number("ABNNO2") > 0) {
-        std::set<int> subscribers;
-        for (const PickedRow& r : f.c.rows) subscribers.insert(r.MUKNO);
-        QStringList numbers;
-        for (int mukno : subscribers) numbers << QString::number(mukno);
-        Form::put(page, f.cell("ABNNO"), offset, numbers.join('/'));
-    }
+    if (f.number("ABNNO2") > 0) Form::put(page, f.cell("ABNNO"), offset, f.c.subscriber());
     Form::put(page, f.cell("SCLNO"), offset, in.STSICNO);
     const Cell adres = f.cell("ADRES");
     WaterAddress water;

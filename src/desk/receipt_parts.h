@@ -39,6 +39,8 @@ struct Context {
 
     // The payer: the registry name, or a description starting with "-".
     [[nodiscard]] QString nameOrDescription() const;
+    // The subscriber numbers of the picked rows, distinct ones joined with
+    // "/"; the chosen subscriber when no row names one.
     [[nodiscard]] QString subscriber() const;
     [[nodiscard]] QString date() const;
     [[nodiscard]] int registry() const { return in.STSICNO.toInt(); }

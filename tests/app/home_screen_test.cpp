@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QToolButton>
 #include <QElapsedTimer>
 
 #include <arpa/inet.h>
@@ -138,6 +139,24 @@ TEST_F(HomeScreen, CollectionEntryNeedsRight23AndReopensOnRequest) {
     session.run.KAPAT = true;
 }
 
+// The home screen opens with the keyboard on "Tahsilat Giriş"; Enter presses
+// the focused button as Space does.
+TEST_F(HomeScreen, EnterPressesTheFocusedButton) {
+    TFRMMENU menu(session);
+    ASSERT_TRUE(startLoggedIn(menu));
+    int entries = 0;
+    menu.setEntryScreen([&](const QString&) { ++entries; });
+    auto* button = find<QToolButton>(menu, "SpeedButton2");
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(entries, 1);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(entries, 2);
+    session.run.KAPAT = true;
+}
+
 TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
     TFRMMENU menu(session);
     ASSERT_TRUE(startLoggedIn(menu));
@@ -147,8 +166,12 @@ TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
         return true;
     });
     session.definitions.BFORM = "1";
+    messages.clear();
     menu.MakbuzTanimlariClick();
     EXPECT_TRUE(asked.isEmpty());
+    // The item says why it opens nothing.
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().front().startsWith(QStringLiteral("DİKKAT! Makbuz Tanımları yalnız")));
     session.definitions.BFORM = "F";
     menu.MakbuzTanimlariClick();
     EXPECT_EQ(asked, QStringList{"TFRMFORMTAN"});

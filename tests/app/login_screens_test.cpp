@@ -103,10 +103,11 @@ TEST_F(LoginScreensTest, LoginAcceptsOnlyTheRightNameAndPassword) {
         messages.clear();
         TFRMPSSWD screen(session);
         int attempt = 0;
-        QString focus;
+        QString focus, passwordLeft;
         const int result = login(screen, c.name, c.password, [&] {
             attempt = screen.attempt();
             focus = focused();
+            passwordLeft = find<QLineEdit>(screen, "Edit2")->text();
         });
         EXPECT_EQ(result, screen.loginResult());
         if (c.message.isEmpty()) {
@@ -118,6 +119,10 @@ TEST_F(LoginScreensTest, LoginAcceptsOnlyTheRightNameAndPassword) {
             EXPECT_EQ(messages.shown(), QStringList{c.message});
             EXPECT_EQ(attempt, 2);
             EXPECT_EQ(focus, c.focus);
+            // A wrong password is typed again from an empty field.
+            if (c.message == wrong) {
+                EXPECT_EQ(passwordLeft, QString());
+            }
             EXPECT_EQ(screen.loginResult(), kLoginQuit);
             EXPECT_EQ(screen.user().HNO, 0);
         }

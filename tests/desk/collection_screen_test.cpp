@@ -389,20 +389,71 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         ASSERT_TRUE(backTo(screen));
         EXPECT_TRUE(find<QLabel>(screen, "LTT1")->isVisible());
         EXPECT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
-        EXPECT_EQ(text(screen, "LTT2"), "150,50");
+        EXPECT_EQ(text(screen, "LTT2"), QString::fromUtf8("Kısmi Tahsilat: 150,50"));
         EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+
+        // A new set of picked rows is paid whole: the old amount never carries over.
+        item(screen, "mnTahsilEt1")->trigger();
+        EXPECT_EQ(screen.THSTUTAR(), Money());
+        EXPECT_FALSE(find<QLabel>(screen, "LTT2")->isVisible());
+        whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
+            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "10");
+            QTest::keyClick(&amount, Qt::Key_F5);
+        });
+        QTest::keyClick(&screen, Qt::Key_F3);
+        ASSERT_TRUE(backTo(screen));
+        EXPECT_EQ(screen.THSTUTAR(), m("10,00"));
+        QTableWidget* picked = grid(screen, kPicked);
+        picked->setCurrentCell(0, 0);
+        item(screen, "KaytSil1")->trigger();
+        EXPECT_EQ(screen.THSTUTAR(), Money());
     });
+}
+
+// Picking by keyboard alone: the screen opens on the picked rows, Tab goes
+// to the offered list, Enter and Space pick the current row there and give
+// a picked row back.
+TEST_F(CollectionScreenTest, TheKeyboardPicksAndGivesBack) {
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        ASSERT_TRUE(backTo(screen));
+        QTableWidget* offered = grid(screen, kOffered);
+        QTableWidget* picked = grid(screen, kPicked);
+        EXPECT_EQ(QApplication::focusWidget(), picked);
+        const int rows = offered->rowCount();
+        ASSERT_GT(rows, 2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), offered);
+        QTest::keyClick(offered, Qt::Key_Return);
+        const int afterFirst = picked->rowCount();
+        EXPECT_GT(afterFirst, 0);
+        EXPECT_EQ(offered->rowCount(), rows - 1);
+        QTest::keyClick(offered, Qt::Key_Down);
+        QTest::keyClick(offered, Qt::Key_Space);
+        EXPECT_GT(picked->rowCount(), afterFirst);
+        EXPECT_EQ(offered->rowCount(), rows - 2);
+
+        QTest::keyClick(offered, Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), picked);
+        picked->setCurrentCell(picked->rowCount() - 1, 0);
+        QTest::keyClick(picked, Qt::Key_Return);
+        EXPECT_EQ(offered->rowCount(), rows - 1);
+        EXPECT_EQ(picked->rowCount(), afterFirst);
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
 }
 
 // The amount to collect (F3) and a free line's amount read the one table of
 // amount texts: a Turkish amount is taken, anything else is refused with
-// "DİKKAT! Tutar Hatalı.." and changes nothing. The keypad's decimal key
+// "DİKKAT! Tutar Hatalı.." (a negative amount to collect with "DİKKAT! Tutar
+// sıfırdan büyük olmalıdır..") and changes nothing. The keypad's decimal key
 // types the comma in both.
 TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
     setTanim("KDVSEK='H'");
     TFRMTAHSIL screen(session);
     const QString refusal = QString::fromUtf8(kAmountUnreadable);
     const QString nothingToPay = QStringLiteral("DİKKAT! Tahsilat tutarı boş olamaz..");
+    const QString notPositive = QStringLiteral("DİKKAT! Tutar sıfırdan büyük olmalıdır..");
     // Pastes `text` into the F3 box and confirms; a refused text is left with F6.
     const auto amountToCollect = [&](const QString& text, const std::function<void(QLineEdit*)>& type) {
         whenShown<TFRMTHSGIR>(&screen, [&](TFRMTHSGIR& dialog) {
@@ -429,7 +480,8 @@ TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else {
                 EXPECT_EQ(screen.THSTUTAR(), before);
-                EXPECT_EQ(messages.shown(), QStringList{refusal});
+                const bool negative = t.units && *t.units < 0;
+                EXPECT_EQ(messages.shown(), QStringList{negative ? notPositive : refusal});
             }
         }
         ASSERT_TRUE(amountToCollect(QString(), [](QLineEdit* box) {
@@ -456,7 +508,8 @@ TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else {
                 EXPECT_EQ(text(screen, "STTUT"), before);
-                const bool nothing = mrx::test::isBlankText(t.text) || t.units.has_value();
+                // A negative amount is no amount a cell takes.
+                const bool nothing = mrx::test::isBlankText(t.text) || (t.units && *t.units == 0);
                 EXPECT_EQ(messages.shown(), QStringList{nothing ? nothingToPay : refusal});
             }
         }

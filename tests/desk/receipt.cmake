@@ -3,6 +3,7 @@
 mrx_test(mrx_receipt_tests GUI
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/receipt_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/receipt_form_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/receipt_sheets_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/receipt_fixture.h
             ${CMAKE_CURRENT_LIST_DIR}/desk_test_support.h
     LIBS mrx_desk_receipt)

@@ -115,14 +115,21 @@ TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
     EXPECT_EQ(scalar(demo.db(), "SELECT COUNT(*) FROM GECTHS"), 0);
     EXPECT_GT(scalar(demo.db(), "SELECT COUNT(*) FROM IZLEM"), 0);
 
-    // Layout 0: the receipt number and the date in the header, the grand
-    // total in its footer; the page went to a file (no printer here).
-    ASSERT_EQ(printed.size(), 1u);
-    const QStringList lines = printed.front().lines();
-    ASSERT_GT(lines.size(), 20);
-    EXPECT_EQ(lines[2].mid(51).trimmed(), QString::number(counter + 1));
-    EXPECT_EQ(lines[3].mid(51).trimmed(), "13.12.2026");
-    EXPECT_EQ(lines[20].mid(45).trimmed(), formatMoney(picked.roundedToKurus()) + ".TL");
+    // Layout 0: the record's debts need more lines than fit above the
+    // footer, so the receipt goes on to further sheets; each sheet carries the
+    // receipt number and the date in its header, the last one the grand total
+    // in its footer. The pages went to a file (no printer here).
+    ASSERT_GE(printed.size(), 2u);
+    const QString total = formatMoney(picked.roundedToKurus()) + ".TL";
+    for (std::size_t sheet = 0; sheet < printed.size(); ++sheet) {
+        SCOPED_TRACE(sheet);
+        const QStringList lines = printed[sheet].lines();
+        ASSERT_GT(lines.size(), 3);
+        EXPECT_EQ(lines[2].mid(51).trimmed(), QString::number(counter + 1));
+        EXPECT_EQ(lines[3].mid(51).trimmed(), "13.12.2026");
+        const bool totalShown = lines.size() > 20 && lines[20].mid(45).trimmed() == total;
+        EXPECT_EQ(totalShown, sheet + 1 == printed.size());
+    }
     const QStringList receipts = QDir(QDir(demo.folder()).filePath("RECEIPTS")).entryList({"*.pdf"});
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_GT(QFileInfo(QDir(demo.folder()).filePath("RECEIPTS/" + receipts.front())).size(), 1000);

@@ -30,7 +30,7 @@
 #include "common/clock.h"
 #include "data/block_writes.h"
 #include "reference_check.h"
-#include "data/demo.h"
+#include "sample/demo.h"
 #include "data/schema.h"
 #include "support/fb_server.h"
 #include "support/test_db.h"
@@ -275,7 +275,7 @@ int main(int argc, char* argv[]) {
             p.database = QDir(folder).filePath("MRX" + year + ".GDB").toStdString();
             data::Database db = data::Database::create(p);
             data::createSchema(db);
-            data::loadDemoData(db, QDate(2026, 12, 13));
+            sample::loadDemoData(db, QDate(2026, 12, 13));
             db.detach();
             scale = QStringLiteral("the demo municipality (300 registry records)");
         }

@@ -1,4 +1,4 @@
-#include "data/demo.h"
+#include "sample/demo.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@
 #include "common/money.h"
 #include "common/scramble.h"
 #include "data/bulk_insert.h"
-#include "data/demo_water.h"
+#include "sample/demo_water.h"
 #include "data/generators.h"
 
 // The demo municipality "Akpınar": a registry of persons, companies and public
@@ -24,7 +24,7 @@
 // in memory first (so that collections can be numbered in date order), then
 // written with one prepared statement per table in a single transaction.
 
-namespace mrx::data {
+namespace mrx::sample {
 
 namespace {
 
@@ -197,7 +197,7 @@ const Account& account(std::string_view yhkod) {
     for (const Account& a : kAccounts) {
         if (yhkod == a.yhkod) return a;
     }
-    throw DbError("demo", "unknown account " + std::string(yhkod));
+    throw data::DbError("demo", "unknown account " + std::string(yhkod));
 }
 
 // Monthly rate in force on a day, hundredths of a percent.
@@ -259,7 +259,7 @@ QString streetName(const Registrant& r) {
 
 class RegistryRows {
 public:
-    explicit RegistryRows(Transaction& tr)
+    explicit RegistryRows(data::Transaction& tr)
         : sicil_(tr, "SICIL", {"TEKSICNO", "TUR", "ADI", "SOYADI", "BABA", "KURUM", "TCKNO", "MESKOD"}),
           kimlik_(tr, "KIMLIK", {"TEKSICNO", "ANA", "CINS", "DYER", "DTAR", "MHALI", "DIN", "UY", "KAN",
                                  "ILKOD", "ILCE", "MAH", "CILT", "AILE", "SIRA", "VYER", "VNKOD", "VERTAR"}),
@@ -274,7 +274,7 @@ public:
     }
 
     void flush() {
-        for (BulkInsert* rows : {&sicil_, &kimlik_, &adres_}) rows->flush();
+        for (data::BulkInsert* rows : {&sicil_, &kimlik_, &adres_}) rows->flush();
     }
 
 private:
@@ -284,19 +284,19 @@ private:
             sicil_.bind("ADI", utf8(r.female ? dice.pick(kFemaleNames) : dice.pick(kMaleNames)))
                 .bind("SOYADI", utf8(dice.pick(kSurnames)))
                 .bind("BABA", utf8(dice.pick(kMaleNames)))
-                .bind("KURUM", Null{})
+                .bind("KURUM", data::Null{})
                 .bind("TCKNO", uniqueNumber(dice, identityNumber));
         } else {
             // Names of bodies go in KURUM; the name columns stay empty, not NULL,
             // so that ADI||' '||SOYADI still yields a text.
-            sicil_.bind("ADI", "").bind("SOYADI", "").bind("BABA", Null{})
+            sicil_.bind("ADI", "").bind("SOYADI", "").bind("BABA", data::Null{})
                 .bind("KURUM", bodyName(r, dice))
                 .bind("TCKNO", uniqueNumber(dice, taxNumber));
         }
         if (r.meskod > 0) {
             sicil_.bind("MESKOD", r.meskod);
         } else {
-            sicil_.bind("MESKOD", Null{});
+            sicil_.bind("MESKOD", data::Null{});
         }
         sicil_.execute();
     }
@@ -368,29 +368,29 @@ private:
         if (work) {
             adres_.bind("IILCE", kDistrict);
         } else {
-            adres_.bind("IILCE", Null{});
+            adres_.bind("IILCE", data::Null{});
         }
         adres_.execute();
     }
 
-    BulkInsert sicil_;
-    BulkInsert kimlik_;
-    BulkInsert adres_;
+    data::BulkInsert sicil_;
+    data::BulkInsert kimlik_;
+    data::BulkInsert adres_;
     std::set<std::string> numbers_;
 };
 
 // ---------------------------------------------------------------------------
 // Definitions: places, occupations, accounts, rates, periods
 
-void writePlaces(Transaction& tr) {
-    Statement il(tr, insertSql("IL", {"ILKOD", "ILADI"}));
+void writePlaces(data::Transaction& tr) {
+    data::Statement il(tr, insertSql("IL", {"ILKOD", "ILADI"}));
     for (const Province& p : kProvinces) il.bind("ILKOD", p.code).bind("ILADI", p.name).execute();
-    Statement ilce(tr, insertSql("ILCE", {"ILCEKOD", "ILKOD", "ILCE"}));
+    data::Statement ilce(tr, insertSql("ILCE", {"ILCEKOD", "ILKOD", "ILCE"}));
     for (const District& d : kDistricts) {
         ilce.bind("ILCEKOD", d.code).bind("ILKOD", d.province).bind("ILCE", d.name).execute();
     }
-    Statement mahalle(tr, insertSql("MAHALLE", {"TUR", "MKOD", "MAHALLE"}));
-    Statement cadde(tr, insertSql("CADDE", {"TUR", "MKOD", "CKOD", "CADDE"}));
+    data::Statement mahalle(tr, insertSql("MAHALLE", {"TUR", "MKOD", "MAHALLE"}));
+    data::Statement cadde(tr, insertSql("CADDE", {"TUR", "MKOD", "CKOD", "CADDE"}));
     // The water screens list the quarters of revenue type 1, property those of 2.
     for (const char* tur : {"1", "2"}) {
         for (int q = 0; q < static_cast<int>(std::size(kQuarters)); ++q) {
@@ -404,14 +404,14 @@ void writePlaces(Transaction& tr) {
     }
 }
 
-void writeOccupations(Transaction& tr) {
-    Statement st(tr, insertSql("MESLEK", {"MESKOD", "MESLEK"}));
+void writeOccupations(data::Transaction& tr) {
+    data::Statement st(tr, insertSql("MESLEK", {"MESKOD", "MESLEK"}));
     int code = 0;
     for (const char* name : kOccupations) st.bind("MESKOD", ++code).bind("MESLEK", name).execute();
 }
 
-void writeAccounts(Transaction& tr) {
-    Statement st(tr, insertSql("HESKOD", {"TUR", "YHKOD", "YHADI", "HKOD", "KDV", "KDVOR", "GEC",
+void writeAccounts(data::Transaction& tr) {
+    data::Statement st(tr, insertSql("HESKOD", {"TUR", "YHKOD", "YHADI", "HKOD", "KDV", "KDVOR", "GEC",
                                           "YOR", "GECHES", "KDVHES", "ITUR"}));
     for (const Account& a : kAccounts) {
         st.bind("TUR", code(a.tur))
@@ -430,8 +430,8 @@ void writeAccounts(Transaction& tr) {
     }
 }
 
-void writeRates(Transaction& tr) {
-    Statement st(tr, insertSql("FAIZ", {"TAR", "ORAN"}));
+void writeRates(data::Transaction& tr) {
+    data::Statement st(tr, insertSql("FAIZ", {"TAR", "ORAN"}));
     for (const Rate& r : kRates) {
         st.bind("TAR", QDate(r.year, r.month, r.day)).bind("ORAN", r.hundredths / 100.0).execute();
     }
@@ -453,8 +453,8 @@ QDate dueDate(const PeriodRule& rule, const QDate& month) {
     return QDate(m.year(), m.month(), rule.dueDay);
 }
 
-void writePeriods(Transaction& tr, int year) {
-    Statement st(tr, insertSql("DONEM", {"TUR", "DON", "DONEM", "VTAR", "BASAY"}));
+void writePeriods(data::Transaction& tr, int year) {
+    data::Statement st(tr, insertSql("DONEM", {"TUR", "DON", "DONEM", "VTAR", "BASAY"}));
     for (const PeriodRule& rule : {kWaterPeriods, kRentPeriods}) {
         for (int month = 1; month <= 12; ++month) {
             st.bind("TUR", code(rule.tur))
@@ -474,8 +474,8 @@ constexpr int kCashierTemplate = 1;
 
 int extraCashierNo(std::size_t extraIndex) { return static_cast<int>(std::size(kUsers) + 1 + extraIndex); }
 
-void writeUsers(Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks) {
-    Statement users(tr, insertSql("USERS", {"HNO", "USR", "PSSWD", "ACIK", "ACIK1", "OZEL"}));
+void writeUsers(data::Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks) {
+    data::Statement users(tr, insertSql("USERS", {"HNO", "USR", "PSSWD", "ACIK", "ACIK1", "OZEL"}));
     users.bindBytes("PSSWD", scramblePassword(kDemoPassword, kDefaultPasswordOffset)).bind("OZEL", 0);
     for (const User& u : kUsers) {
         users.bind("HNO", u.hno).bind("USR", u.usr).bind("ACIK", u.name).bind("ACIK1", u.title).execute();
@@ -484,7 +484,7 @@ void writeUsers(Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks)
         users.bind("HNO", extraCashierNo(i)).bind("USR", extraDesks[i].usr)
             .bind("ACIK", extraDesks[i].cashier).bind("ACIK1", "Veznedar").execute();
     }
-    Statement rights(tr, insertSql("RIGHTS", {"HNO", "KOD", "G", "K", "D", "S"}));
+    data::Statement rights(tr, insertSql("RIGHTS", {"HNO", "KOD", "G", "K", "D", "S"}));
     const auto write = [&rights](int hno, const Right& r) {
         rights.bind("HNO", hno).bind("KOD", r.kod).bind("G", r.g).bind("K", r.k)
             .bind("D", r.d).bind("S", r.s).execute();
@@ -917,9 +917,9 @@ void numberCollections(Plan& p) {
 
 // Desks with their counters at 0; user 0 (the one working while login is
 // switched off) and the users of "both desks" may work at every desk.
-void writeDesks(Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks) {
-    Statement vezne(tr, insertSql("VEZNE", {"VEZNO", "VEZNE", "SERI", "MAKNO"}));
-    Statement vezusr(tr, insertSql("VEZUSR", {"VEZNO", "USRNO", "SERI", "MAKNO"}));
+void writeDesks(data::Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks) {
+    data::Statement vezne(tr, insertSql("VEZNE", {"VEZNO", "VEZNE", "SERI", "MAKNO"}));
+    data::Statement vezusr(tr, insertSql("VEZUSR", {"VEZNO", "USRNO", "SERI", "MAKNO"}));
     vezne.bind("MAKNO", 0);
     vezusr.bind("MAKNO", 0);
     const auto write = [&](int vezno, const QString& name, const QString& series, int ownUser) {
@@ -938,12 +938,12 @@ void writeDesks(Transaction& tr, const std::vector<demo::ExtraDesk>& extraDesks)
     }
 }
 
-void writeDeclarations(Transaction& tr, const Plan& p) {
-    Statement mukellef(tr, insertSql("MUKELLEF", {"TEKSICNO", "MUKNO"}));
+void writeDeclarations(data::Transaction& tr, const Plan& p) {
+    data::Statement mukellef(tr, insertSql("MUKELLEF", {"TEKSICNO", "MUKNO"}));
     for (const auto& [teksicno, mukno] : p.taxpayers) {
         mukellef.bind("TEKSICNO", teksicno).bind("MUKNO", mukno).execute();
     }
-    Statement beyan(tr, insertSql("BEYAN", {"MUKNO", "BHARNO", "EMTUR", "PAFTA", "ADA", "PARSEL",
+    data::Statement beyan(tr, insertSql("BEYAN", {"MUKNO", "BHARNO", "EMTUR", "PAFTA", "ADA", "PARSEL",
                                             "ACIK", "VERMAT", "THKTUT", "HESTUR"}));
     const char* kinds[] = {"Mesken", "Arsa", "Tarla"};
     for (const Declaration& d : p.declarations) {
@@ -961,11 +961,11 @@ void writeDeclarations(Transaction& tr, const Plan& p) {
     }
 }
 
-void writeAccruals(Transaction& tr, const Plan& p) {
-    Statement tahak(tr, insertSql("TAHAK", {"TUR", "TEKSICNO", "THKFISNO", "THSDUR", "TARIH",
+void writeAccruals(data::Transaction& tr, const Plan& p) {
+    data::Statement tahak(tr, insertSql("TAHAK", {"TUR", "TEKSICNO", "THKFISNO", "THSDUR", "TARIH",
                                             "MUKNO", "DUZ", "ACIK", "TUTAR", "THKTUR", "USRNO",
                                             "YFISNO", "IRSNO", "TAKFISNO", "ICRANO"}));
-    Statement thkths(tr, insertSql("THKTHS", {"TEKSICNO", "HARNO", "THKFISNO", "TUR", "MUKNO",
+    data::Statement thkths(tr, insertSql("THKTHS", {"TEKSICNO", "HARNO", "THKFISNO", "TUR", "MUKNO",
                                               "VTAR", "YIL", "DONEM", "TAKNO", "YHKOD", "TUTAR",
                                               "KDV", "GEC", "ILGNO", "THSFISNO", "MAKNO",
                                               "BELGENO", "TAKFISNO", "YFISNO", "YTAKNO",
@@ -999,8 +999,8 @@ void writeAccruals(Transaction& tr, const Plan& p) {
     }
 }
 
-void writeCollections(Transaction& tr, const Plan& p) {
-    Statement st(tr, insertSql("TAHSIL", {"TUR", "TEKSICNO", "THSFISNO", "TARIH", "MUKNO",
+void writeCollections(data::Transaction& tr, const Plan& p) {
+    data::Statement st(tr, insertSql("TAHSIL", {"TUR", "TEKSICNO", "THSFISNO", "TARIH", "MUKNO",
                                           "ODTUR", "DUZ", "ACIK", "VEZNO", "SERI", "USRNO",
                                           "TUTAR", "MAKNO", "THSTUR", "BELGENO", "VEZ", "IRSNO"}));
     st.bind("THSTUR", "N").bind("BELGENO", 0).bind("VEZ", "E").bind("IRSNO", 0);
@@ -1042,22 +1042,22 @@ demo::WaterPlan waterPlan(const Plan& p) {
     return w;
 }
 
-void advanceGenerators(Transaction& tr, const Plan& p) {
+void advanceGenerators(data::Transaction& tr, const Plan& p) {
     const int lastMakno = *std::max_element(std::begin(p.lastMakno), std::end(p.lastMakno));
-    const std::pair<Generator, int> values[] = {
-        {Generator::TEKSICNO, static_cast<int>(p.registry.size())},
-        {Generator::MESKOD, static_cast<int>(std::size(kOccupations))},
-        {Generator::THKFISNO, p.lastThkfisno},
-        {Generator::THSFISNO, p.lastThsfisno},
-        {Generator::HARNO, p.lastHarno},
-        {Generator::MAKNO, lastMakno},
+    const std::pair<data::Generator, int> values[] = {
+        {data::Generator::TEKSICNO, static_cast<int>(p.registry.size())},
+        {data::Generator::MESKOD, static_cast<int>(std::size(kOccupations))},
+        {data::Generator::THKFISNO, p.lastThkfisno},
+        {data::Generator::THSFISNO, p.lastThsfisno},
+        {data::Generator::HARNO, p.lastHarno},
+        {data::Generator::MAKNO, lastMakno},
     };
-    for (const auto& [generator, value] : values) setGenerator(tr, generator, value);
+    for (const auto& [generator, value] : values) data::setGenerator(tr, generator, value);
 }
 
 }  // namespace
 
-void loadDemoData(Database& db, const QDate& today) {
+void loadDemoData(data::Database& db, const QDate& today) {
     Plan plan;
     plan.today = today;
     plan.registry = planRegistry(plan.dice);
@@ -1073,7 +1073,7 @@ void loadDemoData(Database& db, const QDate& today) {
     planCounterFees(plan);
     numberCollections(plan);
 
-    Transaction tr(db);
+    data::Transaction tr(db);
     demo::writeDefinitions(tr, today.year());
     {
         demo::RegistryWriter registry(tr);
@@ -1110,12 +1110,12 @@ struct RegistryWriter::Impl : RegistryRows {
     using RegistryRows::RegistryRows;
 };
 
-RegistryWriter::RegistryWriter(Transaction& tr) : impl_(std::make_unique<Impl>(tr)) {}
+RegistryWriter::RegistryWriter(data::Transaction& tr) : impl_(std::make_unique<Impl>(tr)) {}
 RegistryWriter::~RegistryWriter() = default;
 void RegistryWriter::write(const Registrant& r, Dice& dice, const QDate& today) { impl_->write(r, dice, today); }
 void RegistryWriter::flush() { impl_->flush(); }
 
-void writeDefinitions(Transaction& tr, int year, const std::vector<ExtraDesk>& extraDesks) {
+void writeDefinitions(data::Transaction& tr, int year, const std::vector<ExtraDesk>& extraDesks) {
     writePlaces(tr);
     writeOccupations(tr);
     writeAccounts(tr);
@@ -1124,15 +1124,15 @@ void writeDefinitions(Transaction& tr, int year, const std::vector<ExtraDesk>& e
     writeUsers(tr, extraDesks);
     writeDesks(tr, extraDesks);
     // The demo logs its cashiers in and keeps the audit log.
-    Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
+    data::Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
     tanim.bind("DHKOD", kDepositAccount).execute();
 }
 
-void setDeskCounters(Transaction& tr, const std::map<int, int>& lastReceipts) {
-    Statement st(tr, "UPDATE VEZNE SET MAKNO=:MAKNO WHERE VEZNO=:VEZNO");
+void setDeskCounters(data::Transaction& tr, const std::map<int, int>& lastReceipts) {
+    data::Statement st(tr, "UPDATE VEZNE SET MAKNO=:MAKNO WHERE VEZNO=:VEZNO");
     for (const auto& [vezno, makno] : lastReceipts) st.bind("VEZNO", vezno).bind("MAKNO", makno).execute();
 }
 
 }  // namespace demo
 
-}  // namespace mrx::data
+}  // namespace mrx::sample

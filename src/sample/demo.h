@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "data/database.h"
-#include "data/demo_water.h"
+#include "sample/demo_water.h"
 
-namespace mrx::data {
+namespace mrx::sample {
 
 // Fills a database created by createSchema(). `today` anchors the dates, so
 // that some debts are overdue whatever day the demo is built.
-void loadDemoData(Database& db, const QDate& today);
+void loadDemoData(data::Database& db, const QDate& today);
 
 namespace demo {
 
@@ -44,7 +44,7 @@ struct Registrant {
 // addresses, drawn from the dice. flush() sends the last rows.
 class RegistryWriter {
 public:
-    explicit RegistryWriter(Transaction& tr);
+    explicit RegistryWriter(data::Transaction& tr);
     ~RegistryWriter();
     RegistryWriter(const RegistryWriter&) = delete;
     RegistryWriter& operator=(const RegistryWriter&) = delete;
@@ -71,11 +71,11 @@ struct ExtraDesk {
 // of `year`, users with their rights and scrambled passwords, the desks
 // (the demo's two, then `extraDesks` numbered on) with their counters at 0
 // and who may work at each; login and the audit log switched on.
-void writeDefinitions(Transaction& tr, int year, const std::vector<ExtraDesk>& extraDesks = {});
+void writeDefinitions(data::Transaction& tr, int year, const std::vector<ExtraDesk>& extraDesks = {});
 
 // Sets the desks' receipt counters VEZNE.MAKNO: desk number to last receipt.
-void setDeskCounters(Transaction& tr, const std::map<int, int>& lastReceipts);
+void setDeskCounters(data::Transaction& tr, const std::map<int, int>& lastReceipts);
 
 }  // namespace demo
 
-}  // namespace mrx::data
+}  // namespace mrx::sample

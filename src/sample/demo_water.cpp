@@ -1,4 +1,4 @@
-#include "data/demo_water.h"
+#include "sample/demo_water.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@
 // for the first one, another street for a second one. Details drawn here use
 // their own random sequence, so the rest of the demo stays as it was.
 
-namespace mrx::data::demo {
+namespace mrx::sample::demo {
 
 namespace {
 
@@ -105,7 +105,7 @@ struct Meter {
 
 class AboneWriter {
 public:
-    explicit AboneWriter(Transaction& tr)
+    explicit AboneWriter(data::Transaction& tr)
         : st_(tr, insertSql("ABONE", {"ABONENO", "TEKSICNO", "TKOD", "SDKOD", "SAYKOD", "SAYACNO",
                                       "CIHAZNO", "KARTNO", "SGTAR", "KDUR", "MKOD", "CKOD", "KAPI",
                                       "DAIRE", "APT", "KAT", "BNO", "DNO", "ILGILI", "ACIK",
@@ -139,41 +139,41 @@ private:
         if (dice.chance(5)) {
             st_.bind("DNO", dice.between(1, 9));
         } else {
-            st_.bind("DNO", Null{});
+            st_.bind("DNO", data::Null{});
         }
     }
 
-    Statement st_;
+    data::Statement st_;
     int sirno_ = 0;
 };
 
-void writeDefinitions(Transaction& tr) {
-    Statement atur(tr, insertSql("ATUR", {"TKOD", "TURADI"}));
+void writeDefinitions(data::Transaction& tr) {
+    data::Statement atur(tr, insertSql("ATUR", {"TKOD", "TURADI"}));
     for (const Named& t : kTypes) atur.bind("TKOD", t.code).bind("TURADI", t.name).execute();
-    Statement saydrm(tr, insertSql("SAYDRM", {"SDKOD", "SAYDRM"}));
+    data::Statement saydrm(tr, insertSql("SAYDRM", {"SDKOD", "SAYDRM"}));
     for (const Named& s : kStates) saydrm.bind("SDKOD", s.code).bind("SAYDRM", s.name).execute();
-    Statement sayac(tr, insertSql("SAYAC", {"SAYKOD", "MARKA", "CAP"}));
+    data::Statement sayac(tr, insertSql("SAYAC", {"SAYKOD", "MARKA", "CAP"}));
     for (const Make& m : kMakes) {
         sayac.bind("SAYKOD", m.saykod).bind("MARKA", m.marka).bind("CAP", m.cap).execute();
     }
-    Statement sarf(tr, insertSql("SARF", {"TKOD", "DN", "ILK", "SON", "SFIYAT", "CFIYAT", "AFIYAT",
+    data::Statement sarf(tr, insertSql("SARF", {"TKOD", "DN", "ILK", "SON", "SFIYAT", "CFIYAT", "AFIYAT",
                                           "KFIYAT"}));
     for (const Step& s : kSteps) {
         sarf.bind("TKOD", s.tkod).bind("DN", s.dn).bind("ILK", s.ilk).bind("SON", s.son)
             .bind("SFIYAT", kurus(s.water)).bind("CFIYAT", kurus(s.waste))
             .bind("AFIYAT", kurus(s.solid)).bind("KFIYAT", kurus(0)).execute();
     }
-    Statement tsabhar(tr, insertSql("TSABHAR", {"SNO", "YHKOD", "TUTAR"}));
+    data::Statement tsabhar(tr, insertSql("TSABHAR", {"SNO", "YHKOD", "TUTAR"}));
     for (const TemplateLine& t : kTemplates) {
         tsabhar.bind("SNO", t.sno).bind("YHKOD", t.yhkod);
         if (t.kurus) {
             tsabhar.bind("TUTAR", kurus(*t.kurus));
         } else {
-            tsabhar.bind("TUTAR", Null{});
+            tsabhar.bind("TUTAR", data::Null{});
         }
         tsabhar.execute();
     }
-    Statement atfiyat(tr, insertSql("ATFIYAT", {"YHKOD", "TKOD", "FIYAT"}));
+    data::Statement atfiyat(tr, insertSql("ATFIYAT", {"YHKOD", "TKOD", "FIYAT"}));
     for (const TypePrice& p : kTypePrices) {
         atfiyat.bind("YHKOD", p.yhkod).bind("TKOD", p.tkod).bind("FIYAT", kurus(p.kurus)).execute();
     }
@@ -228,9 +228,9 @@ Meter cardMeter(const Holder& h, int index, Dice& dice, const QDate& today) {
 }
 
 // Index readings behind the bills: each bill's volume on top of the last index.
-void writeReadings(Transaction& tr, const WaterPlan& plan, const std::map<int, Meter>& meters,
+void writeReadings(data::Transaction& tr, const WaterPlan& plan, const std::map<int, Meter>& meters,
                    Dice& dice) {
-    Statement st(tr, insertSql("ENDEKS", {"EKAYNO", "ABONENO", "TEKSICNO", "TUR", "THKFISNO",
+    data::Statement st(tr, insertSql("ENDEKS", {"EKAYNO", "ABONENO", "TEKSICNO", "TUR", "THKFISNO",
                                           "ACIK", "SDKOD", "ILKEND", "SONEND", "SARF", "ENDTAR",
                                           "YIL", "DONEM", "ISLKOD"}));
     st.bind("TUR", "1").bind("ACIK", "Endeks Okuma");
@@ -264,7 +264,7 @@ std::int64_t creditValue(int m3, int tkod) {
 
 class CardWriter {
 public:
-    explicit CardWriter(Transaction& tr)
+    explicit CardWriter(data::Transaction& tr)
         : ksislem_(tr, insertSql("KSISLEM", {"KAYNO", "ABONENO", "TARIH", "ISLTUR", "TUTAR",
                                              "THKFISNO", "ACIK", "SAYKOD", "DUZ", "KYAP", "SDKOD",
                                              "CKDUR", "TAK", "KARTNO", "SAYACNO", "SGTAR"})),
@@ -296,14 +296,14 @@ private:
             .bind("LITRE", litres).bind("ACIK", what).execute();
     }
 
-    Statement ksislem_;
-    Statement kredi_;
+    data::Statement ksislem_;
+    data::Statement kredi_;
     int kayno_ = 0;  // GEN_KSKAYNO: allocations and credits share it
 };
 
 // The card meters in stock; those numbered like a subscription's meter are allocated.
-void writeStock(Transaction& tr) {
-    Statement st(tr, insertSql("SSTOKHAR", {"KAYNO", "CIHAZNO", "MODEL", "SERINO", "HAS"}));
+void writeStock(data::Transaction& tr) {
+    data::Statement st(tr, insertSql("SSTOKHAR", {"KAYNO", "CIHAZNO", "MODEL", "SERINO", "HAS"}));
     for (int i = 0; i < kStockMeters; ++i) {
         st.bind("KAYNO", i + 1).bind("CIHAZNO", kFirstStockMeter + i)
             .bind("MODEL", kMakes[i % kCardMakes].model).bind("SERINO", kFirstStockMeter + i)
@@ -328,9 +328,9 @@ std::string insertSql(std::string_view table, std::initializer_list<std::string_
     return "INSERT INTO " + std::string(table) + "(" + names + ") VALUES(" + params + ")";
 }
 
-void writeWaterDefinitions(Transaction& tr) { writeDefinitions(tr); }
+void writeWaterDefinitions(data::Transaction& tr) { writeDefinitions(tr); }
 
-void writeWater(Transaction& tr, const WaterPlan& plan, const QDate& today) {
+void writeWater(data::Transaction& tr, const WaterPlan& plan, const QDate& today) {
     Dice dice(20260314u);
     writeDefinitions(tr);
     std::map<int, Meter> meters;
@@ -359,15 +359,15 @@ void writeWater(Transaction& tr, const WaterPlan& plan, const QDate& today) {
     previous.closed = true;
     abone.write(previous, dice);
     if (static_cast<int>(holders.size()) > kStockMeters) {
-        throw DbError("demo", "more card subscriptions than meters in stock");
+        throw data::DbError("demo", "more card subscriptions than meters in stock");
     }
     writeStock(tr);
     // The meter was handed over to the subscriber, named as the registry has it.
-    Statement(tr, "UPDATE KSISLEM K SET TESLIM=(SELECT SUBSTRING(IIF(S.TUR='G',"
+    data::Statement(tr, "UPDATE KSISLEM K SET TESLIM=(SELECT SUBSTRING(IIF(S.TUR='G',"
                   "S.ADI||' '||S.SOYADI,S.KURUM) FROM 1 FOR 30) FROM ABONE A JOIN SICIL S ON "
                   "S.TEKSICNO=A.TEKSICNO WHERE A.ABONENO=K.ABONENO)")
         .execute();
-    setGenerator(tr, Generator::KSKAYNO, cards.lastKayno());
+    data::setGenerator(tr, data::Generator::KSKAYNO, cards.lastKayno());
 }
 
-}  // namespace mrx::data::demo
+}  // namespace mrx::sample::demo

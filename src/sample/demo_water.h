@@ -16,7 +16,7 @@
 
 #include "data/database.h"
 
-namespace mrx::data::demo {
+namespace mrx::sample::demo {
 
 // Deterministic pseudo-random numbers: the same demo on every machine.
 class Dice {
@@ -75,10 +75,10 @@ struct WaterPlan {
 
 // The water definitions alone: subscriber types, meter states and makes,
 // the credit tariff, the accrual templates and their prices.
-void writeWaterDefinitions(Transaction& tr);
+void writeWaterDefinitions(data::Transaction& tr);
 
 // Writes every water row of the demo (its definitions too) in the caller's
 // transaction and sets GEN_KSKAYNO past the numbers used.
-void writeWater(Transaction& tr, const WaterPlan& plan, const QDate& today);
+void writeWater(data::Transaction& tr, const WaterPlan& plan, const QDate& today);
 
-}  // namespace mrx::data::demo
+}  // namespace mrx::sample::demo

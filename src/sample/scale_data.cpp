@@ -1,4 +1,4 @@
-#include "data/scale_data.h"
+#include "sample/scale_data.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -7,15 +7,15 @@
 #include <array>
 
 #include "data/bulk_insert.h"
-#include "data/demo.h"
+#include "sample/demo.h"
 #include "data/generators.h"
-#include "data/scale_plan.h"
+#include "sample/scale_plan.h"
 
 // The plan is made in memory first (scale_plan.h); then every table is
 // written in blocks of rows (BulkInsert), committed in chunks, with a line of
 // progress at every tenth of a table.
 
-namespace mrx::data {
+namespace mrx::sample {
 
 namespace scale {
 
@@ -43,7 +43,7 @@ QDate day(std::int32_t julian) { return QDate::fromJulianDay(julian); }
 // Commits every kCommitRows rows and tells how far a table has come.
 class Load {
 public:
-    Load(Transaction& tr, const ScaleProgress& progress) : tr_(tr), progress_(progress) { clock_.start(); }
+    Load(data::Transaction& tr, const ScaleProgress& progress) : tr_(tr), progress_(progress) { clock_.start(); }
 
     void begin(const QString& what, std::int64_t units) {
         what_ = what;
@@ -81,7 +81,7 @@ private:
         return QString::number(static_cast<double>(t.elapsed()) / 1000.0, 'f', 1);
     }
 
-    Transaction& tr_;
+    data::Transaction& tr_;
     const ScaleProgress& progress_;
     QElapsedTimer clock_;
     QElapsedTimer stageClock_;
@@ -93,7 +93,7 @@ private:
 // ---------------------------------------------------------------------------
 // Registry, subscriptions, property declarations
 
-void writeRegistry(Load& load, Transaction& tr, const Plan& plan, std::uint32_t seed) {
+void writeRegistry(Load& load, data::Transaction& tr, const Plan& plan, std::uint32_t seed) {
     load.begin(QStringLiteral("SICIL"), static_cast<std::int64_t>(plan.registry.size()));
     demo::Dice dice(seed ^ 0x51C11u);  // names and addresses draw on their own
     demo::RegistryWriter registry(tr);
@@ -105,10 +105,10 @@ void writeRegistry(Load& load, Transaction& tr, const Plan& plan, std::uint32_t 
     load.end(QStringLiteral("SICIL, KIMLIK, ADRES: %1 kayıt").arg(number(static_cast<std::int64_t>(plan.registry.size()))));
 }
 
-void writeSubscriptions(Load& load, Transaction& tr, const Plan& plan, std::uint32_t seed) {
+void writeSubscriptions(Load& load, data::Transaction& tr, const Plan& plan, std::uint32_t seed) {
     load.begin(QStringLiteral("ABONE"), static_cast<std::int64_t>(plan.subscriptions.size()));
     demo::Dice dice(seed ^ 0xAB0EEu);
-    BulkInsert abone(tr, "ABONE", {"ABONENO", "TEKSICNO", "TKOD", "SDKOD", "SAYKOD", "SAYACNO", "SGTAR", "MKOD",
+    data::BulkInsert abone(tr, "ABONE", {"ABONENO", "TEKSICNO", "TKOD", "SDKOD", "SAYKOD", "SAYACNO", "SGTAR", "MKOD",
                                    "CKOD", "KAPI", "SIRNO", "SAYHAR"});
     int sirno = 0;
     for (const Subscription& s : plan.subscriptions) {
@@ -126,12 +126,12 @@ void writeSubscriptions(Load& load, Transaction& tr, const Plan& plan, std::uint
     load.end(QStringLiteral("ABONE: %1 abone").arg(number(static_cast<std::int64_t>(plan.subscriptions.size()))));
 }
 
-void writeDeclarations(Load& load, Transaction& tr, const Plan& plan) {
+void writeDeclarations(Load& load, data::Transaction& tr, const Plan& plan) {
     load.begin(QStringLiteral("BEYAN"), static_cast<std::int64_t>(plan.declarations.size()));
-    BulkInsert mukellef(tr, "MUKELLEF", {"TEKSICNO", "MUKNO"});
+    data::BulkInsert mukellef(tr, "MUKELLEF", {"TEKSICNO", "MUKNO"});
     for (const auto& [teksicno, mukno] : plan.taxpayers) mukellef.bind("TEKSICNO", teksicno).bind("MUKNO", mukno).execute();
     mukellef.flush();
-    BulkInsert beyan(tr, "BEYAN", {"MUKNO", "BHARNO", "EMTUR", "PAFTA", "ADA", "PARSEL", "ACIK", "VERMAT", "THKTUT",
+    data::BulkInsert beyan(tr, "BEYAN", {"MUKNO", "BHARNO", "EMTUR", "PAFTA", "ADA", "PARSEL", "ACIK", "VERMAT", "THKTUT",
                                    "HESTUR"});
     const char* kinds[] = {"Mesken", "Arsa", "Tarla"};
     for (const Declaration& d : plan.declarations) {
@@ -168,7 +168,7 @@ QString voucherText(const Voucher& v, const Line& first, const Rules& rules) {
 
 class AccrualWriter {
 public:
-    AccrualWriter(Transaction& tr, const Plan& plan, const Rules& rules)
+    AccrualWriter(data::Transaction& tr, const Plan& plan, const Rules& rules)
         : plan_(plan),
           rules_(rules),
           tahak_(tr, "TAHAK", {"TUR", "TEKSICNO", "THKFISNO", "THSDUR", "TARIH", "MUKNO", "DUZ", "ACIK", "TUTAR",
@@ -200,7 +200,7 @@ public:
     }
 
     void flush() {
-        for (BulkInsert* rows : {&tahak_, &thkths_, &endeks_}) rows->flush();
+        for (data::BulkInsert* rows : {&tahak_, &thkths_, &endeks_}) rows->flush();
     }
     [[nodiscard]] std::int64_t readings() const { return endeks_.rows(); }
 
@@ -230,14 +230,14 @@ private:
 
     const Plan& plan_;
     const Rules& rules_;
-    BulkInsert tahak_;
-    BulkInsert thkths_;
-    BulkInsert endeks_;
+    data::BulkInsert tahak_;
+    data::BulkInsert thkths_;
+    data::BulkInsert endeks_;
     int harno_ = 0;
     int ekayno_ = 0;
 };
 
-std::int64_t writeAccruals(Load& load, Transaction& tr, const Plan& plan, const Rules& rules) {
+std::int64_t writeAccruals(Load& load, data::Transaction& tr, const Plan& plan, const Rules& rules) {
     load.begin(QStringLiteral("TAHAK/THKTHS"), static_cast<std::int64_t>(plan.vouchers.size()));
     AccrualWriter writer(tr, plan, rules);
     for (std::size_t i = 0; i < plan.vouchers.size(); ++i) load.step(writer.write(plan.vouchers[i], static_cast<int>(i) + 1));
@@ -251,9 +251,9 @@ std::int64_t writeAccruals(Load& load, Transaction& tr, const Plan& plan, const 
 // ---------------------------------------------------------------------------
 // Collections
 
-void writeCollections(Load& load, Transaction& tr, const Plan& plan, const Rules& rules) {
+void writeCollections(Load& load, data::Transaction& tr, const Plan& plan, const Rules& rules) {
     load.begin(QStringLiteral("TAHSIL"), static_cast<std::int64_t>(plan.collections.size()));
-    BulkInsert tahsil(tr, "TAHSIL", {"TUR", "TEKSICNO", "THSFISNO", "TARIH", "MUKNO", "ODTUR", "DUZ", "ACIK",
+    data::BulkInsert tahsil(tr, "TAHSIL", {"TUR", "TEKSICNO", "THSFISNO", "TARIH", "MUKNO", "ODTUR", "DUZ", "ACIK",
                                      "VEZNO", "SERI", "USRNO", "TUTAR", "MAKNO", "THSTUR", "BELGENO", "VEZ", "IRSNO"});
     for (std::size_t ci = 0; ci < plan.collections.size(); ++ci) {
         const Collection& c = plan.collections[ci];
@@ -287,9 +287,9 @@ void writeCollections(Load& load, Transaction& tr, const Plan& plan, const Rules
 // counted afresh, as a restored database has it.
 class SecondaryIndexes {
 public:
-    explicit SecondaryIndexes(Database& db) : db_(db) {
-        Transaction tr(db_, {.readOnly = true});
-        Statement st(tr, "SELECT TRIM(I.RDB$INDEX_NAME) N, IIF(EXISTS(SELECT 1 FROM RDB$RELATION_CONSTRAINTS C"
+    explicit SecondaryIndexes(data::Database& db) : db_(db) {
+        data::Transaction tr(db_, {.readOnly = true});
+        data::Statement st(tr, "SELECT TRIM(I.RDB$INDEX_NAME) N, IIF(EXISTS(SELECT 1 FROM RDB$RELATION_CONSTRAINTS C"
                          " WHERE C.RDB$INDEX_NAME=I.RDB$INDEX_NAME),1,0) K FROM RDB$INDICES I"
                          " WHERE I.RDB$SYSTEM_FLAG=0 AND COALESCE(I.RDB$INDEX_INACTIVE,0)=0");
         while (st.next()) (st.integer("K") ? keys_ : secondary_).push_back(st.text("N").toStdString());
@@ -305,53 +305,53 @@ public:
 private:
     // Index names come from the catalogue (DDL takes no parameters).
     void alter(const std::vector<std::string>& names, const char* ddl) {
-        Transaction tr(db_);
+        data::Transaction tr(db_);
         for (const std::string& name : names)
-            executeImmediate(tr, QString::fromLatin1(ddl).arg('"' + QString::fromStdString(name) + '"').toStdString());
+            data::executeImmediate(tr, QString::fromLatin1(ddl).arg('"' + QString::fromStdString(name) + '"').toStdString());
         tr.commit();
     }
 
-    Database& db_;
+    data::Database& db_;
     std::vector<std::string> keys_;
     std::vector<std::string> secondary_;
 };
 
 // Counters and generators at the last numbers used.
-void advanceCounters(Transaction& tr, const Plan& plan) {
+void advanceCounters(data::Transaction& tr, const Plan& plan) {
     demo::setDeskCounters(tr, plan.lastReceipt);
     int lastReceipt = 0;
     for (const auto& [desk, makno] : plan.lastReceipt) lastReceipt = std::max(lastReceipt, makno);
-    Statement meslek(tr, "SELECT MAX(MESKOD) M FROM MESLEK");
+    data::Statement meslek(tr, "SELECT MAX(MESKOD) M FROM MESLEK");
     meslek.one();
-    const std::pair<Generator, std::size_t> values[] = {
-        {Generator::TEKSICNO, plan.registry.size()},
-        {Generator::MESKOD, static_cast<std::size_t>(meslek.integer("M"))},
-        {Generator::THKFISNO, plan.vouchers.size()},
-        {Generator::THSFISNO, plan.collections.size()},
-        {Generator::HARNO, plan.lines.size()},
-        {Generator::MAKNO, static_cast<std::size_t>(lastReceipt)},
-        {Generator::YFISNO, static_cast<std::size_t>(plan.restructurings)},
+    const std::pair<data::Generator, std::size_t> values[] = {
+        {data::Generator::TEKSICNO, plan.registry.size()},
+        {data::Generator::MESKOD, static_cast<std::size_t>(meslek.integer("M"))},
+        {data::Generator::THKFISNO, plan.vouchers.size()},
+        {data::Generator::THSFISNO, plan.collections.size()},
+        {data::Generator::HARNO, plan.lines.size()},
+        {data::Generator::MAKNO, static_cast<std::size_t>(lastReceipt)},
+        {data::Generator::YFISNO, static_cast<std::size_t>(plan.restructurings)},
     };
-    for (const auto& [generator, value] : values) setGenerator(tr, generator, static_cast<std::int64_t>(value));
+    for (const auto& [generator, value] : values) data::setGenerator(tr, generator, static_cast<std::int64_t>(value));
 }
 
 }  // namespace
 
-Rules readRules(Transaction& tr) {
+Rules readRules(data::Transaction& tr) {
     Rules rules;
-    Statement heskod(tr, "SELECT TUR,YHKOD,YHADI,KDV,KDVOR,GEC,YOR FROM HESKOD ORDER BY TUR,YHKOD");
+    data::Statement heskod(tr, "SELECT TUR,YHKOD,YHADI,KDV,KDVOR,GEC,YOR FROM HESKOD ORDER BY TUR,YHKOD");
     while (heskod.next()) {
         rules.accounts.push_back({heskod.text("TUR").trimmed(), heskod.text("YHKOD").trimmed(), heskod.text("YHADI"),
                                   {heskod.text("KDV").trimmed(), heskod.real("KDVOR")},
                                   {heskod.text("GEC").trimmed(), heskod.text("YOR").trimmed()}});
     }
-    Statement tanim(tr, "SELECT KDVSEK,KDVOR,YUV,GBSEK,GBIND,GYUV FROM TANIM");
+    data::Statement tanim(tr, "SELECT KDVSEK,KDVOR,YUV,GBSEK,GBIND,GYUV FROM TANIM");
     tanim.one();
     rules.vat = {tanim.text("KDVSEK").trimmed(), tanim.real("KDVOR"), tanim.money("YUV")};
     rules.surcharge = {tanim.text("GBSEK").trimmed(), tanim.integer("GBIND"), tanim.money("GYUV")};
-    Statement faiz(tr, "SELECT TAR,ORAN FROM FAIZ ORDER BY TAR");
+    data::Statement faiz(tr, "SELECT TAR,ORAN FROM FAIZ ORDER BY TAR");
     while (faiz.next()) rules.rates.push_back({faiz.date("TAR"), RatePercent::fromDouble(faiz.real("ORAN"))});
-    Statement desks(tr, "SELECT V.VEZNO,V.SERI,U.HNO,U.ACIK,(SELECT COUNT(*) FROM VEZUSR X WHERE X.USRNO=U.HNO) N"
+    data::Statement desks(tr, "SELECT V.VEZNO,V.SERI,U.HNO,U.ACIK,(SELECT COUNT(*) FROM VEZUSR X WHERE X.USRNO=U.HNO) N"
                         " FROM VEZNE V JOIN VEZUSR Z ON Z.VEZNO=V.VEZNO JOIN USERS U ON U.HNO=Z.USRNO"
                         " ORDER BY V.VEZNO,U.HNO");
     while (desks.next()) {
@@ -366,8 +366,8 @@ Rules readRules(Transaction& tr) {
 
 int heavyOpenLines(int lines) { return std::clamp(lines / 1000, 300, 3000); }
 
-ScaleReport generateScaleData(Database& db, const ScaleOptions& options, const ScaleProgress& progress) {
-    Transaction tr(db);
+ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, const ScaleProgress& progress) {
+    data::Transaction tr(db);
     scale::Load load(tr, progress);
     const int year = options.workYear > 0 ? options.workYear : options.today.year();
     demo::writeDefinitions(tr, year, {std::begin(scale::kExtraDesks), std::end(scale::kExtraDesks)});
@@ -414,4 +414,4 @@ ScaleReport generateScaleData(Database& db, const ScaleOptions& options, const S
     return report;
 }
 
-}  // namespace mrx::data
+}  // namespace mrx::sample

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "common/datetime.h"
-#include "data/scale_plan.h"
+#include "sample/scale_plan.h"
 
 // Which groups of lines were paid is drawn over all of them at once, so that
 // exactly as many collections come out as asked: each group gets a random
 // key weighted by how likely such a debt is paid (weighted sampling without
 // replacement) and the highest keys are paid.
 
-namespace mrx::data::scale {
+namespace mrx::sample::scale {
 
 namespace {
 
@@ -163,4 +163,4 @@ void planPayments(Plan& plan, const Rules& rules, int collections, Dice& dice) {
     chargeSurcharges(plan, rules);
 }
 
-}  // namespace mrx::data::scale
+}  // namespace mrx::sample::scale

@@ -1,4 +1,4 @@
-#include "data/scale_plan.h"
+#include "sample/scale_plan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 // overdue ones of the last year most likely, old arrears and debts not yet
 // due less so.
 
-namespace mrx::data::scale {
+namespace mrx::sample::scale {
 
 namespace {
 
@@ -455,4 +455,4 @@ Plan makePlan(const ScaleOptions& options, const Rules& rules) {
     return plan;
 }
 
-}  // namespace mrx::data::scale
+}  // namespace mrx::sample::scale

@@ -1,6 +1,6 @@
 #pragma once
 // The plan of a generated work year, made in memory before anything is
-// written (scale_data.h): the registry, the subscriptions and property
+// written (scale_data.h, asked for by scale_options.h): the registry, the subscriptions and property
 // declarations it holds, every accrual voucher and line, and which groups of
 // lines were paid, on which day and at which desk. Vouchers are numbered in
 // date order, as accrual runs number them; collections in date order, with
@@ -16,10 +16,10 @@
 #include "common/money.h"
 #include "common/surcharge.h"
 #include "common/vat.h"
-#include "data/demo.h"
-#include "data/scale_data.h"
+#include "sample/demo.h"
+#include "sample/scale_options.h"
 
-namespace mrx::data::scale {
+namespace mrx::sample::scale {
 
 // A revenue account as lines are priced on it (HESKOD).
 struct Account {
@@ -131,7 +131,7 @@ struct Plan {
 };
 
 // Reads the definitions written by demo::writeDefinitions.
-[[nodiscard]] Rules readRules(Transaction& tr);
+[[nodiscard]] Rules readRules(data::Transaction& tr);
 
 // The whole plan; std::invalid_argument when the numbers do not fit.
 [[nodiscard]] Plan makePlan(const ScaleOptions& options, const Rules& rules);
@@ -149,4 +149,4 @@ void planPayments(Plan& plan, const Rules& rules, int collections, demo::Dice& d
 // The first subscription number; subscriptions are numbered on from it.
 inline constexpr int kFirstSubscription = 1000001;
 
-}  // namespace mrx::data::scale
+}  // namespace mrx::sample::scale

@@ -42,9 +42,9 @@
 
 #include "common/scramble.h"
 #include "data/database.h"
-#include "data/demo.h"
+#include "sample/demo.h"
 #include "data/desk_setup.h"
-#include "data/scale_data.h"
+#include "sample/scale_data.h"
 #include "data/schema.h"
 
 namespace {
@@ -128,7 +128,7 @@ int create(const CreateRequest& request, const Filling& filling) {
 
 Filling demoFilling() {
     return {[](mrx::data::Database& db) {
-                mrx::data::loadDemoData(db, QDate::currentDate());
+                mrx::sample::loadDemoData(db, QDate::currentDate());
                 out() << "Örnek veriler yüklendi.\n";
             },
             std::nullopt};
@@ -145,14 +145,14 @@ Filling firstDeskFilling() {
             std::nullopt};
 }
 
-Filling scaleFilling(const mrx::data::ScaleOptions& options) {
+Filling scaleFilling(const mrx::sample::ScaleOptions& options) {
     return {[options](mrx::data::Database& db) {
                 QElapsedTimer clock;
                 clock.start();
                 out() << "Veri üretiliyor: " << options.records << " sicil, " << options.lines << " tahakkuk satırı, "
                       << options.collections << " tahsilat; tohum " << options.seed << ", gün "
                       << options.today.toString(Qt::ISODate) << ".\n" << Qt::flush;
-                const mrx::data::ScaleReport report = mrx::data::generateScaleData(
+                const mrx::sample::ScaleReport report = mrx::sample::generateScaleData(
                     db, options, [](const QString& line) { out() << line << '\n' << Qt::flush; });
                 out() << "Süre: " << QString::number(static_cast<double>(clock.elapsed()) / 1000.0, 'f', 1)
                       << " sn.\n"
@@ -172,8 +172,8 @@ std::optional<int> count(const QCommandLineParser& parser, const QString& option
 }
 
 // The scale options of the command line; nothing (after a message) when one is wrong.
-std::optional<mrx::data::ScaleOptions> scaleOptions(const QCommandLineParser& parser, int year) {
-    mrx::data::ScaleOptions o;
+std::optional<mrx::sample::ScaleOptions> scaleOptions(const QCommandLineParser& parser, int year) {
+    mrx::sample::ScaleOptions o;
     const std::optional<int> records = count(parser, "records", o.records, 10);
     const std::optional<int> lines = count(parser, "lines", o.lines, 1000);
     const std::optional<int> collections = count(parser, "collections", o.collections, 0);
@@ -352,7 +352,7 @@ int run(const QStringList& arguments) {
         return added ? addUser(request, *added) : kUsage;
     }
     if (command == "generate") {
-        const std::optional<mrx::data::ScaleOptions> options = scaleOptions(parser, request.year);
+        const std::optional<mrx::sample::ScaleOptions> options = scaleOptions(parser, request.year);
         return options ? create(request, scaleFilling(*options)) : kUsage;
     }
     return create(request, request.demo ? demoFilling() : firstDeskFilling());

@@ -16,13 +16,14 @@
 
 #include "data/database.h"
 #include "data/generators.h"
-#include "data/scale_data.h"
+#include "sample/scale_data.h"
 #include "support/fb_server.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 #include "tools/storm_check.h"
 
 using namespace mrx::data;
+using namespace mrx::sample;
 using mrx::test::FirebirdServer;
 using mrx::test::scalar;
 using mrx::test::TempDatabase;

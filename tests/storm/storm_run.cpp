@@ -8,7 +8,7 @@
 #include <random>
 #include <signal.h>
 
-#include "data/demo.h"
+#include "sample/demo.h"
 #include "data/schema.h"
 #include "support/test_db.h"
 
@@ -70,7 +70,7 @@ void Storm::prepare(const StormSize& size, const QString& maknodur) {
     file_ = QDir(folder_->path()).filePath(QStringLiteral("MRX2026.GDB"));
     db_ = std::make_unique<data::Database>(data::Database::create(server_->params(file_)));
     data::createSchema(*db_);
-    data::loadDemoData(*db_, QDate(2026, 12, 13));
+    sample::loadDemoData(*db_, QDate(2026, 12, 13));
     for (int d = 3; d <= size.desks; ++d) {
         const std::string n = std::to_string(d);
         exec(*db_, "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (" + n + ",'Vezne " + n + "','S" + n + "',0)");

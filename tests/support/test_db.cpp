@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDir>
 
-#include "data/demo.h"
+#include "sample/demo.h"
 #include "data/schema.h"
 
 namespace mrx::test {
@@ -25,7 +25,7 @@ TempDatabase::TempDatabase(Options options)
     params.win1254 = options.win1254;
     db_ = data::Database::create(params);
     if (options.schema || options.demo) data::createSchema(db_);
-    if (options.demo) data::loadDemoData(db_, QDate(2026, 12, 13));
+    if (options.demo) sample::loadDemoData(db_, QDate(2026, 12, 13));
 }
 
 TempDatabase::~TempDatabase() {

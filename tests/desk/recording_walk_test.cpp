@@ -88,6 +88,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {"30,00/0,00/0,00", "40,00/0,00/0,00"}, {"0,00/0,00", "100,00/18,00"}}),
     [](const testing::TestParamInfo<PartialCase>& p) { return std::string(p.param.name); });
 
+using Walk = test::RecordingTest;
+
+// Whole voucher 100 (credit -10,00 first, then 118,00, then 50,00 not yet
+// due) paid 130,00 without surcharges: the money runs out inside the voucher,
+// 22,00 of its 50,00 line is paid and the 28,00 left moves to a new voucher.
+TEST_F(Walk, APartialPaymentEndingInsideAWholeVoucherMovesTheRestToANewVoucher) {
+    openAndPick({"THKFISNO=100"});
+    work->picker().resetSurcharges();
+    const std::int64_t accruals = scalar("SELECT COUNT(*) FROM TAHAK");
+    RecordingInput in = input();
+    in.THSTUTAR = m("130,00");
+
+    const RecordingResult r = record(in);
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO) +
+                                       " ORDER BY HARNO"),
+              (std::vector<QString>{"100,00/18,00/0,00", "22,00/0,00/0,00", "-10,00/0,00/0,00"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHAK"), accruals + 1);
+    const std::int64_t moved = scalar("SELECT MAX(THKFISNO) FROM TAHAK WHERE ACIK='Temizlik 2026' AND THKFISNO<>100");
+    data::Transaction rd(db.db());
+    data::Statement nv(rd, "SELECT TUR,TEKSICNO,MUKNO,THSDUR,TARIH,ACIK,TUTAR FROM TAHAK WHERE THKFISNO=:F");
+    nv.bind("F", moved).one();
+    EXPECT_EQ(nv.text("TUR"), "6");
+    EXPECT_EQ(nv.integer("TEKSICNO"), kRecord);
+    EXPECT_EQ(nv.integer("MUKNO"), 55);
+    EXPECT_EQ(nv.text("THSDUR"), "T");
+    EXPECT_EQ(nv.date("TARIH"), QDate(2026, 1, 1));
+    EXPECT_EQ(nv.text("ACIK"), "Temizlik 2026");
+    EXPECT_EQ(nv.money("TUTAR"), m("28,00"));
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE THSFISNO=0 AND THKFISNO=" +
+                                       std::to_string(moved)),
+              std::vector<QString>{"28,00/0,00/0,00"});
+    // The old voucher keeps what was paid of it and the lines that stayed out.
+    EXPECT_EQ(amount("SELECT TUTAR FROM TAHAK WHERE THKFISNO=100"), m("200,00"));
+    EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL WHERE THSFISNO=" + std::to_string(r.THSFISNO)), m("130,00"));
+    EXPECT_EQ(picked("1=1"), m("130,00"));
+}
+
 struct OtherDeskCase {
     const char* name;
     std::vector<const char*> picks;

@@ -399,6 +399,44 @@ TEST_F(Recording, MakdurHGoesOnWhenTheCashierAnswersYes) {
     EXPECT_EQ(deskCounter(), 42);
 }
 
+struct UsedElsewhereCase {
+    const char* name;
+    const char* TARIH;  // of the earlier receipt 42
+    int VEZNO;          // its desk
+};
+
+void PrintTo(const UsedElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiptUsedElsewhere : public test::RecordingTest, public testing::WithParamInterface<UsedElsewhereCase> {};
+
+// Receipt numbers are refused only when used this year at this desk
+// (MAKDUR "E"): an earlier receipt 42 of last year or of another desk lets
+// the desk's next number through without a question.
+TEST_P(ReceiptUsedElsewhere, TheDesksNextNumberIsTaken) {
+    const UsedElsewhereCase& c = GetParam();
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
+                        "VALUES ('6',8002,903,'" + std::string(c.TARIH) + "',55,'N'," + std::to_string(c.VEZNO) +
+                        ",0,42,0)");
+    openScreen();
+    pick("THKFISNO=600");
+    RecordingInput in = input();
+    QStringList asked;
+    in.confirm = [&](const QString& q) {
+        asked << q;
+        return false;
+    };
+    const RecordingResult r = record(in);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+    EXPECT_EQ(r.MAKNO, 42);
+    EXPECT_EQ(deskCounter(), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receipts, ReceiptUsedElsewhere,
+                         testing::Values(UsedElsewhereCase{"LastYearAtThisDesk", "2025-12-30", 1},
+                                         UsedElsewhereCase{"ThisYearAtAnotherDesk", "2026-01-05", 2}),
+                         [](const testing::TestParamInfo<UsedElsewhereCase>& p) { return std::string(p.param.name); });
+
 // A statement that fails after the voucher rows and the first stamp: the
 // free line's account is lost from its picked row.
 TEST_F(Recording, AFailureInTheMiddleTakesBackEverythingAndTheRetryRecordsOnce) {

@@ -49,6 +49,12 @@ struct Desk {
     int left = 0;  // payments still to take
 };
 
+// True once the desk's process has ended (also when it had already ended).
+bool endsWithin(Desk& d, int ms) {
+    return d.process->state() == QProcess::NotRunning || d.process->waitForFinished(ms) ||
+           d.process->state() == QProcess::NotRunning;
+}
+
 }  // namespace
 
 StormSize stormSize(StormSize fallback) {
@@ -166,7 +172,7 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         d.process->waitForFinished(moment(dice));
         if (d.process->state() != QProcess::Running) continue;
         ::kill(static_cast<pid_t>(d.process->processId()), SIGKILL);
-        if (!d.process->waitForFinished(kAfterKillMs)) {
+        if (!endsWithin(d, kAfterKillMs)) {
             outcome.broken << QStringLiteral("desk %1 hung: still running after SIGKILL").arg(d.number);
             break;
         }
@@ -178,7 +184,7 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         start(d);
     }
     for (Desk& d : desks) {
-        if (!d.process->waitForFinished(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
+        if (!endsWithin(d, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
             hung(d, QStringLiteral("its payments not all recorded"));
         }
         d.output += QString::fromUtf8(d.process->readAllStandardOutput());

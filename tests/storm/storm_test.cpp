@@ -28,17 +28,18 @@ void report(const char* what, const StormOutcome& o, const tools::StormReport& r
 }
 
 // After desks were killed: the next desk's clean-up of stale work rows, then
-// the check in mode "V", reported.
+// the check in numbering mode `mode`, reported.
 tools::StormReport checkAfterKills(Storm& storm, const StormOutcome& outcome, const StormSize& size,
-                                   const char* what) {
+                                   const QString& mode, const std::string& what) {
     {
         data::Transaction tr(storm.db());
         (void)desk::removeStaleWork(tr);
         tr.commit();
     }
     data::Transaction tr(storm.db(), {.readOnly = true});
-    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
-    report(what, outcome, r, size);
+    const tools::StormReport r =
+        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged);
+    report((what + ' ' + mode.toStdString()).c_str(), outcome, r, size);
     return r;
 }
 
@@ -66,17 +67,22 @@ INSTANTIATE_TEST_SUITE_P(NumberingModes, StormTest, testing::Values("V", "G"));
 // Desks killed with SIGKILL at random moments: nothing half-written, every
 // acknowledged payment kept, the counters at the last committed receipt,
 // and the work rows of the killed desks removed by the clean-up.
-TEST(StormKills, KilledDesksLeaveNothingHalfWritten) {
+class StormKills : public testing::TestWithParam<const char*> {};
+
+TEST_P(StormKills, KilledDesksLeaveNothingHalfWritten) {
     if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
     const StormSize size = stormSize({.desks = 4, .payments = 20, .kills = 6, .records = 60});
+    const QString mode = QString::fromLatin1(GetParam());
     Storm storm;
-    storm.prepare(size, QStringLiteral("V"));
+    storm.prepare(size, mode);
     const StormOutcome outcome = storm.run(size, 7u);
-    const tools::StormReport r = checkAfterKills(storm, outcome, size, "kills");
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, mode, "kills");
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_GT(outcome.killed, 0);
     EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(NumberingModes, StormKills, testing::Values("V", "G"));
 
 }  // namespace
 }  // namespace mrx::test
@@ -86,21 +92,26 @@ namespace {
 
 // The server killed and started again while the desks record: the desks
 // log in again; nothing committed is lost, nothing half-written survives.
-TEST(StormServerKills, TheServerDiesAndComesBack) {
+class StormServerKills : public testing::TestWithParam<const char*> {};
+
+TEST_P(StormServerKills, TheServerDiesAndComesBack) {
     if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
     StormSize size = stormSize({.desks = 4, .payments = 60, .kills = 0, .records = 60});
     size.kills = 0;
     size.serverKills = 3;
+    const QString mode = QString::fromLatin1(GetParam());
     Storm storm;
-    storm.prepare(size, QStringLiteral("V"));
+    storm.prepare(size, mode);
     const StormOutcome outcome = storm.run(size, 11u);
-    const tools::StormReport r = checkAfterKills(storm, outcome, size, "server kills");
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, mode, "server kills");
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_EQ(outcome.serverKilled, 3);
     EXPECT_GT(outcome.refused, 0) << "no desk was at work when the server died";
     EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
     EXPECT_GT(outcome.acknowledged.size(), static_cast<std::size_t>(size.desks));
 }
+
+INSTANTIATE_TEST_SUITE_P(NumberingModes, StormServerKills, testing::Values("V", "G"));
 
 // A work number is stale when the connection that drew it has ended: its
 // rows go, those of a live screen stay.

@@ -380,10 +380,28 @@ TEST_F(Recording, WithLoginOnTheKLetterOfRight21Records) {
     EXPECT_EQ(vouchers(), 1);
 }
 
-TEST_F(Recording, MakdurHGoesOnWhenTheCashierAnswersYes) {
+struct UsedElsewhereCase {
+    const char* name;
+    const char* TARIH;   // of the earlier receipt 42
+    int VEZNO;           // its desk
+    const char* MAKDUR;  // "E" refused, "H" asked
+    bool asked;
+};
+
+void PrintTo(const UsedElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiptUsedElsewhere : public test::RecordingTest, public testing::WithParamInterface<UsedElsewhereCase> {};
+
+// A receipt number counts as used only this year at this desk: an earlier
+// receipt 42 of last year or of another desk lets the desk's next number
+// through without a question; one of this desk this year is asked about with
+// MAKDUR "H", and the recording goes on when the cashier answers Yes.
+TEST_P(ReceiptUsedElsewhere, TheDesksNextNumberIsTaken) {
+    const UsedElsewhereCase& c = GetParam();
     test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
-                        "VALUES ('6',8002,903,'2026-01-05',55,'K',1,0,42,0)");
-    useDefinitions("MAKDUR='H'");
+                        "VALUES ('6',8002,903,'" + std::string(c.TARIH) + "',55,'K'," + std::to_string(c.VEZNO) +
+                        ",0,42,0)");
+    useDefinitions(std::string("MAKDUR='") + c.MAKDUR + "'");
     openScreen();
     pick("THKFISNO=600");
     RecordingInput in = input();
@@ -394,47 +412,16 @@ TEST_F(Recording, MakdurHGoesOnWhenTheCashierAnswersYes) {
     };
     const RecordingResult r = record(in);
     ASSERT_TRUE(r.done) << r.message.toStdString();
-    EXPECT_EQ(asked, QStringList{CollectionRecording::kReceiptUsedThisYearQuestion});
-    EXPECT_EQ(r.MAKNO, 42);
-    EXPECT_EQ(deskCounter(), 42);
-}
-
-struct UsedElsewhereCase {
-    const char* name;
-    const char* TARIH;  // of the earlier receipt 42
-    int VEZNO;          // its desk
-};
-
-void PrintTo(const UsedElsewhereCase& c, std::ostream* os) { *os << c.name; }
-
-class ReceiptUsedElsewhere : public test::RecordingTest, public testing::WithParamInterface<UsedElsewhereCase> {};
-
-// Receipt numbers are refused only when used this year at this desk
-// (MAKDUR "E"): an earlier receipt 42 of last year or of another desk lets
-// the desk's next number through without a question.
-TEST_P(ReceiptUsedElsewhere, TheDesksNextNumberIsTaken) {
-    const UsedElsewhereCase& c = GetParam();
-    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
-                        "VALUES ('6',8002,903,'" + std::string(c.TARIH) + "',55,'N'," + std::to_string(c.VEZNO) +
-                        ",0,42,0)");
-    openScreen();
-    pick("THKFISNO=600");
-    RecordingInput in = input();
-    QStringList asked;
-    in.confirm = [&](const QString& q) {
-        asked << q;
-        return false;
-    };
-    const RecordingResult r = record(in);
-    ASSERT_TRUE(r.done) << r.message.toStdString();
-    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+    EXPECT_EQ(asked, c.asked ? QStringList{CollectionRecording::kReceiptUsedThisYearQuestion} : QStringList());
     EXPECT_EQ(r.MAKNO, 42);
     EXPECT_EQ(deskCounter(), 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Receipts, ReceiptUsedElsewhere,
-                         testing::Values(UsedElsewhereCase{"LastYearAtThisDesk", "2025-12-30", 1},
-                                         UsedElsewhereCase{"ThisYearAtAnotherDesk", "2026-01-05", 2}),
+                         testing::Values(UsedElsewhereCase{"LastYearAtThisDesk", "2025-12-30", 1, "E", false},
+                                         UsedElsewhereCase{"ThisYearAtAnotherDesk", "2026-01-05", 2, "E", false},
+                                         UsedElsewhereCase{"MakdurHGoesOnWhenTheCashierAnswersYes", "2026-01-05",
+                                                           1, "H", true}),
                          [](const testing::TestParamInfo<UsedElsewhereCase>& p) { return std::string(p.param.name); });
 
 // A statement that fails after the voucher rows and the first stamp: the

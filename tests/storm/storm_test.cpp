@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "app/session.h"
@@ -184,23 +185,41 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         const char* breaks;
         std::string sql;
         const char* found;
+        bool generator = false;  // checked in numbering mode "G"
+        // What the desks said, changed for the case.
+        std::function<void(std::vector<tools::Acknowledged>&)> told = [](auto&) {};
     };
     const std::string a = std::to_string(acknowledged[0].voucher);
     const std::string b = std::to_string(acknowledged[1].voucher);
+    const std::string receiptOfA = std::to_string(acknowledged[0].receipt);
     const std::vector<Case> cases = {
         {"nothing", "", ""},
-        {"receipt twice", "UPDATE TAHSIL SET MAKNO=" + std::to_string(acknowledged[0].receipt) + " WHERE THSFISNO=" + b,
+        {"receipt twice", "UPDATE TAHSIL SET MAKNO=" + receiptOfA + " WHERE THSFISNO=" + b,
          "receipt number issued twice"},
+        // With the shared generator a number is issued once whatever the desk.
+        {"receipt twice at two desks in generator mode",
+         "UPDATE TAHSIL SET MAKNO=" + receiptOfA + ",VEZNO=2,SERI='S2' WHERE THSFISNO=" + b,
+         "receipt number issued twice", true},
+        {"voucher number of two payments", "UPDATE TAHSIL SET THSFISNO=" + a + " WHERE THSFISNO=" + b,
+         "voucher number used by two payments"},
         {"line restamped", "UPDATE THKTHS SET THSFISNO=" + b + " WHERE THSFISNO=" + a + " ROWS 1",
          "voucher and its lines differ"},
         {"counter behind", "UPDATE VEZNE SET MAKNO=MAKNO-1 WHERE VEZNO=1", "desk counter is not the last receipt issued"},
         {"voucher lost", "DELETE FROM TAHSIL WHERE THSFISNO=" + a, "acknowledged payment missing"},
+        {"acknowledged at another desk", "UPDATE TAHSIL SET VEZNO=2 WHERE THSFISNO=" + a,
+         "acknowledged payment differs"},
+        {"acknowledged with another amount", "", "acknowledged payment differs", false,
+         [](auto& told) { told[0].paid += Money::fromKurus(1); }},
+        {"partial payment of another amount than asked", "", "partial payment not what was asked", false,
+         [](auto& told) { told[0].asked = told[0].paid + Money::fromKurus(100); }},
         {"work rows", "INSERT INTO GECTHS (USRNO,KAYNO,HARNO) VALUES (1,1,1)", "work rows left behind"},
     };
     for (const Case& c : cases) {
         data::Transaction tr(demo.db());
         if (!c.sql.empty()) data::executeImmediate(tr, c.sql);
-        const tools::StormReport r = tools::checkStorm(tr, {first, false}, acknowledged);
+        std::vector<tools::Acknowledged> told = acknowledged;
+        c.told(told);
+        const tools::StormReport r = tools::checkStorm(tr, {first, c.generator}, told);
         const QString all = r.violations.join('\n');
         if (*c.found == '\0') {
             EXPECT_TRUE(r.violations.isEmpty()) << all.toStdString();

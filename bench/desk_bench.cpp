@@ -152,16 +152,25 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
     return rows;
 }
 
-// The desk's writes (load, full and partial recording) with rows sent
-// together, beside the same work written one row at a time on a copy of the
-// database, both under one fixed clock. Returns the rows compared; throws
-// on a difference.
-qsizetype checkAgainstReference(const QString& folder, const QString& year, int heavy) {
+// A copy of the work year's database in `to`.
+void copyDatabase(const QString& folder, const QString& year, const QString& to) {
     const QString name = "MRX" + year + ".GDB";
-    QTemporaryDir copy(test::testTempRoot() + "/bench-ref-XXXXXX");
-    if (!QFile::copy(QDir(folder).filePath(name), QDir(copy.path()).filePath(name))) {
+    if (!QFile::copy(QDir(folder).filePath(name), QDir(to).filePath(name))) {
         throw std::runtime_error("the database could not be copied for the reference run");
     }
+}
+
+// The desk's writes (load, full and partial recording) with rows sent
+// together, embedded and (when a server can be started) through a private
+// server, each beside the same work written one row at a time on a copy of
+// the database, all under one fixed clock. Returns the rows compared; throws
+// on a difference.
+qsizetype checkAgainstReference(const QString& folder, const QString& year, int heavy) {
+    QTemporaryDir copy(test::testTempRoot() + "/bench-ref-XXXXXX");
+    QTemporaryDir servedCopy(test::testTempRoot() + "/bench-srv-XXXXXX");
+    copyDatabase(folder, year, copy.path());
+    const bool withServer = test::FirebirdServer::available();
+    if (withServer) copyDatabase(folder, year, servedCopy.path());
     FixedClock clock(programClock().now());
     setProgramClock(&clock);
     struct Restore {
@@ -170,22 +179,32 @@ qsizetype checkAgainstReference(const QString& folder, const QString& year, int 
             setProgramClock(nullptr);
         }
     } restore;
-    auto writes = [&](const QString& where) {
+    auto writes = [&](const QString& where, const QString& server, const data::ConnectParams& credential) {
         QTemporaryDir dir;
-        const std::unique_ptr<app::Session> session = deskSession(dir.path(), where, year, {}, {});
+        const std::unique_ptr<app::Session> session = deskSession(dir.path(), where, year, server, credential);
         QStringList out = bench::deskWrites(*session, heavy);
         session->close();
         return out;
     };
-    const QStringList fast = writes(folder);
-    data::setRowByRowWrites(true);
-    const QStringList reference = writes(copy.path());
-    const QStringList differ = bench::differences(fast, reference);
-    if (!differ.isEmpty()) {
-        throw std::runtime_error("the fast writes differ from the reference run:\n" +
-                                 differ.mid(0, 10).join('\n').toStdString());
+    const QStringList fast = writes(folder, {}, {});
+    QStringList served;
+    if (withServer) {
+        test::FirebirdServer server(servedCopy.path());
+        served = writes(servedCopy.path(), QStringLiteral("127.0.0.1/%1").arg(server.port()),
+                        server.params(QDir(servedCopy.path()).filePath("MRX" + year + ".GDB")));
     }
-    return fast.size();
+    data::setRowByRowWrites(true);
+    const QStringList reference = writes(copy.path(), {}, {});
+    const auto expectSame = [&](const char* where, const QStringList& written) {
+        const QStringList differ = bench::differences(written, reference);
+        if (!differ.isEmpty()) {
+            throw std::runtime_error(std::string("the fast writes ") + where + " differ from the reference run:\n" +
+                                     differ.mid(0, 10).join('\n').toStdString());
+        }
+    };
+    expectSame("embedded", fast);
+    if (withServer) expectSame("through the server", served);
+    return fast.size() + served.size();
 }
 
 QString ratio(const Row& r) {
@@ -237,8 +256,9 @@ void publish(const std::vector<Row>& rows, const QString& out, const QString& sc
                                 {"target", r.target}, {"met", met(r)}});
     }
     md += QStringLiteral("\nReference check: the debt load and a full and a partial recording of 50 lines, run with "
-                         "rows sent together and again on a copy of the database one plain statement per row, "
-                         "under one fixed clock, wrote the same %1 rows (work rows with their surcharges, picked "
+                         "rows sent together (embedded and, with a server at hand, through it) and again on a copy "
+                         "of the database one plain statement per row, under one fixed clock, wrote the same rows "
+                         "(%1 compared: work rows with their surcharges, picked "
                          "rows, TAHSIL rows, stamped accrual lines).\n")
               .arg(checked);
     const QString notes = notesOf(QDir(out).filePath("performance.md"));

@@ -115,7 +115,8 @@ SplitAmounts splitAmounts(Money T, Money K, Money G, Money L) {
     a.S = T.isZero() ? shareOf(G, L, whole) : shareOf(G, P, T);
     a.P = L - a.V - a.S;
     a.E = T - a.P;
-    a.F = withVat ? K - a.V : Money();
+    // A VAT credit (K < 0) takes no share; it stays with the open part.
+    a.F = K - a.V;
     return a;
 }
 

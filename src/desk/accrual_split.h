@@ -12,8 +12,9 @@
 namespace mrx::desk {
 
 // The paid parts (principal, VAT, surcharge; each to the kuruş, adding up
-// to the amount paid) and the open remainder of one row. The surcharge
-// beyond the paid part is dropped.
+// to the amount paid) and the open remainder of one row: P + E and V + F
+// give back the row's amount and VAT. The surcharge beyond the paid part is
+// dropped.
 struct SplitAmounts {
     Money P, V, S;
     Money E, F;
@@ -23,7 +24,8 @@ struct SplitAmounts {
 
 // Splits a row of amount T, VAT K and surcharge G so that exactly L is paid.
 // The shares are taken in proportion to the row's total; the principal
-// takes the rounding remainder. A row without principal takes its surcharge
+// takes the rounding remainder. A VAT credit (K < 0) takes no share and
+// stays open whole. A row without principal takes its surcharge
 // share from the whole row; a row with nothing to divide by is paid as it
 // stands, without a remainder.
 [[nodiscard]] SplitAmounts splitAmounts(Money T, Money K, Money G, Money L);

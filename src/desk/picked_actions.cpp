@@ -74,7 +74,8 @@ Verdict KdvHesapla(data::Transaction& tr, const PickedKey& key) {
         return {false, QStringLiteral("Lütfen Hesap Tanımlarından Kdv Hesabı durumunu tanımlayınız.")};
     const long double rate = static_cast<long double>(heskod.real("KDVOR"));
     if (rate == 0.0L) return {false, QStringLiteral("Lütfen Hesap Tanımlarından Kdv Oranını Belirtiniz.")};
-    const Money kdv = row->TUTAR.multipliedBy(rate / (rate + 100.0L));
+    // To the kuruş, and the amount keeps the rest: together they stay what was typed.
+    const Money kdv = row->TUTAR.multipliedBy(rate / (rate + 100.0L)).roundedToKurus();
     updateRow(tr, key, "KDV=:A,TUTAR=:B", kdv, row->TUTAR - kdv);
     return {true, {}};
 }

@@ -75,11 +75,15 @@ public:
         ssl.setPrivateKey(QSslKey(key.readAll(), QSsl::Rsa));
         server_.setSslConfiguration(ssl);
         QObject::connect(&server_, &QTcpServer::pendingConnectionAvailable, &server_, [this] { accept(); });
+        QObject::connect(&server_, &QSslServer::startedEncryptionHandshake, &server_, [this] { ++handshakes_; });
         server_.listen(QHostAddress::LocalHost);
     }
     [[nodiscard]] QString address() const { return QString("https://127.0.0.1:%1").arg(server_.serverPort()); }
     [[nodiscard]] const QSslCertificate& certificate() const { return certificate_; }
     [[nodiscard]] bool listening() const { return server_.isListening(); }
+    // What clients did: TLS handshakes begun, and the paths asked for.
+    [[nodiscard]] int handshakes() const { return handshakes_; }
+    [[nodiscard]] const QByteArrayList& asked() const { return asked_; }
 
 private:
     void accept() {
@@ -88,6 +92,7 @@ private:
         QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket] {
             const QByteArray request = socket->readAll();
             const QByteArray path = request.split(' ').value(1);
+            asked_ << path;
             const auto found = files_.constFind(path);
             const QByteArray body = found != files_.cend() ? *found : QByteArray("yok");
             socket->write((found != files_.cend() ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
@@ -101,6 +106,8 @@ private:
     QMap<QByteArray, QByteArray> files_;
     QSslServer server_;
     QSslCertificate certificate_;
+    int handshakes_ = 0;
+    QByteArrayList asked_;
 };
 
 class UpdaterDownload : public testing::Test {
@@ -108,18 +115,29 @@ protected:
     void SetUp() override {
         if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "no TLS library on this machine";
     }
+    // Downloads from a local server publishing the program and, unless
+    // `published` is empty, its digest; what the client did stays in
+    // `handshakes` and `asked`.
     std::optional<QString> download(const QByteArray& published, bool trust = true) {
-        LocalHttpsServer server({{kUpdatePath, program}, {QByteArray(kUpdatePath) + ".sha256", published}});
+        QMap<QByteArray, QByteArray> files{{kUpdatePath, program}};
+        if (!published.isEmpty()) files.insert(kDigestPath, published);
+        LocalHttpsServer server(files);
         EXPECT_TRUE(server.listening());
         Updater updater(server.address());
         if (trust) updater.addCaCertificates({server.certificate()});
         updater.setTimeoutMs(10000);
-        return updater.download(dir.path());
+        std::optional<QString> file = updater.download(dir.path());
+        handshakes = server.handshakes();
+        asked = server.asked();
+        return file;
     }
     [[nodiscard]] bool saved() const { return QFile::exists(dir.filePath(kUpdaterFileName)); }
 
+    const QByteArray kDigestPath = QByteArray(kUpdatePath) + ".sha256";
     QTemporaryDir dir{mrx::test::testTempRoot() + "/update-XXXXXX"};
     QByteArray program = "#!/bin/sh\necho guncelleme\n";
+    int handshakes = 0;
+    QByteArrayList asked;
 };
 
 TEST_F(UpdaterDownload, MatchingFileIsSaved) {
@@ -130,21 +148,24 @@ TEST_F(UpdaterDownload, MatchingFileIsSaved) {
     EXPECT_EQ(saved.readAll(), program);
 }
 
+// The refusals come from what the server answered: it was reached and asked
+// for the digest (or, untrusted, reached and asked nothing).
 TEST_F(UpdaterDownload, FileWithAnotherDigestIsRefused) {
     EXPECT_EQ(download(digestOf("something else")), std::nullopt);
+    EXPECT_TRUE(asked.contains(kDigestPath)) << asked.join(' ').toStdString();
     EXPECT_FALSE(saved());
 }
 
 TEST_F(UpdaterDownload, FileWithoutPublishedDigestIsRefused) {
-    LocalHttpsServer server({{kUpdatePath, program}});
-    Updater updater(server.address());
-    updater.addCaCertificates({server.certificate()});
-    EXPECT_EQ(updater.download(dir.path()), std::nullopt);
+    EXPECT_EQ(download(QByteArray()), std::nullopt);
+    EXPECT_TRUE(asked.contains(kDigestPath)) << asked.join(' ').toStdString();
     EXPECT_FALSE(saved());
 }
 
 TEST_F(UpdaterDownload, UntrustedServerIsRefused) {
     EXPECT_EQ(download(digestOf(program), false), std::nullopt);
+    EXPECT_GT(handshakes, 0);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(' ').toStdString();
     EXPECT_FALSE(saved());
 }
 

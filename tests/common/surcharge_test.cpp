@@ -121,6 +121,37 @@ TEST(Gecikmebedeli, TiesRoundToEvenExactly) {
     for (const Case& c : ties) check(c);
 }
 
+// The edges of the rules, worked by hand: the first moment a debt is overdue
+// (a due date later than the calculation less one day is not), a rate change
+// dated on the due day itself, and step rounding after a discount.
+TEST(Gecikmebedeli, EdgesOfOverdueRateChangeAndStep) {
+    const std::vector<RateRow> changeOnDueDay = {{QDate(2023, 1, 1), pct(2.5)}, {QDate(2024, 1, 10), pct(3.0)}};
+    const std::vector<RateRow> changeDayAfter = {{QDate(2023, 1, 1), pct(2.5)}, {QDate(2024, 1, 11), pct(3.0)}};
+    const Case edges[] = {
+        {"one hour short of a full day overdue: 0", &kTable, k25From2020, {"A", 0, {}}, at(2024, 1, 10),
+         at(2024, 1, 10, 23), 0},
+        {"exactly one day overdue: under a month counts as one, 2,50", &kTable, k25From2020, {"A", 0, {}},
+         at(2024, 1, 10), at(2024, 1, 11), 250},
+        {"exactly one day overdue, daily: 100 x 1 x 2,5 % / 30 = 0,0833 -> 0,08", &kTable, k25From2020,
+         {"G", 0, {}}, at(2024, 1, 10), at(2024, 1, 11), 8},
+        {"exactly one day overdue, fixed rate: under a whole month is 0", &kFixed, {}, {"A", 0, {}},
+         at(2024, 1, 10), at(2024, 1, 11), 0},
+        {"rate change on the due day: the new rate from the start, 2 months x 3,0", &kTable, changeOnDueDay,
+         {"A", 0, {}}, at(2024, 1, 10), at(2024, 3, 15, 10), 600},
+        {"rate change the day after: the day before it is charged 0, then 2 months x 3,0", &kTable,
+         changeDayAfter, {"A", 0, {}}, at(2024, 1, 10), at(2024, 3, 15, 10), 600},
+        {"rate change on the due day, daily: 15 days x 3,0 % / 30 = 1,50", &kTable, changeOnDueDay,
+         {"G", 0, {}}, at(2024, 1, 10), at(2024, 1, 25, 9), 150},
+        {"discount 20 then step 0,50: 5,00 - 1,00 = 4,00 -> 4,50", &kTable, k25From2020, {"A", 20, m("0,50")},
+         at(2024, 1, 10), at(2024, 3, 15, 10), 450, m("1,00")},
+        {"discount 10 then step 0,50: 5,00 - 0,50 = 4,50; 0,50 is not below the step -> 5,00", &kTable,
+         k25From2020, {"A", 10, m("0,50")}, at(2024, 1, 10), at(2024, 3, 15, 10), 500, m("0,50")},
+        {"daily, discount 20 then step 0,50: 1,25 - 0,25 = 1,00 -> 1,50", &kTable, k25From2020,
+         {"G", 20, m("0,50")}, at(2024, 1, 10), at(2024, 1, 25, 9), 150, m("0,25")},
+    };
+    for (const Case& c : edges) check(c);
+}
+
 TEST(Gecikmebedeli, AbsurdAmountsStopAtTheLargestAmount) {
     // Two segments that each run past the largest amount, a step on top and
     // the rounding to kuruş: every sum stops at the top instead of wrapping

@@ -243,7 +243,12 @@ TEST(ScaleData, AdminGeneratesAWorkYearThroughAServer) {
         QProcess admin;
         admin.setProcessEnvironment(env);
         admin.start(MRX_ADMIN_PATH, arguments);
-        EXPECT_TRUE(admin.waitForFinished(120000));
+        // Well inside the test's own time-out, so that a hang says what hung.
+        if (!admin.waitForFinished(90000)) {
+            ADD_FAILURE() << "mrx-admin generating the year did not end within 90 s";
+            admin.kill();
+            admin.waitForFinished(10000);
+        }
         return std::make_pair(admin.exitCode(), QString::fromUtf8(admin.readAllStandardOutput() +
                                                                   admin.readAllStandardError()));
     };

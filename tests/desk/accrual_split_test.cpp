@@ -34,8 +34,10 @@ TEST(SplitAmounts, WorkedExamplesAndEdges) {
         {"zero principal, no VAT", "0", "0", "5,00", "3,00", "0", "0", "3,00", "0", "0", true},
         // Nothing to divide by: stamped paid without a remainder.
         {"all zero", "0", "0", "0", "0", "0", "0", "0", "0", "0", false},
-        // Negative VAT counts as none: shares over principal and surcharge only.
-        {"negative VAT", "80,00", "-2,00", "0", "40,00", "40,00", "0", "0", "40,00", "0", true},
+        // Negative VAT counts as none for the shares (over principal and surcharge only);
+        // the credit stays with the open part, so the row still holds 78,00.
+        {"negative VAT", "80,00", "-2,00", "0", "40,00", "40,00", "0", "0", "40,00", "-2,00", true},
+        {"negative VAT, surcharge", "80,00", "-2,00", "4,00", "21,00", "20,00", "0", "1,00", "60,00", "-2,00", true},
         // The principal takes the rounding remainder: 1/3 shares each round down.
         {"rounding remainder", "10,00", "10,00", "10,00", "10,00", "3,34", "3,33", "3,33", "6,66", "6,67", true},
     };
@@ -51,6 +53,12 @@ TEST(SplitAmounts, WorkedExamplesAndEdges) {
         if (c.remainder) {
             EXPECT_EQ(a.P + a.V + a.S, m(c.L));
         }
+        // Nothing of the row is lost or made up: the paid and the open part add
+        // back to the principal and to the VAT; of the surcharge only a part is paid.
+        EXPECT_EQ(a.P + a.E, m(c.T));
+        EXPECT_EQ(a.V + a.F, m(c.K));
+        EXPECT_GE(a.S, Money());
+        EXPECT_LE(a.S, m(c.G));
     }
 }
 
@@ -60,6 +68,12 @@ constexpr int kWork = 900;
 
 class SplitInDatabase : public testing::Test {
 protected:
+    // Whatever a split did, every voucher still equals its lines.
+    void TearDown() override {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TAHAK T WHERE T.TUTAR<>(SELECT SUM(L.TUTAR+L.KDV) FROM THKTHS L "
+                        "WHERE L.TEKSICNO=T.TEKSICNO AND L.THKFISNO=T.THKFISNO)"),
+                  0);
+    }
     void exec(const std::string& sql) { test::exec(db.db(), sql); }
     // A voucher with its lines (TUTAR, KDV each) and the first line picked
     // into GECTHS with surcharge `gec`.
@@ -160,12 +174,35 @@ TEST_F(SplitInDatabase, WholeVoucherRemainderMovesToANewVoucherAndTotalsStillAdd
     EXPECT_EQ(nv.date("TARIH"), QDate(2025, 3, 1));
     EXPECT_EQ(nv.integer("USRNO"), 3);
     EXPECT_EQ(single("SELECT TUTAR FROM TAHAK WHERE THKFISNO=20"), m("106,97"));
-    // Every voucher equals the sum of its lines, and nothing was lost.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHAK T WHERE T.TEKSICNO=7001 AND T.TUTAR<>(SELECT SUM(L.TUTAR+L.KDV) "
-                    "FROM THKTHS L WHERE L.TEKSICNO=T.TEKSICNO AND L.THKFISNO=T.THKFISNO)"),
-              0);
+    // Nothing was lost (and the teardown sees every voucher equal its lines).
     EXPECT_EQ(single("SELECT SUM(TUTAR) FROM TAHAK WHERE TEKSICNO=7001"), m("177,00"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=" + std::to_string(r.newThkfisno)), 1);
+}
+
+// A line with a VAT credit (80,00 and -2,00) half paid: the credit stays open,
+// in the open line and, for a whole voucher, in the voucher it moves to.
+TEST_F(SplitInDatabase, AVatCreditStaysWithTheOpenPart) {
+    struct Case {
+        const char* kind;
+        int thkfisno;
+        const char* oldTotal;  // of the split voucher afterwards
+    };
+    for (const Case& c : {Case{"A", 40, "78,00"}, Case{"T", 41, "40,00"}}) {
+        SCOPED_TRACE(c.kind);
+        voucher(c.thkfisno, c.kind, {{"80,00", "-2,00"}}, "0");
+        data::Transaction tr(db.db());
+        const SplitResult r = TAHAKKUKBOL(tr, kRecord, picked(c.thkfisno, "80,00", "-2,00", "0"), stamp, m("40,00"));
+        tr.commit();
+        ASSERT_GT(r.newHarno, 0);
+        data::Transaction rd(db.db());
+        data::Statement open(rd, "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE TEKSICNO=7001 AND HARNO=:HN");
+        open.bind("HN", r.newHarno).one();
+        expectAmounts(open, "40,00", "-2,00", "0");
+        EXPECT_EQ(single("SELECT TUTAR FROM TAHAK WHERE THKFISNO=" + std::to_string(c.thkfisno)), m(c.oldTotal));
+        EXPECT_EQ(single("SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=7001 AND THKFISNO IN (" +
+                         std::to_string(c.thkfisno) + "," + std::to_string(r.newThkfisno) + ")"),
+                  m("78,00"));
+    }
 }
 
 TEST_F(SplitInDatabase, OpenLineOnlyWhenSomethingCanBeDivided) {

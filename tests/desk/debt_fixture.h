@@ -74,8 +74,9 @@ inline void insertDebtRows(data::Database& database) {
         "INSERT INTO FAIZ (TAR,ORAN) VALUES ('2020-01-01',2.5)",
         // Whole voucher 100: 118,00 overdue (EICRNO marks it), 50,00 not yet due
         // and a credit line of -10,00; a paid line and an enforcement line stay out.
+        // Every voucher's total is the sum of all its lines.
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
-        "VALUES ('6',8001,100,'T','2026-01-01',55,'Temizlik 2026',198)",
+        "VALUES ('6',8001,100,'T','2026-01-01',55,'Temizlik 2026',228)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,EICRNO) "
         "VALUES (8001,1001,100,'6',55,'2026-01-14','2026',1,'12',100,18,0,0,3)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
@@ -106,7 +107,7 @@ inline void insertDebtRows(data::Database& database) {
         // Line voucher 200 of property tax: an overdue line with its declaration
         // and a line of subscriber 56; a zero line and an enforcement line stay out.
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
-        "VALUES ('2',8001,200,'A','2025-12-01',55,'Emlak 2026',270.8)",
+        "VALUES ('2',8001,200,'A','2025-12-01',55,'Emlak 2026',360.8)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,ILGNO) "
         "VALUES (8001,2001,200,'2',55,'2026-02-02','2026',2,'20',200,0,0,0,9)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "

@@ -288,6 +288,10 @@ TEST_F(PickTest, VatTakenOutOfTheAmountOnce) {
     };
     const Case cases[] = {
         {"rate 18", "30", "118,00", true, "", "100,00", "18,00"},
+        // 100,00 x 18 / 118 = 15,2542..: stored to the kuruş, the rest is the amount.
+        {"VAT beyond the kuruş", "30", "100,00", true, "", "84,75", "15,25"},
+        // 0,05 x 18 / 118 = 0,00762..: the VAT rounds to 0,01.
+        {"VAT of a few kuruş", "30", "0,05", true, "", "0,04", "0,01"},
         {"no account", "99", "10,00", false, "Lütfen Hesap Tanımını Kontrol Ediniz.", "10,00", "0"},
         {"no VAT on the account", "31", "10,00", false,
          "Lütfen Hesap Tanımlarından Kdv Hesabı durumunu tanımlayınız.", "10,00", "0"},
@@ -309,6 +313,8 @@ TEST_F(PickTest, VatTakenOutOfTheAmountOnce) {
         st.bind("G", work->GECNO()).bind("H", harno).one();
         EXPECT_EQ(st.money("TUTAR"), m(c.wantTutar));
         EXPECT_EQ(st.money("KDV"), m(c.wantKdv));
+        // Whatever happened, the row still holds what was typed.
+        EXPECT_EQ(st.money("TUTAR") + st.money("KDV"), m(c.tutar));
     }
     EXPECT_EQ(KdvHesapla(*tr, {work->GECNO(), 90, 1}).message, "KDV Tutarı Tekrar Hesaplanamaz.");
 }

@@ -18,6 +18,7 @@
 
 #include <functional>
 
+#include "admin/receipt_layout.h"
 #include "app/app_fixture.h"
 #include "app/frm_menu.h"
 #include "app/session.h"
@@ -25,8 +26,13 @@
 #include "common/clock.h"
 #include "desk/desk_menu.h"
 #include "desk/frm_tahsil.h"
+#include "desk/frm_thsgir.h"
 #include "desk/frm_thslst1.h"
 #include "desk/receipt.h"
+#include "desk/collection_work.h"
+#include "desk/debt_load.h"
+#include "desk/work_area.h"
+#include "app/accounts.h"
 #include "support/test_db.h"
 #include "ui/messages.h"
 #include "support/screen_hooks.h"
@@ -57,6 +63,55 @@ void whenShown(QObject* context, std::function<void(W&)> step) {
 
 class DeskRoad : public testing::Test {
 protected:
+    // What the road left: the total picked, whether the screen closed
+    // recorded, and the receipt's pages.
+    struct Road {
+        Money picked;
+        bool collected = false;
+        std::vector<CharPage> printed;
+    };
+
+    // From the home screen: record 1 on the entry screen, "Tahsilat Ekle",
+    // everything picked, the amount `toCollect` gives for the picked total
+    // typed on F3 (nothing: everything), F7.
+    Road collectRecordOne(const std::function<Money(Money)>& toCollect) {
+        Road road;
+        app::TFRMMENU menu(session);
+        wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { road.printed = r.sheets; }});
+        app::test::logInAsDemoCashier(&menu);
+        QSignalSpy started(&menu, &app::TFRMMENU::started);
+        menu.show();
+        EXPECT_TRUE(started.wait(20000) && started.first().first().toBool());
+        session.settings.THSFRM = "1";
+        whenShown<TFRMTHSLST1>(&menu, [&](TFRMTHSLST1& entry) {
+            auto* registry = entry.findChild<QLineEdit*>("Edit2");
+            registry->setText("1");
+            entry.quickSearch(registry);
+            EXPECT_EQ(entry.currentRecord(), 1);
+            whenShown<TFRMTAHSIL>(&entry, [&](TFRMTAHSIL& collection) {
+                collection.mnTahsilEt1Click();
+                road.picked = collection.pickedTotals().TOPLAM();
+                const Money amount = toCollect(road.picked);
+                if (amount > Money()) {
+                    whenShown<TFRMTHSGIR>(&collection, [amount](TFRMTHSGIR& dialog) {
+                        dialog.findChild<QLineEdit*>("Edit1")->setText(formatMoney(amount, MoneyFormat::Plain));
+                        dialog.BitBtn1Click();
+                    });
+                    collection.TUTARGIRClick();
+                    EXPECT_EQ(collection.THSTUTAR(), amount);
+                }
+                collection.findChild<QCheckBox*>("CheckBox1")->setChecked(false);  // no printer dialog
+                collection.BitBtn3Click();                                          // F7
+                road.collected = !collection.isVisible();
+            });
+            entry.SBEKLEClick();
+            entry.SBCIKClick();
+        });
+        menu.SpeedButton2Click();
+        session.run.KAPAT = true;
+        return road;
+    }
+
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     test::TempDatabase demo{{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{test::testTempRoot() + "/road-XXXXXX"};
@@ -68,35 +123,11 @@ protected:
 TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
     const std::int64_t counter = scalar(demo.db(), "SELECT MAKNO FROM VEZNE WHERE VEZNO=1");
     const std::int64_t lastVoucher = scalar(demo.db(), "SELECT MAX(THSFISNO) FROM TAHSIL");
-    app::TFRMMENU menu(session);
-    std::vector<CharPage> printed;
-    wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { printed = r.sheets; }});
 
-    app::test::logInAsDemoCashier(&menu);
-    QSignalSpy started(&menu, &app::TFRMMENU::started);
-    menu.show();
-    ASSERT_TRUE(started.wait(20000) && started.first().first().toBool());
-
-    session.settings.THSFRM = "1";
-    Money picked;
-    bool collected = false;
-    whenShown<TFRMTHSLST1>(&menu, [&](TFRMTHSLST1& entry) {
-        auto* registry = entry.findChild<QLineEdit*>("Edit2");
-        registry->setText("1");
-        entry.quickSearch(registry);
-        EXPECT_EQ(entry.currentRecord(), 1);
-        whenShown<TFRMTAHSIL>(&entry, [&](TFRMTAHSIL& collection) {
-            collection.mnTahsilEt1Click();
-            picked = collection.pickedTotals().TOPLAM();
-            collection.findChild<QCheckBox*>("CheckBox1")->setChecked(false);  // no printer dialog
-            collection.BitBtn3Click();                                          // F7
-            collected = !collection.isVisible();
-        });
-        entry.SBEKLEClick();
-        entry.SBCIKClick();
-    });
-    menu.SpeedButton2Click();
-    ASSERT_TRUE(collected) << messages.shown().join('|').toStdString();
+    const Road road = collectRecordOne([](Money) { return Money(); });
+    const std::vector<CharPage>& printed = road.printed;
+    const Money picked = road.picked;
+    ASSERT_TRUE(road.collected) << messages.shown().join('|').toStdString();
     ASSERT_GT(picked, Money());
 
     // One new voucher of record 1 at desk 1 with the next receipt number.
@@ -133,7 +164,81 @@ TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
     const QStringList receipts = QDir(QDir(demo.folder()).filePath("RECEIPTS")).entryList({"*.pdf"});
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_GT(QFileInfo(QDir(demo.folder()).filePath("RECEIPTS/" + receipts.front())).size(), 1000);
-    session.run.KAPAT = true;
+}
+
+// Half of record 1's debt paid on the layout a new installation gets, with
+// the remaining debt placed on line 20: the line where the money ran out is
+// printed with its paid part, every sheet tells the debt the collection
+// screen offers afterwards.
+TEST_F(DeskRoad, APartialPaymentOnTheMunicipalitysOwnLayout) {
+    app::test::execute(demo.db(), "UPDATE TANIM SET BFORM='F'");
+    {
+        admin::LayoutRow layout = admin::defaultReceiptLayout();
+        layout.numbers["BORC1"] = 20;
+        layout.numbers["BORC2"] = 8;
+        data::Transaction tr(demo.db());
+        (void)admin::saveLayout(tr, layout);
+        tr.commit();
+    }
+    const std::int64_t lastVoucher = scalar(demo.db(), "SELECT MAX(THSFISNO) FROM TAHSIL");
+    const std::int64_t lastLine = scalar(demo.db(), "SELECT MAX(HARNO) FROM THKTHS");
+
+    Money paid;
+    const Road road = collectRecordOne([&](Money picked) { return paid = picked.multipliedBy(0.5L).roundedToKurus(); });
+    ASSERT_TRUE(road.collected) << messages.shown().join('|').toStdString();
+    ASSERT_GT(paid, Money());
+    const std::string voucher = std::to_string(scalar(demo.db(), "SELECT MAX(THSFISNO) FROM TAHSIL"));
+    ASSERT_GT(std::stoll(voucher), lastVoucher);
+    EXPECT_EQ(scalar(demo.db(), "SELECT CAST(SUM(TUTAR)*100 AS BIGINT) FROM TAHSIL WHERE THSFISNO=" + voucher),
+              paid.units() / 100);
+
+    // The split: one new open line, and the paid line of the same period and
+    // account; together they hold what the line held.
+    const std::string open = " FROM THKTHS WHERE TEKSICNO=1 AND HARNO>" + std::to_string(lastLine);
+    ASSERT_EQ(scalar(demo.db(), "SELECT COUNT(*)" + open), 1);
+    data::Transaction rd(demo.db(), {.readOnly = true});
+    data::Statement split(rd, "SELECT P.YIL,P.DONEM,P.TUTAR,O.TUTAR OPEN_TUTAR FROM THKTHS P JOIN THKTHS O ON"
+                              " O.TEKSICNO=P.TEKSICNO AND O.YIL=P.YIL AND O.DONEM=P.DONEM AND O.YHKOD=P.YHKOD AND"
+                              " O.MUKNO=P.MUKNO WHERE O.TEKSICNO=1 AND O.HARNO>" + std::to_string(lastLine) +
+                              " AND O.THSFISNO=0 AND P.THSFISNO=" + voucher);
+    split.one();
+    const Money P = split.money("TUTAR");
+    EXPECT_GT(split.money("OPEN_TUTAR") + P, P);
+    const QString period = ' ' + split.text("YIL").trimmed() + '/' + QString::number(split.integer("DONEM")) + ' ';
+
+    // What the collection screen offers for record 1 now.
+    Money remaining;
+    {
+        data::Transaction tr(demo.db());
+        WorkArea area(tr);
+        LoadRequest rq;
+        rq.TEKSICNO = 1;
+        rq.ETAR = QDate(2026, 12, 13);
+        rq.now = DateTime::of(QDate(2026, 12, 13), QTime(10, 0));
+        rq.THKTHSPK = session.run.THKTHSPK;
+        rq.TAHAKPK = session.run.TAHAKPK;
+        const SurchargeRules rules = app::loadSurchargeRules(tr, surchargeSettings(session.definitions));
+        ASSERT_TRUE(THKDOLDUR(tr, area.GECNO(), rq, rules).error.isEmpty());
+        data::Statement sum(tr, "SELECT SUM(TUTAR+KDV+GEC) FROM GECTHK WHERE USRNO=:G");
+        sum.bind("G", area.GECNO()).one();
+        remaining = sum.money(0);
+    }
+    ASSERT_GT(remaining, Money());
+
+    ASSERT_FALSE(road.printed.empty());
+    Money printedTotal;
+    bool splitLinePrinted = false;
+    for (const CharPage& page : road.printed) {
+        const QStringList lines = page.lines();
+        ASSERT_GT(lines.size(), 20);
+        EXPECT_EQ(lines[20].mid(8).trimmed(), "Kalan Borcunuz:" + formatMoney(remaining) + " TL.");
+        printedTotal += parseMoney(lines[17].trimmed()).value_or(Money());
+        for (int i = 9; i <= 16; ++i) {
+            splitLinePrinted |= lines[i].startsWith(period) && lines[i].mid(54).trimmed() == formatMoney(P);
+        }
+    }
+    EXPECT_EQ(printedTotal, paid);
+    EXPECT_TRUE(splitLinePrinted) << period.toStdString() << formatMoney(P).toStdString();
 }
 
 }  // namespace

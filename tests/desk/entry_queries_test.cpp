@@ -136,28 +136,20 @@ TEST_F(EntryQueriesTest, SubscribersOfTheRecord) {
     EXPECT_EQ(list("1", kWaterRecord), water);
 }
 
-// The overdue lines of record 9001 on the fixture's clock: 118,00 due
-// 14.01., 30,00 due 01.02. and 60,00 due from its voucher date 10.02., all
-// on the fixed-rate account; the overdue property line's account bears none.
-Money expectedSurcharges(const SurchargeRules& r, DateTime now) {
-    Money total;
-    const std::vector<std::pair<Money, QDate>> overdue = {{Money::fromLira(118), QDate(2026, 1, 14)},
-                                                          {Money::fromLira(30), QDate(2026, 2, 1)},
-                                                          {Money::fromLira(60), QDate(2026, 2, 10)}};
-    for (const auto& [amount, due] : overdue) {
-        const Money fee = GECIKMEBEDELI(r, "6", "12", amount, DateTime::of(due), now, now).fee;
-        EXPECT_GT(fee, Money());
-        total += fee;
-    }
-    return total;
-}
+// The surcharges of record 9001 on the fixture's clock (15.03.2026 10:00),
+// all on the fixed-rate account (0,75 % a whole average month), worked by
+// hand: 118,00 due 14.01. (60 days: 1 month) 0,885 -> 0,89; 30,00 due Sunday
+// 01.02. (Monday 02.02., 41 days: 1 month) 0,225 -> 0,23; 60,00 due from its
+// voucher date 10.02. (33 days: 1 month) 0,45. The overdue property line's
+// account bears none.
+const Money kSurcharges = Money::fromKurus(89 + 23 + 45);
 
 TEST_F(EntryQueriesTest, DebtTotalsWithAndWithoutSurchargesAndPlans) {
     data::Transaction tr(db.db());
     const SurchargeRules r = rules(tr);
     // Open positive lines: 118 + 50 + 30 + 40 + 10 + 20 + 15 + 60.
     const Money debt = Money::fromLira(343);
-    const Money withSurcharge = debt + expectedSurcharges(r, now());
+    const Money withSurcharge = debt + kSurcharges;
     struct Case {
         const char* name;
         EntryConfig cfg;

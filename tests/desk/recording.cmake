@@ -1,6 +1,7 @@
 mrx_test(mrx_recording_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/recording_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/recording_walk_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/recording_failure_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/statement_count_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/recording_fixture.h
     LIBS mrx_desk_recording)

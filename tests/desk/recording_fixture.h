@@ -64,6 +64,19 @@ inline void expectVouchersEqualTheirLines(data::Database& db) {
     }
 }
 
+// Every accrual voucher equals its lines (amount + VAT): what a split moves
+// from one voucher to another is neither lost nor counted twice.
+inline void expectAccrualsEqualTheirLines(data::Database& db) {
+    data::Transaction tr(db);
+    data::Statement st(tr,
+                       "SELECT T.THKFISNO,T.TEKSICNO,T.TUTAR,(SELECT SUM(H.TUTAR+H.KDV) FROM THKTHS H"
+                       " WHERE H.THKFISNO=T.THKFISNO AND H.TEKSICNO=T.TEKSICNO AND H.TUR=T.TUR) LINES FROM TAHAK T");
+    while (st.next()) {
+        EXPECT_EQ(st.money("TUTAR"), st.money("LINES"))
+            << "accrual " << st.integer("THKFISNO") << " of record " << st.integer("TEKSICNO");
+    }
+}
+
 // Two line vouchers of record 8001 not yet due (no surcharge), for the
 // partial payments: 600 with lines 6001 of 30,00 and 6002 of 40,00; 700 with
 // line 7001 of 100,00 and 18,00 VAT.
@@ -96,6 +109,7 @@ protected:
     void TearDown() override {
         closeScreen();
         expectVouchersEqualTheirLines(db.db());
+        expectAccrualsEqualTheirLines(db.db());
     }
 
     void useDefinitions(const std::string& assignments) {

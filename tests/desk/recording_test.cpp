@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,60 +125,86 @@ TEST_F(Recording, InstalmentLinesShareTheSurchargeOfThePickedRow) {
     EXPECT_EQ(amount("SELECT TUTAR FROM TAHSIL WHERE 1=1" + voucher), m("45,00"));
 }
 
-// One free line of 10,00 recorded per row, in this order on one database:
-// each row sees the numbers the rows before it drew.
-TEST_F(Recording, ReceiptNumbersForCashCardAndBankDocumentNumbersForTheOthers) {
+// The voucher fields that choose the numbers of a recording.
+struct Numbers {
+    int COTUR;
+    bool F7;
+    const char *EMAKNO, *EBELNO;
+};
+
+struct NumbersCase {
+    const char* name;
+    std::optional<Numbers> before;  // a recording made first
+    Numbers entry;
+    int MAKNO, BELGENO;
+    std::int64_t counter;
+};
+
+void PrintTo(const NumbersCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiptAndDocumentNumbers : public test::RecordingTest, public testing::WithParamInterface<NumbersCase> {
+protected:
+    // One free line of 10,00 recorded with these numbers, on a database whose
+    // desk stands at receipt 41, with bank document 70 and offsetting
+    // document 5 from last year.
+    RecordingResult recordFreeLine(const Numbers& n) {
+        openScreen();
+        addFreeLine("10,00");
+        RecordingInput in = input();
+        in.COTUR = n.COTUR;
+        in.allocate = n.F7;
+        in.EMAKNO = n.EMAKNO;
+        in.EBELNO = n.EBELNO;
+        const RecordingResult r = record(in);
+        closeScreen();
+        return r;
+    }
+};
+
+TEST_P(ReceiptAndDocumentNumbers, CashCardAndBankTakeReceiptNumbersTheOthersDocumentNumbers) {
+    const NumbersCase& c = GetParam();
     test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,BELGENO) "
                         "VALUES ('6',8002,901,'2025-06-01',55,'B',0,0,70)");
     test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,BELGENO) "
                         "VALUES ('6',8002,902,'2025-06-01',55,'M',0,0,5)");
-    struct Case {
-        const char* name;
-        int COTUR;
-        bool F7;
-        const char *EMAKNO, *EBELNO;
-        int MAKNO, BELGENO;
-        std::int64_t counter;
-    };
-    const Case cases[] = {
-        {"F5 cash: no receipt number", 0, false, "", "", 0, 0, 41},
-        {"F7 cash: the desk's next number", 0, true, "", "", 42, 0, 42},
-        {"F7 card", 1, true, "", "", 43, 0, 43},
-        {"F7 bank: document number after the highest bank one", 2, true, "", "", 44, 71, 44},
-        {"F7 bank again", 2, true, "", "", 45, 72, 45},
-        {"typed bank document number moves its counter on", 2, true, "", "300", 46, 300, 46},
-        {"F5 bank after the typed one", 2, false, "", "", 0, 301, 46},
-        // A printed receipt takes a numbered sheet whatever the payment type.
-        {"F7 offsetting: the desk's next number and a document number", 3, true, "", "", 47, 6, 47},
-        {"F7 post: the first document number of its type", 5, true, "", "", 48, 1, 48},
-        {"F5 internet: neither receipt number nor counter", 7, false, "", "", 0, 1, 48},
-        {"typed cash receipt number as typed, counter left", 0, true, "77", "", 77, 0, 48},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        openScreen();
-        addFreeLine("10,00");
-        RecordingInput in = input();
-        in.COTUR = c.COTUR;
-        in.allocate = c.F7;
-        in.EMAKNO = c.EMAKNO;
-        in.EBELNO = c.EBELNO;
-        const RecordingResult r = record(in);
-        closeScreen();
-        ASSERT_TRUE(r.done) << r.message.toStdString();
-        EXPECT_EQ(r.MAKNO, c.MAKNO);
-        EXPECT_EQ(r.BELGENO, c.BELGENO);
-        EXPECT_EQ(deskCounter(), c.counter);
-        const std::string voucher = " WHERE THSFISNO=" + std::to_string(r.THSFISNO);
-        EXPECT_EQ(scalar("SELECT MAKNO FROM TAHSIL" + voucher), c.MAKNO);
-        EXPECT_EQ(scalar("SELECT BELGENO FROM TAHSIL" + voucher), c.BELGENO);
-        EXPECT_EQ(scalar("SELECT BELGENO FROM THKTHS" + voucher), c.BELGENO);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL" + voucher + " AND ODTUR='" +
-                         paymentTypeLetter(c.COTUR).toStdString() + "'"),
-                  1);
+    if (c.before) {
+        ASSERT_TRUE(recordFreeLine(*c.before).done);
     }
-    EXPECT_EQ(session.run.MAKNO, 48);  // the last number drawn
+    const RecordingResult r = recordFreeLine(c.entry);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.MAKNO, c.MAKNO);
+    EXPECT_EQ(r.BELGENO, c.BELGENO);
+    EXPECT_EQ(deskCounter(), c.counter);
+    if (c.entry.F7 && *c.entry.EMAKNO == '\0') {
+        EXPECT_EQ(session.run.MAKNO, c.MAKNO);  // the last number drawn
+    }
+    const std::string voucher = " WHERE THSFISNO=" + std::to_string(r.THSFISNO);
+    EXPECT_EQ(scalar("SELECT MAKNO FROM TAHSIL" + voucher), c.MAKNO);
+    EXPECT_EQ(scalar("SELECT BELGENO FROM TAHSIL" + voucher), c.BELGENO);
+    EXPECT_EQ(scalar("SELECT BELGENO FROM THKTHS" + voucher), c.BELGENO);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL" + voucher + " AND ODTUR='" +
+                     paymentTypeLetter(c.entry.COTUR).toStdString() + "'"),
+              1);
 }
+
+constexpr Numbers kF7Bank{2, true, "", ""};
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, ReceiptAndDocumentNumbers,
+    testing::Values(
+        NumbersCase{"F5CashNoReceiptNumber", {}, {0, false, "", ""}, 0, 0, 41},
+        NumbersCase{"F7CashTheDesksNextNumber", {}, {0, true, "", ""}, 42, 0, 42},
+        NumbersCase{"F7Card", {}, {1, true, "", ""}, 42, 0, 42},
+        NumbersCase{"F7BankDocumentAfterTheHighestBankOne", {}, kF7Bank, 42, 71, 42},
+        NumbersCase{"F7BankAfterABankPayment", kF7Bank, kF7Bank, 43, 72, 43},
+        NumbersCase{"TypedBankDocumentNumber", {}, {2, true, "", "300"}, 42, 300, 42},
+        NumbersCase{"F5BankAfterATypedDocumentNumber", Numbers{2, true, "", "300"}, {2, false, "", ""}, 0, 301, 42},
+        // A printed receipt takes a numbered sheet whatever the payment type.
+        NumbersCase{"F7OffsettingReceiptAndDocumentNumber", {}, {3, true, "", ""}, 42, 6, 42},
+        NumbersCase{"F7PostTheFirstDocumentNumberOfItsType", {}, {5, true, "", ""}, 42, 1, 42},
+        NumbersCase{"F5InternetNeitherReceiptNumberNorCounter", {}, {7, false, "", ""}, 0, 1, 41},
+        NumbersCase{"TypedCashReceiptNumberCounterLeft", {}, {0, true, "77", ""}, 77, 0, 41}),
+    [](const testing::TestParamInfo<NumbersCase>& p) { return std::string(p.param.name); });
 
 // With the generator the printed receipt of a document-numbered payment
 // draws from it as well.
@@ -380,10 +407,28 @@ TEST_F(Recording, WithLoginOnTheKLetterOfRight21Records) {
     EXPECT_EQ(vouchers(), 1);
 }
 
-TEST_F(Recording, MakdurHGoesOnWhenTheCashierAnswersYes) {
+struct UsedElsewhereCase {
+    const char* name;
+    const char* TARIH;   // of the earlier receipt 42
+    int VEZNO;           // its desk
+    const char* MAKDUR;  // "E" refused, "H" asked
+    bool asked;
+};
+
+void PrintTo(const UsedElsewhereCase& c, std::ostream* os) { *os << c.name; }
+
+class ReceiptUsedElsewhere : public test::RecordingTest, public testing::WithParamInterface<UsedElsewhereCase> {};
+
+// A receipt number counts as used only this year at this desk: an earlier
+// receipt 42 of last year or of another desk lets the desk's next number
+// through without a question; one of this desk this year is asked about with
+// MAKDUR "H", and the recording goes on when the cashier answers Yes.
+TEST_P(ReceiptUsedElsewhere, TheDesksNextNumberIsTaken) {
+    const UsedElsewhereCase& c = GetParam();
     test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO) "
-                        "VALUES ('6',8002,903,'2026-01-05',55,'K',1,0,42,0)");
-    useDefinitions("MAKDUR='H'");
+                        "VALUES ('6',8002,903,'" + std::string(c.TARIH) + "',55,'K'," + std::to_string(c.VEZNO) +
+                        ",0,42,0)");
+    useDefinitions(std::string("MAKDUR='") + c.MAKDUR + "'");
     openScreen();
     pick("THKFISNO=600");
     RecordingInput in = input();
@@ -394,10 +439,17 @@ TEST_F(Recording, MakdurHGoesOnWhenTheCashierAnswersYes) {
     };
     const RecordingResult r = record(in);
     ASSERT_TRUE(r.done) << r.message.toStdString();
-    EXPECT_EQ(asked, QStringList{CollectionRecording::kReceiptUsedThisYearQuestion});
+    EXPECT_EQ(asked, c.asked ? QStringList{CollectionRecording::kReceiptUsedThisYearQuestion} : QStringList());
     EXPECT_EQ(r.MAKNO, 42);
     EXPECT_EQ(deskCounter(), 42);
 }
+
+INSTANTIATE_TEST_SUITE_P(Receipts, ReceiptUsedElsewhere,
+                         testing::Values(UsedElsewhereCase{"LastYearAtThisDesk", "2025-12-30", 1, "E", false},
+                                         UsedElsewhereCase{"ThisYearAtAnotherDesk", "2026-01-05", 2, "E", false},
+                                         UsedElsewhereCase{"MakdurHGoesOnWhenTheCashierAnswersYes", "2026-01-05",
+                                                           1, "H", true}),
+                         [](const testing::TestParamInfo<UsedElsewhereCase>& p) { return std::string(p.param.name); });
 
 // A statement that fails after the voucher rows and the first stamp: the
 // free line's account is lost from its picked row.

@@ -88,6 +88,45 @@ INSTANTIATE_TEST_SUITE_P(
                     {"30,00/0,00/0,00", "40,00/0,00/0,00"}, {"0,00/0,00", "100,00/18,00"}}),
     [](const testing::TestParamInfo<PartialCase>& p) { return std::string(p.param.name); });
 
+using Walk = test::RecordingTest;
+
+// Whole voucher 100 (credit -10,00 first, then 118,00, then 50,00 not yet
+// due) paid 130,00 without surcharges: the money runs out inside the voucher,
+// 22,00 of its 50,00 line is paid and the 28,00 left moves to a new voucher.
+TEST_F(Walk, APartialPaymentEndingInsideAWholeVoucherMovesTheRestToANewVoucher) {
+    openAndPick({"THKFISNO=100"});
+    work->picker().resetSurcharges();
+    const std::int64_t accruals = scalar("SELECT COUNT(*) FROM TAHAK");
+    RecordingInput in = input();
+    in.THSTUTAR = m("130,00");
+
+    const RecordingResult r = record(in);
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO) +
+                                       " ORDER BY HARNO"),
+              (std::vector<QString>{"100,00/18,00/0,00", "22,00/0,00/0,00", "-10,00/0,00/0,00"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHAK"), accruals + 1);
+    const std::int64_t moved = scalar("SELECT MAX(THKFISNO) FROM TAHAK WHERE ACIK='Temizlik 2026' AND THKFISNO<>100");
+    data::Transaction rd(db.db());
+    data::Statement nv(rd, "SELECT TUR,TEKSICNO,MUKNO,THSDUR,TARIH,ACIK,TUTAR FROM TAHAK WHERE THKFISNO=:F");
+    nv.bind("F", moved).one();
+    EXPECT_EQ(nv.text("TUR"), "6");
+    EXPECT_EQ(nv.integer("TEKSICNO"), kRecord);
+    EXPECT_EQ(nv.integer("MUKNO"), 55);
+    EXPECT_EQ(nv.text("THSDUR"), "T");
+    EXPECT_EQ(nv.date("TARIH"), QDate(2026, 1, 1));
+    EXPECT_EQ(nv.text("ACIK"), "Temizlik 2026");
+    EXPECT_EQ(nv.money("TUTAR"), m("28,00"));
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV,GEC FROM THKTHS WHERE THSFISNO=0 AND THKFISNO=" +
+                                       std::to_string(moved)),
+              std::vector<QString>{"28,00/0,00/0,00"});
+    // The old voucher keeps what was paid of it and the lines that stayed out.
+    EXPECT_EQ(amount("SELECT TUTAR FROM TAHAK WHERE THKFISNO=100"), m("200,00"));
+    EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL WHERE THSFISNO=" + std::to_string(r.THSFISNO)), m("130,00"));
+    EXPECT_EQ(picked("1=1"), m("130,00"));
+}
+
 struct OtherDeskCase {
     const char* name;
     std::vector<const char*> picks;
@@ -144,33 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
                     OtherDeskCase{"TheLineToSplitWhileThisDeskWaits", {"THKFISNO=600"}, "50,00", 6002, true}),
     [](const testing::TestParamInfo<OtherDeskCase>& p) { return std::string(p.param.name); });
 
-class TwoDesks : public test::RecordingTest, public testing::WithParamInterface<const char*> {};
+struct TwoDesksCase {
+    const char* name;
+    const char* numbering;  // MAKNODUR
+    int otherDesk;          // the second workstation's desk
+};
 
-// Two workstations at desk 1 record bank payments at the same time: every
-// receipt and document number is issued once.
+void PrintTo(const TwoDesksCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoDesks : public test::RecordingTest, public testing::WithParamInterface<TwoDesksCase> {};
+
+// Two workstations record bank payments at the same time, at one desk or at
+// two: every document number is issued once, and every receipt number once
+// at its desk (once in all with the shared generator).
 TEST_P(TwoDesks, NeverIssueTheSameNumberTwice) {
-    const bool generator = std::string(GetParam()) == "G";
-    useDefinitions(std::string("MAKNODUR='") + GetParam() + "'");
+    const TwoDesksCase& c = GetParam();
+    const bool generator = std::string(c.numbering) == "G";
+    const bool sameDesk = c.otherDesk == 1;
+    useDefinitions(std::string("MAKNODUR='") + c.numbering + "'");
+    test::exec(db.db(), "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (2,'Ek Vezne','CD34',100)");
     QTemporaryDir otherDir(mrx::test::testTempRoot() + "/desk2-XXXXXX");
     app::Session other{app::test::storeFor(otherDir, db.folder())};
     other.IBASEAC();
     ASSERT_TRUE(other.connected());
     constexpr int kEach = 8;
-    auto desk = [](app::Session& s, std::vector<RecordingResult>& out) {
+    auto desk = [](app::Session& s, int vezno, std::vector<RecordingResult>& out) {
         for (int i = 0; i < kEach; ++i) {
             CollectionWork w(s, HandOver{test::kOtherRecord, 0, false}, test::paymentMoment());
             (void)w.picker().addFreeLine("30", m("10,00"));
             RecordingInput in = input(w.GECNO());
             in.handOver.THSTEKSICNO = test::kOtherRecord;
             in.COTUR = 2;
+            in.EVNO = vezno;
+            in.ESERI = vezno == 1 ? "AB12" : "CD34";
             out.push_back(CollectionRecording(s).KAYITISLEMI(in));
             w.work().close();
             s.IBTransaction1().commitRetaining();
         }
     };
     std::vector<RecordingResult> mine, theirs;
-    std::thread second([&] { desk(other, theirs); });
-    desk(session, mine);
+    std::thread second([&] { desk(other, c.otherDesk, theirs); });
+    desk(session, 1, mine);
     second.join();
 
     std::set<int> receipts, documents;
@@ -181,18 +234,32 @@ TEST_P(TwoDesks, NeverIssueTheSameNumberTwice) {
             documents.insert(r.BELGENO);
         }
     }
-    EXPECT_EQ(receipts.size(), 2u * kEach);
     EXPECT_EQ(documents.size(), 2u * kEach);
-    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT MAKNO) FROM TAHSIL"), 2 * kEach);
     EXPECT_EQ(scalar("SELECT MAX(BELGENO) FROM TAHSIL WHERE ODTUR='B'"), 2 * kEach);
-    if (!generator) {
-        EXPECT_EQ(*receipts.begin(), 42);
-        EXPECT_EQ(*receipts.rbegin(), 41 + 2 * kEach);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT VEZNO,MAKNO FROM TAHSIL GROUP BY VEZNO,MAKNO"
+                     " HAVING COUNT(DISTINCT THSFISNO)>1)"),
+              0);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT THSFISNO) FROM TAHSIL WHERE VEZNO=2"), sameDesk ? 0 : kEach);
+    if (generator || sameDesk) {
+        EXPECT_EQ(receipts.size(), 2u * kEach);  // one counter for both
     }
-    EXPECT_EQ(deskCounter(), generator ? 41 : 41 + 2 * kEach);
+    if (!generator) {
+        // Each desk counts on from its own last receipt.
+        const std::set<int> first(receipts.begin(), std::next(receipts.begin(), sameDesk ? 2 * kEach : kEach));
+        EXPECT_EQ(*first.begin(), 42);
+        EXPECT_EQ(*first.rbegin(), 41 + (sameDesk ? 2 : 1) * kEach);
+        if (!sameDesk) {
+            EXPECT_EQ(*receipts.rbegin(), 100 + kEach);
+        }
+    }
+    EXPECT_EQ(deskCounter(), generator ? 41 : 41 + (sameDesk ? 2 : 1) * kEach);
+    EXPECT_EQ(scalar("SELECT MAKNO FROM VEZNE WHERE VEZNO=2"), generator || sameDesk ? 100 : 100 + kEach);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbering, TwoDesks, testing::Values("V", "G"));
+INSTANTIATE_TEST_SUITE_P(Numbering, TwoDesks,
+                         testing::Values(TwoDesksCase{"V_OneDesk", "V", 1}, TwoDesksCase{"G_OneDesk", "G", 1},
+                                         TwoDesksCase{"V_TwoDesks", "V", 2}, TwoDesksCase{"G_TwoDesks", "G", 2}),
+                         [](const testing::TestParamInfo<TwoDesksCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace mrx::desk

@@ -19,7 +19,7 @@ constexpr int kSmall = 9101;  // 32 open lines
 constexpr int kLarge = 9102;  // 3,000 open lines
 
 // `vouchers` whole vouchers and as many line vouchers of four overdue lines
-// each for record `teksicno`, of forty subscribers (a TAHSIL row each);
+// each (25,00 to 28,00: 106,00 a voucher) for record `teksicno`, of forty subscribers (a TAHSIL row each);
 // vouchers numbered from `first`, lines beyond the numbers the program
 // draws for lines it splits.
 void insertLines(data::Database& db, int teksicno, int vouchers, int first) {
@@ -27,7 +27,7 @@ void insertLines(data::Database& db, int teksicno, int vouchers, int first) {
     exec(db, "EXECUTE BLOCK AS DECLARE V INTEGER = 0; DECLARE L INTEGER; DECLARE F INTEGER; BEGIN "
              "WHILE (V < " + std::to_string(2 * vouchers) + ") DO BEGIN F = " + std::to_string(first) + " + V; "
              "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) VALUES ('6'," + r +
-             ",:F,IIF(MOD(:V,2)=0,'T','A'),'2025-01-01',55+MOD(:V,40),'Kira '||:V,100); L = 0; "
+             ",:F,IIF(MOD(:V,2)=0,'T','A'),'2025-01-01',55+MOD(:V,40),'Kira '||:V,106); L = 0; "
              "WHILE (L < 4) DO BEGIN INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,"
              "TUTAR,KDV,GEC,THSFISNO) VALUES (" + r + ",1000000+:V*4+:L,:F,'6',55+MOD(:V,40),DATEADD(:V DAY TO DATE '2025-01-15'),"
              "'2025',:L+1,'12',25+:L,0,0,0); L = L + 1; END V = V + 1; END END");

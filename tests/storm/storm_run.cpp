@@ -1,10 +1,12 @@
 #include "storm_run.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <random>
 #include <signal.h>
 
@@ -28,6 +30,11 @@ void exec(data::Database& db, const std::string& sql) {
     tr.commit();
 }
 
+// How long the desks of one run may take (MRX_STORM_LIMIT_SECONDS for
+// larger storms), and how long a killed desk may take to end.
+const int kRunLimitMs = envInt("MRX_STORM_LIMIT_SECONDS", 100) * 1000;
+constexpr int kAfterKillMs = 10000;
+
 // The demo cashiers at their own desks, the chief at every other desk.
 QString userOf(int desk) {
     if (desk == 1) return QStringLiteral("AYILMAZ");
@@ -41,6 +48,12 @@ struct Desk {
     QString output;
     int left = 0;  // payments still to take
 };
+
+// True once the desk's process has ended (also when it had already ended).
+bool endsWithin(Desk& d, int ms) {
+    return d.process->state() == QProcess::NotRunning || d.process->waitForFinished(ms) ||
+           d.process->state() == QProcess::NotRunning;
+}
 
 }  // namespace
 
@@ -96,6 +109,17 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
     env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromStdString(params.password));
     std::mt19937 dice(seed);
 
+    // Every wait ends by this deadline, well inside the test's time-out; a
+    // desk still running then is killed and reported with what hung.
+    const QDeadlineTimer deadline(kRunLimitMs);
+    const auto hung = [&](Desk& d, const QString& what) {
+        outcome.broken << QStringLiteral("desk %1 hung: %2 within %3 s")
+                              .arg(d.number)
+                              .arg(what)
+                              .arg(kRunLimitMs / 1000);
+        d.process->kill();
+        d.process->waitForFinished(kAfterKillMs);
+    };
     std::vector<Desk> desks(static_cast<std::size_t>(size.desks));
     const auto start = [&](Desk& d) {
         d.process = std::make_unique<QProcess>();
@@ -107,7 +131,9 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
                           folder_->path(), "--year", "2026", "--desk", QString::number(d.number), "--user",
                           userOf(d.number), "--count", QString::number(d.left), "--records",
                           QStringLiteral("1-%1").arg(size.records), "--seed", QString::number(dice())});
-        d.process->waitForStarted();
+        if (!d.process->waitForStarted(kAfterKillMs)) {
+            outcome.broken << QStringLiteral("desk %1 did not start: %2").arg(d.number).arg(d.process->errorString());
+        }
         d.process->write("1234\n");
         d.process->closeWriteChannel();
     };
@@ -119,7 +145,13 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
     // The server dies now and then while the desks work (each has
     // acknowledged a payment first); they log in again.
     for (Desk& d : desks) {
-        while (d.process->state() == QProcess::Running && !d.process->canReadLine()) d.process->waitForReadyRead(100);
+        while (d.process->state() == QProcess::Running && !d.process->canReadLine()) {
+            if (deadline.hasExpired()) {
+                hung(d, QStringLiteral("no payment acknowledged"));
+                break;
+            }
+            d.process->waitForReadyRead(100);
+        }
     }
     for (int k = 0; k < size.serverKills; ++k) {
         QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(200, 800)(dice)));
@@ -140,7 +172,10 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         d.process->waitForFinished(moment(dice));
         if (d.process->state() != QProcess::Running) continue;
         ::kill(static_cast<pid_t>(d.process->processId()), SIGKILL);
-        d.process->waitForFinished(-1);
+        if (!endsWithin(d, kAfterKillMs)) {
+            outcome.broken << QStringLiteral("desk %1 hung: still running after SIGKILL").arg(d.number);
+            break;
+        }
         d.output += QString::fromUtf8(d.process->readAllStandardOutput());
         ++outcome.killed;
         --kills;
@@ -149,7 +184,9 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         start(d);
     }
     for (Desk& d : desks) {
-        d.process->waitForFinished(-1);
+        if (!endsWithin(d, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)))) {
+            hung(d, QStringLiteral("its payments not all recorded"));
+        }
         d.output += QString::fromUtf8(d.process->readAllStandardOutput());
         if (d.process->exitStatus() != QProcess::NormalExit || d.process->exitCode() != 0) {
             outcome.broken << QStringLiteral("desk %1 (exit %2): %3")

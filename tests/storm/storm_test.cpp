@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "app/session.h"
@@ -28,17 +29,18 @@ void report(const char* what, const StormOutcome& o, const tools::StormReport& r
 }
 
 // After desks were killed: the next desk's clean-up of stale work rows, then
-// the check in mode "V", reported.
+// the check in numbering mode `mode`, reported.
 tools::StormReport checkAfterKills(Storm& storm, const StormOutcome& outcome, const StormSize& size,
-                                   const char* what) {
+                                   const QString& mode, const std::string& what) {
     {
         data::Transaction tr(storm.db());
         (void)desk::removeStaleWork(tr);
         tr.commit();
     }
     data::Transaction tr(storm.db(), {.readOnly = true});
-    const tools::StormReport r = tools::checkStorm(tr, {outcome.firstVoucher, false}, outcome.acknowledged);
-    report(what, outcome, r, size);
+    const tools::StormReport r =
+        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged);
+    report((what + ' ' + mode.toStdString()).c_str(), outcome, r, size);
     return r;
 }
 
@@ -66,17 +68,22 @@ INSTANTIATE_TEST_SUITE_P(NumberingModes, StormTest, testing::Values("V", "G"));
 // Desks killed with SIGKILL at random moments: nothing half-written, every
 // acknowledged payment kept, the counters at the last committed receipt,
 // and the work rows of the killed desks removed by the clean-up.
-TEST(StormKills, KilledDesksLeaveNothingHalfWritten) {
+class StormKills : public testing::TestWithParam<const char*> {};
+
+TEST_P(StormKills, KilledDesksLeaveNothingHalfWritten) {
     if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
     const StormSize size = stormSize({.desks = 4, .payments = 20, .kills = 6, .records = 60});
+    const QString mode = QString::fromLatin1(GetParam());
     Storm storm;
-    storm.prepare(size, QStringLiteral("V"));
+    storm.prepare(size, mode);
     const StormOutcome outcome = storm.run(size, 7u);
-    const tools::StormReport r = checkAfterKills(storm, outcome, size, "kills");
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, mode, "kills");
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_GT(outcome.killed, 0);
     EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(NumberingModes, StormKills, testing::Values("V", "G"));
 
 }  // namespace
 }  // namespace mrx::test
@@ -86,21 +93,26 @@ namespace {
 
 // The server killed and started again while the desks record: the desks
 // log in again; nothing committed is lost, nothing half-written survives.
-TEST(StormServerKills, TheServerDiesAndComesBack) {
+class StormServerKills : public testing::TestWithParam<const char*> {};
+
+TEST_P(StormServerKills, TheServerDiesAndComesBack) {
     if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
     StormSize size = stormSize({.desks = 4, .payments = 60, .kills = 0, .records = 60});
     size.kills = 0;
     size.serverKills = 3;
+    const QString mode = QString::fromLatin1(GetParam());
     Storm storm;
-    storm.prepare(size, QStringLiteral("V"));
+    storm.prepare(size, mode);
     const StormOutcome outcome = storm.run(size, 11u);
-    const tools::StormReport r = checkAfterKills(storm, outcome, size, "server kills");
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, mode, "server kills");
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_EQ(outcome.serverKilled, 3);
     EXPECT_GT(outcome.refused, 0) << "no desk was at work when the server died";
     EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
     EXPECT_GT(outcome.acknowledged.size(), static_cast<std::size_t>(size.desks));
 }
+
+INSTANTIATE_TEST_SUITE_P(NumberingModes, StormServerKills, testing::Values("V", "G"));
 
 // A work number is stale when the connection that drew it has ended: its
 // rows go, those of a live screen stay.
@@ -173,23 +185,41 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         const char* breaks;
         std::string sql;
         const char* found;
+        bool generator = false;  // checked in numbering mode "G"
+        // What the desks said, changed for the case.
+        std::function<void(std::vector<tools::Acknowledged>&)> told = [](auto&) {};
     };
     const std::string a = std::to_string(acknowledged[0].voucher);
     const std::string b = std::to_string(acknowledged[1].voucher);
+    const std::string receiptOfA = std::to_string(acknowledged[0].receipt);
     const std::vector<Case> cases = {
         {"nothing", "", ""},
-        {"receipt twice", "UPDATE TAHSIL SET MAKNO=" + std::to_string(acknowledged[0].receipt) + " WHERE THSFISNO=" + b,
+        {"receipt twice", "UPDATE TAHSIL SET MAKNO=" + receiptOfA + " WHERE THSFISNO=" + b,
          "receipt number issued twice"},
+        // With the shared generator a number is issued once whatever the desk.
+        {"receipt twice at two desks in generator mode",
+         "UPDATE TAHSIL SET MAKNO=" + receiptOfA + ",VEZNO=2,SERI='S2' WHERE THSFISNO=" + b,
+         "receipt number issued twice", true},
+        {"voucher number of two payments", "UPDATE TAHSIL SET THSFISNO=" + a + " WHERE THSFISNO=" + b,
+         "voucher number used by two payments"},
         {"line restamped", "UPDATE THKTHS SET THSFISNO=" + b + " WHERE THSFISNO=" + a + " ROWS 1",
          "voucher and its lines differ"},
         {"counter behind", "UPDATE VEZNE SET MAKNO=MAKNO-1 WHERE VEZNO=1", "desk counter is not the last receipt issued"},
         {"voucher lost", "DELETE FROM TAHSIL WHERE THSFISNO=" + a, "acknowledged payment missing"},
+        {"acknowledged at another desk", "UPDATE TAHSIL SET VEZNO=2 WHERE THSFISNO=" + a,
+         "acknowledged payment differs"},
+        {"acknowledged with another amount", "", "acknowledged payment differs", false,
+         [](auto& told) { told[0].paid += Money::fromKurus(1); }},
+        {"partial payment of another amount than asked", "", "partial payment not what was asked", false,
+         [](auto& told) { told[0].asked = told[0].paid + Money::fromKurus(100); }},
         {"work rows", "INSERT INTO GECTHS (USRNO,KAYNO,HARNO) VALUES (1,1,1)", "work rows left behind"},
     };
     for (const Case& c : cases) {
         data::Transaction tr(demo.db());
         if (!c.sql.empty()) data::executeImmediate(tr, c.sql);
-        const tools::StormReport r = tools::checkStorm(tr, {first, false}, acknowledged);
+        std::vector<tools::Acknowledged> told = acknowledged;
+        c.told(told);
+        const tools::StormReport r = tools::checkStorm(tr, {first, c.generator}, told);
         const QString all = r.violations.join('\n');
         if (*c.found == '\0') {
             EXPECT_TRUE(r.violations.isEmpty()) << all.toStdString();

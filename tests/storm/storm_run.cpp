@@ -64,6 +64,8 @@ Storm::~Storm() {
     if (server_) server_->stop();
 }
 
+QString Storm::folder() const { return folder_->path(); }
+
 void Storm::prepare(const StormSize& size, const QString& maknodur) {
     folder_ = std::make_unique<QTemporaryDir>(testTempRoot() + "/storm-XXXXXX");
     server_ = std::make_unique<FirebirdServer>(folder_->path());

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] StormOutcome run(const StormSize& size, unsigned seed);
     [[nodiscard]] data::Database& db() { return *db_; }
     [[nodiscard]] FirebirdServer& server() { return *server_; }
+    // The folder of the work year's database on the server.
+    [[nodiscard]] QString folder() const;
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;

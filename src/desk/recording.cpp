@@ -293,6 +293,9 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
     if (v) result.step = v->step;
     if (result.outcome == RecordingOutcome::NotRecorded) {
         if (savepoint) takeBack(v->tr);
+        // A new collection's voucher number, once drawn, is spent: it names
+        // the collection that is not on record.
+        if (v && in.Tag == 0) result.THSFISNO = v->stamp.THSFISNO;
         return result;
     }
     result.THSFISNO = v->stamp.THSFISNO;

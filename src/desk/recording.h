@@ -88,7 +88,7 @@ struct RecordingResult {
     QString step;
     RecordingFocus focus = RecordingFocus::None;
 
-    int THSFISNO = 0;  // the voucher recorded or changed
+    int THSFISNO = 0;  // the voucher recorded or changed; of a new one not recorded, the number spent (or 0)
     int MAKNO = 0;     // receipt number (EMAKNO)
     int BELGENO = 0;   // document number (EBELNO)
     QString EACIK;     // the description as recorded

@@ -11,7 +11,10 @@
 // payment is acknowledged by one line on standard output once committed:
 //
 //   OK desk=1 record=17 voucher=1502 receipt=403 document=0 paid=1234.50 asked=0.00
-//   REFUSED desk=1 record=17 step=2 message=...
+//   REFUSED desk=1 record=17 voucher=0 step=2 message=...
+//
+// (voucher: the number drawn for a payment that is not on record, 0 when
+// none was drawn.)
 //   EMPTY desk=1 record=17
 //
 // Every line says what the database holds: REFUSED means not recorded. A
@@ -182,8 +185,10 @@ int desk(QCoreApplication& app) {
                 break;
             case mrx::tools::DeskOutcome::NothingOpen: say(QStringLiteral("EMPTY") + where); break;
             case mrx::tools::DeskOutcome::Refused:
-                say(QStringLiteral("REFUSED") + where + QStringLiteral(" step=%1 message=%2")
-                                                            .arg(o.step, QString(o.message).replace('\n', ' ')));
+                say(QStringLiteral("REFUSED") + where +
+                    QStringLiteral(" voucher=%1 step=%2 message=%3")
+                        .arg(o.THSFISNO)
+                        .arg(o.step, QString(o.message).replace('\n', ' ')));
                 break;
         }
     }

@@ -81,7 +81,21 @@ std::vector<Acknowledged> acknowledgedLines(const QString& output) {
     return list;
 }
 
-StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std::vector<Acknowledged>& acknowledged) {
+std::vector<Refused> refusedLines(const QString& output) {
+    static const QRegularExpression refused(
+        QStringLiteral("^REFUSED desk=(\\d+) record=(\\d+) voucher=(\\d+) "));
+    std::vector<Refused> list;
+    for (const QString& line : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = refused.match(line.trimmed());
+        if (m.hasMatch() && m.captured(3).toInt() > 0) {
+            list.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
+        }
+    }
+    return list;
+}
+
+StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std::vector<Acknowledged>& acknowledged,
+                       const std::vector<Refused>& refused) {
     StormReport report;
     const int f = check.firstVoucher;
     {
@@ -108,6 +122,14 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
                    " WHERE V.MAKNO<>M.MAKNO",
                    QStringLiteral("desk counter is not the last receipt issued"), report);
     }
+    expectNone(tr, f,
+               "SELECT THSFISNO,ODTUR FROM TAHSIL WHERE THSFISNO>:F AND (ODTUR IS NULL OR ODTUR NOT IN"
+               " ('N','K','B','M','T','P','D','W'))",
+               QStringLiteral("collection of an unknown payment type"), report);
+    expectNone(tr, f,
+               "SELECT T.THSFISNO,T.TEKSICNO FROM TAHSIL T WHERE T.THSFISNO>:F AND NOT EXISTS"
+               " (SELECT 1 FROM SICIL S WHERE S.TEKSICNO=T.TEKSICNO)",
+               QStringLiteral("collection of a registry record that does not exist"), report);
     expectNone(tr, f, "SELECT 'GECTHK',COUNT(*) FROM GECTHK HAVING COUNT(*)>0 UNION ALL "
                       "SELECT 'GECTHS',COUNT(*) FROM GECTHS HAVING COUNT(*)>0",
                QStringLiteral("work rows left behind"), report);
@@ -128,6 +150,15 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
         }
         if (!a.asked.isZero() && a.asked != a.paid) {
             report.violations << QStringLiteral("partial payment not what was asked: ") + which;
+        }
+    }
+    for (const Refused& r : refused) {
+        voucher.bind("V", r.voucher).execute();
+        voucher.one();
+        if (voucher.integer("SAY") > 0) {
+            report.violations << QStringLiteral("payment reported as not recorded is on record: desk %1 voucher %2")
+                                     .arg(r.desk)
+                                     .arg(r.voucher);
         }
     }
     return report;

@@ -315,13 +315,15 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
 RecordingResult CollectionRecording::settleAfterCut(const RecordingInput& in, RecordingResult r) {
     if (r.outcome != RecordingOutcome::Unknown) return r;
     data::Transaction& tr = session_.IBTransaction1();
-    // The voucher with the numbers and payment type this recording gave it
-    // (a change is told from the voucher as it was by them).
+    // The voucher with the numbers, desk and payment type this recording
+    // gave it (a change is told from the voucher as it was by them). The
+    // desk counts: a server that crashed may hand a voucher number it had
+    // given out before its crash to another desk.
     data::Statement st(tr,
                        "SELECT COUNT(*) FROM TAHSIL WHERE THSFISNO=:T AND TEKSICNO=:S AND MAKNO=:M AND BELGENO=:B"
-                       " AND ODTUR=:O");
+                       " AND ODTUR=:O AND VEZNO=:VZ");
     st.bind("T", r.THSFISNO).bind("S", in.handOver.THSTEKSICNO).bind("M", r.MAKNO).bind("B", r.BELGENO);
-    st.bind("O", paymentTypeLetter(in.COTUR)).one();
+    st.bind("O", paymentTypeLetter(in.COTUR)).bind("VZ", in.EVNO).one();
     const bool recorded = st.integer(0) > 0;
     st.close();
     r.outcome = recorded ? RecordingOutcome::Recorded : RecordingOutcome::NotRecorded;

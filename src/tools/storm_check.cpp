@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace mrx::tools {
@@ -66,32 +68,39 @@ void vouchersEqualTheirLines(data::Transaction& tr, int first, StormReport& repo
     }
 }
 
+// The lines of a desk's output that `line` matches, each made into a row
+// (or skipped) by `make`.
+template <typename Row>
+std::vector<Row> linesOf(const QString& output, const QRegularExpression& line,
+                         const std::function<std::optional<Row>(const QRegularExpressionMatch&)>& make) {
+    std::vector<Row> rows;
+    for (const QString& text : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text.trimmed());
+        if (!m.hasMatch()) continue;
+        if (std::optional<Row> row = make(m)) rows.push_back(*row);
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::vector<Acknowledged> acknowledgedLines(const QString& output) {
     static const QRegularExpression ok(QStringLiteral(
         "^OK desk=(\\d+) record=(\\d+) voucher=(\\d+) receipt=(\\d+) document=(\\d+) paid=([-\\d.]+) asked=([-\\d.]+)$"));
-    std::vector<Acknowledged> list;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = ok.match(line.trimmed());
-        if (!m.hasMatch()) continue;
-        list.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                        m.captured(5).toInt(), parseAmount(m.captured(6)), parseAmount(m.captured(7))});
-    }
-    return list;
+    return linesOf<Acknowledged>(output, ok, [](const QRegularExpressionMatch& m) {
+        return std::optional<Acknowledged>({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                            m.captured(4).toInt(), m.captured(5).toInt(),
+                                            parseAmount(m.captured(6)), parseAmount(m.captured(7))});
+    });
 }
 
 std::vector<Refused> refusedLines(const QString& output) {
-    static const QRegularExpression refused(
-        QStringLiteral("^REFUSED desk=(\\d+) record=(\\d+) voucher=(\\d+) "));
-    std::vector<Refused> list;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = refused.match(line.trimmed());
-        if (m.hasMatch() && m.captured(3).toInt() > 0) {
-            list.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
-        }
-    }
-    return list;
+    static const QRegularExpression refused(QStringLiteral("^REFUSED desk=(\\d+) record=(\\d+) voucher=(\\d+) "));
+    return linesOf<Refused>(output, refused, [](const QRegularExpressionMatch& m) {
+        const int voucher = m.captured(3).toInt();
+        return voucher > 0 ? std::optional<Refused>({m.captured(1).toInt(), m.captured(2).toInt(), voucher})
+                           : std::nullopt;
+    });
 }
 
 StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std::vector<Acknowledged>& acknowledged,
@@ -152,7 +161,13 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
             report.violations << QStringLiteral("partial payment not what was asked: ") + which;
         }
     }
+    // A server killed before it wrote its generator's page hands the same
+    // voucher number out again: a refused payment's number on record is a
+    // lie only when no desk acknowledged a payment under it.
+    std::set<int> acknowledgedVouchers;
+    for (const Acknowledged& a : acknowledged) acknowledgedVouchers.insert(a.voucher);
     for (const Refused& r : refused) {
+        if (acknowledgedVouchers.contains(r.voucher)) continue;
         voucher.bind("V", r.voucher).execute();
         voucher.one();
         if (voucher.integer("SAY") > 0) {

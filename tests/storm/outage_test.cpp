@@ -102,6 +102,7 @@ TEST_F(Outage, ACutCommitIsDecidedByLookingTheVoucherUp) {
     desk::RecordingInput in;
     in.handOver.THSTEKSICNO = recorded.TEKSICNO;
     in.COTUR = 0;
+    in.EVNO = 1;
     desk::RecordingResult cut;
     cut.outcome = desk::RecordingOutcome::Unknown;
     cut.THSFISNO = recorded.THSFISNO;
@@ -112,6 +113,12 @@ TEST_F(Outage, ACutCommitIsDecidedByLookingTheVoucherUp) {
     EXPECT_EQ(found.outcome, desk::RecordingOutcome::Recorded);
     EXPECT_TRUE(found.done);
     EXPECT_EQ(found.message, desk::CollectionRecording::kRecordedAfterCut);
+
+    // The same voucher number at another desk is another desk's payment
+    // (a crashed server may give a number out twice).
+    in.EVNO = 2;
+    EXPECT_EQ(recording.settleAfterCut(in, cut).outcome, desk::RecordingOutcome::NotRecorded);
+    in.EVNO = 1;
 
     // The numbers of a commit that never reached the server.
     cut.THSFISNO = recorded.THSFISNO + 100000;

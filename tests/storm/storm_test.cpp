@@ -261,8 +261,11 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         const QString all = r.violations.join('\n');
         if (std::string(c.breaks) == "nothing") {
             // A payment a desk called refused that is on record is found too.
-            const tools::StormReport lie = tools::checkStorm(tr, {first, false}, acknowledged,
-                                                             {{1, acknowledged[0].record, acknowledged[0].voucher}});
+            const tools::Refused refusedFirst{1, acknowledged[0].record, acknowledged[0].voucher};
+            const std::vector<tools::Acknowledged> others(acknowledged.begin() + 1, acknowledged.end());
+            const tools::StormReport lie = tools::checkStorm(tr, {first, false}, others, {refusedFirst});
+            // A number refused once and acknowledged later (the server gave it out again) is no lie.
+            EXPECT_TRUE(tools::checkStorm(tr, {first, false}, acknowledged, {refusedFirst}).violations.isEmpty());
             EXPECT_TRUE(lie.violations.join('\n').contains("payment reported as not recorded is on record"));
         }
         if (*c.found == '\0') {

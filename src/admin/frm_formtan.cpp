@@ -19,6 +19,7 @@
 #include "app/rights_rules.h"
 #include "app/session.h"
 #include "common/win1254.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -182,7 +183,7 @@ void TFRMFORMTAN::prepare() {
         if (auto stored = readReceiptLayout(tr)) row_ = std::move(*stored);
         tr.commit();
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
     }
     display(row_);
     applyRights();
@@ -242,7 +243,7 @@ void TFRMFORMTAN::BitBtn1Click() {
         row_ = row;
         row_.KAYNO = kayno;
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
         return;
     }
     closeWith(1);

@@ -16,6 +16,7 @@
 #include "admin/general_definitions.h"
 #include "app/frm_psswd.h"
 #include "app/session.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/page_printer.h"
 
@@ -97,7 +98,7 @@ void TFRMGENTAN::prepare() {
     try {
         shownNumber_ = QString::number(shownReceiptNumber(session_));
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
     }
     MaskEdit1->setText(shownNumber_);
     const auto& choices = settingChoices();
@@ -141,7 +142,7 @@ void TFRMGENTAN::BitBtn1Click() {
         try {
             storeReceiptNumber(session_, *number);
         } catch (const data::DbError& e) {
-            ui::messages().show(this, QString::fromUtf8(e.what()));
+            ui::showFailure(this, e);
             return;
         }
     }

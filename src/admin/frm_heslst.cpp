@@ -10,6 +10,7 @@
 
 #include "app/frm_psswd.h"
 #include "app/session.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -83,7 +84,7 @@ void TFRMHESLST::fill() {
         rows_ = readAccounts(tr, QString::fromLatin1(kAccountTur));
         tr.commit();
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
     }
     DBGrid1->setRowCount(static_cast<int>(rows_.size()));
     int row = 0;

@@ -16,6 +16,7 @@
 #include "app/rights_rules.h"
 #include "app/session.h"
 #include "common/win1254.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -151,7 +152,7 @@ void TFRMVEZTAN::applyRights() {
     N2->setEnabled(!rights || rights->mayDelete());
 }
 
-void TFRMVEZTAN::showError(const data::DbError& e) { ui::messages().show(this, QString::fromUtf8(e.what())); }
+void TFRMVEZTAN::showError(const data::DbError& e) { ui::showFailure(this, e); }
 
 bool TFRMVEZTAN::refuse(const char* message) {
     ui::messages().show(this, QString::fromUtf8(message));

@@ -138,7 +138,7 @@ bool TFRMMENU::FormActivate() {
         ready = sequence.run();
     } catch (const std::exception& e) {
         // A database that answers but is not a database of this program.
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::messages().show(this, ui::failureText(e));
         session_.run.KAPAT = true;
     }
     if (ready) {

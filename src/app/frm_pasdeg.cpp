@@ -7,6 +7,7 @@
 #include "app/passwords.h"
 #include "app/session.h"
 #include "common/win1254.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -64,7 +65,7 @@ void TFRMPASDEG::prepare(const QString& usr, bool saveEnabled) {
         if (st.atMostOne()) DBEdit2->setText(st.text("ACIK"));
         tr.commit();
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
     }
 }
 
@@ -100,7 +101,7 @@ bool TFRMPASDEG::save() {
         tr.commit();
         return true;
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/session.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -95,7 +96,7 @@ void TFRMPSSWD::BitBtn2Click() {
         login = checkLogin(tr, Edit1->text(), Edit2->text(), session_.settings.SFRKAY);
         tr.commit();
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
         return;
     }
     switch (login.check) {

@@ -8,6 +8,7 @@
 
 #include "app/frm_psswd.h"
 #include "app/session.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -85,7 +86,7 @@ void TFRMVEZ::fill() {
         }
         tr.commit();
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
     }
 }
 

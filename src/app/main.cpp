@@ -34,6 +34,7 @@
 #include "app/styles.h"
 #include "desk/desk_menu.h"
 #include "registry/registry_search.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace {
@@ -140,6 +141,11 @@ int main(int argc, char* argv[]) {
     mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::app::TFRMMENU menu(session);
     mrx::desk::wireCollectionDesk(menu);
+    // A lost connection: the screen that met it waits here until the
+    // database answers again (or the cashier gives up), and goes on.
+    mrx::ui::setReconnection([&session](QWidget* screen) {
+        return mrx::ui::waitForConnection(screen, [&session] { return session.reconnect(); });
+    });
     std::unique_ptr<QWidget> pictured;
     if (parser.isSet(screenshot)) {
         std::function<QWidget*()> subject;

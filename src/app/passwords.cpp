@@ -12,9 +12,12 @@ std::optional<QByteArray> storedPassword(data::Transaction& tr, const QString& u
 }
 
 LoginResult checkLogin(data::Transaction& tr, const QString& usr, const QString& password, int offset) {
+    LoginResult result;
+    // A name longer than any stored one is no user's: refused like any
+    // unknown name, before the database would refuse the value itself.
+    if (usr.size() > kUserNameWidth) return result;
     data::Statement st(tr, "SELECT HNO,USR,PSSWD,ACIK,ACIK1 FROM USERS WHERE USR=:U");
     st.bind("U", usr);
-    LoginResult result;
     // The database ignores trailing blanks when it compares; a login name
     // must match exactly.
     if (!st.next() || st.text("USR") != usr) return result;

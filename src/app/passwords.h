@@ -22,6 +22,9 @@ struct UserRow {
     QString ACIK1;
 };
 
+// Width of USERS.USR.
+inline constexpr int kUserNameWidth = 10;
+
 enum class LoginCheck { UnknownUser, WrongPassword, Accepted };
 
 struct LoginResult {

@@ -5,6 +5,7 @@
 
 #include "app/database_file.h"
 #include "common/clock.h"
+#include "data/db_trouble.h"
 #include "ui/modal_screen.h"
 
 namespace mrx::app {
@@ -25,9 +26,6 @@ QString firstText(data::Transaction& tr, const char* sql) {
     st.close();
     return value;
 }
-
-// A database failure like any other, so that the screens show it and go on.
-data::DbError noConnection() { return data::DbError("", "Veri tabanı bağlantısı yok"); }
 
 }  // namespace
 
@@ -81,6 +79,27 @@ void Session::switchDatabase(const data::ConnectParams& params) {
     tr2_ = std::move(tr2);
 }
 
+bool Session::reconnect() noexcept {
+    try {
+        data::Database fresh =
+            data::Database::attach(connectParams(databaseName(), settings.CHSET, readCredential(*store_)));
+        if (!db_) {
+            switchDatabase(fresh.params());
+            return true;
+        }
+        // The same database and transaction objects live on, so that the
+        // screens holding them go on with the new connection.
+        tr2_->abandon();
+        tr1_->abandon();
+        *db_ = std::move(fresh);
+        tr1_->start();
+        tr2_->start();
+        return true;
+    } catch (const data::DbError&) {
+        return false;
+    }
+}
+
 void Session::disconnect() noexcept {
     // Work not committed by its screen is rolled back; nothing commits here.
     try {
@@ -99,17 +118,17 @@ void Session::close() {
 }
 
 data::Database& Session::IBDATABASE() {
-    if (!db_) throw noConnection();
+    if (!db_) throw data::notConnected();
     return *db_;
 }
 
 data::Transaction& Session::IBTransaction1() {
-    if (!tr1_) throw noConnection();
+    if (!tr1_) throw data::notConnected();
     return *tr1_;
 }
 
 data::Transaction& Session::IBTransaction2() {
-    if (!tr2_) throw noConnection();
+    if (!tr2_) throw data::notConnected();
     return *tr2_;
 }
 

@@ -67,11 +67,17 @@ public:
     // Connects to another database. The new connection is opened first; the
     // current one is given up only when that succeeded (throws DbError).
     void switchDatabase(const data::ConnectParams& params);
+    // After a lost connection: connects again to the same database, the
+    // logged-in user, rights and run values kept. Work the old connection
+    // had not committed is gone. False while the database cannot be reached
+    // (the session then stays without a connection).
+    [[nodiscard]] bool reconnect() noexcept;
     void disconnect() noexcept;
     // The program closes: disconnect and write the closing settings.
     void close();
 
     [[nodiscard]] bool connected() const { return db_ != nullptr; }
+    // Without a connection these throw data::notConnected(), a DbError.
     [[nodiscard]] data::Database& IBDATABASE();
     [[nodiscard]] data::Transaction& IBTransaction1();
     [[nodiscard]] data::Transaction& IBTransaction2();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <utility>
 
 #include "common/win1254.h"
@@ -35,11 +36,18 @@ void Status::check(const std::string& context) {
     const intptr_t* errors = wrapper_.getErrors();
     const intptr_t code = (errors && errors[0] == isc_arg_gds) ? errors[1] : 0;
     const int sqlCode = static_cast<int>(isc_sqlcode(errors));
+    std::vector<intptr_t> codes;
+    for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
+        const intptr_t kind = *p++;
+        if (kind == isc_arg_gds) codes.push_back(*p);
+        // Every argument is one word, except the counted string's length and text.
+        p += kind == isc_arg_cstring ? 2 : 1;
+    }
     // Firebird's texts come in the connection's code page (a user exception
     // may hold Turkish letters); the program's texts are UTF-8.
     std::string message = fromWin1254(QByteArray(buffer)).toStdString();
     wrapper_.init();
-    throw DbError(context, std::move(message), code, sqlCode);
+    throw DbError(context, std::move(message), code, sqlCode, std::move(codes));
 }
 
 std::string sqlBytes(std::string_view utf8) {
@@ -52,12 +60,20 @@ std::string sqlBytes(std::string_view utf8) {
 
 using detail::Status;
 
-DbError::DbError(std::string context, std::string message, std::intptr_t gdsCode, int sqlCode)
+DbError::DbError(std::string context, std::string message, std::intptr_t gdsCode, int sqlCode,
+                 std::vector<std::intptr_t> gdsCodes)
     : std::runtime_error(context.empty() ? message : context + ": " + message),
       context_(std::move(context)),
       message_(std::move(message)),
       code_(gdsCode),
-      sqlCode_(sqlCode) {}
+      sqlCode_(sqlCode),
+      codes_(std::move(gdsCodes)) {
+    if (codes_.empty() && code_ != 0) codes_.push_back(code_);
+}
+
+bool DbError::has(std::intptr_t gdsCode) const {
+    return std::find(codes_.begin(), codes_.end(), gdsCode) != codes_.end();
+}
 
 // ---------------------------------------------------------------- Database
 
@@ -197,7 +213,9 @@ Transaction::Transaction(Transaction&& other) noexcept
       options_(other.options_),
       transaction_(std::exchange(other.transaction_, nullptr)) {}
 
-Transaction::~Transaction() {
+Transaction::~Transaction() { abandon(); }
+
+void Transaction::abandon() noexcept {
     if (!transaction_) return;
     Status st;
     transaction_->rollback(&st);

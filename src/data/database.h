@@ -44,8 +44,12 @@ namespace mrx::data {
 // refused), its SQLCODE, its message and what the program was doing.
 class DbError : public std::runtime_error {
 public:
-    DbError(std::string context, std::string message, std::intptr_t gdsCode = 0, int sqlCode = 0);
+    DbError(std::string context, std::string message, std::intptr_t gdsCode = 0, int sqlCode = 0,
+            std::vector<std::intptr_t> gdsCodes = {});
     [[nodiscard]] std::intptr_t code() const { return code_; }
+    // Every gds code of the status vector, the first one first.
+    [[nodiscard]] const std::vector<std::intptr_t>& codes() const { return codes_; }
+    [[nodiscard]] bool has(std::intptr_t gdsCode) const;
     [[nodiscard]] int sqlCode() const { return sqlCode_; }
     [[nodiscard]] const std::string& context() const { return context_; }
     // Firebird's own message, without the context.
@@ -56,6 +60,7 @@ private:
     std::string message_;
     std::intptr_t code_;
     int sqlCode_;
+    std::vector<std::intptr_t> codes_;
 };
 
 struct ConnectParams {
@@ -121,6 +126,9 @@ public:
     void rollbackRetaining();
     // Starts again after commit or rollback, with the same options.
     void start();
+    // Gives up a transaction whose connection is gone: rolled back where the
+    // server still answers, else only released. Never throws.
+    void abandon() noexcept;
 
     [[nodiscard]] bool active() const { return transaction_ != nullptr; }
     [[nodiscard]] Database& database() const { return *db_; }

@@ -9,7 +9,9 @@
 #include "desk/frm_tahsil.h"
 #include "desk/receipt.h"
 #include "desk/receipt_output.h"
+#include "data/db_trouble.h"
 #include "desk/recording.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/page_printer.h"
 
@@ -76,13 +78,29 @@ void printAfterRecording(TFRMTAHSIL& s, const RecordingResult& r, const QPrinter
         out = sendReceipt(receipt, printer, receiptFolder(session.settings),
                           receiptFileStem(in.EVNO, in.ESERI, in.EMAKNO));
     } catch (const std::exception& e) {
-        out = {false, {}, kReceiptNotPrinted + QLatin1Char('\n') + QString::fromUtf8(e.what())};
+        out = {false, {}, kReceiptNotPrinted + QLatin1Char('\n') + ui::failureText(e)};
     }
     // The collection is recorded whatever happens to its paper.
     if (!out.message.isEmpty()) ui::messages().show(&s, out.message);
     if (!out.pdfPath.isEmpty()) {
         ui::messages().show(&s, QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ") + out.pdfPath);
     }
+}
+
+// A commit the connection broke off: nothing else happens on this screen
+// until a new connection tells whether the collection was recorded.
+RecordingResult settleOnScreen(TFRMTAHSIL& s, const RecordingInput& in, RecordingResult r) {
+    ui::messages().show(&s, r.message);
+    while (r.outcome == RecordingOutcome::Unknown) {
+        try {
+            r = CollectionRecording(s.session()).settleAfterCut(in, r);
+        } catch (const data::DbError& e) {
+            if (!data::connectionGone(e)) throw;
+            if (!ui::reconnect(&s)) return r;  // the cashier gave up waiting: still unknown
+        }
+    }
+    ui::messages().show(&s, r.message);
+    return r;
 }
 
 }  // namespace
@@ -109,7 +127,7 @@ void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
                 return;
             }
         } catch (const data::DbError& e) {
-            ui::messages().show(&s, QString::fromUtf8(e.what()));
+            ui::showFailure(&s, e);
             return;
         }
     }
@@ -121,9 +139,19 @@ void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
             printer = *chosen;
         }
     }
-    const RecordingResult r = CollectionRecording(session).KAYITISLEMI(recordingInput(s, print));
+    const RecordingInput in = recordingInput(s, print);
+    RecordingResult r = CollectionRecording(session).KAYITISLEMI(in);
+    if (r.outcome == RecordingOutcome::Unknown) {
+        r = settleOnScreen(s, in, r);
+        if (r.outcome == RecordingOutcome::Unknown) return;
+        // Recorded: the screen closes (the receipt can be printed again from
+        // the entry screen); not recorded: the cashier records again.
+        if (r.done) s.recorded();
+        return;
+    }
     if (!r.done) {
         if (!r.message.isEmpty()) ui::messages().show(&s, r.message);
+        if (r.message.startsWith(data::troubleWords(data::Trouble::ConnectionLost))) (void)ui::reconnect(&s);
         if (r.focus == RecordingFocus::PickedRows) s.focusPickedRows();
         if (r.focus == RecordingFocus::EMAKNO) s.focusReceiptNumber();
         s.THSTOPLAM();
@@ -137,6 +165,7 @@ void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
     s.setVoucher(v);
     s.setTHSFISNO(r.THSFISNO);
     s.THSTOPLAM();
+    if (!r.afterwards.isEmpty()) ui::messages().show(&s, recordedText(r));
     if (onForm) printAfterRecording(s, r, printer, route);
     s.recorded();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/debt_plans.h"
+#include "data/db_trouble.h"
 #include "desk/offered_row.h"
 
 namespace mrx::desk {
@@ -261,7 +262,7 @@ LoadOutcome THKDOLDUR(data::Transaction& tr, int gecno, const LoadRequest& reque
         loader->instalments();
         loader->flush();
     } catch (const data::DbError& e) {
-        outcome.error = QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (1)\n") + QString::fromStdString(e.message());
+        outcome.error = data::troubleText(e, QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (1)"));
         // The rows made before the error stay, as each would have been
         // written on its own.
         if (loader) {

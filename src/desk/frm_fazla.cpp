@@ -9,6 +9,7 @@
 #include "app/session.h"
 #include "desk/box_keys.h"
 #include "desk/collection_dialogs.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::desk {
@@ -69,7 +70,7 @@ void TFRMFAZLA::prepare(Money deposit, int mukno) {
     try {
         previous_ = previousDeposits(session_.IBTransaction1(), mukno);
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
     }
     STONC->setText(formatMoney(previous_));
     Edit1->setText(plainAmount(deposit));

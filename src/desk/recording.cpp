@@ -1,10 +1,13 @@
 #include "desk/recording.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "app/accounts.h"
 #include "app/rights_rules.h"
 #include "data/block_writes.h"
+#include "data/db_trouble.h"
 #include "data/generators.h"
 #include "desk/collection_work.h"
 #include "desk/debt_load.h"
@@ -37,6 +40,14 @@ const QString CollectionRecording::kAmountsFixedOnChange =
     QStringLiteral("DİKKAT! Tahsilat Fişi Değiştirilirken Tutarlar Değiştirilemez..");
 const QString CollectionRecording::kFailure =
     QStringLiteral("Bilinmeyen Hata Oluştuğundan. Kayıt İşlemi Yapılamadı.");
+const QString CollectionRecording::kBadPaymentType = QStringLiteral("DİKKAT! Ödeme Türü Hatalı..");
+const QString CollectionRecording::kNoRegistryRecord = QStringLiteral("DİKKAT! Sicil Kaydı Bulunamadı..");
+const QString CollectionRecording::kBadRegistryNumber = QStringLiteral("DİKKAT! Sicil Numarası Hatalı..");
+const QString CollectionRecording::kRecordedAfterCut =
+    QStringLiteral("DİKKAT! Bağlantı kesildi; tahsilat kaydedilmiş.");
+const QString CollectionRecording::kNotRecordedAfterCut =
+    QStringLiteral("DİKKAT! Bağlantı kesildi; tahsilat kaydedilmemiş; tekrar kaydedebilirsiniz.");
+const QString CollectionRecording::kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
 
 namespace {
 
@@ -80,11 +91,38 @@ QString descriptionOfTypes(const std::vector<recording::PickedGroup>& groups) {
     return (text + QStringLiteral(" Tahsilat")).left(30);
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const data::DbError*>(&e); db && !db->message().empty()) {
-        return QString::fromStdString(db->message());
+// kFailure with the step's code and the error's own text; a lost connection
+// or another desk's lock says so first.
+QString failureText(const std::exception& e, const QString& step) {
+    const QString failure = CollectionRecording::kFailure + step + QLatin1Char('\n');
+    const auto* db = dynamic_cast<const data::DbError*>(&e);
+    if (!db) return failure + QString::fromUtf8(e.what());
+    const QString own = QString::fromStdString(db->message().empty() ? std::string(db->what()) : db->message());
+    const data::Trouble kind = data::troubleOf(*db);
+    if (kind == data::Trouble::Other) return failure + own;
+    return data::troubleWords(kind) + QLatin1Char('\n') + failure + own;
+}
+
+// What no caller may hand in: a payment type outside the box, a registry
+// record that does not exist.
+void refuseBadInput(data::Transaction& tr, const RecordingInput& in) {
+    if (paymentTypeLetter(in.COTUR).isEmpty()) throw Refusal{CollectionRecording::kBadPaymentType, RecordingFocus::None};
+    data::Statement st(tr, "SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=:T");
+    st.bind("T", in.handOver.THSTEKSICNO).one();
+    if (st.integer(0) == 0) throw Refusal{CollectionRecording::kNoRegistryRecord, RecordingFocus::None};
+}
+
+// The commit decides. A commit the connection broke off may have reached
+// the server or not: the outcome is unknown until the voucher is looked up.
+// Any other failure of the commit is a failure of the recording.
+RecordingOutcome commitRecording(data::Transaction& tr) {
+    try {
+        tr.commitRetaining();
+        return RecordingOutcome::Recorded;
+    } catch (const data::DbError& e) {
+        if (data::connectionGone(e)) return RecordingOutcome::Unknown;
+        throw;
     }
-    return QString::fromUtf8(e.what());
 }
 
 // The header fields of a recorded voucher changed, its lines given the new
@@ -162,7 +200,11 @@ Money remainingDebt(Voucher& v, const app::Session& session) {
     return debt;
 }
 
-app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r, const QString& makText) {
+app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r) {
+    // The receipt number as typed, else as drawn.
+    const QString makText = !in.EMAKNO.trimmed().isEmpty() ? in.EMAKNO.trimmed()
+                            : r.MAKNO > 0                  ? QString::number(r.MAKNO)
+                                                           : QString();
     app::AuditEntry e;
     e.IZLACIK = (QStringLiteral("Mükellef No:") + QString::number(in.handOver.THSMUKNO) +
                  QStringLiteral(" ThsFişno:") + QString::number(r.THSFISNO) + QStringLiteral(" Mak No:") + makText +
@@ -179,6 +221,24 @@ app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r, c
 
 }  // namespace
 
+QString recordedText(const RecordingResult& r) {
+    QString text = QStringLiteral("Tahsilat kaydedildi.");
+    if (r.MAKNO > 0) text += QStringLiteral(" Makbuz No: ") + QString::number(r.MAKNO);
+    if (!r.afterwards.isEmpty()) text += QLatin1Char('\n') + r.afterwards;
+    return text;
+}
+
+std::optional<int> registryNumber(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const int number = t.toInt(&ok);
+    // Digits only: no sign, no blanks inside, no other notation.
+    if (!ok || number <= 0 || t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); })) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 QString paymentTypeLetter(int cotur) {
     return cotur >= 0 && cotur < kPaymentLetters.size() ? kPaymentLetters.mid(cotur, 1) : QString();
 }
@@ -192,11 +252,12 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
         result.message = QString::fromUtf8(app::kNoPermissionMessage);
         return result;
     }
-    data::Transaction& tr = session_.IBTransaction1();
-    Voucher v{tr, in, paymentTypeLetter(in.COTUR), {}, session_.run.USRNO, {}, {}, {}};
+    std::optional<Voucher> v;
     recording::ReceiptNumber receipt;
     bool savepoint = false;
     try {
+        data::Transaction& tr = session_.IBTransaction1();
+        v.emplace(Voucher{tr, in, paymentTypeLetter(in.COTUR), {}, session_.run.USRNO, {}, {}, {}});
         // A voucher without a date, or with a number that is not one, is
         // refused before anything is read or written.
         if (!in.ETAR.isValid()) throw Refusal{kBadDate, RecordingFocus::None};
@@ -205,45 +266,76 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
                 throw Refusal{kBadNumber, RecordingFocus::EMAKNO};
             }
         }
-        v.picked = recording::readPicked(tr, in.GECNO);
-        refuseUnlessPicked(v.picked.totals, in);
-        v.ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(v.picked.groups) : in.EACIK).left(kDescriptionWidth);
+        refuseBadInput(tr, in);
+        v->picked = recording::readPicked(tr, in.GECNO);
+        refuseUnlessPicked(v->picked.totals, in);
+        v->ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(v->picked.groups) : in.EACIK).left(kDescriptionWidth);
         data::executeImmediate(tr, std::string("SAVEPOINT ") + kSavepoint);
         savepoint = true;
         const recording::NumberRules rules{d.MAKNODUR, d.MAKDUR};
         if (in.Tag == 1) {
-            v.stamp.THSFISNO = in.handOver.THSFISNO;
-            changeVoucher(v, rules);
+            v->stamp.THSFISNO = in.handOver.THSFISNO;
+            changeVoucher(*v, rules);
         } else {
-            receipt = recordNew(v, rules, surchargeSettings(d));
+            receipt = recordNew(*v, rules, surchargeSettings(d));
         }
         // A partial payment and a change reloaded the picked rows with what was paid.
-        result.paid = in.Tag == 1 || in.THSTUTAR > Money() ? pickedTotals(tr, in.GECNO) : v.picked.totals;
-        if (in.readRemainingDebt) result.remainingDebt = remainingDebt(v, session_);
-        v.step = QStringLiteral("5");
-        tr.commitRetaining();
-        result.done = true;
+        result.paid = in.Tag == 1 || in.THSTUTAR > Money() ? pickedTotals(tr, in.GECNO) : v->picked.totals;
+        if (in.readRemainingDebt) result.remainingDebt = remainingDebt(*v, session_);
+        v->step = QStringLiteral("5");
+        result.outcome = commitRecording(tr);
     } catch (const Refusal& r) {
         result.message = r.message;
         result.focus = r.focus;
     } catch (const std::exception& e) {
-        result.message = kFailure + v.step + QLatin1Char('\n') + errorText(e);
+        result.message = failureText(e, v ? v->step : QString());
     }
-    result.step = v.step;
-    if (!result.done) {
-        if (savepoint) takeBack(tr);
+    if (v) result.step = v->step;
+    if (result.outcome == RecordingOutcome::NotRecorded) {
+        if (savepoint) takeBack(v->tr);
+        // A new collection's voucher number, once drawn, is spent: it names
+        // the collection that is not on record.
+        if (v && in.Tag == 0) result.THSFISNO = v->stamp.THSFISNO;
         return result;
     }
-    result.THSFISNO = v.stamp.THSFISNO;
-    result.MAKNO = v.stamp.MAKNO;
-    result.BELGENO = v.stamp.BELGENO;
-    result.EACIK = v.ACIK;
+    result.THSFISNO = v->stamp.THSFISNO;
+    result.MAKNO = v->stamp.MAKNO;
+    result.BELGENO = v->stamp.BELGENO;
+    result.EACIK = v->ACIK;
     if (receipt.drawn) session_.run.MAKNO = receipt.MAKNO;
-    const QString makText = !in.EMAKNO.trimmed().isEmpty() ? in.EMAKNO.trimmed()
-                            : receipt.drawn                ? QString::number(receipt.MAKNO)
-                                                           : QString();
-    session_.IZLKAYIT(auditEntry(in, result, makText));
+    if (result.outcome == RecordingOutcome::Unknown) {
+        result.message = data::troubleWords(data::Trouble::ConnectionLost);
+        return result;
+    }
+    result.done = true;
+    writeAudit(in, result);
     return result;
+}
+
+RecordingResult CollectionRecording::settleAfterCut(const RecordingInput& in, RecordingResult r) {
+    if (r.outcome != RecordingOutcome::Unknown) return r;
+    data::Transaction& tr = session_.IBTransaction1();
+    // The voucher with the numbers, desk and payment type this recording
+    // gave it (a change is told from the voucher as it was by them). The
+    // desk counts: a server that crashed may hand a voucher number it had
+    // given out before its crash to another desk.
+    data::Statement st(tr,
+                       "SELECT COUNT(*) FROM TAHSIL WHERE THSFISNO=:T AND TEKSICNO=:S AND MAKNO=:M AND BELGENO=:B"
+                       " AND ODTUR=:O AND VEZNO=:VZ");
+    st.bind("T", r.THSFISNO).bind("S", in.handOver.THSTEKSICNO).bind("M", r.MAKNO).bind("B", r.BELGENO);
+    st.bind("O", paymentTypeLetter(in.COTUR)).bind("VZ", in.EVNO).one();
+    const bool recorded = st.integer(0) > 0;
+    st.close();
+    r.outcome = recorded ? RecordingOutcome::Recorded : RecordingOutcome::NotRecorded;
+    r.done = recorded;
+    r.message = recorded ? kRecordedAfterCut : kNotRecordedAfterCut;
+    if (recorded) writeAudit(in, r);
+    return r;
+}
+
+void CollectionRecording::writeAudit(const RecordingInput& in, RecordingResult& r) {
+    const bool written = session_.IZLKAYIT(auditEntry(in, r));
+    if (!written && session_.definitions.IZL == QLatin1String("E")) r.afterwards = kAuditNotWritten;
 }
 
 }  // namespace mrx::desk

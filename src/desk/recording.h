@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "app/session.h"
 #include "common/datetime.h"
@@ -29,6 +30,9 @@ namespace mrx::desk {
 // 0 "Nakit", 1 "Kredi Kartı", 2 "Banka", 3 "Mahsup", 4 "Tahsildar",
 // 5 "Posta", 6 "Diğer", 7 "W (Int)".
 [[nodiscard]] QString paymentTypeLetter(int cotur);
+
+// A registry number as typed: a whole number above 0, nothing else.
+[[nodiscard]] std::optional<int> registryNumber(const QString& text);
 
 struct RecordingInput {
     int GECNO = 0;         // the work number of the open collection screen
@@ -63,8 +67,16 @@ struct RecordingInput {
 // Where the screen puts the focus after a refusal.
 enum class RecordingFocus { None, PickedRows, EMAKNO };
 
+// What the database holds after a recording. The commit decides: before it
+// nothing is recorded; once it went through nothing else turns the
+// collection into a failure. A commit that broke off with the connection
+// may or may not have gone through on the server: Unknown, until the
+// voucher is looked up on a new connection (settleAfterCut).
+enum class RecordingOutcome { NotRecorded, Recorded, Unknown };
+
 struct RecordingResult {
-    bool done = false;
+    bool done = false;  // Recorded
+    RecordingOutcome outcome = RecordingOutcome::NotRecorded;
     // What the screen shows: the refusal or the failure (empty when done, and
     // when the cashier said No to a question).
     QString message;
@@ -76,7 +88,7 @@ struct RecordingResult {
     QString step;
     RecordingFocus focus = RecordingFocus::None;
 
-    int THSFISNO = 0;  // the voucher recorded or changed
+    int THSFISNO = 0;  // the voucher recorded or changed; of a new one not recorded, the number spent (or 0)
     int MAKNO = 0;     // receipt number (EMAKNO)
     int BELGENO = 0;   // document number (EBELNO)
     QString EACIK;     // the description as recorded
@@ -84,7 +96,13 @@ struct RecordingResult {
     // The record's (in single-subscriber mode the subscriber's) open debt
     // after this collection, surcharges to its date; read when asked.
     Money remainingDebt;
+    // Trouble after the commit (the audit row): the collection stands, this
+    // is said after "Tahsilat kaydedildi".
+    QString afterwards;
 };
+
+// "Tahsilat kaydedildi. Makbuz No: 42" and what failed after the commit.
+[[nodiscard]] QString recordedText(const RecordingResult& r);
 
 class CollectionRecording {
 public:
@@ -94,6 +112,12 @@ public:
     // writes the audit row. After a receipt number was drawn the session's
     // MAKNO shows it.
     [[nodiscard]] RecordingResult KAYITISLEMI(const RecordingInput& in);
+
+    // A recording whose outcome was Unknown, decided on the session's new
+    // connection by looking its voucher number up: Recorded (the audit row
+    // written now) or NotRecorded, each with its message. Throws DbError
+    // while there is still no connection.
+    [[nodiscard]] RecordingResult settleAfterCut(const RecordingInput& in, RecordingResult unknown);
 
     static const QString kNothingPicked;
     static const QString kBadDate;
@@ -109,8 +133,17 @@ public:
     static const QString kVoucherNotChangeable;
     static const QString kAmountsFixedOnChange;
     static const QString kFailure;
+    static const QString kBadPaymentType;
+    static const QString kNoRegistryRecord;
+    static const QString kBadRegistryNumber;
+    static const QString kRecordedAfterCut;
+    static const QString kNotRecordedAfterCut;
+    static const QString kAuditNotWritten;
 
 private:
+    // The audit row of a recorded collection; its failure is said afterwards.
+    void writeAudit(const RecordingInput& in, RecordingResult& r);
+
     app::Session& session_;
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/block_writes.h"
+#include "data/db_trouble.h"
 #include "desk/debt_load.h"
 #include "desk/work_area.h"
 
@@ -97,7 +98,7 @@ void restructuringGroups(data::Transaction& tr, PickedWriter& out, int teksicno,
 }
 
 QString failure(int part, const data::DbError& e) {
-    return QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (%1)\n").arg(part) + QString::fromStdString(e.message());
+    return data::troubleText(e, QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu (%1)").arg(part));
 }
 
 }  // namespace

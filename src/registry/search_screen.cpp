@@ -15,6 +15,7 @@
 
 #include "app/frm_psswd.h"
 #include "app/session.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::registry {
@@ -160,7 +161,7 @@ bool SearchScreen::search() {
         ui::messages().show(this, e.message());
         return false;
     } catch (const data::DbError& e) {
-        ui::messages().show(this, QString::fromUtf8(e.what()));
+        ui::showFailure(this, e);
         return false;
     }
     if (DBGrid1 != nullptr) fillGrid();

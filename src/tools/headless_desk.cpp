@@ -3,7 +3,10 @@
 #include "app/desk_checks.h"
 #include "app/passwords.h"
 #include "app/session.h"
+#include <QThread>
+
 #include "common/clock.h"
+#include "data/db_trouble.h"
 #include "desk/collection_work.h"
 #include "desk/offered_list.h"
 #include "desk/recording.h"
@@ -19,6 +22,32 @@ constexpr const char* kCounterFee = "56";
 }  // namespace
 
 HeadlessDesk::HeadlessDesk(app::Session& session) : session_(session) {}
+
+void HeadlessDesk::reconnect(int intervalMs) {
+    bool told = false;
+    while (!session_.reconnect()) {
+        if (!told && say_) say_(QString::fromUtf8(data::kConnectionLostMessage));
+        told = true;
+        QThread::msleep(static_cast<unsigned long>(intervalMs));
+    }
+    try {
+        (void)desk::removeStaleWork(session_.IBTransaction1());
+        session_.IBTransaction1().commitRetaining();
+    } catch (const data::DbError&) {
+        // Another desk is removing the same rows, or the server went again:
+        // the next payment meets that.
+    }
+}
+
+// The collection's work rows go; trouble here changes nothing recorded
+// (rows of a broken connection are stale and removed at the next start).
+void HeadlessDesk::finishWork(desk::CollectionWork& work) noexcept {
+    try {
+        work.work().close();
+        session_.IBTransaction1().commitRetaining();
+    } catch (const data::DbError&) {
+    }
+}
 
 QString HeadlessDesk::login(const QString& user, const QString& password) {
     try {
@@ -98,7 +127,16 @@ DeskOutcome HeadlessDesk::collect(int teksicno, bool partial, int cotur, std::mt
                                                                .roundedToKurus());
     }
     out.asked = in.THSTUTAR;
-    const desk::RecordingResult r = desk::CollectionRecording(session_).KAYITISLEMI(in);
+    desk::CollectionRecording recording(session_);
+    desk::RecordingResult r = recording.KAYITISLEMI(in);
+    while (r.outcome == desk::RecordingOutcome::Unknown) {
+        reconnect();
+        try {
+            r = recording.settleAfterCut(in, r);
+        } catch (const data::DbError& e) {
+            if (!data::connectionGone(e)) throw;
+        }
+    }
     out.kind = r.done ? DeskOutcome::Recorded : DeskOutcome::Refused;
     out.THSFISNO = r.THSFISNO;
     out.MAKNO = r.MAKNO;
@@ -106,8 +144,10 @@ DeskOutcome HeadlessDesk::collect(int teksicno, bool partial, int cotur, std::mt
     out.paid = r.paid.TOPLAM();
     out.message = r.message;
     out.step = r.step;
-    work.work().close();
-    session_.IBTransaction1().commitRetaining();
+    finishWork(work);
+    // Refused because the connection broke before the commit: nothing was
+    // recorded; the desk waits for the database before the next payment.
+    if (!r.done && r.message.startsWith(QString::fromUtf8(data::kConnectionLostMessage))) reconnect();
     return out;
 }
 

@@ -5,12 +5,17 @@
 
 #include <QString>
 
+#include <functional>
 #include <random>
 
 #include "common/money.h"
 
 namespace mrx::app {
 class Session;
+}
+
+namespace mrx::desk {
+class CollectionWork;
 }
 
 namespace mrx::tools {
@@ -24,7 +29,7 @@ struct DeskOutcome {
     int BELGENO = 0;
     Money paid;         // what the voucher holds
     Money asked;        // the amount to collect; 0 for everything picked
-    QString message;    // why it was refused
+    QString message;    // why it was refused; after a cut connection, what the look-up found
     QString step;       // the recording's step code of a failure
 };
 
@@ -41,12 +46,27 @@ public:
     // counter fee with it now and then (alone when nothing is open); with
     // `partial` only part of it paid (a share drawn from `dice`). `cotur` is
     // the payment type's item ("Nakit" 0, "Kredi Kartı" 1, "Banka" 2, ...).
+    //
+    // The outcome is the database's: a commit the connection broke off is
+    // decided by looking the voucher up once connected again (waiting as
+    // long as it takes); nothing after the commit turns a recorded payment
+    // into a refused one.
     [[nodiscard]] DeskOutcome collect(int teksicno, bool partial, int cotur, std::mt19937& dice);
+
+    // Connects again after a lost connection, trying every `intervalMs`
+    // for as long as it takes; the logged-in cashier stays. Then the work
+    // rows of this user's dead connections go.
+    void reconnect(int intervalMs = 200);
+    // Who hears the desk's state while it waits for the database.
+    void setStateOutput(std::function<void(const QString&)> say) { say_ = std::move(say); }
 
 private:
     [[nodiscard]] QString logIn(const QString& user, const QString& password);
 
+    void finishWork(desk::CollectionWork& work) noexcept;
+
     app::Session& session_;
+    std::function<void(const QString&)> say_;
 };
 
 }  // namespace mrx::tools

@@ -11,25 +11,35 @@
 // payment is acknowledged by one line on standard output once committed:
 //
 //   OK desk=1 record=17 voucher=1502 receipt=403 document=0 paid=1234.50 asked=0.00
-//   REFUSED desk=1 record=17 step=2 message=...
+//   REFUSED desk=1 record=17 voucher=0 step=2 message=...
+//
+// (voucher: the number drawn for a payment that is not on record, 0 when
+// none was drawn.)
 //   EMPTY desk=1 record=17
 //
-// A payment that failed in the database (the server gone, say) is reported
-// as REFUSED and the desk logs in again before it goes on. The program ends
-// with 0 when it ran through, 1 when it could not log in at the start.
+// Every line says what the database holds: REFUSED means not recorded. A
+// payment whose commit the connection broke off is looked up once the desk
+// is connected again and reported as what the look-up found. A lost
+// connection is waited out for as long as it takes ("DİKKAT! Veritabanı
+// bağlantısı kesildi. Yeniden bağlanılıyor.." on standard error), the
+// cashier still logged in. The program ends with 0 when it ran through, 1
+// when it could not log in at the start, 2 when an option is refused.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <cstdio>
+#include <exception>
+#include <optional>
 #include <random>
 
 #include "app/session.h"
 #include "data/database.h"
+#include "data/db_trouble.h"
+#include "desk/recording.h"
 #include "tools/headless_desk.h"
 
 namespace {
@@ -41,10 +51,69 @@ void say(const QString& line) {
     std::fflush(stdout);  // an acknowledged payment is on record before the next begins
 }
 
-}  // namespace
+void complain(const QString& line) {
+    std::fprintf(stderr, "mrx-desk: %s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
 
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+// The run's numbers, as given on the command line and checked.
+struct Run {
+    int first = 1, last = 300;
+    int count = 100;
+    int partialPercent = 30;
+    int cotur = 0;
+};
+
+// A whole number from `low` up, or the fallback when the option is not given.
+std::optional<int> number(const QString& text, int fallback, int low) {
+    if (text.isEmpty()) return fallback;
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok && n >= low ? std::optional<int>(n) : std::nullopt;
+}
+
+// The run's options, each refused with its message.
+std::optional<Run> readRun(const QString& records, const QString& count, const QString& partial,
+                           const QString& payment) {
+    using mrx::desk::CollectionRecording;
+    Run run;
+    if (!records.isEmpty()) {
+        const QStringList range = records.split('-');
+        const std::optional<int> first = mrx::desk::registryNumber(range.value(0));
+        const std::optional<int> last = mrx::desk::registryNumber(range.value(1, range.value(0)));
+        if (range.size() > 2 || !first || !last || *last < *first) {
+            complain(CollectionRecording::kBadRegistryNumber);
+            return std::nullopt;
+        }
+        run.first = *first;
+        run.last = *last;
+    }
+    const std::optional<int> n = number(count, 100, 0);
+    const std::optional<int> p = number(partial, 30, 0);
+    const std::optional<int> cotur = number(payment, 0, 0);
+    if (!cotur || mrx::desk::paymentTypeLetter(*cotur).isEmpty()) {
+        complain(CollectionRecording::kBadPaymentType);
+        return std::nullopt;
+    }
+    if (!n || !p || *p > 100) {
+        complain(QStringLiteral("DİKKAT! Sayı Hatalı.. (--count, --partial)"));
+        return std::nullopt;
+    }
+    run.count = *n;
+    run.partialPercent = *p;
+    run.cotur = *cotur;
+    return run;
+}
+
+// Every registry number of the range has its record.
+bool recordsExist(mrx::app::Session& session, const Run& run) {
+    mrx::data::Statement st(session.IBTransaction1(),
+                            "SELECT COUNT(*) FROM SICIL WHERE TEKSICNO BETWEEN :F AND :L");
+    st.bind("F", run.first).bind("L", run.last).one();
+    return st.integer(0) == run.last - run.first + 1;
+}
+
+int desk(QCoreApplication& app) {
     QCommandLineParser parser;
     parser.addHelpOption();
     const auto option = [&parser](const char* name, const char* help, const char* value = "value") {
@@ -63,6 +132,9 @@ int main(int argc, char* argv[]) {
     const auto payment = option("payment", "Item of the payment type box (0 cash).");
     const auto seed = option("seed", "Seed of the draws (the desk number).");
     parser.process(app);
+    const std::optional<Run> run =
+        readRun(parser.value(records), parser.value(count), parser.value(partial), parser.value(payment));
+    if (!run) return 2;
 
     QTemporaryDir dir;
     auto store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("MRX.conf")), QSettings::IniFormat);
@@ -73,40 +145,36 @@ int main(int argc, char* argv[]) {
     store->setValue("ChSet", "1");
     mrx::app::Session session(std::move(store));
     mrx::tools::HeadlessDesk desk(session);
+    desk.setStateOutput(complain);
     const QString password = QTextStream(stdin).readLine();
     const QString refused = desk.login(parser.value(user), password);
     if (!refused.isEmpty()) {
-        std::fprintf(stderr, "mrx-desk: %s\n", refused.toUtf8().constData());
+        complain(refused);
         return 1;
     }
+    if (!recordsExist(session, *run)) {
+        complain(mrx::desk::CollectionRecording::kNoRegistryRecord);
+        return 2;
+    }
 
-    const QStringList range = parser.value(records).isEmpty() ? QStringList{"1", "300"} : parser.value(records).split('-');
-    const int first = range.value(0).toInt();
-    const int last = range.value(1, range.value(0)).toInt();
-    const int n = parser.value(count).isEmpty() ? 100 : parser.value(count).toInt();
-    const int partialPercent = parser.value(partial).isEmpty() ? 30 : parser.value(partial).toInt();
-    const int cotur = parser.value(payment).toInt();
     const int vezno = session.settings.VEZNO;
     std::mt19937 dice(parser.value(seed).isEmpty() ? static_cast<unsigned>(vezno) : parser.value(seed).toUInt());
-    std::uniform_int_distribution<int> pickRecord(first, std::max(first, last));
+    std::uniform_int_distribution<int> pickRecord(run->first, run->last);
     std::uniform_int_distribution<int> percent(1, 100);
 
     const QString at = QStringLiteral(" desk=%1 record=%2").arg(vezno);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < run->count; ++i) {
         const int record = pickRecord(dice);
-        const bool part = percent(dice) <= partialPercent;
+        const bool part = percent(dice) <= run->partialPercent;
         mrx::tools::DeskOutcome o;
         try {
-            o = desk.collect(record, part, cotur, dice);
+            o = desk.collect(record, part, run->cotur, dice);
         } catch (const mrx::data::DbError& e) {
+            // Failed before anything was committed: not recorded.
             o.kind = mrx::tools::DeskOutcome::Refused;
             o.TEKSICNO = record;
-            o.message = QString::fromUtf8(e.what());
-            // The server may be gone: log in again as a cashier would,
-            // for up to a minute.
-            for (int attempt = 0; attempt < 300 && !desk.login(parser.value(user), password).isEmpty(); ++attempt) {
-                QThread::msleep(200);
-            }
+            o.message = mrx::data::troubleText(e);
+            if (mrx::data::connectionGone(e)) desk.reconnect();
         }
         const QString where = at.arg(record);
         switch (o.kind) {
@@ -117,11 +185,26 @@ int main(int argc, char* argv[]) {
                 break;
             case mrx::tools::DeskOutcome::NothingOpen: say(QStringLiteral("EMPTY") + where); break;
             case mrx::tools::DeskOutcome::Refused:
-                say(QStringLiteral("REFUSED") + where + QStringLiteral(" step=%1 message=%2")
-                                                            .arg(o.step, QString(o.message).replace('\n', ' ')));
+                say(QStringLiteral("REFUSED") + where +
+                    QStringLiteral(" voucher=%1 step=%2 message=%3")
+                        .arg(o.THSFISNO)
+                        .arg(o.step, QString(o.message).replace('\n', ' ')));
                 break;
         }
     }
     session.close();
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    try {
+        return desk(app);
+    } catch (const std::exception& e) {
+        // Nothing may end the desk unannounced.
+        complain(QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu ") + QString::fromUtf8(e.what()));
+        return 3;
+    }
 }

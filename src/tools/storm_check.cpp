@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <tuple>
 
 namespace mrx::tools {
@@ -66,22 +68,43 @@ void vouchersEqualTheirLines(data::Transaction& tr, int first, StormReport& repo
     }
 }
 
+// The lines of a desk's output that `line` matches, each made into a row
+// (or skipped) by `make`.
+template <typename Row>
+std::vector<Row> linesOf(const QString& output, const QRegularExpression& line,
+                         const std::function<std::optional<Row>(const QRegularExpressionMatch&)>& make) {
+    std::vector<Row> rows;
+    for (const QString& text : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = line.match(text.trimmed());
+        if (!m.hasMatch()) continue;
+        if (std::optional<Row> row = make(m)) rows.push_back(*row);
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::vector<Acknowledged> acknowledgedLines(const QString& output) {
     static const QRegularExpression ok(QStringLiteral(
         "^OK desk=(\\d+) record=(\\d+) voucher=(\\d+) receipt=(\\d+) document=(\\d+) paid=([-\\d.]+) asked=([-\\d.]+)$"));
-    std::vector<Acknowledged> list;
-    for (const QString& line : output.split(QLatin1Char('\n'))) {
-        const QRegularExpressionMatch m = ok.match(line.trimmed());
-        if (!m.hasMatch()) continue;
-        list.push_back({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                        m.captured(5).toInt(), parseAmount(m.captured(6)), parseAmount(m.captured(7))});
-    }
-    return list;
+    return linesOf<Acknowledged>(output, ok, [](const QRegularExpressionMatch& m) {
+        return std::optional<Acknowledged>({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(),
+                                            m.captured(4).toInt(), m.captured(5).toInt(),
+                                            parseAmount(m.captured(6)), parseAmount(m.captured(7))});
+    });
 }
 
-StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std::vector<Acknowledged>& acknowledged) {
+std::vector<Refused> refusedLines(const QString& output) {
+    static const QRegularExpression refused(QStringLiteral("^REFUSED desk=(\\d+) record=(\\d+) voucher=(\\d+) "));
+    return linesOf<Refused>(output, refused, [](const QRegularExpressionMatch& m) {
+        const int voucher = m.captured(3).toInt();
+        return voucher > 0 ? std::optional<Refused>({m.captured(1).toInt(), m.captured(2).toInt(), voucher})
+                           : std::nullopt;
+    });
+}
+
+StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std::vector<Acknowledged>& acknowledged,
+                       const std::vector<Refused>& refused) {
     StormReport report;
     const int f = check.firstVoucher;
     {
@@ -108,6 +131,14 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
                    " WHERE V.MAKNO<>M.MAKNO",
                    QStringLiteral("desk counter is not the last receipt issued"), report);
     }
+    expectNone(tr, f,
+               "SELECT THSFISNO,ODTUR FROM TAHSIL WHERE THSFISNO>:F AND (ODTUR IS NULL OR ODTUR NOT IN"
+               " ('N','K','B','M','T','P','D','W'))",
+               QStringLiteral("collection of an unknown payment type"), report);
+    expectNone(tr, f,
+               "SELECT T.THSFISNO,T.TEKSICNO FROM TAHSIL T WHERE T.THSFISNO>:F AND NOT EXISTS"
+               " (SELECT 1 FROM SICIL S WHERE S.TEKSICNO=T.TEKSICNO)",
+               QStringLiteral("collection of a registry record that does not exist"), report);
     expectNone(tr, f, "SELECT 'GECTHK',COUNT(*) FROM GECTHK HAVING COUNT(*)>0 UNION ALL "
                       "SELECT 'GECTHS',COUNT(*) FROM GECTHS HAVING COUNT(*)>0",
                QStringLiteral("work rows left behind"), report);
@@ -128,6 +159,21 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
         }
         if (!a.asked.isZero() && a.asked != a.paid) {
             report.violations << QStringLiteral("partial payment not what was asked: ") + which;
+        }
+    }
+    // A server killed before it wrote its generator's page hands the same
+    // voucher number out again: a refused payment's number on record is a
+    // lie only when no desk acknowledged a payment under it.
+    std::set<int> acknowledgedVouchers;
+    for (const Acknowledged& a : acknowledged) acknowledgedVouchers.insert(a.voucher);
+    for (const Refused& r : refused) {
+        if (acknowledgedVouchers.contains(r.voucher)) continue;
+        voucher.bind("V", r.voucher).execute();
+        voucher.one();
+        if (voucher.integer("SAY") > 0) {
+            report.violations << QStringLiteral("payment reported as not recorded is on record: desk %1 voucher %2")
+                                     .arg(r.desk)
+                                     .arg(r.voucher);
         }
     }
     return report;

@@ -1,11 +1,13 @@
 #pragma once
-// What every handler of a screen does with a database failure: the step
-// stops, the screen says so in its own words and the program goes on. One
-// helper for every handler, so that no failure leaves a screen through the
-// event loop.
+// What every handler of a screen does with a failure: the step stops, the
+// screen says so in its own words and the program goes on. One helper for
+// every handler, so that no failure leaves a screen through the event loop.
+// A lost connection is a state of the program, not an end: the screen says
+// so and the program connects again through the hook the top floor sets.
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -16,10 +18,30 @@ class DbError;
 
 namespace mrx::ui {
 
-// "DİKKAT! Bilinmeyen Hata Oluştu", a line break and Firebird's own text.
+// The cashier's words for a database failure ("DİKKAT! Veritabanı bağlantısı
+// kesildi..", "DİKKAT! Bilinmeyen Hata Oluştu", ...), a line break and
+// Firebird's own text.
 [[nodiscard]] QString unknownErrorText(const data::DbError& e);
+// The same for any failure (other than database ones: "Bilinmeyen Hata").
+[[nodiscard]] QString failureText(const std::exception& e);
 
-// Runs `step`; a database error is shown on `screen` and gives false.
+// What the program does when a screen met a lost connection: connect again
+// (and keep trying while the database cannot be reached); true once
+// connected. Unset: nothing is tried, false.
+using Reconnection = std::function<bool(QWidget* screen)>;
+void setReconnection(Reconnection reconnect);
+[[nodiscard]] bool reconnect(QWidget* screen);
+
+// Tries `connect` at once and then every `intervalMs` behind a modal
+// "Yeniden bağlanılıyor.." window over `screen` until it succeeds (true) or
+// the cashier gives up with "Vazgeç" (false: the program stays without a
+// connection and says so at the next database step).
+[[nodiscard]] bool waitForConnection(QWidget* screen, const std::function<bool()>& connect, int intervalMs = 2000);
+
+// Shows `e` on `screen`; a lost connection then asks for a new one.
+void showFailure(QWidget* screen, const data::DbError& e);
+
+// Runs `step`; a failure is shown on `screen` and gives false.
 bool guarded(QWidget* screen, const std::function<void()>& step);
 
 }  // namespace mrx::ui

@@ -110,7 +110,7 @@ TEST_F(HomeWindow, AClosedConnectionIsShownByEveryButtonAndTheMenuGoesOn) {
     menu.setEntryScreen([](const QString&) {});
     menu.setScreenOpener([](const QString&) { return true; });
     session.disconnect();
-    const QString failure = kFailurePrefix + QString::fromUtf8("Veri tabanı bağlantısı yok");
+    const QString failure = QString::fromUtf8("DİKKAT! Veritabanı bağlantısı kesildi. Yeniden bağlanılıyor..\nVeri tabanı bağlantısı yok");
     const mrx::test::NamedHandlers handlers{
         {"Tahsilat Giriş", [&] { menu.SpeedButton2Click(); }},
         {"Genel Tanımlar", [&] { menu.GenelTanimlarClick(); }},

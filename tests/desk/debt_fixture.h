@@ -64,6 +64,9 @@ protected:
 
 inline void insertDebtRows(data::Database& database) {
     static constexpr const char* kRows[] = {
+        // The registry records the debts belong to.
+        "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (8001,'G','Ali','Borclu')",
+        "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (8002,'G','Veli','Borclu')",
         // Accounts: "12" fixed rate, "20" the rate table, "01" no surcharge, "00" instalments,
         // "30" free lines with VAT at the account's rate.
         "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR,KDV,KDVOR) VALUES ('6','30','Ruhsat Harci','H','N','E',18)",

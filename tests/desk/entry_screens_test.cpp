@@ -237,7 +237,8 @@ TEST_F(EntryScreens, ADatabaseFailureIsShownAndTheScreenGoesOn) {
 
     // The connection is gone: every key says so in the screen's words and the screen stays.
     session.disconnect();
-    const QString failure = QString::fromUtf8("DİKKAT! Bilinmeyen Hata Oluştu\nVeri tabanı bağlantısı yok");
+    const QString failure =
+        QString::fromUtf8("DİKKAT! Veritabanı bağlantısı kesildi. Yeniden bağlanılıyor..\nVeri tabanı bağlantısı yok");
     const test::NamedHandlers handlers{
         {"F4", [&] { screen->SBDEGClick(); }},
         {"F2", [&] { screen->SBEKLEClick(); }},

@@ -561,5 +561,60 @@ TEST_F(Recording, ChangingAVoucher) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IZLEM WHERE TUR='D' AND KAYNO1=" + std::to_string(recorded.THSFISNO)), 1);
 }
 
+// Input no caller may hand in is refused by the recording itself before
+// anything is written: whatever screen or tool calls it.
+TEST_F(Recording, RefusesPaymentTypesAndRegistryRecordsThatDoNotExist) {
+    struct Case {
+        const char* what;
+        int COTUR;
+        int TEKSICNO;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"below the box", -1, test::kRecord, CollectionRecording::kBadPaymentType},
+        {"one past \"W (Int)\"", 8, test::kRecord, CollectionRecording::kBadPaymentType},
+        {"far outside", 99, test::kRecord, CollectionRecording::kBadPaymentType},
+        {"no such record", 0, 999999, CollectionRecording::kNoRegistryRecord},
+        {"record 0 (a text read as a number)", 0, 0, CollectionRecording::kNoRegistryRecord},
+        {"negative record", 2, -8001, CollectionRecording::kNoRegistryRecord},
+    };
+    openAndPick({"TUR='6'"});
+    const std::int64_t counter = deskCounter();
+    const std::int64_t documentCounters = scalar("SELECT COALESCE(SUM(BELGENO),0) FROM BELGESAY");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingInput in = input();
+        in.COTUR = c.COTUR;
+        in.handOver.THSTEKSICNO = c.TEKSICNO;
+        const RecordingResult r = record(in);
+        EXPECT_FALSE(r.done);
+        EXPECT_EQ(r.outcome, RecordingOutcome::NotRecorded);
+        EXPECT_EQ(r.message, c.message);
+        session.IBTransaction1().commitRetaining();
+        EXPECT_EQ(vouchers(), 0);
+        EXPECT_EQ(stampedLines(), 0);
+        EXPECT_EQ(deskCounter(), counter);
+        EXPECT_EQ(scalar("SELECT COALESCE(SUM(BELGENO),0) FROM BELGESAY"), documentCounters);
+    }
+    // The same input with a payment type and record that exist goes through.
+    const RecordingResult r = record(input());
+    EXPECT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.outcome, RecordingOutcome::Recorded);
+}
+
+TEST(RegistryNumber, OnlyWholeNumbersAboveZero) {
+    struct Case {
+        const char* text;
+        std::optional<int> number;
+    };
+    const std::vector<Case> cases = {
+        {"17", 17}, {" 17 ", 17}, {"999999", 999999},
+        {"abc", std::nullopt}, {"", std::nullopt}, {"0", std::nullopt}, {"-5", std::nullopt},
+        {"+5", std::nullopt},  // a sign is not typed into a registry number
+        {"12a", std::nullopt}, {"1 2", std::nullopt}, {"99999999999", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(registryNumber(QString::fromUtf8(c.text)), c.number) << c.text;
+}
+
 }  // namespace
 }  // namespace mrx::desk

@@ -24,6 +24,7 @@ constexpr int kLarge = 9102;  // 3,000 open lines
 // draws for lines it splits.
 void insertLines(data::Database& db, int teksicno, int vouchers, int first) {
     const std::string r = std::to_string(teksicno);
+    exec(db, "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (" + r + ",'G','Toplu','Borclu')");
     exec(db, "EXECUTE BLOCK AS DECLARE V INTEGER = 0; DECLARE L INTEGER; DECLARE F INTEGER; BEGIN "
              "WHILE (V < " + std::to_string(2 * vouchers) + ") DO BEGIN F = " + std::to_string(first) + " + V; "
              "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) VALUES ('6'," + r +

@@ -61,6 +61,7 @@ StormSize stormSize(StormSize fallback) {
     fallback.desks = envInt("MRX_STORM_DESKS", fallback.desks);
     fallback.payments = envInt("MRX_STORM_PAYMENTS", fallback.payments);
     fallback.kills = qEnvironmentVariableIsSet("MRX_STORM_KILLS") ? envInt("MRX_STORM_KILLS", 0) : fallback.kills;
+    if (fallback.outageSeconds > 0) fallback.outageSeconds = envInt("MRX_STORM_OUTAGE", fallback.outageSeconds);
     return fallback;
 }
 
@@ -76,6 +77,8 @@ Storm::~Storm() {
     db_.reset();
     if (server_) server_->stop();
 }
+
+QString Storm::folder() const { return folder_->path(); }
 
 void Storm::prepare(const StormSize& size, const QString& maknodur) {
     folder_ = std::make_unique<QTemporaryDir>(testTempRoot() + "/storm-XXXXXX");
@@ -102,7 +105,7 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         outcome.firstVoucher = st.integer(0);
     }
     // The checker's own connection would not outlive a killed server.
-    if (size.serverKills > 0) db_->detach();
+    if (size.serverKills > 0 || size.outageSeconds > 0) db_->detach();
     const data::ConnectParams params = server_->params(file_);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_USER"), QString::fromStdString(params.user));
@@ -160,6 +163,15 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
         QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(100, 600)(dice)));
         server_->restart();
     }
+    if (size.outageSeconds > 0) {
+        // The server away for longer than a cashier would wait: the desks
+        // must wait it out and go on, each payment reported as what it is.
+        QThread::msleep(static_cast<unsigned long>(std::uniform_int_distribution<int>(200, 800)(dice)));
+        server_->kill();
+        ++outcome.serverKilled;
+        QThread::msleep(static_cast<unsigned long>(size.outageSeconds) * 1000UL);
+        server_->restart();
+    }
     int kills = size.kills;
     std::uniform_int_distribution<int> which(0, size.desks - 1);
     std::uniform_int_distribution<int> moment(20, 400);
@@ -195,6 +207,7 @@ StormOutcome Storm::run(const StormSize& size, unsigned seed) {
                                   .arg(QString::fromUtf8(d.process->readAllStandardError()).right(300));
         }
         for (const tools::Acknowledged& a : tools::acknowledgedLines(d.output)) outcome.acknowledged.push_back(a);
+        for (const tools::Refused& r : tools::refusedLines(d.output)) outcome.refusedVouchers.push_back(r);
         for (const QString& line : d.output.split(QLatin1Char('\n'))) {
             if (!line.startsWith(QLatin1String("REFUSED"))) continue;
             ++outcome.refused;

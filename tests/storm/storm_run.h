@@ -23,14 +23,16 @@ struct StormSize {
     int kills = 0;       // desks killed at a random moment (each restarted)
     int serverKills = 0; // times the server is killed and started again
     int records = 40;    // every desk draws from records 1..records
+    int outageSeconds = 0;  // after the kills, the server away this long once
 };
 
-// From the environment: MRX_STORM_DESKS, MRX_STORM_PAYMENTS, MRX_STORM_KILLS
-// override the given size (the longer run).
+// From the environment: MRX_STORM_DESKS, MRX_STORM_PAYMENTS, MRX_STORM_KILLS,
+// MRX_STORM_OUTAGE (seconds) override the given size (the longer run).
 [[nodiscard]] StormSize stormSize(StormSize fallback);
 
 struct StormOutcome {
     std::vector<tools::Acknowledged> acknowledged;
+    std::vector<tools::Refused> refusedVouchers;  // refused after a voucher number was drawn
     int refused = 0;    // conflicts and refusals the desks met
     std::map<QString, int> refusals;  // by message
     int killed = 0;     // desk processes killed
@@ -50,6 +52,8 @@ public:
     [[nodiscard]] StormOutcome run(const StormSize& size, unsigned seed);
     [[nodiscard]] data::Database& db() { return *db_; }
     [[nodiscard]] FirebirdServer& server() { return *server_; }
+    // The folder of the work year's database on the server.
+    [[nodiscard]] QString folder() const;
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;

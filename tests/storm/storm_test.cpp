@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,6 +15,7 @@
 #include "app/session.h"
 #include "storm_run.h"
 #include "support/test_db.h"
+#include "desk/recording.h"
 #include "desk/work_area.h"
 #include "tools/headless_desk.h"
 
@@ -39,7 +41,8 @@ tools::StormReport checkAfterKills(Storm& storm, const StormOutcome& outcome, co
     }
     data::Transaction tr(storm.db(), {.readOnly = true});
     const tools::StormReport r =
-        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged);
+        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged,
+                          outcome.refusedVouchers);
     report((what + ' ' + mode.toStdString()).c_str(), outcome, r, size);
     return r;
 }
@@ -55,7 +58,8 @@ TEST_P(StormTest, DesksSideBySideKeepEveryPromise) {
     const StormOutcome outcome = storm.run(size, 20261213u);
     data::Transaction tr(storm.db(), {.readOnly = true});
     const tools::StormReport r =
-        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged);
+        tools::checkStorm(tr, {outcome.firstVoucher, mode == QLatin1String("G")}, outcome.acknowledged,
+                          outcome.refusedVouchers);
     report(GetParam(), outcome, r, size);
     EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
     EXPECT_GE(r.vouchers, static_cast<int>(outcome.acknowledged.size()));
@@ -113,6 +117,65 @@ TEST_P(StormServerKills, TheServerDiesAndComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberingModes, StormServerKills, testing::Values("V", "G"));
+
+// The server away longer than a cashier would wait, while the desks record:
+// every desk waits it out and ends cleanly; every payment it reports as
+// recorded is on record, every one it reports as refused is not.
+TEST(StormOutage, TheDesksWaitOutALongOutageAndReportHonestly) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
+    const StormSize size = stormSize({.desks = 3, .payments = 30, .kills = 0, .records = 60, .outageSeconds = 12});
+    Storm storm;
+    storm.prepare(size, QStringLiteral("V"));
+    const StormOutcome outcome = storm.run(size, 13u);
+    const tools::StormReport r = checkAfterKills(storm, outcome, size, QStringLiteral("V"), "long outage");
+    std::printf("  outage %d s, refused with a voucher drawn: %zu\n", size.outageSeconds,
+                outcome.refusedVouchers.size());
+    EXPECT_TRUE(r.violations.isEmpty()) << r.violations.join('\n').toStdString();
+    EXPECT_EQ(outcome.serverKilled, 1);
+    EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
+    // Every desk ran to its end: the payments after the outage were taken too.
+    int lines = static_cast<int>(outcome.acknowledged.size()) + outcome.refused;
+    EXPECT_GT(lines, size.desks);
+}
+
+// The headless desk's own options are checked as the recording checks its
+// input: refused with the recording's message and a non-zero exit, before
+// any payment is taken.
+TEST(HeadlessDeskOptions, RefusesWhatTheRecordingWouldRefuse) {
+    TempDatabase demo({.schema = true, .demo = true, .win1254 = true});
+    demo.db().detach();  // the desk opens the file itself
+    struct Case {
+        QStringList options;
+        QString message;
+    };
+    using desk::CollectionRecording;
+    const std::vector<Case> cases = {
+        {{"--payment", "-1"}, CollectionRecording::kBadPaymentType},
+        {{"--payment", "8"}, CollectionRecording::kBadPaymentType},
+        {{"--payment", "99"}, CollectionRecording::kBadPaymentType},
+        {{"--payment", "nakit"}, CollectionRecording::kBadPaymentType},
+        {{"--records", "abc"}, CollectionRecording::kBadRegistryNumber},
+        {{"--records", "0-3"}, CollectionRecording::kBadRegistryNumber},
+        {{"--records", "9-2"}, CollectionRecording::kBadRegistryNumber},
+        {{"--records", "999990-999999"}, CollectionRecording::kNoRegistryRecord},
+    };
+    for (const Case& c : cases) {
+        QProcess desk;
+        desk.start(QStringLiteral(MRX_DESK_PATH),
+                   QStringList{"--folder", demo.folder(), "--year", "2026", "--desk", "1", "--user", "AYILMAZ",
+                               "--count", "3"} +
+                       c.options);
+        ASSERT_TRUE(desk.waitForStarted());
+        desk.write("1234\n");
+        desk.closeWriteChannel();
+        ASSERT_TRUE(desk.waitForFinished(60000));
+        const QString said = QString::fromUtf8(desk.readAllStandardError());
+        EXPECT_EQ(desk.exitStatus(), QProcess::NormalExit) << c.options.join(' ').toStdString();
+        EXPECT_EQ(desk.exitCode(), 2) << c.options.join(' ').toStdString() << ": " << said.toStdString();
+        EXPECT_TRUE(said.contains(c.message)) << c.options.join(' ').toStdString() << ": " << said.toStdString();
+        EXPECT_TRUE(desk.readAllStandardOutput().isEmpty()) << "no payment taken";
+    }
+}
 
 // A work number is stale when the connection that drew it has ended: its
 // rows go, those of a live screen stay.
@@ -213,6 +276,11 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         {"partial payment of another amount than asked", "", "partial payment not what was asked", false,
          [](auto& told) { told[0].asked = told[0].paid + Money::fromKurus(100); }},
         {"work rows", "INSERT INTO GECTHS (USRNO,KAYNO,HARNO) VALUES (1,1,1)", "work rows left behind"},
+        {"no payment type", "UPDATE TAHSIL SET ODTUR=NULL WHERE THSFISNO=" + a, "collection of an unknown payment type"},
+        {"payment type outside the box", "UPDATE TAHSIL SET ODTUR='X' WHERE THSFISNO=" + a,
+         "collection of an unknown payment type"},
+        {"no registry record", "UPDATE TAHSIL SET TEKSICNO=999999 WHERE THSFISNO=" + a,
+         "collection of a registry record that does not exist"},
     };
     for (const Case& c : cases) {
         data::Transaction tr(demo.db());
@@ -221,6 +289,15 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         c.told(told);
         const tools::StormReport r = tools::checkStorm(tr, {first, c.generator}, told);
         const QString all = r.violations.join('\n');
+        if (std::string(c.breaks) == "nothing") {
+            // A payment a desk called refused that is on record is found too.
+            const tools::Refused refusedFirst{1, acknowledged[0].record, acknowledged[0].voucher};
+            const std::vector<tools::Acknowledged> others(acknowledged.begin() + 1, acknowledged.end());
+            const tools::StormReport lie = tools::checkStorm(tr, {first, false}, others, {refusedFirst});
+            // A number refused once and acknowledged later (the server gave it out again) is no lie.
+            EXPECT_TRUE(tools::checkStorm(tr, {first, false}, acknowledged, {refusedFirst}).violations.isEmpty());
+            EXPECT_TRUE(lie.violations.join('\n').contains("payment reported as not recorded is on record"));
+        }
         if (*c.found == '\0') {
             EXPECT_TRUE(r.violations.isEmpty()) << all.toStdString();
         } else {

@@ -1,0 +1,78 @@
+#include "data/db_trouble.h"
+
+#include <ibase.h>
+
+#include <array>
+#include <utility>
+
+namespace mrx::data {
+
+namespace {
+
+// The wrapper's own code for a session without a connection (Firebird's
+// codes are all positive).
+constexpr std::intptr_t kNotConnected = -1;
+
+// The first kind whose code the status vector holds wins: a network error
+// while connecting is "unreachable", the same error later a lost connection.
+constexpr std::array<std::pair<std::intptr_t, Trouble>, 19> kKinds{{
+    {kNotConnected, Trouble::NotConnected},
+    {isc_login, Trouble::WrongLogin},
+    {isc_net_connect_err, Trouble::Unreachable},
+    {isc_net_lookup_err, Trouble::Unreachable},
+    {isc_unavailable, Trouble::Unreachable},
+    {isc_io_error, Trouble::Unreachable},
+    {isc_net_read_err, Trouble::ConnectionLost},
+    {isc_net_write_err, Trouble::ConnectionLost},
+    {isc_conn_lost, Trouble::ConnectionLost},
+    {isc_lost_db_connection, Trouble::ConnectionLost},
+    {isc_att_shutdown, Trouble::ConnectionLost},
+    {isc_shutdown, Trouble::ConnectionLost},
+    {isc_bad_db_handle, Trouble::ConnectionLost},
+    {isc_network_error, Trouble::ConnectionLost},
+    {isc_lock_conflict, Trouble::Conflict},
+    {isc_update_conflict, Trouble::Conflict},
+    {isc_deadlock, Trouble::Conflict},
+    {isc_string_truncation, Trouble::TooLong},
+    {isc_numeric_out_of_range, Trouble::TooLong},
+}};
+
+}  // namespace
+
+Trouble troubleOf(const DbError& e) {
+    for (const auto& [code, kind] : kKinds) {
+        if (e.has(code)) return kind;
+    }
+    return Trouble::Other;
+}
+
+bool connectionGone(const DbError& e) {
+    const Trouble kind = troubleOf(e);
+    return kind == Trouble::NotConnected || kind == Trouble::ConnectionLost || kind == Trouble::Unreachable;
+}
+
+DbError notConnected() { return DbError("", "Veri tabanı bağlantısı yok", kNotConnected); }
+
+QString troubleWords(Trouble kind) {
+    switch (kind) {
+        case Trouble::NotConnected:
+        case Trouble::ConnectionLost: return QString::fromUtf8(kConnectionLostMessage);
+        case Trouble::Unreachable:
+            return QStringLiteral("DİKKAT! Veritabanına Ulaşılamıyor. Sunucu ve Veritabanı Yolunu Kontrol Ediniz..");
+        case Trouble::Conflict:
+            return QStringLiteral("DİKKAT! Kayıt Başka Bir Veznede Değiştiriliyor. Lütfen Tekrar Deneyiniz..");
+        case Trouble::TooLong: return QStringLiteral("DİKKAT! Girilen Değer Alanına Sığmıyor..");
+        case Trouble::WrongLogin: return QStringLiteral("DİKKAT! Kullanıcı Adı veya Şifre Hatalı..");
+        case Trouble::Other: break;
+    }
+    return QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu");
+}
+
+QString troubleText(const DbError& e, const QString& otherWords) {
+    const std::string& own = e.message().empty() ? std::string(e.what()) : e.message();
+    const Trouble kind = troubleOf(e);
+    const QString words = kind == Trouble::Other && !otherWords.isEmpty() ? otherWords : troubleWords(kind);
+    return words + QLatin1Char('\n') + QString::fromStdString(own);
+}
+
+}  // namespace mrx::data

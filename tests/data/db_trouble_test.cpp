@@ -1,0 +1,96 @@
+// Database trouble in the cashier's words: real failures of the engine and
+// of a private server sorted into their kinds, Firebird's text kept below.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <vector>
+
+#include "data/database.h"
+#include "data/db_trouble.h"
+#include "support/fb_server.h"
+#include "support/test_db.h"
+
+using namespace mrx::data;
+using mrx::test::FirebirdServer;
+using mrx::test::TempDatabase;
+
+namespace {
+
+// The error `step` throws; a step that throws none fails the test.
+DbError failureOf(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const DbError& e) {
+        return e;
+    }
+    ADD_FAILURE() << "the step must fail";
+    return DbError("", "");
+}
+
+void expectWords(const DbError& e, Trouble kind, const char* firstLine) {
+    EXPECT_EQ(troubleOf(e), kind) << e.what();
+    const QString text = troubleText(e);
+    EXPECT_EQ(text.section('\n', 0, 0), QString::fromUtf8(firstLine)) << text.toStdString();
+    // The database's own text stays below for the administrator.
+    EXPECT_TRUE(text.section('\n', 1).contains(QString::fromStdString(e.message()))) << text.toStdString();
+}
+
+TEST(DbTrouble, EngineFailuresInTheCashiersWords) {
+    TempDatabase t({.schema = false});
+    {
+        Transaction ddl(t.db());
+        executeImmediate(ddl, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(3))");
+        ddl.commit();
+        Transaction fill(t.db());
+        executeImmediate(fill, "INSERT INTO T VALUES (1, 'a')");
+        fill.commit();
+    }
+    Transaction tr(t.db());
+    expectWords(failureOf([&] { Statement(tr, "UPDATE T SET V=:V").bind("V", QString("uzun")).execute(); }),
+                Trouble::TooLong, "DİKKAT! Girilen Değer Alanına Sığmıyor..");
+    // Another desk holds the row: a lock conflict once its wait is over.
+    Database other = t.attachAgain();
+    Transaction holder(other);
+    executeImmediate(holder, "UPDATE T SET V='b' WHERE ID=1");
+    Transaction waiting(t.db(), {.readOnly = false, .lockTimeoutSeconds = 1});
+    expectWords(failureOf([&] { executeImmediate(waiting, "UPDATE T SET V='c' WHERE ID=1"); }), Trouble::Conflict,
+                "DİKKAT! Kayıt Başka Bir Veznede Değiştiriliyor. Lütfen Tekrar Deneyiniz..");
+    holder.rollback();
+    // Anything else stays "unknown", with Firebird's text.
+    expectWords(failureOf([&] { Statement(tr, "SELECT X FROM NOSUCHTABLE"); }), Trouble::Other,
+                "DİKKAT! Bilinmeyen Hata Oluştu");
+    const DbError none = notConnected();
+    EXPECT_TRUE(connectionGone(none));
+    expectWords(none, Trouble::NotConnected, kConnectionLostMessage);
+}
+
+TEST(DbTrouble, ServerFailuresInTheCashiersWords) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
+    QTemporaryDir data(mrx::test::testTempRoot() + "/trouble-XXXXXX");
+    FirebirdServer server(data.path());
+    const QString file = QDir(data.path()).filePath("MRX2026.GDB");
+    Database db = Database::create(server.params(file));
+
+    ConnectParams wrong = server.params(file);
+    wrong.password = "yanlis";
+    expectWords(failureOf([&] { (void)Database::attach(wrong); }), Trouble::WrongLogin,
+                "DİKKAT! Kullanıcı Adı veya Şifre Hatalı..");
+
+    Transaction tr(db);
+    server.kill();
+    const DbError lost = failureOf([&] { executeImmediate(tr, "SELECT 1 FROM RDB$DATABASE"); });
+    EXPECT_TRUE(connectionGone(lost)) << lost.what();
+    expectWords(lost, Trouble::ConnectionLost, kConnectionLostMessage);
+    const DbError away = failureOf([&] { (void)Database::attach(server.params(file)); });
+    EXPECT_TRUE(connectionGone(away)) << away.what();
+    expectWords(away, Trouble::Unreachable,
+                "DİKKAT! Veritabanına Ulaşılamıyor. Sunucu ve Veritabanı Yolunu Kontrol Ediniz..");
+    tr.abandon();
+    server.restart();
+}
+
+}  // namespace

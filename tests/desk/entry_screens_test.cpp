@@ -23,6 +23,7 @@
 #include "desk/frm_thslst1.h"
 #include "registry/search_screen.h"
 #include "support/test_db.h"
+#include "ui/date_edit.h"
 #include "ui/messages.h"
 #include "support/screen_hooks.h"
 
@@ -330,6 +331,16 @@ TEST_F(EntryScreens, DayListShowsTheDaysVouchersWithTheirTotal) {
     cards.execute();
     cards.one();
     EXPECT_EQ(screen.list().STTOPTHS, cards.money(0));
+
+    // A day that does not exist: no rows stand under it, and the date is mended in place.
+    auto* edit = find<QLineEdit>(screen, "MaskEdit1");
+    edit->setText(QStringLiteral("31.02.2026"));
+    messages.clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(ui::kBadDate)});
+    EXPECT_TRUE(screen.list().rows.empty());
+    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 0);
+    EXPECT_EQ(find<QLabel>(screen, "STTOPTHS")->text(), "0,00");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -109,6 +110,71 @@ TEST(DateEdit, ShowsAndReadsDayMonthYear) {
     EXPECT_FALSE(edit.date().isValid());
     edit.setText("31.04.2024");  // fits the mask, is no date
     EXPECT_FALSE(edit.date().isValid());
+}
+
+// Leaving a date edit with Tab, Backtab or the mouse: a date passes, text
+// that is no date is refused with the message and keeps the focus.
+TEST(DateEdit, RefusesToBeLeftWithTextThatIsNoDate) {
+    struct Case {
+        const char* typed;
+        bool date;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"13112025", true, "an ordinary day"},
+        {"29022024", true, "a leap day"},
+        {"29022025", false, "no leap day that year"},
+        {"31022026", false, "February has no 31st"},
+        {"31042026", false, "April has 30 days"},
+        {"00012026", false, "day zero"},
+        {"01132026", false, "month thirteen"},
+        {"1311", false, "the year not typed"},
+        {"", false, "nothing typed"},
+    };
+    RecordingMessages rec;
+    setMessages(&rec);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new TurkishDateEdit(&window);
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto leave = [&](int how) {
+        if (how == 0) QTest::keyClick(edit, Qt::Key_Tab);
+        if (how == 1) QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
+        if (how == 2) next->setFocus(Qt::MouseFocusReason);
+    };
+    for (const Case& c : cases) {
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(std::string(c.typed) + " (" + c.why + "), leaving by " + std::to_string(how));
+            rec.clear();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, c.typed);
+            leave(how);
+            if (c.date) {
+                EXPECT_TRUE(rec.shown().isEmpty());
+                EXPECT_NE(QApplication::focusWidget(), edit);
+            } else {
+                EXPECT_EQ(rec.shown(), QStringList{QString::fromUtf8(kBadDate)});
+                EXPECT_EQ(QApplication::focusWidget(), edit);
+            }
+        }
+    }
+    // A screen that says it in its own words turns the edit's check off.
+    edit->setCheckedOnLeave(false);
+    rec.clear();
+    edit->setText("31.02.2026");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(rec.shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    setMessages(nullptr);
 }
 
 TEST(PagePrinter, CellsFollowTheWidthAndHeightOfX) {

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -79,6 +80,7 @@ void SearchScreen::buildGrid() {
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     // Enter and double-click in the list choose the row, as "F5-Seç" does.
     connect(DBGrid1, &QTableWidget::activated, this, &SearchScreen::BitBtn1Click);
+    DBGrid1->installEventFilter(this);  // Enter on an empty list, which activates no row
     if (!def_.details) return;
     LDETAY = namedLabel("LDETAY", QString());
     DBMemo1 = new QPlainTextEdit;
@@ -207,9 +209,24 @@ void SearchScreen::EditReturn() {
     }
 }
 
+bool SearchScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress && DBGrid1->rowCount() == 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BitBtn1Click();
+            return true;
+        }
+    }
+    return ui::ModalScreen::eventFilter(watched, event);
+}
+
 void SearchScreen::BitBtn1Click() {
     const int row = DBGrid1 != nullptr ? DBGrid1->currentRow() : 0;
     const bool found = row >= 0 && row < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(row)].number != 0;
+    if (rows_.empty()) {
+        ui::messages().show(this, QString::fromUtf8(kNothingToChoose));
+        return;
+    }
     if (!found) {
         ui::messages().show(this, def_.subscriber ? QStringLiteral("DİKKAT! Abone Seçimi Yapılamadı...")
                                                   : QStringLiteral("DİKKAT! Sicil Seçimi Yapılamadı..."));

@@ -64,6 +64,7 @@ protected:
 private:
     void buildCriteria();
     void buildGrid();
+    void sizeColumns();
     void layOutScreen();
     void connectKeys();
     void EditReturn();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -99,6 +100,19 @@ TEST(Messages, RecordingAnswersQuestionsInOrderAndSaysNoByDefault) {
     EXPECT_EQ(rec.shown(), QStringList{"DİKKAT! Deneme.."});
     EXPECT_EQ(rec.asked(), (QStringList{"Emin misiniz?", "Tekrar?"}));
     setMessages(nullptr);
+}
+
+// Qt's own buttons of the program's boxes say what a Turkish cashier reads.
+TEST(Messages, DialogButtonsAreTurkish) {
+    ASSERT_TRUE(installQtTurkish()) << "Qt's Turkish translations (qt6-translations-l10n) are not installed";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto shown = [&box](QMessageBox::StandardButton b) { return box.button(b)->text().remove('&'); };
+    EXPECT_EQ(shown(QMessageBox::Ok), "Tamam");
+    EXPECT_EQ(shown(QMessageBox::Yes), "Evet");
+    EXPECT_EQ(shown(QMessageBox::No), "Hayır");
+    EXPECT_EQ(shown(QMessageBox::Cancel), "İptal");
+    EXPECT_TRUE(installQtTurkish());  // a second call changes nothing
 }
 
 TEST(DateEdit, ShowsAndReadsDayMonthYear) {

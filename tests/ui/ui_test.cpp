@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/date_edit.h"
+#include "ui/grid.h"
 #include "ui/page_printer.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -189,6 +191,26 @@ TEST(DateEdit, RefusesToBeLeftWithTextThatIsNoDate) {
     EXPECT_TRUE(rec.shown().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), next);
     setMessages(nullptr);
+}
+
+// Amounts stand right-aligned in every list, other texts as they come.
+TEST(Grid, AmountsStandRight) {
+    const struct {
+        const char* text;
+        bool amount;
+    } cases[] = {
+        {"0,00", true}, {"1.234,56", true}, {"-10,00", true}, {"22.960,15", true}, {"1.234.567,89", true},
+        {"12", false},  {"1234,56", false}, {"1,5", false},   {"13.12.2026", false}, {"2026/1", false},
+        {"Su", false},  {"", false},
+    };
+    QTableWidget* grid = makeGrid("DBGrid1", {"Açıklama"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setGridRows(grid, {{QString::fromUtf8(c.text)}});
+        const bool right = (grid->item(0, 0)->textAlignment() & Qt::AlignRight) != 0;
+        EXPECT_EQ(right, c.amount);
+    }
+    delete grid;
 }
 
 TEST(PagePrinter, CellsFollowTheWidthAndHeightOfX) {

@@ -166,13 +166,22 @@ QString focused() {
     return focus != nullptr ? focus->objectName() : QString();
 }
 
+// The screen active with the focus inside: the keys go to the focused
+// widget, and a busy machine activates a window late.
+bool activeWithFocus(QWidget& screen) {
+    screen.activateWindow();
+    return QTest::qWaitForWindowActive(&screen) && QTest::qWaitFor([&screen] {
+               QWidget* focus = QApplication::focusWidget();
+               return focus != nullptr && (focus == &screen || screen.isAncestorOf(focus));
+           });
+}
+
 // Runs `step` once the modal screen W is up and active.
 template <typename W>
 void whenActive(QObject* context, std::function<void(W&)> step) {
     whenShown<W>(context, [step](W& screen) {
-        screen.activateWindow();
-        if (!QTest::qWaitForWindowActive(&screen)) {
-            ADD_FAILURE() << "not active: " << screen.objectName().toStdString();
+        if (!activeWithFocus(screen)) {
+            ADD_FAILURE() << "not active with the focus: " << screen.objectName().toStdString();
             return;
         }
         step(screen);
@@ -214,8 +223,7 @@ TEST_F(DeskRoad, TheReadmeWalkFromTheLoginToAPartialPaymentByKeyboard) {
     ASSERT_TRUE(started.wait(20000) && started.first().first().toBool()) << messages.shown().join('|').toStdString();
     EXPECT_EQ(loginName, "");  // a fresh demo offers no name
     EXPECT_EQ(loginFocus, "Edit1");
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    ASSERT_TRUE(activeWithFocus(menu));
     EXPECT_EQ(focused(), "SpeedButton2");  // "Tahsilat Giriş"
 
     QString entryCaption, registryField, offeredAfterTab;
@@ -243,16 +251,14 @@ TEST_F(DeskRoad, TheReadmeWalkFromTheLoginToAPartialPaymentByKeyboard) {
                 press(Qt::Key_Return);
             });
             press(Qt::Key_F3);
-            collection.activateWindow();
-            if (!QTest::qWaitForWindowActive(&collection)) ADD_FAILURE() << "the collection screen is not back";
+            if (!activeWithFocus(collection)) ADD_FAILURE() << "the collection screen is not back";
             EXPECT_EQ(collection.THSTUTAR(), partial);
             press(Qt::Key_F7);
             collected = !collection.isVisible();
             if (!collected) press(Qt::Key_F6);
         });
         press(Qt::Key_F2);
-        entry.activateWindow();
-        if (!QTest::qWaitForWindowActive(&entry)) ADD_FAILURE() << "the entry screen is not back";
+        if (!activeWithFocus(entry)) ADD_FAILURE() << "the entry screen is not back";
         press(Qt::Key_Escape);
     });
     press(Qt::Key_Return);

@@ -18,7 +18,7 @@ if [ ! -f "$DEMO/DATA/MRX$YEAR.GDB" ]; then
 fi
 CONF="$DEMO/config/DORVA/MRX.conf"
 if [ ! -f "$CONF" ]; then
-    printf '[General]\nYIL=%s\nYOL=%s\nSRV=\nChSet=1\nVEZNO=1\n' "$YEAR" "$DEMO/DATA" > "$CONF"
+    { printf '[General]\nYIL=%s\nYOL=%s\n' "$YEAR" "$DEMO/DATA"; cat scripts/demo-settings.ini; } > "$CONF"
 fi
 export XDG_CONFIG_HOME="$DEMO/config"
 

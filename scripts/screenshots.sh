@@ -13,7 +13,7 @@ trap 'rm -rf "$WORK"' EXIT
 YEAR=$(date +%Y)
 mkdir -p "$WORK/DATA" "$WORK/config/DORVA" "$ROOT/docs"
 "$BUILD_DIR/src/tools/mrx-admin" create --year "$YEAR" --folder "$WORK/DATA" --demo > /dev/null
-printf '[General]\nYIL=%s\nYOL=%s\nChSet=1\nVEZNO=1\n' "$YEAR" "$WORK/DATA" > "$WORK/config/DORVA/MRX.conf"
+{ printf '[General]\nYIL=%s\nYOL=%s\n' "$YEAR" "$WORK/DATA"; cat scripts/demo-settings.ini; } > "$WORK/config/DORVA/MRX.conf"
 export XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen
 
 shot() {

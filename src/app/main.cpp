@@ -14,13 +14,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTextStream>
 #include <QSettings>
 #include <QTimer>
-#include <QTranslator>
 
 #include <cstdio>
 #include <functional>
@@ -99,12 +96,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("DORVA"));
     QCoreApplication::setApplicationName(QStringLiteral("MRX"));
-    // Qt's own texts (the "Tamam", "Evet", "Hayır", "İptal" of dialog buttons) in Turkish.
-    QTranslator qtTurkish;
-    if (qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTurkish);
-    }
+    mrx::ui::installQtTurkish();
 
     QCommandLineParser parser;
     parser.addHelpOption();

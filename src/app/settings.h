@@ -36,7 +36,9 @@ struct WorkstationSettings {
     QString GICMAL = "E";
     QString APTUR = "0";
     QString BORCGEC = "H";
-    QString USR = "DORVA";  // last user, shown in LUSR and pre-filled at login
+    // Last user, shown in LUSR and pre-filled at login; a first start offers
+    // no name, the maker's service user least of all.
+    QString USR;
     int MAKBUZPRN = -1;     // receipt printer index; -1 the default printer
     QString MAKBUZPRNAD;    // the receipt printer's name: the list's order is not stable
     int SFRKAY = kDefaultPasswordOffset;  // offset of the installation's password scrambling

@@ -24,6 +24,7 @@ TFRMGBHES::TFRMGBHES(app::Session& session, QWidget* parent)
     setObjectName(QStringLiteral("FRMGBHES"));
     setWindowTitle(QStringLiteral("GECİKME HESABI"));
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setCheckedOnLeave(false);  // the due date is refused in the dialog's own words
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral(" Vade Tarihi"), MaskEdit1);

@@ -260,6 +260,8 @@ void TFRMTAHSIL::setRecorder(std::function<void(TFRMTAHSIL& screen, bool print)>
 
 void TFRMTAHSIL::record(bool print) {
     if (!work_) return;
+    // F5 and F7 act from any field: an unreadable date is mended where it is typed.
+    if (ETAR->isEnabled() && !ETAR->checkDate()) return;
     if (!recorder_) {
         ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable));
         return;

@@ -141,7 +141,10 @@ DayFilter TFRMTHSLST::filter() const {
 }
 
 void TFRMTHSLST::SORGULA() {
-    if (!ui::guarded(this, [this] {
+    // No rows stand under a date the list did not read.
+    if (!MaskEdit1->checkDate()) {
+        list_ = {};
+    } else if (!ui::guarded(this, [this] {
             freshRead();
             list_ = dayList(session_.IBTransaction1(), filter());
         })) {
@@ -172,7 +175,7 @@ void TFRMTHSLST::goTo(int thsfisno) {
 }
 
 void TFRMTHSLST::SBEKLEClick() {
-    if (!buttons_.add) return;
+    if (!buttons_.add || !MaskEdit1->checkDate()) return;
     if (!links_.collection) {
         notAvailable();
         return;

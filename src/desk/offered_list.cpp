@@ -129,7 +129,8 @@ std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, int t
     data::Statement st(tr,
                        "SELECT T.YIL||'/'||T.DONEM YDON,T.HARNO,T.YHKOD,T.VTAR,YHADI,T.TUTAR,T.KDV FROM THKTHS T"
                        " LEFT JOIN HESKOD H ON (H.YHKOD=T.YHKOD AND T.TUR=H.TUR)"
-                       " WHERE T.THKFISNO=:TFN AND T.TEKSICNO=:TSN ORDER BY T.HARNO");
+                       " WHERE T.THKFISNO=:TFN AND T.TEKSICNO=:TSN AND T.THSFISNO=0"
+                       " AND (T.ICRANO=0 OR T.ICRANO IS NULL) ORDER BY T.HARNO");
     st.bind("TFN", thkfisno).bind("TSN", teksicno);
     std::vector<VoucherLine> lines;
     while (st.next()) {

@@ -48,7 +48,9 @@ struct OfferedListRow {
 // STTHK is TOPLAM(), STGECTOP the surcharge, STANA the rest.
 [[nodiscard]] Totals THKTOPLAM(data::Transaction& tr, int gecno, const OfferedFilter& filter);
 
-// "Tahakkuk Detayı": the lines of a whole voucher (QRTHKDET).
+// "Tahakkuk Detayı": the lines of a whole voucher (QRTHKDET) that its
+// offered row stands for: open and not handed to enforcement, so that they
+// add up to the row's amount. A line paid in part shows what is still open.
 struct VoucherLine {
     QString YDON;  // year "/" period
     int HARNO = 0;

@@ -35,16 +35,23 @@ bool cannotMatch(const Criterion& c, const QString& text) {
     return false;
 }
 
-// The criterion's condition; a pattern goes in as a text of its own width,
-// since it may be wider than the value it is compared with.
+// Both sides of a LIKE in capitals the Turkish way: "öztürk", "Öztürk" and
+// "ÖZTÜRK" find the same people, i goes with İ and ı with I.
+std::string turkishCapitals(const std::string& text) { return "UPPER((" + text + ") COLLATE PXW_TURK)"; }
+
+// The criterion's condition. A pattern goes in as a text of its own width,
+// since it may be wider than the value it is compared with, in the
+// database's code page, so that its letters have their Turkish capitals
+// whatever the connection's character set.
 std::string condition(const Criterion& c) {
     std::string sql(c.condition);
     if (c.match != Match::Like) return sql;
-    const std::string name = ":" + std::string(c.parameter);
-    const std::size_t at = sql.find(name);
+    const std::string like = " LIKE :" + std::string(c.parameter);
+    const std::size_t at = sql.find(like);
     if (at == std::string::npos) return sql;
-    return sql.replace(at, name.size(),
-                       "CAST(" + name + " AS VARCHAR(" + std::to_string(patternWidth(c.width)) + "))");
+    const std::string pattern = "CAST(:" + std::string(c.parameter) + " AS VARCHAR(" +
+                                std::to_string(patternWidth(c.width)) + ") CHARACTER SET WIN1254)";
+    return turkishCapitals(sql.substr(0, at)) + " LIKE " + turkishCapitals(pattern) + sql.substr(at + like.size());
 }
 
 std::variant<std::int64_t, QString> parameterValue(Match match, const QString& text) {

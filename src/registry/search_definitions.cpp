@@ -8,7 +8,8 @@ namespace mrx::registry {
 namespace {
 
 // A typed text is a LIKE pattern: the value starts with it, and a % or _
-// typed by the user stands for any text or any one letter.
+// typed by the user stands for any text or any one letter. Small and capital
+// letters match each other the Turkish way (record_search.cpp).
 constexpr std::string_view kSurname = "S.SOYADI||' '||S.ADI LIKE :ADS";
 constexpr std::string_view kName = "S.ADI||' '||S.SOYADI LIKE :ADS";
 // Widths of the compared values (SICIL, ABONE).

@@ -3,12 +3,15 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -78,8 +81,10 @@ void SearchScreen::buildGrid() {
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    sizeColumns();
     // Enter and double-click in the list choose the row, as "F5-Seç" does.
     connect(DBGrid1, &QTableWidget::activated, this, &SearchScreen::BitBtn1Click);
+    DBGrid1->installEventFilter(this);  // Enter on an empty list, which activates no row
     if (!def_.details) return;
     LDETAY = namedLabel("LDETAY", QString());
     DBMemo1 = new QPlainTextEdit;
@@ -87,6 +92,22 @@ void SearchScreen::buildGrid() {
     DBMemo1->setReadOnly(true);
     DBMemo1->setMaximumHeight(60);
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row) { showDetails(row); });
+}
+
+// The columns have the width of their caption, a name the width of a long
+// name; the list is as wide as its columns, whatever the rows found.
+void SearchScreen::sizeColumns() {
+    const QFontMetrics fm(DBGrid1->font());
+    constexpr int kNameLetters = 30;
+    int total = 0;
+    for (int c = 0; c < static_cast<int>(def_.columns.size()); ++c) {
+        const Column& column = def_.columns[static_cast<std::size_t>(c)];
+        int width = fm.horizontalAdvance(utf8(column.caption)) + 4 * fm.averageCharWidth();
+        if (column.show == Show::Bilgi) width = std::max(width, fm.horizontalAdvance(QString(kNameLetters, 'X')));
+        DBGrid1->setColumnWidth(c, width);
+        total += width;
+    }
+    DBGrid1->setMinimumWidth(total + DBGrid1->verticalScrollBar()->sizeHint().width() + 2 * DBGrid1->frameWidth());
 }
 
 void SearchScreen::layOutScreen() {
@@ -208,9 +229,24 @@ void SearchScreen::EditReturn() {
     }
 }
 
+bool SearchScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid1 && event->type() == QEvent::KeyPress && DBGrid1->rowCount() == 0) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            BitBtn1Click();
+            return true;
+        }
+    }
+    return ui::ModalScreen::eventFilter(watched, event);
+}
+
 void SearchScreen::BitBtn1Click() {
     const int row = DBGrid1 != nullptr ? DBGrid1->currentRow() : 0;
     const bool found = row >= 0 && row < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(row)].number != 0;
+    if (rows_.empty()) {
+        ui::messages().show(this, QString::fromUtf8(kNothingToChoose));
+        return;
+    }
     if (!found) {
         ui::messages().show(this, def_.subscriber ? QStringLiteral("DİKKAT! Abone Seçimi Yapılamadı...")
                                                   : QStringLiteral("DİKKAT! Sicil Seçimi Yapılamadı..."));

@@ -21,6 +21,9 @@ class Session;
 
 namespace mrx::registry {
 
+// What a search says when its list holds nothing to choose.
+inline constexpr const char* kNothingToChoose = "DİKKAT! Seçilecek Kayıt Bulunamadı..";
+
 // What a search screen hands back: read the numbers only when `tag` is 1.
 struct SearchResult {
     int tag = 0;           // 1 chosen, 0 left with "ESC-Çıkış"
@@ -53,6 +56,7 @@ public:
     [[nodiscard]] const SearchResult& result() const { return result_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The text a search runs with (the entry field, or the input of the
     // taxpayer choice).
     [[nodiscard]] virtual QString searchText() const;
@@ -60,6 +64,7 @@ protected:
 private:
     void buildCriteria();
     void buildGrid();
+    void sizeColumns();
     void layOutScreen();
     void connectKeys();
     void EditReturn();

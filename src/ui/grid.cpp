@@ -1,10 +1,17 @@
 #include "ui/grid.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace mrx::ui {
+
+bool isAmountText(const QString& text) {
+    // "#,0.00" as the screens show money: 1.234,56 or -10,00.
+    static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+    return amount.match(text).hasMatch();
+}
 
 QTableWidget* makeGrid(const char* name, const QStringList& headings) {
     auto* grid = new QTableWidget(0, static_cast<int>(headings.size()));
@@ -25,7 +32,9 @@ void setGridRows(QTableWidget* grid, const std::vector<QStringList>& rows, int c
     for (int r = 0; r < grid->rowCount(); ++r) {
         const QStringList& cells = rows[static_cast<std::size_t>(r)];
         for (int c = 0; c < cells.size() && c < grid->columnCount(); ++c) {
-            grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (isAmountText(cells[c])) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(r, c, item);
         }
     }
     if (rows.empty()) return;

@@ -1,8 +1,11 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace mrx::ui {
 
@@ -31,6 +34,16 @@ bool RecordingMessages::ask(QWidget*, const QString& text) {
     const bool yes = answers_.front();
     answers_.pop_front();
     return yes;
+}
+
+bool installQtTurkish() {
+    static QTranslator qtTurkish;  // lives as long as the program
+    if (!qtTurkish.isEmpty()) return true;
+    if (!qtTurkish.load(QLocale(QLocale::Turkish, QLocale::Turkey), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    return QApplication::installTranslator(&qtTurkish);
 }
 
 namespace {

@@ -51,6 +51,11 @@ private:
     std::deque<bool> answers_;
 };
 
+// Qt's own texts (the "Tamam", "Evet", "Hayır", "İptal" of dialog buttons)
+// in Turkish, from Qt's translations; false when they are not installed.
+// Called once, after the application object exists.
+bool installQtTurkish();
+
 // The program's message service; tests replace it.
 Messages& messages();
 void setMessages(Messages* m);  // nullptr restores the real boxes

@@ -182,11 +182,16 @@ TEST_F(HomeScreen, DefinitionsMenuOpensItsScreens) {
     TFRMMENU menu(session);
     ASSERT_TRUE(startLoggedIn(menu));
     QStringList seen;
+    QWidget* last = nullptr;  // a screen that has not closed yet is seen once
     auto* poll = new QTimer(&menu);
-    QObject::connect(poll, &QTimer::timeout, &menu, [&seen] {
+    QObject::connect(poll, &QTimer::timeout, &menu, [&seen, &last] {
         QWidget* screen = QApplication::activeModalWidget();
         if (!screen || !screen->objectName().startsWith("FRM")) return;
-        seen << screen->objectName();
+        // Keys reach only the active window, which a busy machine activates late.
+        screen->activateWindow();
+        if (!QTest::qWaitForWindowActive(screen)) return;
+        if (screen != last) seen << screen->objectName();
+        last = screen;
         QTest::keyClick(screen, screen->objectName() == "FRMGENTAN" ? Qt::Key_Escape : Qt::Key_F6);
     });
     poll->start(20);

@@ -173,7 +173,7 @@ TEST_F(MainFormTest, OpensOnTheDatabaseAndShowsTheSettings) {
     EXPECT_EQ(find<QLabel>(menu, "KURUM")->text(), "Deneme Belediyesi");
     EXPECT_EQ(find<QLabel>(menu, "LBLYIL")->text(), "2026");
     EXPECT_EQ(find<QLabel>(menu, "STSAAT")->text(), "09:05");
-    EXPECT_EQ(find<QLabel>(menu, "LUSR")->text(), "DORVA");
+    EXPECT_EQ(find<QLabel>(menu, "LUSR")->text(), "");  // a first start offers no login name
     EXPECT_EQ(find<QLabel>(menu, "LVER")->text(), "23.003");
     EXPECT_EQ(find<QLabel>(menu, "LGUNC")->text(), QString::fromUtf8("Günc.5"));
     EXPECT_EQ(find<QComboBox>(menu, "CBStil")->currentText(), "Windows");

@@ -29,7 +29,7 @@ TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
         {"ARASIC", "0"},   {"ARATUR", "U"},    {"ARASEK", "H"},   {"VEZNO", "0"},
         {"NVIYOL", ""},    {"KPSVER", ""},     {"STSAT", "H"},    {"TCKONT", "E"},
         {"THSARA", ""},    {"GICMAL", "E"},    {"MAKBUZPRN", -1}, {"APTUR", "0"},
-        {"BORCGEC", "H"},  {"USR", "DORVA"},   {"ASitil", "Windows"}, {"ChSet", ""},
+        {"BORCGEC", "H"},  {"USR", ""},        {"ASitil", "Windows"}, {"ChSet", ""},
         // Beside the index the printer's name, since the list's order changes;
         // the password offset of a new installation.
         {"MAKBUZPRNAD", ""}, {"SFRKAY", 7},

@@ -24,6 +24,7 @@
 #include "support/amount_texts.h"
 #include "support/qt_print.h"
 #include "support/screen_hooks.h"
+#include "ui/date_edit.h"
 
 namespace mrx::desk {
 namespace {
@@ -441,6 +442,30 @@ TEST_F(CollectionScreenTest, TheKeyboardPicksAndGivesBack) {
         EXPECT_EQ(picked->rowCount(), afterFirst);
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+// "Fiş Tarihi" with a day that does not exist: leaving it is refused, and
+// F7 pressed from it says so before anything else and leaves the focus there.
+TEST_F(CollectionScreenTest, AnImpossibleVoucherDateIsRefusedWhereItIsTyped) {
+    TFRMTAHSIL screen(session);
+    const QStringList badDate{QString::fromUtf8(ui::kBadDate)};
+    run(screen, record(), 0, [&] {
+        ASSERT_TRUE(backTo(screen));
+        item(screen, "mnTahsilEt1")->trigger();
+        auto* date = find<QLineEdit>(screen, "ETAR");
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, "31022026");
+        messages.clear();
+        QTest::keyClick(date, Qt::Key_Tab);
+        EXPECT_EQ(messages.shown(), badDate);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        messages.clear();
+        QTest::keyClick(date, Qt::Key_F7);
+        EXPECT_EQ(messages.shown(), badDate);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_TRUE(screen.isVisible());
+    });
 }
 
 // The amount to collect (F3) and a free line's amount read the one table of

@@ -1,7 +1,8 @@
 // The road of one collection from the home screen to a numbered receipt:
 // "Tahsilat Giriş", the record found on the entry screen, "Tahsilat Ekle
 // (F2)", every debt picked on the collection screen, F7; then the database
-// rows and the receipt page.
+// rows and the receipt page. And the same road walked as the README tells it,
+// by keyboard alone.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +36,10 @@
 #include "desk/debt_load.h"
 #include "desk/work_area.h"
 #include "app/accounts.h"
+#include "app/frm_psswd.h"
 #include "support/test_db.h"
 #include "ui/messages.h"
+#include "ui/modal_screen.h"
 #include "support/screen_hooks.h"
 
 namespace mrx::desk {
@@ -59,6 +64,17 @@ void whenShown(QObject* context, std::function<void(W&)> step) {
         step(*screen);
     });
     poll->start(20);
+}
+
+// The demo's workstation settings as the demo scripts write them, pointed
+// at the test's own database.
+std::unique_ptr<QSettings> demoStore(const QTemporaryDir& dir, const QString& folder) {
+    std::unique_ptr<QSettings> store = app::test::storeFor(dir, folder);
+    const QSettings demo(QStringLiteral(MRX_DEMO_SETTINGS), QSettings::IniFormat);
+    EXPECT_FALSE(demo.allKeys().isEmpty()) << MRX_DEMO_SETTINGS;
+    for (const QString& key : demo.allKeys()) store->setValue(key, demo.value(key));
+    store->sync();
+    return store;
 }
 
 class DeskRoad : public testing::Test {
@@ -115,7 +131,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     test::TempDatabase demo{{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{test::testTempRoot() + "/road-XXXXXX"};
-    app::Session session{app::test::storeFor(dir, demo.folder())};
+    app::Session session{demoStore(dir, demo.folder())};
     ui::RecordingMessages messages;
     test::ScreenHooks hooks{messages, clock};
 };
@@ -239,6 +255,148 @@ TEST_F(DeskRoad, APartialPaymentOnTheMunicipalitysOwnLayout) {
     }
     EXPECT_EQ(printedTotal, paid);
     EXPECT_TRUE(splitLinePrinted) << period.toStdString() << formatMoney(P).toStdString();
+}
+
+// The keyboard of the cashier: every key goes to the widget that has the focus.
+void press(int key, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no focus for key " << key;
+    QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+}
+void type(const QString& text) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "no focus to type " << text.toStdString();
+    QTest::keyClicks(focus, text);
+}
+QString focused() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName() : QString();
+}
+
+// The screen active with the focus inside: the keys go to the focused
+// widget, and a busy machine activates a window late.
+bool activeWithFocus(QWidget& screen) {
+    screen.activateWindow();
+    return QTest::qWaitForWindowActive(&screen) && QTest::qWaitFor([&screen] {
+               QWidget* focus = QApplication::focusWidget();
+               return focus != nullptr && (focus == &screen || screen.isAncestorOf(focus));
+           });
+}
+
+// Runs `step` once the modal screen W is up and active.
+template <typename W>
+void whenActive(QObject* context, std::function<void(W&)> step) {
+    whenShown<W>(context, [step](W& screen) {
+        if (!activeWithFocus(screen)) {
+            ADD_FAILURE() << "not active with the focus: " << screen.objectName().toStdString();
+            return;
+        }
+        step(screen);
+    });
+}
+
+// The README's walk on a fresh demo with the demo's settings, from the
+// keyboard alone: log in, Enter on "Tahsilat Giriş", Tab to
+// "Ortak Sicil", 1 and Enter, F2, Tab to the offered debts, Enter picks one,
+// Down and Enter a second, F3 with an amount below their total and Enter,
+// F7; Esc back to the home screen.
+TEST_F(DeskRoad, TheReadmeWalkFromTheLoginToAPartialPaymentByKeyboard) {
+    const std::int64_t lastVoucher = scalar(demo.db(), "SELECT MAX(THSFISNO) FROM TAHSIL");
+    const std::int64_t openLines = scalar(demo.db(), "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0");
+    app::TFRMMENU menu(session);
+    std::vector<CharPage> printed;
+    wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { printed = r.sheets; }});
+    // A screen the walk does not expect fails the test instead of waiting for ever.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, &menu, [] {
+        auto* stuck = qobject_cast<ui::ModalScreen*>(QApplication::activeModalWidget());
+        if (stuck == nullptr) return;
+        ADD_FAILURE() << "left open: " << stuck->objectName().toStdString();
+        stuck->closeWith(0);
+    });
+    watchdog.start(30000);
+
+    QString loginName = QStringLiteral("?"), loginFocus;
+    whenActive<app::TFRMPSSWD>(&menu, [&](app::TFRMPSSWD& login) {
+        loginName = login.findChild<QLineEdit*>("Edit1")->text();
+        loginFocus = focused();
+        type("AYILMAZ");
+        press(Qt::Key_Return);
+        type("1234");
+        press(Qt::Key_Return);
+    });
+    QSignalSpy started(&menu, &app::TFRMMENU::started);
+    menu.show();
+    ASSERT_TRUE(started.wait(20000) && started.first().first().toBool()) << messages.shown().join('|').toStdString();
+    EXPECT_EQ(loginName, "");  // a fresh demo offers no name
+    EXPECT_EQ(loginFocus, "Edit1");
+    ASSERT_TRUE(activeWithFocus(menu));
+    EXPECT_EQ(focused(), "SpeedButton2");  // "Tahsilat Giriş"
+
+    QString entryCaption, registryField, offeredAfterTab;
+    int record = 0, pickedRows = 0;
+    Money total;
+    const Money partial = *parseMoney(QStringLiteral("100,00"));
+    bool collected = false;
+    whenActive<TFRMTHSLST1>(&menu, [&](TFRMTHSLST1& entry) {
+        entryCaption = entry.windowTitle();
+        press(Qt::Key_Tab);
+        registryField = focused();
+        type("1");
+        press(Qt::Key_Return);
+        record = entry.currentRecord();
+        whenActive<TFRMTAHSIL>(&entry, [&](TFRMTAHSIL& collection) {
+            press(Qt::Key_Tab);
+            offeredAfterTab = focused();
+            press(Qt::Key_Return);
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+            pickedRows = collection.findChild<QTableWidget*>("DBGrid1")->rowCount();
+            total = collection.pickedTotals().TOPLAM();
+            whenActive<TFRMTHSGIR>(&collection, [&](TFRMTHSGIR&) {
+                type("100");
+                press(Qt::Key_Return);
+            });
+            press(Qt::Key_F3);
+            if (!activeWithFocus(collection)) ADD_FAILURE() << "the collection screen is not back";
+            EXPECT_EQ(collection.THSTUTAR(), partial);
+            press(Qt::Key_F7);
+            collected = !collection.isVisible();
+            if (!collected) press(Qt::Key_F6);
+        });
+        press(Qt::Key_F2);
+        if (!activeWithFocus(entry)) ADD_FAILURE() << "the entry screen is not back";
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_Return);
+
+    EXPECT_EQ(entryCaption, QStringLiteral("TAHSİLAT İŞLEMLERİ"));
+    EXPECT_EQ(registryField, "Edit2");  // "Ortak Sicil"
+    EXPECT_EQ(record, 1);
+    EXPECT_EQ(offeredAfterTab, "DBGrid2");
+    EXPECT_GE(pickedRows, 2);
+    EXPECT_GT(total, partial);
+    ASSERT_TRUE(collected) << messages.shown().join('|').toStdString();
+    EXPECT_TRUE(messages.asked().isEmpty()) << messages.asked().join('|').toStdString();
+
+    // One voucher of record 1 for exactly the amount typed; the debt where
+    // the money ran out was split, so one more line is open than before
+    // less the lines paid whole.
+    const std::string mine = " FROM TAHSIL WHERE THSFISNO>" + std::to_string(lastVoucher);
+    EXPECT_EQ(scalar(demo.db(), "SELECT COUNT(DISTINCT THSFISNO)" + mine), 1);
+    EXPECT_EQ(scalar(demo.db(), "SELECT MIN(TEKSICNO)" + mine), 1);
+    EXPECT_EQ(scalar(demo.db(), "SELECT CAST(SUM(TUTAR)*100 AS BIGINT)" + mine), 10000);
+    const std::int64_t paid = scalar(demo.db(), "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO>" +
+                                                    std::to_string(lastVoucher));
+    EXPECT_GE(paid, 1);
+    EXPECT_EQ(scalar(demo.db(), "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0"), openLines - paid + 1);
+    // The receipt went to a PDF file in RECEIPTS, and the program said where.
+    ASSERT_FALSE(printed.empty());
+    const QStringList receipts = QDir(QDir(demo.folder()).filePath("RECEIPTS")).entryList({"*.pdf"});
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_TRUE(messages.shown().join('|').contains(receipts.front())) << messages.shown().join('|').toStdString();
+    EXPECT_TRUE(menu.isVisible());
+    session.run.KAPAT = true;
 }
 
 }  // namespace

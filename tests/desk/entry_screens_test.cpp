@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
 #include <optional>
 
 #include "app/session.h"
@@ -23,6 +25,7 @@
 #include "desk/frm_thslst1.h"
 #include "registry/search_screen.h"
 #include "support/test_db.h"
+#include "ui/date_edit.h"
 #include "ui/messages.h"
 #include "support/screen_hooks.h"
 
@@ -131,17 +134,45 @@ TEST_F(EntryScreens, QuickSearchMovesTheListAndTheChooserCanBeLeft) {
     QLineEdit* taxpayer = find<QLineEdit>(*screen, "Edit1");
     taxpayer->setText(QString::number(kSharedTaxpayer));
     bool chooserShown = false;
+    std::map<int, QString> names;  // "Sicil Açıklama Bilgisi" by registry number
+    bool fitsColumns = false, namesWhole = true;
     QTimer::singleShot(0, [&] {
         auto* chooser = qobject_cast<registry::SearchScreen*>(QApplication::activeModalWidget());
         if (chooser == nullptr && QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; })) {
             chooser = qobject_cast<registry::SearchScreen*>(QApplication::activeModalWidget());
         }
         chooserShown = chooser != nullptr;
-        if (chooser) chooser->BitBtn2Click();
+        if (chooser) {
+            // A person by name, a body by its institution name, as everywhere else.
+            auto* grid = chooser->findChild<QTableWidget*>("DBGrid1");
+            for (int row = 0; row < grid->rowCount(); ++row) names[grid->item(row, 1)->text().toInt()] = grid->item(row, 3)->text();
+            // Sized to its columns: every column in view, each name whole.
+            const QFontMetrics fm(grid->font());
+            int columns = 0;
+            for (int c = 0; c < grid->columnCount(); ++c) columns += grid->columnWidth(c);
+            fitsColumns = grid->viewport()->width() >= columns;
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                namesWhole = namesWhole && grid->columnWidth(3) >= fm.horizontalAdvance(grid->item(row, 3)->text());
+            }
+            chooser->BitBtn2Click();
+        }
     });
     screen->quickSearch(taxpayer);
     EXPECT_TRUE(chooserShown);
     EXPECT_EQ(screen->currentRecord(), 241);
+    const auto sicil = [](int teksicno, const char* field) {
+        data::Transaction tr(db(), {.readOnly = true});
+        data::Statement st(tr, std::string("SELECT ") + field + " FROM SICIL WHERE TEKSICNO=:K");
+        st.bind("K", teksicno).one();
+        return st.text(0);
+    };
+    EXPECT_EQ(names.size(), 2u);
+    EXPECT_TRUE(fitsColumns);
+    EXPECT_TRUE(namesWhole);
+    EXPECT_EQ(names[kShowcase], sicil(kShowcase, "ADI||' '||SOYADI"));
+    EXPECT_NE(sicil(241, "TUR"), "G");  // a body
+    EXPECT_FALSE(sicil(241, "KURUM").isEmpty());
+    EXPECT_EQ(names[241], sicil(241, "KURUM"));
 }
 
 TEST_F(EntryScreens, AddAndChangeHandTheRecordToTheCollectionScreen) {
@@ -331,6 +362,16 @@ TEST_F(EntryScreens, DayListShowsTheDaysVouchersWithTheirTotal) {
     cards.execute();
     cards.one();
     EXPECT_EQ(screen.list().STTOPTHS, cards.money(0));
+
+    // A day that does not exist: no rows stand under it, and the date is mended in place.
+    auto* edit = find<QLineEdit>(screen, "MaskEdit1");
+    edit->setText(QStringLiteral("31.02.2026"));
+    messages.clear();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(ui::kBadDate)});
+    EXPECT_TRUE(screen.list().rows.empty());
+    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 0);
+    EXPECT_EQ(find<QLabel>(screen, "STTOPTHS")->text(), "0,00");
 }
 
 }  // namespace

@@ -74,17 +74,34 @@ TEST_F(DebtFixture, OfferedListFiltersOrdersAndTotals) {
               (QStringList{"TÜMÜ", "00:Taksit Tutarı", "00:Yapılandırma Tutarı", "20:Emlak Vergisi"}));
 }
 
-TEST_F(DebtFixture, WholeVoucherDetailShowsEveryLine) {
+// The detail of a whole voucher shows the lines its offered row stands for:
+// not the line paid already (1003) nor the one handed to enforcement
+// (1004); they add up to the row's amount.
+TEST_F(DebtFixture, WholeVoucherDetailShowsItsOpenLines) {
     data::Transaction tr(db.db());
     const std::vector<VoucherLine> lines = voucherLines(tr, 100, test::kRecord);
-    ASSERT_EQ(lines.size(), 5U);
+    ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[0].YDON, "2026/1");
     EXPECT_EQ(lines[0].HARNO, 1001);
     EXPECT_EQ(lines[0].YHADI, "Cevre Temizlik");
     EXPECT_EQ(lines[0].TUTAR, m("100,00"));
     EXPECT_EQ(lines[0].KDV, m("18,00"));
     EXPECT_EQ(lines[1].YDON, "2026/5");
-    EXPECT_EQ(lines[4].TUTAR, m("-10,00"));
+    EXPECT_EQ(lines[1].HARNO, 1002);
+    EXPECT_EQ(lines[2].HARNO, 1005);
+    EXPECT_EQ(lines[2].TUTAR, m("-10,00"));
+    WorkArea work(tr);
+    ASSERT_EQ(THKDOLDUR(tr, work.GECNO(), request(), rules(tr)).rows, 7);
+    const DateTime now = DateTime::of(QDate(2026, 3, 15), QTime(10, 0));
+    Money sum;
+    for (const VoucherLine& l : lines) sum += l.TUTAR + l.KDV;
+    int rows = 0;
+    for (const OfferedListRow& r : THKAC(tr, work.GECNO(), {}, OfferedOrder::VadeT, now)) {
+        if (r.THKFISNO != 100) continue;
+        ++rows;
+        EXPECT_EQ(r.TOPLAM, sum);
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 TEST(SearchPatterns, MarkersAndEscapes) {

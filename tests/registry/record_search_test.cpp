@@ -105,6 +105,53 @@ TEST_F(SearchTest, CriteriaFindTheirRows) {
     EXPECT_EQ(runSearch(session.IBTransaction1(), SearchKind::ABONEARA, AboneNo, "").size(), 4u);
 }
 
+// Names are found whatever the case they are typed or stored in, with the
+// Turkish pairs of i: i with İ and ı with I, never i with I.
+TEST_F(SearchTest, NamesAreFoundInEitherCaseTheTurkishWay) {
+    for (const char* sql : {
+             "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (7,'G','Ali','Öztürk')",
+             "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (8,'G','ŞÜKRÜ','ÖZTÜRK')",
+             "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (9,'G','EMRE','IŞIK')",
+             "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (10,'G','DENİZ','İNCE')",
+         }) {
+        app::test::execute(db.db(), sql);
+    }
+    using K = SearchKind;
+    const std::vector<Case> cases{
+        {"small letters", K::SICARA, Soyadi, "öztürk", {7, 8}, false},
+        {"capitals", K::SICARA, Soyadi, "ÖZTÜRK", {7, 8}, false},
+        {"a capital first", K::SICARA, Soyadi, "Öztürk", {7, 8}, false},
+        {"mixed", K::SICARA, Soyadi, "öZtÜrK", {7, 8}, false},
+        {"with the name, where i is the capital İ", K::SICARA, Soyadi, "öztürk ali", {7}},
+        {"ı is the small I", K::SICARA, Soyadi, "ışık", {9}},
+        {"I is the capital ı", K::SICARA, Soyadi, "Işık", {9}},
+        {"i is no small I", K::SICARA, Soyadi, "işık", {}},
+        {"i is the small İ", K::SICARA, Soyadi, "ince", {10}},
+        {"İ is the capital i", K::SICARA, Soyadi, "İnce", {10}},
+        {"I is no capital i", K::SICARA, Soyadi, "Ince", {}},
+        {"the first name", K::SICARA, Adi, "şükrü", {8}},
+        {"the first name with a wildcard", K::SICARA, Adi, "d%z", {10}},
+        {"a body's name", K::SICARA, KamuTuzel, "belediye", {5}},
+        {"the short form", K::SICARA2, Soyadi, "öztürk ş", {8}},
+        {"a subscriber's surname", K::ABONEARA, ASoyadi, "yıld", {102}},
+        {"a building", K::ABONEARA1, Apartman, "gül", {100}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.why) + ": " + c.text.toStdString());
+        for (const bool win1254 : {true, false}) {
+            data::Database other = db.attachAgain(win1254);
+            data::Transaction tr(other, {.readOnly = true});
+            std::vector<int> found = numbersOf(runSearch(tr, c.kind, c.criterion, c.text));
+            std::vector<int> expected = c.numbers;
+            if (!c.ordered) {
+                std::ranges::sort(found);
+                std::ranges::sort(expected);
+            }
+            EXPECT_EQ(found, expected) << (win1254 ? "WIN1254" : "NONE");
+        }
+    }
+}
+
 TEST_F(SearchTest, EmptyRegistryNumberUnderSubscribersOrdersByRegistry) {
     const auto rows = runSearch(session.IBTransaction1(), SearchKind::ABONEARA, ASicilNo, "");
     std::vector<int> registries;

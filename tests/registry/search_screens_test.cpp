@@ -182,10 +182,10 @@ TEST_F(SearchTest, FormsWithoutListTakeTheFirstRowOnEnter) {
     };
     const std::vector<Case> cases{
         {SearchKind::SICARA2, "0", "5", {1, 5, 0}, {}},
-        {SearchKind::SICARA2, "0", "77", {}, "DİKKAT! Sicil Seçimi Yapılamadı..."},
+        {SearchKind::SICARA2, "0", "77", {}, "DİKKAT! Seçilecek Kayıt Bulunamadı.."},
         {SearchKind::SICARA2, "1", "YIL", {1, 2, 0}, {}},  // the first in surname order
         {SearchKind::ABONEARA2, "0", "103", {1, 4, 103}, {}},
-        {SearchKind::ABONEARA2, "4", "Q", {}, "DİKKAT! Abone Seçimi Yapılamadı..."},
+        {SearchKind::ABONEARA2, "4", "Q", {}, "DİKKAT! Seçilecek Kayıt Bulunamadı.."},
         {SearchKind::SICARA2, "0", "abc", {}, "DİKKAT! Geçersiz Sayı.."},
     };
     for (const Case& c : cases) {
@@ -209,20 +209,28 @@ TEST_F(SearchTest, FormsWithoutListTakeTheFirstRowOnEnter) {
     }
 }
 
-TEST_F(SearchTest, EmptyListRefusesTheChoice) {
+// An empty list says there is nothing to choose, to F5 and to Enter in the
+// list alike, and stays open.
+TEST_F(SearchTest, EmptyListSaysThereIsNothingToChoose) {
     session.settings.ARASEK = "M";
     session.settings.ARAABN = "5";  // "TCK.No"
     TFRMABONEARA screen(session);
     bool open = false;
+    QString focusAfterSearch;
     whileShown(
         [&](QWidget& s) {
             typeAndEnter(s, "9");
+            QWidget* focus = QApplication::focusWidget();
+            focusAfterSearch = focus != nullptr ? focus->objectName() : QString();
+            if (focus != nullptr) QTest::keyClick(focus, Qt::Key_Return);
             QTest::keyClick(&s, Qt::Key_F5);
             open = s.isVisible();
         },
         [&] { screen.choose(); });
     EXPECT_TRUE(open);
-    EXPECT_EQ(messages.shown(), QStringList{"DİKKAT! Abone Seçimi Yapılamadı..."});
+    EXPECT_EQ(focusAfterSearch, "DBGrid1");
+    const QString nothing = QString::fromUtf8(kNothingToChoose);
+    EXPECT_EQ(messages.shown(), (QStringList{nothing, nothing}));
     EXPECT_EQ(screen.tag(), 0);
 }
 

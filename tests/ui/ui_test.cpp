@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/date_edit.h"
+#include "ui/grid.h"
 #include "ui/page_printer.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -100,6 +104,19 @@ TEST(Messages, RecordingAnswersQuestionsInOrderAndSaysNoByDefault) {
     setMessages(nullptr);
 }
 
+// Qt's own buttons of the program's boxes say what a Turkish cashier reads.
+TEST(Messages, DialogButtonsAreTurkish) {
+    ASSERT_TRUE(installQtTurkish()) << "Qt's Turkish translations (qt6-translations-l10n) are not installed";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto shown = [&box](QMessageBox::StandardButton b) { return box.button(b)->text().remove('&'); };
+    EXPECT_EQ(shown(QMessageBox::Ok), "Tamam");
+    EXPECT_EQ(shown(QMessageBox::Yes), "Evet");
+    EXPECT_EQ(shown(QMessageBox::No), "Hayır");
+    EXPECT_EQ(shown(QMessageBox::Cancel), "İptal");
+    EXPECT_TRUE(installQtTurkish());  // a second call changes nothing
+}
+
 TEST(DateEdit, ShowsAndReadsDayMonthYear) {
     TurkishDateEdit edit;
     edit.setDate(QDate(2025, 11, 13));
@@ -109,6 +126,91 @@ TEST(DateEdit, ShowsAndReadsDayMonthYear) {
     EXPECT_FALSE(edit.date().isValid());
     edit.setText("31.04.2024");  // fits the mask, is no date
     EXPECT_FALSE(edit.date().isValid());
+}
+
+// Leaving a date edit with Tab, Backtab or the mouse: a date passes, text
+// that is no date is refused with the message and keeps the focus.
+TEST(DateEdit, RefusesToBeLeftWithTextThatIsNoDate) {
+    struct Case {
+        const char* typed;
+        bool date;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"13112025", true, "an ordinary day"},
+        {"29022024", true, "a leap day"},
+        {"29022025", false, "no leap day that year"},
+        {"31022026", false, "February has no 31st"},
+        {"31042026", false, "April has 30 days"},
+        {"00012026", false, "day zero"},
+        {"01132026", false, "month thirteen"},
+        {"1311", false, "the year not typed"},
+        {"", false, "nothing typed"},
+    };
+    RecordingMessages rec;
+    setMessages(&rec);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new TurkishDateEdit(&window);
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto leave = [&](int how) {
+        if (how == 0) QTest::keyClick(edit, Qt::Key_Tab);
+        if (how == 1) QTest::keyClick(edit, Qt::Key_Tab, Qt::ShiftModifier);
+        if (how == 2) next->setFocus(Qt::MouseFocusReason);
+    };
+    for (const Case& c : cases) {
+        for (int how = 0; how < 3; ++how) {
+            SCOPED_TRACE(std::string(c.typed) + " (" + c.why + "), leaving by " + std::to_string(how));
+            rec.clear();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, c.typed);
+            leave(how);
+            if (c.date) {
+                EXPECT_TRUE(rec.shown().isEmpty());
+                EXPECT_NE(QApplication::focusWidget(), edit);
+            } else {
+                EXPECT_EQ(rec.shown(), QStringList{QString::fromUtf8(kBadDate)});
+                EXPECT_EQ(QApplication::focusWidget(), edit);
+            }
+        }
+    }
+    // A screen that says it in its own words turns the edit's check off.
+    edit->setCheckedOnLeave(false);
+    rec.clear();
+    edit->setText("31.02.2026");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(rec.shown().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    setMessages(nullptr);
+}
+
+// Amounts stand right-aligned in every list, other texts as they come.
+TEST(Grid, AmountsStandRight) {
+    const struct {
+        const char* text;
+        bool amount;
+    } cases[] = {
+        {"0,00", true}, {"1.234,56", true}, {"-10,00", true}, {"22.960,15", true}, {"1.234.567,89", true},
+        {"12", false},  {"1234,56", false}, {"1,5", false},   {"13.12.2026", false}, {"2026/1", false},
+        {"Su", false},  {"", false},
+    };
+    QTableWidget* grid = makeGrid("DBGrid1", {"Açıklama"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setGridRows(grid, {{QString::fromUtf8(c.text)}});
+        const bool right = (grid->item(0, 0)->textAlignment() & Qt::AlignRight) != 0;
+        EXPECT_EQ(right, c.amount);
+    }
+    delete grid;
 }
 
 TEST(PagePrinter, CellsFollowTheWidthAndHeightOfX) {

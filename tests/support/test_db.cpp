@@ -17,10 +17,11 @@ namespace {
 
 const DatabaseTemplate kSchemaOnly{"schema", {}};
 
-// Shared by the tests of one CTest run, or this process's own.
+// Shared by the tests of one CTest run (which sets MRX_TEST_TMP and empties
+// its templates folder first), or this process's own.
 QString templateFolder() {
-    const QString shared = qEnvironmentVariable("MRX_TEST_TEMPLATES");
-    if (!shared.isEmpty()) {
+    if (qEnvironmentVariableIsSet("MRX_TEST_TMP")) {
+        const QString shared = testTempRoot() + "/templates";
         QDir().mkpath(shared);
         return shared;
     }

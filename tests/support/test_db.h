@@ -5,9 +5,9 @@
 // Filled databases (the schema alone, the demo municipality, a generated
 // year) are built once per test run as template files and copied for each
 // test: a file that no one attaches is a whole database, and each copy is a
-// database of its own. Under CTest the templates live in MRX_TEST_TEMPLATES,
-// which a set-up test empties at the start of every run; a test program run
-// by hand keeps its templates for its own lifetime only.
+// database of its own. Under CTest (MRX_TEST_TMP set) the templates live in
+// its templates folder, which a set-up test empties at the start of every
+// run; a test program run by hand keeps its templates for its own lifetime.
 
 #include <QTemporaryDir>
 

@@ -60,11 +60,32 @@ QString fingerprint(Database& db) {
     return all;
 }
 
+// The small year is generated once per test run; each test program gets a
+// copy of the file and the generator's report kept beside it.
+QString reportText(const ScaleReport& r) {
+    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+        .arg(r.heavyRecord)
+        .arg(r.heavyOpenLines)
+        .arg(r.subscriptions)
+        .arg(r.vouchers)
+        .arg(r.readings)
+        .arg(r.desks);
+}
+
+ScaleReport reportFrom(const QString& text) {
+    const QStringList f = text.split(' ');
+    if (f.size() != 6) throw std::runtime_error("generator report unreadable: " + text.toStdString());
+    return {f[0].toInt(), f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(), f[5].toInt()};
+}
+
+const mrx::test::DatabaseTemplate kSmallYear{
+    "scale-small", [](Database& db) { return reportText(generateScaleData(db, small())); }};
+
 class ScaleDataTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        db_ = std::make_unique<TempDatabase>();
-        report_ = generateScaleData(db_->db(), small());
+        db_ = std::make_unique<TempDatabase>(kSmallYear);
+        report_ = reportFrom(db_->note());
     }
     static void TearDownTestSuite() { db_.reset(); }
     static Database& db() { return db_->db(); }

@@ -19,6 +19,7 @@
 #include "data/database.h"
 #include "data/generators.h"
 #include "data/schema.h"
+#include "sample/demo.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 
@@ -573,9 +574,9 @@ TEST_F(DemoTest, IsTheSameOnEveryBuild) {
         st.one();
         return st.text("L") + '|' + st.text("C") + '|' + st.text("R");
     };
-    TempDatabase::Options options;
-    options.demo = true;
-    TempDatabase again(options);
+    // Built here, not copied from the run's demo template as db() is.
+    TempDatabase again;
+    mrx::sample::loadDemoData(again.db(), kToday);
     const QString first = fingerprint(db());
     EXPECT_GT(first.size(), 5000);  // the registry's names are part of it
     EXPECT_EQ(fingerprint(again.db()), first);

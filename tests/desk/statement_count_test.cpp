@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int kSmall = 9101;  // 32 open lines
 constexpr int kLarge = 9102;  // 3,000 open lines
+// Twins of 24 open lines, one recorded with packed writes, one row by row.
+constexpr int kTwinPacked = 9103;
+constexpr int kTwinSingle = 9104;
 
 // `vouchers` whole vouchers and as many line vouchers of four overdue lines
 // each (25,00 to 28,00: 106,00 a voucher) for record `teksicno`, of forty subscribers (a TAHSIL row each);
@@ -32,6 +36,13 @@ void insertLines(data::Database& db, int teksicno, int vouchers, int first) {
              "WHILE (L < 4) DO BEGIN INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,"
              "TUTAR,KDV,GEC,THSFISNO) VALUES (" + r + ",1000000+:V*4+:L,:F,'6',55+MOD(:V,40),DATEADD(:V DAY TO DATE '2025-01-15'),"
              "'2025',:L+1,'12',25+:L,0,0,0); L = L + 1; END V = V + 1; END END");
+}
+
+// The columns cast to text, for rowsAsText().
+std::string textColumns(std::initializer_list<const char*> columns) {
+    std::string text;
+    for (const char* c : columns) text += std::string(text.empty() ? "" : ",") + "CAST(" + c + " AS VARCHAR(60))";
+    return text;
 }
 
 std::int64_t sent(const data::StatementCount& before) {
@@ -84,6 +95,48 @@ protected:
         closeScreen();
         return count;
     }
+
+    // What a partial payment of every open row of `teksicno` (its half, so that
+    // lines and vouchers are split) leaves for that record: its lines, accrual
+    // and collection vouchers, with every drawn number as its rank among the
+    // record's own, as the twin records draw different numbers.
+    QStringList recordedRows(int teksicno) {
+        work = std::make_unique<CollectionWork>(session, HandOver{teksicno, 0, false}, paymentMoment());
+        EXPECT_TRUE(work->load().error.isEmpty()) << work->load().error.toStdString();
+        std::vector<int> kaynos;
+        {
+            data::Statement st(session.IBTransaction1(), "SELECT KAYNO FROM GECTHK WHERE USRNO=:G ORDER BY KAYNO");
+            st.bind("G", work->GECNO());
+            while (st.next()) kaynos.push_back(st.integer("KAYNO"));
+        }
+        EXPECT_TRUE(work->picker().pickAll(kaynos).done);
+        RecordingInput in = input();
+        in.handOver.THSTEKSICNO = teksicno;
+        in.THSTUTAR = work->picker().pickedTotals().TOPLAM().multipliedBy(0.5L).roundedToKurus();
+        const RecordingResult r = CollectionRecording(session).KAYITISLEMI(in);
+        EXPECT_TRUE(r.done) << r.message.toStdString();
+        const std::string where = " WHERE TEKSICNO=" + std::to_string(teksicno);
+        QStringList rows;
+        for (const std::string& sql : {
+                 "SELECT " +
+                     textColumns({"DENSE_RANK() OVER (ORDER BY HARNO)", "DENSE_RANK() OVER (ORDER BY THKFISNO)",
+                                  "DENSE_RANK() OVER (ORDER BY THSFISNO)", "TUR", "MUKNO", "VTAR", "YIL", "DONEM",
+                                  "YHKOD", "TUTAR", "KDV", "GEC", "TAKNO", "YFISNO"}) +
+                     " FROM THKTHS" + where + " ORDER BY HARNO",
+                 "SELECT " +
+                     textColumns({"DENSE_RANK() OVER (ORDER BY THKFISNO)", "THSDUR", "TARIH", "MUKNO", "ACIK", "TUTAR"}) +
+                     " FROM TAHAK" + where + " ORDER BY THKFISNO",
+                 "SELECT " +
+                     textColumns({"DENSE_RANK() OVER (ORDER BY THSFISNO)", "TUR", "MUKNO", "TARIH", "TUTAR", "SERI"}) +
+                     " FROM TAHSIL" + where + " ORDER BY THSFISNO,TUR,MUKNO",
+             }) {
+            data::Transaction tr(db.db(), {.readOnly = true});
+            data::Statement st(tr, sql);
+            st.execute();
+            rows += mrx::test::rowsAsText(st);
+        }
+        return rows;
+    }
 };
 
 TEST_F(StatementCount, ADebtLoadSendsAsManyStatementsForThreeThousandLinesAsForThirty) {
@@ -111,14 +164,12 @@ TEST_F(StatementCount, ARecordingSendsAsManyStatementsForOneHundredFiftyLinesAsF
 // packed and blocked writes.
 TEST_F(StatementCount, RowsSentTogetherAreTheRowsWrittenOneByOne) {
     auto offered = [this] {
-        std::string columns;
-        for (const char* c : {"KAYNO", "TARIH", "ACIK", "HARNO", "THKFISNO", "THSDUR", "VTAR", "YIL", "DONEM", "YHKOD",
-                              "TUTAR", "KDV", "GEC", "MUKNO", "TUR", "TAKNO", "YED", "YFISNO", "TAKFISNO", "TUT2",
-                              "TUT3"}) {
-            columns += std::string(columns.empty() ? "" : ",") + "CAST(" + c + " AS VARCHAR(60))";
-        }
         data::Statement st(session.IBTransaction1(),
-                           "SELECT " + columns + " FROM GECTHK WHERE USRNO=:G ORDER BY KAYNO");
+                           "SELECT " +
+                               textColumns({"KAYNO", "TARIH", "ACIK", "HARNO", "THKFISNO", "THSDUR", "VTAR", "YIL",
+                                            "DONEM", "YHKOD", "TUTAR", "KDV", "GEC", "MUKNO", "TUR", "TAKNO", "YED",
+                                            "YFISNO", "TAKFISNO", "TUT2", "TUT3"}) +
+                               " FROM GECTHK WHERE USRNO=:G ORDER BY KAYNO");
         st.bind("G", work->GECNO()).execute();
         return mrx::test::rowsAsText(st);
     };
@@ -133,6 +184,18 @@ TEST_F(StatementCount, RowsSentTogetherAreTheRowsWrittenOneByOne) {
     data::setRowByRowWrites(false);
     EXPECT_FALSE(packed.isEmpty());
     EXPECT_EQ(packed, single);
+
+    insertLines(db.db(), kTwinPacked, 3, 70000);
+    insertLines(db.db(), kTwinSingle, 3, 80000);
+    const QStringList packedRecording = recordedRows(kTwinPacked);
+    closeScreen();
+    data::setRowByRowWrites(true);
+    const QStringList singleRecording = recordedRows(kTwinSingle);
+    closeScreen();
+    data::setRowByRowWrites(false);
+    // 24 lines, some split, 6 accrual vouchers and at least one collection.
+    EXPECT_GT(packedRecording.size(), 24 + 6);
+    EXPECT_EQ(packedRecording, singleRecording);
 }
 
 }  // namespace

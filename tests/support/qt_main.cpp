@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     // Screen tests run offscreen unless told otherwise (test discovery runs
     // the program without CTest's environment).
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

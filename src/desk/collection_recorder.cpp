@@ -145,13 +145,21 @@ void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
         r = settleOnScreen(s, in, r);
         if (r.outcome == RecordingOutcome::Unknown) return;
         // Recorded: the screen closes (the receipt can be printed again from
-        // the entry screen); not recorded: the cashier records again.
-        if (r.done) s.recorded();
+        // the entry screen); not recorded: the cashier picks and records
+        // again (the picked rows went with the old connection).
+        if (r.done) {
+            s.recorded();
+        } else {
+            s.reloadAfterReconnection();
+        }
         return;
     }
     if (!r.done) {
         if (!r.message.isEmpty()) ui::messages().show(&s, r.message);
-        if (r.message.startsWith(data::troubleWords(data::Trouble::ConnectionLost))) (void)ui::reconnect(&s);
+        if (r.message.startsWith(data::troubleWords(data::Trouble::ConnectionLost)) && ui::reconnect(&s)) {
+            s.reloadAfterReconnection();
+            return;
+        }
         if (r.focus == RecordingFocus::PickedRows) s.focusPickedRows();
         if (r.focus == RecordingFocus::EMAKNO) s.focusReceiptNumber();
         s.THSTOPLAM();

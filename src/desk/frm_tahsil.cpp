@@ -299,6 +299,22 @@ void TFRMTAHSIL::closeWork() {
 
 void TFRMTAHSIL::TahakkukYazdirClick() { ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable)); }
 
-bool TFRMTAHSIL::guarded(const std::function<void()>& step) { return ui::guarded(this, step); }
+bool TFRMTAHSIL::guarded(const std::function<void()>& step) {
+    const int connections = ui::reconnections();
+    const bool ran = ui::guarded(this, step);
+    if (ui::reconnections() != connections) reloadAfterReconnection();
+    return ran;
+}
+
+const QString TFRMTAHSIL::kReloadedAfterReconnection = QStringLiteral(
+    "DİKKAT! Bağlantı yeniden kuruldu; borçlar yeniden yüklendi. Tahsil edilecekleri yeniden seçiniz..");
+
+void TFRMTAHSIL::reloadAfterReconnection() {
+    if (reloading_ || !work_) return;
+    reloading_ = true;
+    prepare(handOver_, openingTag_);
+    reloading_ = false;
+    if (work_) ui::messages().show(this, kReloadedAfterReconnection);
+}
 
 }  // namespace mrx::desk

@@ -132,6 +132,10 @@ public:
     void focusReceiptNumber();
     // A saved collection closes the screen.
     void recorded();
+    // The work rows went with a lost connection: the screen opens again on
+    // its record, as if new, and says so.
+    void reloadAfterReconnection();
+    static const QString kReloadedAfterReconnection;
 
     // The dialogs the screen opens.
     [[nodiscard]] TFRMTHSGIR& FRMTHSGIR() const { return *thsgir_; }
@@ -176,6 +180,7 @@ private:
     [[nodiscard]] bool changeVoucher();
     void HAKVER();
     void closeWork();
+    bool reloading_ = false;
     void record(bool print);
     void paymentTypeChanged(int index);
     // Runs a step on the database; a failure is shown and leaves the screen open.

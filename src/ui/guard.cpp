@@ -30,7 +30,17 @@ QString failureText(const std::exception& e) {
 
 void setReconnection(Reconnection reconnect) { reconnection() = std::move(reconnect); }
 
-bool reconnect(QWidget* screen) { return reconnection() && reconnection()(screen); }
+namespace {
+int reconnectionCount = 0;
+}  // namespace
+
+bool reconnect(QWidget* screen) {
+    const bool connected = reconnection() && reconnection()(screen);
+    if (connected) ++reconnectionCount;
+    return connected;
+}
+
+int reconnections() { return reconnectionCount; }
 
 bool waitForConnection(QWidget* screen, const std::function<bool()>& connect, int intervalMs) {
     if (connect()) return true;

@@ -31,6 +31,9 @@ namespace mrx::ui {
 using Reconnection = std::function<bool(QWidget* screen)>;
 void setReconnection(Reconnection reconnect);
 [[nodiscard]] bool reconnect(QWidget* screen);
+// How many times the connection was made again so far: a screen whose
+// uncommitted work went with the old connection sees the count move.
+[[nodiscard]] int reconnections();
 
 // Tries `connect` at once and then every `intervalMs` behind a modal
 // "Yeniden bağlanılıyor.." window over `screen` until it succeeds (true) or

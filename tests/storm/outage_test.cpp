@@ -26,16 +26,7 @@ protected:
     void SetUp() override {
         if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
         storm.prepare({.desks = 2}, QStringLiteral("V"));
-        storm.db().detach();  // the test's own connection would not outlive the server
-        qputenv("ISC_USER", "SYSDBA");
-        qputenv("ISC_PASSWORD", QByteArray::fromStdString(storm.server().params(QString()).password));
-        auto store = std::make_unique<QSettings>(dir.filePath("MRX.conf"), QSettings::IniFormat);
-        store->setValue("SRV", QStringLiteral("127.0.0.1/%1").arg(storm.server().port()));
-        store->setValue("YOL", storm.folder());
-        store->setValue("YIL", "2026");
-        store->setValue("ChSet", "1");
-        store->setValue("VEZNO", "1");
-        session = std::make_unique<app::Session>(std::move(store));
+        session = std::make_unique<app::Session>(storm.deskSettings(dir));
         desk = std::make_unique<tools::HeadlessDesk>(*session);
         ASSERT_EQ(desk->login("AYILMAZ", "1234"), QString());
     }

@@ -78,7 +78,25 @@ Storm::~Storm() {
     if (server_) server_->stop();
 }
 
+data::Database& Storm::db() {
+    if (!db_->attached()) *db_ = data::Database::attach(server_->params(file_));
+    return *db_;
+}
+
 QString Storm::folder() const { return folder_->path(); }
+
+std::unique_ptr<QSettings> Storm::deskSettings(const QTemporaryDir& dir) {
+    db_->detach();
+    qputenv("ISC_USER", "SYSDBA");
+    qputenv("ISC_PASSWORD", QByteArray::fromStdString(server_->params(QString()).password));
+    auto store = std::make_unique<QSettings>(dir.filePath("MRX.conf"), QSettings::IniFormat);
+    store->setValue("SRV", QStringLiteral("127.0.0.1/%1").arg(server_->port()));
+    store->setValue("YOL", folder());
+    store->setValue("YIL", "2026");
+    store->setValue("ChSet", "1");
+    store->setValue("VEZNO", "1");
+    return store;
+}
 
 void Storm::prepare(const StormSize& size, const QString& maknodur) {
     folder_ = std::make_unique<QTemporaryDir>(testTempRoot() + "/storm-XXXXXX");

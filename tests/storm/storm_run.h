@@ -2,6 +2,7 @@
 // A storm: a demo database on a private Firebird server, desks added up to
 // the number asked for, and headless desk processes recording at once.
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -50,10 +51,15 @@ public:
     // Runs the desks; with kills, random desks are killed with SIGKILL after a
     // random moment and started again.
     [[nodiscard]] StormOutcome run(const StormSize& size, unsigned seed);
-    [[nodiscard]] data::Database& db() { return *db_; }
+    // The test's own connection, attached again when it was detached.
+    [[nodiscard]] data::Database& db();
     [[nodiscard]] FirebirdServer& server() { return *server_; }
     // The folder of the work year's database on the server.
     [[nodiscard]] QString folder() const;
+    // Workstation settings in `dir` for desk 1 on the server's work year, the
+    // server's administrator given to the client library; the test's own
+    // connection is detached (it would not outlive the server).
+    [[nodiscard]] std::unique_ptr<QSettings> deskSettings(const QTemporaryDir& dir);
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;

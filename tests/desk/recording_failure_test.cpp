@@ -130,5 +130,31 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailureAtAStep, testing::ValuesIn(failureCases()
                              return std::string(p.param.numbering) + "_" + p.param.step.name;
                          });
 
+// A failure after the commit (the audit row, written last) cannot undo a
+// recorded collection: the outcome is the commit's, and the trouble is said
+// after "Tahsilat kaydedildi.".
+class FailureAfterTheCommit : public test::RecordingTest {
+protected:
+    void SetUp() override {
+        test::exec(db.db(), "CREATE EXCEPTION E_AUDIT_FAILED 'Izlem bilerek bozuldu'");
+        test::exec(db.db(),
+                   "CREATE TRIGGER FAIL_AUDIT FOR IZLEM BEFORE INSERT AS BEGIN EXCEPTION E_AUDIT_FAILED; END");
+        RecordingTest::SetUp();
+    }
+};
+
+TEST_F(FailureAfterTheCommit, TheCollectionStaysRecordedAndTheTroubleIsSaidAfterIt) {
+    openAndPick({"HARNO=2001"});
+    const RecordingResult r = record(input());
+    EXPECT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(r.outcome, RecordingOutcome::Recorded);
+    EXPECT_EQ(r.MAKNO, 42);
+    EXPECT_EQ(r.afterwards, CollectionRecording::kAuditNotWritten);
+    EXPECT_EQ(recordedText(r), "Tahsilat kaydedildi. Makbuz No: 42\n" + CollectionRecording::kAuditNotWritten);
+    EXPECT_EQ(vouchers(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE HARNO=2001 AND THSFISNO=" + std::to_string(r.THSFISNO)), 1);
+    EXPECT_EQ(auditRows(), 0);
+}
+
 }  // namespace
 }  // namespace mrx::desk

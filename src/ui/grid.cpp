@@ -58,13 +58,11 @@ GridFooter::GridFooter(QTableView* grid) : grid_(grid) {
 }
 
 void GridFooter::place(int column, QLabel* caption, QWidget* value) {
-    caption->setParent(this);
-    value->setParent(this);
     caption->setBuddy(value);
     caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     cells_.push_back({column, caption, value});
+    adopt();
     updateGeometry();
-    arrange();
 }
 
 QSize GridFooter::sizeHint() const {
@@ -76,9 +74,11 @@ QSize GridFooter::sizeHint() const {
     return {0, captions + values};
 }
 
-void GridFooter::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    arrange();
+bool GridFooter::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange) adopt();
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) arrange();
+    return done;
 }
 
 bool GridFooter::eventFilter(QObject* watched, QEvent* event) {
@@ -86,17 +86,32 @@ bool GridFooter::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+// The values live beside the band, as children of the window part that
+// holds the grid, so that they are found there by name as before.
+void GridFooter::adopt() {
+    QWidget* host = parentWidget() != nullptr ? parentWidget() : this;
+    for (const Cell& c : cells_) {
+        for (QWidget* w : {static_cast<QWidget*>(c.caption), c.value}) {
+            if (w->parentWidget() == host) continue;
+            w->setParent(host);
+            w->show();
+        }
+    }
+    arrange();
+}
+
 void GridFooter::arrange() {
-    if (grid_->window() != window()) return;  // not yet laid out beside its grid
+    QWidget* host = parentWidget();
+    if (host == nullptr || !host->isAncestorOf(grid_)) return;  // not yet laid out beside its grid
     const QHeaderView* header = grid_->horizontalHeader();
-    const int origin = grid_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    const int origin = grid_->viewport()->mapTo(host, QPoint(0, 0)).x();
     int captions = 0;
     for (const Cell& c : cells_) captions = std::max(captions, c.caption->sizeHint().height());
     for (const Cell& c : cells_) {
         const int x = origin + header->sectionViewportPosition(c.column);
         const int width = header->sectionSize(c.column);
-        c.caption->setGeometry(x, 0, width, captions);
-        c.value->setGeometry(x, captions, width, height() - captions);
+        c.caption->setGeometry(x, y(), width, captions);
+        c.value->setGeometry(x, y() + captions, width, height() - captions);
     }
 }
 

@@ -26,8 +26,8 @@ void setGridRows(QTableWidget* grid, const std::vector<QStringList>& rows, int c
 
 // A band under a grid whose values stand under the grid's columns, each with
 // its caption above it, as wide as its column: they follow the columns when
-// the grid is resized or scrolled. The band takes no width of its own, so
-// its texts never widen the window.
+// the grid is resized or scrolled. The band only holds their room in the
+// layout and takes no width of its own, so its texts never widen the window.
 class GridFooter : public QWidget {
 public:
     explicit GridFooter(QTableView* grid);
@@ -36,7 +36,7 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -45,6 +45,7 @@ private:
         QLabel* caption;
         QWidget* value;
     };
+    void adopt();
     void arrange();
     QTableView* grid_;
     std::vector<Cell> cells_;

@@ -801,12 +801,11 @@ TEST_F(CollectionScreenTest, PickedTotalsStandUnderTheirColumns) {
                       {"STKDV", 7, "KDV Toplamı"},
                       {"STGEC", 8, "Gecikme Toplamı"},
                       {"STTOP", 9, " Genel Toplamı"}};
-        auto* footer = find<QWidget>(screen, "PickedTotals");  // the deposit dialog has an STTOP of its own
         for (const int width : {screen.width(), screen.width() + 160}) {
             screen.resize(width, screen.height());
             QApplication::processEvents();
             for (const auto& t : totals) {
-                auto* total = find<QLabel>(*footer, t.total);
+                auto* total = find<QLabel>(screen, t.total);
                 QLabel* caption = nullptr;
                 for (QLabel* label : screen.findChildren<QLabel*>()) {
                     if (label->buddy() == total) caption = label;

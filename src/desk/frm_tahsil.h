@@ -37,6 +37,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
@@ -79,6 +80,10 @@ class TFRMTAHSIL : public ui::ModalScreen {
 public:
     TFRMTAHSIL(app::Session& session, CollectionScreenConfig config = {}, QWidget* parent = nullptr);
     ~TFRMTAHSIL() override;
+
+    // The picked grid's "Tutar" column, followed by "KDV Tut.", "Gec.Bed."
+    // and "Toplam".
+    static constexpr int kPickedAmountColumn = 6;
 
     // Opens the screen for record handOver.THSTEKSICNO: tag 0 a new
     // collection, 1 a change of voucher handOver.THSFISNO. Returns after the
@@ -245,6 +250,7 @@ private:
     QButtonGroup* order_ = nullptr;
     QTableWidget *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid1 = nullptr;
     QGroupBox *GB1 = nullptr, *GB2 = nullptr;
+    QStackedWidget* details_ = nullptr;  // GB1 or GB2 in the same room
     std::vector<QLabel*> lineFields_;  // the DB texts of GB2
     QLabel *STTHK = nullptr, *STGECTOP = nullptr, *STANA = nullptr;
     QLabel *STTUT = nullptr, *STKDV = nullptr, *STGEC = nullptr, *STTOP = nullptr, *STGBIND = nullptr;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -33,7 +34,7 @@ namespace mrx::desk {
 namespace {
 
 // The picked grid's "Tutar" column, the one the cashier types into.
-constexpr int kAmountColumn = 6;
+constexpr int kAmountColumn = TFRMTAHSIL::kPickedAmountColumn;
 
 const QString kResetQuestion =
     QStringLiteral("DİKKAT!  Tüm Gecikme Bedelleri Sıfırlanacaktır. Onaylıyormusunuz");
@@ -120,8 +121,7 @@ void TFRMTAHSIL::offeredRowChanged(int row) {
     const OfferedListRow* r = row >= 0 && row < static_cast<int>(offered_.size())
                                   ? &offered_[static_cast<std::size_t>(row)] : nullptr;
     const bool whole = r != nullptr && r->THSDUR == QLatin1String("T");
-    GB1->setVisible(r == nullptr || whole);
-    GB2->setVisible(r != nullptr && !whole);
+    details_->setCurrentWidget(r == nullptr || whole ? GB1 : GB2);
     std::vector<QStringList> lines;
     if (whole) {
         guarded([&] {

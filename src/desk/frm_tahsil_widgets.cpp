@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSizePolicy>
+#include <QStackedWidget>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QToolButton>
@@ -34,6 +36,14 @@ namespace {
 QLabel* named(const char* name, const QString& text = QString()) {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+// A text read from the data: however long, it takes the room the screen
+// gives it and never widens the screen.
+QLabel* datum(const char* name) {
+    QLabel* label = named(name);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 
@@ -103,13 +113,13 @@ QFrame* TFRMTAHSIL::buildHeader() {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameShape(QFrame::StyledPanel);
     STSICNO = named("STSICNO");
-    STTCK = named("STTCK");
-    STBILGI = named("STBILGI");
-    STBABA = named("STBABA");
-    STADR = named("STADR");
+    STTCK = datum("STTCK");
+    STBILGI = datum("STBILGI");
+    STBABA = datum("STBABA");
+    STADR = datum("STADR");
     STADR->setWordWrap(true);
-    STCINS = named("STCINS");
-    STMES = named("STMES");
+    STCINS = datum("STCINS");
+    STMES = datum("STMES");
     auto* registry = new QHBoxLayout;
     registry->addWidget(STSICNO);
     registry->addWidget(STTCK, 1);
@@ -253,15 +263,17 @@ QLayout* TFRMTAHSIL::buildOffered() {
     int n = 0;
     for (const char* caption :
          {" H. Kodu", " Hes. Adı", " Yıl / Dön", " Vade Tar.", " Tutar", " Kdv Tut.", " Durumu"}) {
-        QLabel* value = named(QStringLiteral("DBText%1").arg(++n).toLatin1().constData());
+        QLabel* value = datum(QStringLiteral("DBText%1").arg(++n).toLatin1().constData());
         lineFields_.push_back(value);
         fields.emplace_back(QString::fromUtf8(caption), value);
     }
     GB2->setLayout(captioned(fields, 1));
-    GB2->hide();
+    // A voucher's lines and a line's fields take turns in the same room.
+    details_ = new QStackedWidget;
+    details_->addWidget(GB1);
+    details_->addWidget(GB2);
     auto* detail = new QVBoxLayout;
-    detail->addWidget(GB1);
-    detail->addWidget(GB2);
+    detail->addWidget(details_);
     STTHK = total("STTHK");
     STGECTOP = total("STGECTOP");
     STANA = total("STANA");
@@ -305,20 +317,35 @@ QLayout* TFRMTAHSIL::buildPicked() {
     SpeedButton1 = new QToolButton;
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Gec.Bed.Hesapla"));
-    QGridLayout* totals = captioned({{QString(), STTUT},
-                                     {QString(), STKDV},
-                                     {QString(), STGEC},
-                                     {QStringLiteral(" Genel Toplamı"), STTOP},
-                                     {QStringLiteral("G.B.ind"), STGBIND},
-                                     {QString(), SpeedButton1}},
-                                    6);
-    totals->addWidget(LTT1, 1, 6);
-    totals->addWidget(LTT2, 1, 7);
+    auto* footer = new ui::GridFooter(DBGrid1);
+    footer->setObjectName(QStringLiteral("PickedTotals"));
+    const std::pair<QLabel*, const char*> columns[] = {
+        {STTUT, "Tutar Toplamı"}, {STKDV, "KDV Toplamı"}, {STGEC, "Gecikme Toplamı"}, {STTOP, " Genel Toplamı"}};
+    int column = kPickedAmountColumn;
+    for (const auto& [value, caption] : columns) {
+        value->setMinimumWidth(0);  // as wide as its column
+        footer->place(column++, new QLabel(QString::fromUtf8(caption)), value);
+    }
+    // A partial amount shows or hides without moving its neighbours.
+    LTT2->setMinimumWidth(260);
+    for (QLabel* label : {LTT1, LTT2}) {
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
+    LTT1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("G.B.ind")));
+    totals->addWidget(STGBIND);
+    totals->addWidget(SpeedButton1);
+    totals->addWidget(LTT1, 1);
+    totals->addWidget(LTT2);
     auto* list = new QVBoxLayout;
     auto* heading = named("Label2", QStringLiteral("TAHSİLAT HAREKETLERİ"));
     heading->setAlignment(Qt::AlignCenter);
     list->addWidget(heading);
     list->addWidget(DBGrid1);
+    list->addWidget(footer);
     list->addLayout(totals);
     return list;
 }

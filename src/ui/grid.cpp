@@ -1,6 +1,11 @@
 #include "ui/grid.h"
 
+#include <algorithm>
+
+#include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -42,5 +47,72 @@ void setGridRows(QTableWidget* grid, const std::vector<QStringList>& rows, int c
 }
 
 int gridRow(const QTableWidget* grid) { return grid->rowCount() > 0 ? grid->currentRow() : -1; }
+
+GridFooter::GridFooter(QTableView* grid) : grid_(grid) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QHeaderView* header = grid->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { arrange(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { arrange(); });
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { arrange(); });
+    grid->installEventFilter(this);
+}
+
+void GridFooter::place(int column, QLabel* caption, QWidget* value) {
+    caption->setBuddy(value);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignBottom);
+    cells_.push_back({column, caption, value});
+    adopt();
+    updateGeometry();
+}
+
+QSize GridFooter::sizeHint() const {
+    int captions = 0, values = 0;
+    for (const Cell& c : cells_) {
+        captions = std::max(captions, c.caption->sizeHint().height());
+        values = std::max(values, c.value->sizeHint().height());
+    }
+    return {0, captions + values};
+}
+
+bool GridFooter::event(QEvent* event) {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::ParentChange) adopt();
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) arrange();
+    return done;
+}
+
+bool GridFooter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The values live beside the band, as children of the window part that
+// holds the grid, so that they are found there by name as before.
+void GridFooter::adopt() {
+    QWidget* host = parentWidget() != nullptr ? parentWidget() : this;
+    for (const Cell& c : cells_) {
+        for (QWidget* w : {static_cast<QWidget*>(c.caption), c.value}) {
+            if (w->parentWidget() == host) continue;
+            w->setParent(host);
+            w->show();
+        }
+    }
+    arrange();
+}
+
+void GridFooter::arrange() {
+    QWidget* host = parentWidget();
+    if (host == nullptr || !host->isAncestorOf(grid_)) return;  // not yet laid out beside its grid
+    const QHeaderView* header = grid_->horizontalHeader();
+    const int origin = grid_->viewport()->mapTo(host, QPoint(0, 0)).x();
+    int captions = 0;
+    for (const Cell& c : cells_) captions = std::max(captions, c.caption->sizeHint().height());
+    for (const Cell& c : cells_) {
+        const int x = origin + header->sectionViewportPosition(c.column);
+        const int width = header->sectionSize(c.column);
+        c.caption->setGeometry(x, y(), width, captions);
+        c.value->setGeometry(x, y() + captions, width, height() - captions);
+    }
+}
 
 }  // namespace mrx::ui

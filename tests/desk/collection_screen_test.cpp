@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -748,6 +749,79 @@ TEST(CollectionScreenTexts, RevenueTypesAndLoadErrors) {
     EXPECT_EQ(loadErrorText(error, true), QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu\nlock conflict"));
     EXPECT_EQ(numberCaption(2), " Makbuz No");
     EXPECT_EQ(numberCaption(3), " Belge No");
+}
+
+// Picking and giving back rows by mouse and keyboard leaves the window and
+// both lists as the screen laid them out: rows never move under the mouse.
+TEST_F(CollectionScreenTest, PicksKeepTheLayoutSteady) {
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        ASSERT_TRUE(backTo(screen));
+        QTableWidget* offered = grid(screen, kOffered);
+        QTableWidget* picked = grid(screen, kPicked);
+        const auto sizes = [&] { return std::vector<QSize>{screen.size(), offered->size(), picked->size()}; };
+        const std::vector<QSize> opened = sizes();
+        ASSERT_GT(offered->rowCount(), 3);
+        for (int row = 0; row < offered->rowCount(); ++row) {  // whole vouchers and single lines in turn
+            QTest::mouseClick(offered->viewport(), Qt::LeftButton, {},
+                              offered->visualItemRect(offered->item(row, 5)).center());
+            QApplication::processEvents();
+            EXPECT_EQ(sizes(), opened) << "after a click on offered row " << row;
+        }
+        for (int pick = 0; pick < 3; ++pick) {
+            doubleClick(offered, offered->rowCount() - 1);
+            QApplication::processEvents();
+            EXPECT_EQ(sizes(), opened) << "after pick " << pick;
+        }
+        ASSERT_GT(picked->rowCount(), 0);
+        while (picked->rowCount() > 0) {
+            picked->setFocus();
+            picked->setCurrentCell(0, 0);
+            QTest::keyClick(picked, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(sizes(), opened) << "after giving back, " << picked->rowCount() << " picked left";
+        }
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+// Each total under the picked list wears its caption and stands under the
+// column it adds up, also after the window is widened.
+TEST_F(CollectionScreenTest, PickedTotalsStandUnderTheirColumns) {
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        ASSERT_TRUE(backTo(screen));
+        QTableWidget* picked = grid(screen, kPicked);
+        doubleClick(grid(screen, kOffered), 0);
+        const struct {
+            const char* total;
+            int column;
+            const char* caption;
+        } totals[] = {{"STTUT", 6, "Tutar Toplamı"},
+                      {"STKDV", 7, "KDV Toplamı"},
+                      {"STGEC", 8, "Gecikme Toplamı"},
+                      {"STTOP", 9, " Genel Toplamı"}};
+        for (const int width : {screen.width(), screen.width() + 160}) {
+            screen.resize(width, screen.height());
+            QApplication::processEvents();
+            for (const auto& t : totals) {
+                auto* total = find<QLabel>(screen, t.total);
+                QLabel* caption = nullptr;
+                for (QLabel* label : screen.findChildren<QLabel*>()) {
+                    if (label->buddy() == total) caption = label;
+                }
+                ASSERT_NE(caption, nullptr) << t.total;
+                EXPECT_EQ(caption->text(), QString::fromUtf8(t.caption));
+                const int column = picked->viewport()->mapTo(&screen, QPoint(0, 0)).x() +
+                                   picked->horizontalHeader()->sectionViewportPosition(t.column);
+                EXPECT_EQ(total->mapTo(&screen, QPoint(0, 0)).x(), column) << t.total << " at width " << width;
+                EXPECT_EQ(total->width(), picked->columnWidth(t.column)) << t.total;
+                EXPECT_TRUE(total->isVisible());
+            }
+        }
+        EXPECT_NE(text(screen, "STTOP"), "0,00");
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
 }
 
 }  // namespace

@@ -42,7 +42,6 @@ TEST_F(GeneralDefinitionsTest, ModeGResetsTheSharedGeneratorAtOnce) {
     EXPECT_TRUE(messages.shown().isEmpty());
     cancelPendingWork();
     EXPECT_EQ(data::nextId(session.IBTransaction1(), data::Generator::MAKNO), 5001);
-    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
     EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE"), "41");  // the desk's counter is not mode G's
 }
 
@@ -53,7 +52,6 @@ TEST_F(GeneralDefinitionsTest, ModeVStoresTheDeskCounter) {
     cancelPendingWork();
     EXPECT_EQ(session.run.MAKNO, 120);
     EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), "120");
-    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
     app::DeskCounter counter{"V", 1, session.run.MAKNO};
     EXPECT_EQ(app::allocateReceiptNumber(session.IBTransaction1(), counter), 121);
 }

@@ -7,6 +7,7 @@
 #include "admin/frm_formtan.h"
 #include "admin/frm_veztan.h"
 #include "admin_fixture.h"
+#include "support/hostile.h"
 
 namespace mrx::admin {
 namespace {
@@ -98,26 +99,33 @@ TEST_F(DeskDefinitionsTest, F6RollsEverythingBack) {
 }
 
 TEST_F(DeskDefinitionsTest, RefusedRowStaysUnsaved) {
+    const QString notNumbers = QStringLiteral("DİKKAT! Vezne No ve Makbuz No Sayı Olmalıdır..");
+    const QString taken = QStringLiteral("DİKKAT! Bu Vezne Numarası Başka Bir Vezneye Ait..");
     struct Case {
         const char* why;
         QStringList cells;
+        QString message;
     };
     const std::vector<Case> cases{
-        {"no desk number", {"", "Yeni", "D", "1"}},
-        {"letters in the counter", {"4", "Yeni", "D", "1x"}},
-        {"a desk number taken", {"2", "Yeni", "D", "1"}},
+        {"no desk number", {"", "Yeni", "D", "1"}, notNumbers},
+        {"desk number 0", {"0", "Yeni", "D", "1"}, notNumbers},
+        {"desk number beyond the column's SMALLINT", {"32768", "Yeni", "D", "1"}, notNumbers},
+        {"letters in the counter", {"4", "Yeni", "D", "1x"}, notNumbers},
+        {"a desk number taken", {"2", "Yeni", "D", "1"}, taken},
     };
+    const std::string before = mrx::test::fingerprint(db.db());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         messages.clear();
         screen.prepare();
         typeRow(2, c.cells);
         screen.BitBtn1Click();
-        EXPECT_EQ(messages.shown().size(), 1);
+        EXPECT_EQ(messages.shown(), QStringList{c.message});
         EXPECT_EQ(screen.tag(), 0);
         screen.BitBtn2Click();
         EXPECT_EQ(desksInDb(), "1|Merkez Vezne|AB12|41;2|Su Veznesi|B|845");
     }
+    EXPECT_EQ(mrx::test::fingerprint(db.db()), before);
 }
 
 TEST_F(DeskDefinitionsTest, DeletingADeskTakesItsUsersAndNeedsAYes) {

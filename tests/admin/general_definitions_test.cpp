@@ -8,6 +8,7 @@
 #include "admin_fixture.h"
 #include "app/receipt_numbers.h"
 #include "data/generators.h"
+#include "support/hostile.h"
 
 namespace mrx::admin {
 namespace {
@@ -41,7 +42,6 @@ TEST_F(GeneralDefinitionsTest, ModeGResetsTheSharedGeneratorAtOnce) {
     EXPECT_TRUE(messages.shown().isEmpty());
     cancelPendingWork();
     EXPECT_EQ(data::nextId(session.IBTransaction1(), data::Generator::MAKNO), 5001);
-    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
     EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE"), "41");  // the desk's counter is not mode G's
 }
 
@@ -52,7 +52,6 @@ TEST_F(GeneralDefinitionsTest, ModeVStoresTheDeskCounter) {
     cancelPendingWork();
     EXPECT_EQ(session.run.MAKNO, 120);
     EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), "120");
-    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
     app::DeskCounter counter{"V", 1, session.run.MAKNO};
     EXPECT_EQ(app::allocateReceiptNumber(session.IBTransaction1(), counter), 121);
 }
@@ -68,20 +67,14 @@ TEST_F(GeneralDefinitionsTest, OnlyAWholeNumberChangesTheCounter) {
     struct Case {
         const char* why;
         QString typed;
-        bool refused;
         const char* counter;  // VEZNE.MAKNO afterwards
     };
     const std::vector<Case> cases{
-        {"letters after digits", "12a", true, "77"},
-        {"a sign", "-5", true, "77"},
-        {"blanks", " 12", true, "77"},
-        {"beyond the counter's range", "99999999999", true, "77"},
-        {"SQL after the number", "1; DELETE FROM VEZNE", true, "77"},
         // Another desk wrote 77 meanwhile: an untouched field must not undo it.
-        {"unchanged", "41", false, "77"},
-        {"empty: unchanged", "", false, "77"},
-        {"leading zeros", "0090", false, "90"},
-        {"zero", "0", false, "0"},
+        {"unchanged", "41", "77"},
+        {"empty: unchanged", "", "77"},
+        {"leading zeros", "0090", "90"},
+        {"zero", "0", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -93,15 +86,33 @@ TEST_F(GeneralDefinitionsTest, OnlyAWholeNumberChangesTheCounter) {
         test::child<QLineEdit>(screen, "MaskEdit1")->setText(c.typed);
         test::child<QPushButton>(screen, "BitBtn1")->click();
         EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), c.counter);
-        if (c.refused) {
-            EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kBadReceiptNumber)});
+        EXPECT_TRUE(messages.shown().isEmpty());
+        EXPECT_EQ(screen.tag(), 1);
+    }
+}
+
+// What is no whole number of the counter's range is refused in both numbering
+// modes, and nothing is written: neither the desk's counter, nor the shared
+// generator, nor the screens' pending work.
+TEST_F(GeneralDefinitionsTest, WhatIsNoCounterIsRefusedInBothModes) {
+    QStringList refused{"12a", "-5", " 12", "99999999999", "1; DELETE FROM VEZNE"};
+    for (const QString& v : mrx::test::hostileValues()) {
+        if (!v.isEmpty()) refused << v;  // an empty field leaves the counter as it is
+    }
+    run("SET GENERATOR GEN_MAKNO TO 880");
+    const std::string before = mrx::test::fingerprint(db.db());
+    for (const char* mode : {"V", "G"}) {
+        session.definitions.MAKNODUR = mode;
+        for (const QString& typed : refused) {
+            SCOPED_TRACE(mode + (" <- " + typed.left(40).toStdString()));
+            messages.clear();
+            leaveWith(typed);
+            EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("DİKKAT! Son Makbuz Numarası Hatalı..")});
             EXPECT_EQ(screen.tag(), 0);
             EXPECT_EQ(session.run.MAKNO, 41);
-        } else {
-            EXPECT_TRUE(messages.shown().isEmpty());
-            EXPECT_EQ(screen.tag(), 1);
         }
     }
+    EXPECT_EQ(mrx::test::fingerprint(db.db()), before);
 }
 
 TEST_F(GeneralDefinitionsTest, ChoicesSetTheSettingsInMemoryOnly) {

@@ -46,23 +46,6 @@ protected:
 
 // ------------------------------------------------------- general definitions
 
-TEST_F(HostileAdminInput, LastReceiptNumberIsRefusedInBothModes) {
-    TFRMGENTAN screen(session);
-    for (const char* mode : {"V", "G"}) {
-        session.definitions.MAKNODUR = mode;
-        expectNothingWritten(db.db(), messages, "MaskEdit1", [&](const QString& v) {
-            screen.prepare();
-            test::child<QLineEdit>(screen, "MaskEdit1")->setText(v);
-            screen.BitBtn1Click();
-            // An empty field leaves the counter as it is.
-            const QStringList refusal = v.isEmpty() ? QStringList{} : QStringList{QString::fromUtf8(kBadReceiptNumber)};
-            EXPECT_EQ(messages.shown(), refusal) << mode << " <- " << v.left(40).toStdString();
-            EXPECT_EQ(screen.tag(), v.isEmpty() ? 1 : 0);
-        });
-        EXPECT_EQ(session.run.MAKNO, 41);
-    }
-}
-
 TEST_F(HostileAdminInput, NviFolderReachesTheSettingsAsTyped) {
     TFRMGENTAN screen(session);
     typeEach(messages, "EDNYOL", [&](const QString& v) {
@@ -123,27 +106,6 @@ TEST_F(HostileDesks, NumbersThatAreNoDeskNumberOrCounterAreRefused) {
             expectRefused(kBadDeskRow);
         });
     }
-}
-
-TEST_F(HostileDesks, DeskNumbersTheTableCannotTakeAreRefused) {
-    struct Case {
-        const char* typed;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"32768", kBadDeskRow},  // beyond the column's SMALLINT
-        {"0", kBadDeskRow},
-        {"2", kDeskTaken},  // another desk has it
-    };
-    const std::string before = mrx::test::fingerprint(db.db());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
-        messages.clear();
-        saveNewDesk(kVezno, c.typed);
-        EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
-        EXPECT_EQ(tag, 0);
-    }
-    EXPECT_EQ(mrx::test::fingerprint(db.db()), before);
 }
 
 TEST_F(HostileDesks, TextsAreStoredExactlyOrRefused) {

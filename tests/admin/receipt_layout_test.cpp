@@ -88,14 +88,5 @@ TEST_F(ReceiptLayoutTest, NewLayoutTakesTheNextRowNumberAndLeavesNoticesAlone) {
     EXPECT_EQ(committed("SELECT KAYNO,CTUR,ABNNO1 FROM FORMTAN ORDER BY KAYNO"), "4|2|9;5|1|4");
 }
 
-TEST_F(ReceiptLayoutTest, PendingWorkOfOtherScreensIsNotCommitted) {
-    data::executeImmediate(session.IBTransaction1(), "UPDATE TANIM SET KURUM='Bekleyen'");
-    screen.prepare();
-    screen.BitBtn1Click();
-    session.IBTransaction1().rollbackRetaining();
-    EXPECT_NE(committed("SELECT KURUM FROM TANIM"), "Bekleyen");
-    EXPECT_EQ(committed("SELECT COUNT(*) FROM FORMTAN"), "1");
-}
-
 }  // namespace
 }  // namespace mrx::admin

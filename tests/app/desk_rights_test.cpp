@@ -4,8 +4,16 @@
 
 #include "support/qt_print.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/desk_checks.h"
-#include "app/rights_rules.h"
+#include "app/frm_menu.h"
 #include "app_fixture.h"
 #include "data/generators.h"
 
@@ -84,38 +92,73 @@ TEST_F(DeskChecks, GeneratorModeShowsTheSharedCounter) {
     EXPECT_EQ(data::currentId(session.IBTransaction1(), data::Generator::MAKNO), 880);  // only read
 }
 
-TEST_F(DeskChecks, RightsFollowTheirRules) {
-    test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'23','H','E','E','E')");
-    test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'201','E','E','H','H')");
-    test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'228','E','E','E','E')");
-    test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (2,'1','E','E','E','E')");
-    test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (2,'50','E','H','E','H')");
-    Rights none;  // login off, or a user without rows
-    Rights first;
-    first.RIGHTSAKTAR(session.IBTransaction1(), 1);
-    Rights second;
-    second.RIGHTSAKTAR(session.IBTransaction1(), 2);
+// The home screen's rights, driven through its buttons with the user's rows
+// in the database.
+class HomeScreenRights : public test::SessionTest {
+protected:
+    // Login on or off, and the rows of user 1 loaded as a login loads them.
+    // The home screen reads the definitions again when it is made.
+    void prepare(bool loginOn, const std::vector<std::string>& rows) {
+        setTanim(loginOn ? "UDUR='1'" : "UDUR='0'");
+        for (const std::string& row : rows) {
+            test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1," + row + ")");
+        }
+        session.rights.clear();
+        if (loginOn) session.rights.RIGHTSAKTAR(session.IBTransaction1(), 1);
+    }
+};
 
-    // Collection entry: refused only by G "H", also with login off.
-    EXPECT_TRUE(mayEnterCollectionEntry(none));
-    EXPECT_FALSE(mayEnterCollectionEntry(first));
-    EXPECT_TRUE(mayEnterCollectionEntry(second));
-    // Registry items: "1" when the user has it with a K letter, else "201".
-    EXPECT_FALSE(registryItemRights(first).mayChange());  // from "201"
-    EXPECT_TRUE(registryItemRights(second).mayChange());  // from "1"
-    EXPECT_FALSE(registryItemRights(none).mayAdd());
-    // Password change saves with K or D.
-    const RightLetters pasdeg = second.HAKBUL("50");
-    EXPECT_TRUE(pasdeg.mayAdd() || pasdeg.mayChange());
-    // With login off a screen keeps its designed state, except codes 11 and 23.
-    EXPECT_FALSE(applicableRights(none, false, "21").has_value());
-    ASSERT_TRUE(applicableRights(none, false, "11").has_value());
-    EXPECT_FALSE(applicableRights(none, false, "11")->mayAdd());  // no rows: saving refused
-    EXPECT_TRUE(applicableRights(first, true, "21").has_value());
-    // Ticket cancellation is refused with login off whatever the rows say.
-    EXPECT_FALSE(mayCancelTicketCollection(first, false));
-    EXPECT_TRUE(mayCancelTicketCollection(first, true));
-    EXPECT_FALSE(mayCancelTicketCollection(second, true));
+// "Tahsilat Giriş" is refused only by G "H" of right 23, also with login
+// off; "Şifre Değiş" opens the password screen, whose save button follows K
+// or D of right 50 with login on and stays enabled with login off.
+TEST_F(HomeScreenRights, EntryAndPasswordChangeFollowTheRowsOfTheUser) {
+    struct Case {
+        const char* why;
+        bool loginOn;
+        std::vector<std::string> rows;
+        bool entryOpens;
+        bool saveEnabled;
+    };
+    const Case cases[] = {
+        {"login off, rows not loaded", false, {"'23','H','H','H','H'", "'50','H','H','H','H'"}, true, true},
+        {"login on, no rows of either code", true, {"'230','H','H','H','H'", "'5','E','E','E','E'"}, true, false},
+        {"G E, K only", true, {"'23','E','H','H','H'", "'50','E','E','H','H'"}, true, true},
+        {"G empty, D only", true, {"'23','','H','H','H'", "'50','E','H','E','H'"}, true, true},
+        {"G H whatever else, neither K nor D", true, {"'23','H','E','E','E'", "'50','E','H','H','E'"}, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::execute(db.db(), "DELETE FROM RIGHTS");
+        prepare(c.loginOn, c.rows);
+        messages.clear();
+        TFRMMENU menu(session);
+
+        QStringList opened;
+        menu.setEntryScreen([&](const QString& kind) { opened << kind; });
+        menu.SpeedButton2Click();
+        if (c.entryOpens) {
+            EXPECT_EQ(opened, QStringList{"0"});
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8("DİKKAT! Giriş Yetkiniz Yoktur..")});
+        }
+
+        std::optional<bool> enabled;
+        auto* poll = new QTimer(&menu);
+        QObject::connect(poll, &QTimer::timeout, &menu, [&, poll] {
+            QWidget* screen = QApplication::activeModalWidget();
+            if (!screen || screen->objectName() != QLatin1String("FRMPASDEG")) return;
+            poll->stop();
+            enabled = screen->findChild<QPushButton*>("BitBtn1")->isEnabled();
+            screen->findChild<QPushButton*>("BitBtn2")->click();
+        });
+        poll->start(20);
+        menu.SifreDegisClick();
+        ASSERT_TRUE(enabled.has_value()) << "the password screen did not open";
+        EXPECT_EQ(*enabled, c.saveEnabled);
+    }
 }
 
 }  // namespace mrx::app

@@ -23,7 +23,6 @@
 namespace mrx::app {
 namespace {
 
-using mrx::test::inCodePage;
 using test::find;
 
 // Every file under `folder`, with its size.
@@ -113,8 +112,9 @@ TEST_F(HostileAppInput, NewPasswordIsStoredExactlyOrRefused) {
         find<QLineEdit>(screen, "Edit1")->setText(typed);
         const QByteArray before = committedPassword();
         screen.BitBtn1Click();
-        if (typed.isEmpty() || !inCodePage(typed)) {
-            // A character the code page lacks would be stored as '?'.
+        // A character the code page lacks would be stored as '?'; every other
+        // hostile value, cut to the box's five characters, becomes the password.
+        if (v.isEmpty() || v == QStringLiteral("中文字符 العربية עברית")) {
             EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kCheckPassword)});
             EXPECT_EQ(screen.tag(), 0);
             EXPECT_EQ(committedPassword(), before);
@@ -147,13 +147,13 @@ protected:
         for (const char* key : {"YIL", "SRV", "YOL", "ChSet"}) store << session.store().value(key).toString();
         return {session.IBDATABASE().params().database, store, filesUnder(folder)};
     }
-    // Types each value into `field` over the stored settings and saves:
-    // either one of the screen's refusals with nothing changed, or the
-    // program is on the typed database and the store holds what was typed.
-    // No file appears in `folder`, nor the file the settings name.
-    void drive(const char* field, const QString& folder, const std::function<bool(const QString&)>& dialled = {}) {
-        const QStringList refusals{QString::fromUtf8(kFolderMissing), QString::fromUtf8(kFileMissing),
-                                   QString::fromUtf8(kSettingsWrong)};
+    // Types each value into `field` over the stored settings and saves. The
+    // values in `taken` (every value when `refusal` is null) put the program
+    // on the typed database and the store holds what was typed; every other
+    // value is refused with `refusal` and nothing changes. No file appears in
+    // `folder`, nor the file the settings name.
+    void drive(const char* field, const QString& folder, const char* refusal, const QStringList& taken = {},
+               const std::function<bool(const QString&)>& dialled = {}) {
         mrx::test::typeEach(messages, field, [&](const QString& v) {
             if (dialled && !dialled(v)) return;
             SCOPED_TRACE(std::string(field) + " <- " + v.left(40).toStdString());
@@ -165,16 +165,17 @@ protected:
             const Snapshot before = snapshot(folder);
             screen.BitBtn2Click();
             EXPECT_EQ(QFileInfo::exists(full), existed) << full.left(80).toStdString();
-            if (screen.tag() == 0) {
-                ASSERT_EQ(messages.shown().size(), 1);
-                EXPECT_TRUE(refusals.contains(messages.last())) << messages.last().toStdString();
+            if (refusal != nullptr && !taken.contains(v)) {
+                EXPECT_EQ(screen.tag(), 0);
+                EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(refusal)});
                 const Snapshot after = snapshot(folder);
                 EXPECT_EQ(after.database, before.database);
                 EXPECT_EQ(after.store, before.store);
                 EXPECT_EQ(after.files, before.files);
                 return;
             }
-            EXPECT_TRUE(messages.shown().isEmpty());
+            EXPECT_EQ(screen.tag(), 1);
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
             EXPECT_EQ(QString::fromStdString(session.IBDATABASE().params().database), full);
             const QStringList typed{find<QLineEdit>(screen, "MaskEdit1")->text().remove(' '),
                                     find<QLineEdit>(screen, "Edit1")->text(), find<QLineEdit>(screen, "Edit2")->text(),
@@ -187,7 +188,11 @@ protected:
 };
 
 TEST_F(HostileSettings, LocalFolderYearAndCharacterSet) {
-    for (const char* field : {"Edit2", "MaskEdit1", "EDCSET"}) drive(field, db.folder());
+    // No hostile value names an existing folder, nor a year of an existing
+    // file; the character set is stored as typed.
+    drive("Edit2", db.folder(), "DİKKAT! Veritabanı Yolu Bulunamadı..!");
+    drive("MaskEdit1", db.folder(), "DİKKAT! Veritabanı Dosyası Bulunamadı..!");
+    drive("EDCSET", db.folder(), nullptr);
     EXPECT_TRUE(session.connected());
 }
 
@@ -195,7 +200,9 @@ TEST_F(HostileSettings, ServerNamesAreRefusedAndNoneIsTheLocalFile) {
     // A name of digits and full stops is an address on the network
     // ("31.02.2026" is 31.2.7.234): a test dials no such place.
     static const QRegularExpression address(QStringLiteral("^[0-9.]+$"));
-    drive("Edit1", db.folder(), [](const QString& v) { return !address.match(v).hasMatch(); });
+    // An empty server name is the local file.
+    drive("Edit1", db.folder(), "Veritabanı Tanımlarında Hata Var", {QString()},
+          [](const QString& v) { return !address.match(v).hasMatch(); });
     EXPECT_TRUE(session.connected());
 }
 
@@ -209,7 +216,7 @@ TEST_F(HostileSettings, FolderAndYearOnAServerOpenNoOtherFile) {
     session.store().setValue("DBPASS", QString::fromStdString(params.password));
     session.store().setValue("SRV", QStringLiteral("127.0.0.1/%1").arg(server.port()));
     session.store().setValue("YOL", served.path());
-    for (const char* field : {"Edit2", "MaskEdit1"}) drive(field, served.path());
+    for (const char* field : {"Edit2", "MaskEdit1"}) drive(field, served.path(), "Veritabanı Tanımlarında Hata Var");
     // The settings as stored do reach the served database.
     screen.prepare();
     screen.BitBtn2Click();

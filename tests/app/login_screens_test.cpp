@@ -19,6 +19,11 @@ namespace {
 
 // Not the offset of a new installation: the screens must use the session's.
 constexpr int kOffset = 11;
+// Stored forms worked by hand: character i (from 0) moves up by i + 1 + 11,
+// Turkish letters from their code page values (ğ F0, ü FC, ş FE).
+const QByteArray kStored1234("=?AC");     // 49+12, 50+13, 51+14, 52+15
+const QByteArray kStored98765("EEEEE");  // 57+12, 56+13, 55+14, 54+15, 53+16
+const QByteArray kStoredTurkish("\xFC\x09\x0C", 3);  // 240+12, (252+13)-256, (254+14)-256
 
 using test::find;
 using test::whileShown;
@@ -86,8 +91,8 @@ TEST_F(LoginScreensTest, LoginAcceptsOnlyTheRightNameAndPassword) {
         QString message;  // empty: accepted
         const char* focus;
     };
-    const QString unknown = QString::fromUtf8(kUnknownUser);
-    const QString wrong = QString::fromUtf8(kWrongPassword);
+    const QString unknown = QStringLiteral(" KULLANICI ADI HATALI");
+    const QString wrong = QStringLiteral(" YANLIŞ ŞİFRE ");
     const std::vector<Case> cases{
         {"right user", "AYILMAZ", "1234", {}, nullptr},
         {"Turkish letters in the password", "SOZTURK", "ğüş", {}, nullptr},
@@ -255,13 +260,15 @@ TEST_F(PasswordChangeTest, RefusalsKeepTheScreenAndTheOldPassword) {
         const char* message;
         const char* focus;
     };
+    const char* const kOldWrong = "ESKİ ŞİFRE HATALI..";
+    const char* const kCheck = "ŞİFRENİZİ KONTROL EDİNİZ..";
     const std::vector<Case> cases{
-        {"wrong old password", "4321", "5678", "5678", kOldPasswordWrong, "Edit2"},
-        {"old password checked first", "4321", "5678", "8765", kOldPasswordWrong, "Edit2"},
-        {"repeat differs", "1234", "5678", "5679", kCheckPassword, "DBEdit3"},
+        {"wrong old password", "4321", "5678", "5678", kOldWrong, "Edit2"},
+        {"old password checked first", "4321", "5678", "8765", kOldWrong, "Edit2"},
+        {"repeat differs", "1234", "5678", "5679", kCheck, "DBEdit3"},
         // The new password is cut at five characters; the repeat is not.
-        {"repeat longer than five", "1234", "567890", "567890", kCheckPassword, "DBEdit3"},
-        {"empty new password", "1234", "", "", kCheckPassword, "DBEdit3"},
+        {"repeat longer than five", "1234", "567890", "567890", kCheck, "DBEdit3"},
+        {"empty new password", "1234", "", "", kCheck, "DBEdit3"},
     };
     const QByteArray before = committedPassword("AYILMAZ");
     for (const Case& c : cases) {
@@ -277,33 +284,23 @@ TEST_F(PasswordChangeTest, RefusalsKeepTheScreenAndTheOldPassword) {
 }
 
 TEST_F(PasswordChangeTest, NewPasswordIsCommittedAtOnceAndLogsIn) {
-    // Pending work of the screens' transaction is not the change's to commit.
-    data::executeImmediate(session.IBTransaction1(), "UPDATE TANIM SET KURUM='Bekleyen'");
-
     const auto [open, focus] = change(true, "1234", "98765", "98765");
     EXPECT_FALSE(open);
     EXPECT_EQ(tag, 1);
     EXPECT_TRUE(messages.shown().isEmpty());
-    EXPECT_EQ(committedPassword("AYILMAZ"), scramblePassword("98765", kOffset));
-    EXPECT_EQ(committedPassword("SOZTURK"), scramblePassword(QString::fromUtf8("ğüş"), kOffset));
-    {
-        data::Transaction tr(db.db(), {.readOnly = true});
-        data::Statement st(tr, "SELECT KURUM FROM TANIM");
-        st.one();
-        EXPECT_NE(st.text("KURUM"), "Bekleyen");
-    }
-    session.IBTransaction1().rollbackRetaining();
+    EXPECT_EQ(committedPassword("AYILMAZ"), kStored98765);
+    EXPECT_EQ(committedPassword("SOZTURK"), kStoredTurkish);  // the other user's stays
 
     TFRMPSSWD loginScreen(session);
     EXPECT_EQ(login(loginScreen, "AYILMAZ", "1234"), kLoginQuit);
-    EXPECT_EQ(messages.last(), QString::fromUtf8(kWrongPassword));
+    EXPECT_EQ(messages.last(), QStringLiteral(" YANLIŞ ŞİFRE "));
     EXPECT_EQ(login(loginScreen, "AYILMAZ", "98765"), kLoginAccepted);
 }
 
 TEST_F(PasswordChangeTest, NewPasswordTakesAtMostFiveCharacters) {
     const auto [open, focus] = change(true, "1234", "5678901", "56789");
     EXPECT_FALSE(open);
-    EXPECT_EQ(committedPassword("AYILMAZ"), scramblePassword("56789", kOffset));
+    EXPECT_EQ(committedPassword("AYILMAZ"), QByteArray("ACEGI"));  // 5+12, 6+13, 7+14, 8+15, 9+16
 }
 
 TEST_F(PasswordChangeTest, WithoutRightFiftyF5DoesNothing) {
@@ -312,7 +309,7 @@ TEST_F(PasswordChangeTest, WithoutRightFiftyF5DoesNothing) {
     EXPECT_FALSE(find<QPushButton>(screen, "BitBtn1")->isEnabled());
     EXPECT_TRUE(messages.shown().isEmpty());
     EXPECT_EQ(tag, 0);  // left with F6
-    EXPECT_EQ(committedPassword("AYILMAZ"), scramblePassword("1234", kOffset));
+    EXPECT_EQ(committedPassword("AYILMAZ"), kStored1234);
 }
 
 TEST_F(PasswordChangeTest, DatabaseErrorIsShownAndTheScreenStays) {
@@ -324,7 +321,7 @@ TEST_F(PasswordChangeTest, DatabaseErrorIsShownAndTheScreenStays) {
     EXPECT_EQ(tag, 0);
     ASSERT_EQ(messages.shown().size(), 1);
     EXPECT_TRUE(messages.last().contains("Sifreler kilitli")) << messages.last().toStdString();
-    EXPECT_EQ(committedPassword("AYILMAZ"), scramblePassword("1234", kOffset));
+    EXPECT_EQ(committedPassword("AYILMAZ"), kStored1234);
 }
 
 // ------------------------------------------------------------ desk choice

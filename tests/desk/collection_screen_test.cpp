@@ -225,13 +225,21 @@ TEST_F(CollectionScreenTest, OpeningShowsTheRecordItsDebtsAndANewVoucher) {
     ASSERT_GT(rows, 1);
     const QString name = figure("SELECT ADI||' '||SOYADI FROM SICIL WHERE TEKSICNO=:K", voucher.TEKSICNO,
                                 [](const data::Statement& st) { return st.text(0); });
+    {
+        data::Transaction tr(db.db());
+        data::Statement address(tr, "UPDATE ADRES SET EMAH='Cumhuriyet Mah.',ECAD='Atatürk Cad.',EAPT='',"
+                                    "EKAPI='12',EDAIRE='3' WHERE TEKSICNO=:K");
+        ASSERT_EQ(address.bind("K", voucher.TEKSICNO).execute(), 1);
+        tr.commit();
+    }
     TFRMTAHSIL screen(session);
     bool openAfterEsc = false, openAfterClose = false;
     const int outcome = run(screen, record(), 0, [&] {
         EXPECT_EQ(screen.windowTitle(), QString::fromUtf8("TAHSİLAT İŞLEMLERİ"));
         EXPECT_EQ(text(screen, "STSICNO"), QString::number(voucher.TEKSICNO));
         EXPECT_EQ(text(screen, "STBILGI"), name);
-        EXPECT_EQ(text(screen, "STADR"), screen.handOver().THSADRES);  // rebuilt for all subscribers
+        // Rebuilt for all subscribers; an empty apartment is left out.
+        EXPECT_EQ(text(screen, "STADR"), QStringLiteral("Cumhuriyet Mah. Atatürk Cad. Kapı No:12 Daire No:3"));
         EXPECT_EQ(grid(screen, kOffered)->rowCount(), rows);
         // The principal of every open line is offered; the overdue water carries a surcharge.
         EXPECT_EQ(text(screen, "STANA"), formatMoney(open));

@@ -22,6 +22,9 @@ QLineEdit* namedEdit(const char* name, QLineEdit::EchoMode echo) {
     auto* edit = new QLineEdit;
     edit->setObjectName(QLatin1String(name));
     edit->setEchoMode(echo);
+    // Never squeezed below the height of its text: a crowded panel would
+    // otherwise cut the dots off capitals such as "Ö" and "İ".
+    edit->setMinimumHeight(edit->sizeHint().height() + 4);
     return edit;
 }
 

@@ -68,11 +68,14 @@ QString troubleWords(Trouble kind) {
     return QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu");
 }
 
+QString ownText(const DbError& e) {
+    return QString::fromStdString(e.message().empty() ? std::string(e.what()) : e.message());
+}
+
 QString troubleText(const DbError& e, const QString& otherWords) {
-    const std::string& own = e.message().empty() ? std::string(e.what()) : e.message();
     const Trouble kind = troubleOf(e);
     const QString words = kind == Trouble::Other && !otherWords.isEmpty() ? otherWords : troubleWords(kind);
-    return words + QLatin1Char('\n') + QString::fromStdString(own);
+    return words + QLatin1Char('\n') + ownText(e);
 }
 
 }  // namespace mrx::data

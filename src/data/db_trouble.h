@@ -28,6 +28,8 @@ enum class Trouble {
 // The error of a session that has no connection.
 [[nodiscard]] DbError notConnected();
 
+// Firebird's own text of the error (what() when it carries none).
+[[nodiscard]] QString ownText(const DbError& e);
 // The cashier's words for the kind of trouble.
 [[nodiscard]] QString troubleWords(Trouble kind);
 // The cashier's words, a line break and Firebird's own text; `otherWords`

@@ -97,10 +97,9 @@ QString failureText(const std::exception& e, const QString& step) {
     const QString failure = CollectionRecording::kFailure + step + QLatin1Char('\n');
     const auto* db = dynamic_cast<const data::DbError*>(&e);
     if (!db) return failure + QString::fromUtf8(e.what());
-    const QString own = QString::fromStdString(db->message().empty() ? std::string(db->what()) : db->message());
     const data::Trouble kind = data::troubleOf(*db);
-    if (kind == data::Trouble::Other) return failure + own;
-    return data::troubleWords(kind) + QLatin1Char('\n') + failure + own;
+    if (kind == data::Trouble::Other) return failure + data::ownText(*db);
+    return data::troubleWords(kind) + QLatin1Char('\n') + failure + data::ownText(*db);
 }
 
 // What no caller may hand in: a payment type outside the box, a registry

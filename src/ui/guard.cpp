@@ -19,6 +19,8 @@ Reconnection& reconnection() {
     return hook;
 }
 
+int reconnectionCount = 0;
+
 }  // namespace
 
 QString unknownErrorText(const data::DbError& e) { return data::troubleText(e); }
@@ -29,10 +31,6 @@ QString failureText(const std::exception& e) {
 }
 
 void setReconnection(Reconnection reconnect) { reconnection() = std::move(reconnect); }
-
-namespace {
-int reconnectionCount = 0;
-}  // namespace
 
 bool reconnect(QWidget* screen) {
     const bool connected = reconnection() && reconnection()(screen);

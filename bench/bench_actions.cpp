@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/accounts.h"
-#include "app/collection_summary.h"
-#include "app/session.h"
+#include "session/accounts.h"
+#include "session/collection_summary.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "data/database.h"
 #include "desk/collection_work.h"
@@ -33,7 +33,7 @@ void readAll(data::Transaction& tr, const std::string& sql, int record) {
 
 }  // namespace
 
-void closeScreen(app::Session& session, PickedScreen& screen) {
+void closeScreen(session::Session& session, PickedScreen& screen) {
     if (!screen.work) return;
     screen.work->work().close();
     session.IBTransaction1().commitRetaining();
@@ -75,13 +75,13 @@ int pickLines(data::Transaction& tr, desk::CollectionWork& work, int lines) {
 
 }  // namespace
 
-std::unique_ptr<desk::CollectionWork> openScreen(app::Session& session, int heavy) {
+std::unique_ptr<desk::CollectionWork> openScreen(session::Session& session, int heavy) {
     auto work = std::make_unique<desk::CollectionWork>(session, handOver(heavy), now());
     if (!work->load().error.isEmpty()) throw std::runtime_error("load: " + work->load().error.toStdString());
     return work;
 }
 
-void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen) {
+void pick(session::Session& session, int heavy, int lines, bool partial, PickedScreen& screen) {
     closeScreen(session, screen);
     screen.work = openScreen(session, heavy);
     desk::CollectionWork& work = *screen.work;
@@ -107,7 +107,7 @@ void pick(app::Session& session, int heavy, int lines, bool partial, PickedScree
     }
 }
 
-desk::RecordingResult record(app::Session& session, PickedScreen& screen) {
+desk::RecordingResult record(session::Session& session, PickedScreen& screen) {
     const desk::RecordingResult r = desk::CollectionRecording(session).KAYITISLEMI(screen.input);
     if (!r.done) throw std::runtime_error("recording refused: " + r.message.toStdString());
     return r;
@@ -143,8 +143,8 @@ void undoBlock(data::Database& raw, int heavy) {
 
 }  // namespace
 
-std::vector<Action> deskActions(app::Session& session, data::Database& raw, int heavy) {
-    const auto rules = std::make_shared<SurchargeRules>(app::loadSurchargeRules(
+std::vector<Action> deskActions(session::Session& session, data::Database& raw, int heavy) {
+    const auto rules = std::make_shared<SurchargeRules>(session::loadSurchargeRules(
         session.IBTransaction1(), desk::surchargeSettings(session.definitions)));
     std::vector<Action> actions;
     // The loaded screen, and the baseline's transaction, are put back untimed.
@@ -188,7 +188,7 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
     actions.push_back(
         {QStringLiteral("Entry screen's open-debt and surcharge totals"),
          [&session, heavy, rules] {
-             const app::WorkstationSettings& s = session.settings;
+             const session::WorkstationSettings& s = session.settings;
              desk::EntryQueries q(session.IBTransaction1(),
                                   {s.APTUR, QStringLiteral("E"), session.run.THKTHSPK, session.run.TAHAKPK, false},
                                   *rules);
@@ -205,7 +205,7 @@ std::vector<Action> deskActions(app::Session& session, data::Database& raw, int 
         {QStringLiteral("Home screen's day and month totals"),
          [&session] {
              const QDate today = programClock().today();
-             (void)app::ICMALSORGU(session.IBTransaction1(), today.month(), today.year(), today);
+             (void)session::ICMALSORGU(session.IBTransaction1(), today.month(), today.year(), today);
          },
          [&raw] {
              const QDate today = programClock().today();

@@ -11,7 +11,7 @@
 #include "desk/collection_work.h"
 #include "desk/recording.h"
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 namespace mrx::data {
@@ -39,16 +39,16 @@ struct PickedScreen {
 };
 // The collection screen opened on record `heavy`, its debts loaded; a load
 // that stopped is an error.
-[[nodiscard]] std::unique_ptr<desk::CollectionWork> openScreen(app::Session& session, int heavy);
+[[nodiscard]] std::unique_ptr<desk::CollectionWork> openScreen(session::Session& session, int heavy);
 // Closes the screen left by an earlier pick first.
-void pick(app::Session& session, int heavy, int lines, bool partial, PickedScreen& screen);
+void pick(session::Session& session, int heavy, int lines, bool partial, PickedScreen& screen);
 // F7 on the screen: the recording (committed).
-desk::RecordingResult record(app::Session& session, PickedScreen& screen);
+desk::RecordingResult record(session::Session& session, PickedScreen& screen);
 // The screen closed: its work rows deleted and committed.
-void closeScreen(app::Session& session, PickedScreen& screen);
+void closeScreen(session::Session& session, PickedScreen& screen);
 
 // The actions on registry record `heavy` (its open debts) in `session`'s
 // database; `raw` is a second connection for the baselines.
-[[nodiscard]] std::vector<Action> deskActions(app::Session& session, data::Database& raw, int heavy);
+[[nodiscard]] std::vector<Action> deskActions(session::Session& session, data::Database& raw, int heavy);
 
 }  // namespace mrx::bench

@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "bench_actions.h"
 #include "common/clock.h"
 #include "data/block_writes.h"
@@ -119,9 +119,9 @@ int heaviestRecord(data::Database& db) {
 
 // A cashier logged in at a desk on the work year in `folder`; `dir` holds
 // the desk's settings.
-std::unique_ptr<app::Session> deskSession(const QString& dir, const QString& folder, const QString& year,
+std::unique_ptr<session::Session> deskSession(const QString& dir, const QString& folder, const QString& year,
                                           const QString& server, const data::ConnectParams& credential) {
-    auto session = std::make_unique<app::Session>(storeFor(dir, folder, year, server, credential));
+    auto session = std::make_unique<session::Session>(storeFor(dir, folder, year, server, credential));
     tools::HeadlessDesk desk(*session);
     const QString refused = desk.login(QStringLiteral("AYILMAZ"), QStringLiteral("1234"));
     if (!refused.isEmpty()) throw std::runtime_error("login: " + refused.toStdString());
@@ -133,7 +133,7 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
     QTemporaryDir dir;
     std::vector<Row> rows;
     {
-        const std::unique_ptr<app::Session> session = deskSession(dir.path(), folder, year, server, rawParams);
+        const std::unique_ptr<session::Session> session = deskSession(dir.path(), folder, year, server, rawParams);
         data::Database raw = data::Database::attach(rawParams);
         for (const bench::Action& a : bench::deskActions(*session, raw, heavy)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(a.name));
@@ -181,7 +181,7 @@ qsizetype checkAgainstReference(const QString& folder, const QString& year, int 
     } restore;
     auto writes = [&](const QString& where, const QString& server, const data::ConnectParams& credential) {
         QTemporaryDir dir;
-        const std::unique_ptr<app::Session> session = deskSession(dir.path(), where, year, server, credential);
+        const std::unique_ptr<session::Session> session = deskSession(dir.path(), where, year, server, credential);
         QStringList out = bench::deskWrites(*session, heavy);
         session->close();
         return out;

@@ -1,6 +1,6 @@
 #include "reference_check.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "bench_actions.h"
 #include "data/database.h"
 #include "support/rows_text.h"
@@ -27,7 +27,7 @@ void dumpRows(data::Transaction& tr, const std::string& table, const std::string
 }
 
 // What a recording wrote: its TAHSIL rows and the accrual lines it stamped.
-void dumpRecording(app::Session& session, int thsfisno, QStringList& out) {
+void dumpRecording(session::Session& session, int thsfisno, QStringList& out) {
     data::Transaction& tr = session.IBTransaction1();
     dumpRows(tr, "TAHSIL", "THSFISNO=:NO", thsfisno, "TUR,MUKNO", out);
     dumpRows(tr, "THKTHS", "THSFISNO=:NO", thsfisno, "TUR,THKFISNO,HARNO", out);
@@ -35,7 +35,7 @@ void dumpRecording(app::Session& session, int thsfisno, QStringList& out) {
 
 }  // namespace
 
-QStringList deskWrites(app::Session& session, int heavy) {
+QStringList deskWrites(session::Session& session, int heavy) {
     QStringList out;
     {
         const std::unique_ptr<desk::CollectionWork> work = openScreen(session, heavy);

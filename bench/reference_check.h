@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -15,7 +15,7 @@ namespace mrx::bench {
 // The debt load of record `heavy` (its work rows with their surcharges),
 // then a full and a partial recording of 50 picked rows (the picked rows,
 // the TAHSIL rows and the stamped accrual lines), every row as text.
-[[nodiscard]] QStringList deskWrites(app::Session& session, int heavy);
+[[nodiscard]] QStringList deskWrites(session::Session& session, int heavy);
 
 // The lines where the two lists differ.
 [[nodiscard]] QStringList differences(const QStringList& fast, const QStringList& reference);

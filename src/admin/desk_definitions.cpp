@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "admin/general_definitions.h"
-#include "app/desk_checks.h"
-#include "app/session.h"
+#include "session/desk_checks.h"
+#include "session/session.h"
 
 namespace mrx::admin {
 
@@ -108,11 +108,11 @@ void deleteDeskUser(data::Transaction& tr, int vezno, int usrno) {
     st.execute();
 }
 
-void reloadOwnDesk(app::Session& session) {
+void reloadOwnDesk(session::Session& session) {
     data::Transaction tr(session.IBDATABASE(), {.readOnly = true});
     const int vezno = session.settings.VEZNO;
-    if (app::deskExists(tr, vezno)) {
-        const app::DeskInfo desk = app::loadDesk(tr, vezno, session.definitions.MAKNODUR);
+    if (session::deskExists(tr, vezno)) {
+        const session::DeskInfo desk = session::loadDesk(tr, vezno, session.definitions.MAKNODUR);
         session.run.SERI = desk.SERI;
         session.run.MAKNO = static_cast<int>(desk.MAKNO);
     }

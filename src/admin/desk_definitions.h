@@ -8,7 +8,7 @@
 
 #include "data/database.h"
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -67,6 +67,6 @@ void deleteDeskUser(data::Transaction& tr, int vezno, int usrno);
 
 // Reads the workstation's desk series and counter back into the session, so
 // that a counter edited here is the one the next receipt continues from.
-void reloadOwnDesk(app::Session& session);
+void reloadOwnDesk(session::Session& session);
 
 }  // namespace mrx::admin

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "admin/column_text.h"
-#include "app/frm_psswd.h"
-#include "app/rights_rules.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/rights_rules.h"
+#include "session/session.h"
 #include "common/win1254.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -33,13 +33,13 @@ QString ack(int n) { return QStringLiteral("ACK") + QString::number(n); }
 
 }  // namespace
 
-TFRMFORMTAN::TFRMFORMTAN(app::Session& session, QWidget* parent)
+TFRMFORMTAN::TFRMFORMTAN(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       DONDUR(new QCheckBox(QStringLiteral("Her Dönem Ayrı Fişe"))),
       GRPDUR(new QButtonGroup(this)),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
     setObjectName(QStringLiteral("FRMFORMTAN"));
     setWindowTitle(QStringLiteral("MAKBUZ TANIMLARI"));
     DONDUR->setObjectName(QStringLiteral("DONDUR"));
@@ -55,7 +55,7 @@ TFRMFORMTAN::TFRMFORMTAN(app::Session& session, QWidget* parent)
     right->addWidget(lineGroup());
     columns->addLayout(left);
     columns->addLayout(right);
-    app::layOut(this, columns, {BitBtn1, BitBtn2});
+    ui::layOut(this, columns, {BitBtn1, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMFORMTAN::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMFORMTAN::BitBtn2Click);
@@ -81,7 +81,7 @@ QLayout* TFRMFORMTAN::pageRow() {
     letters_[QLatin1String(type.column)] = ftype;
     form->addRow(QString::fromUtf8(type.caption), ftype);
     form->addRow(QStringLiteral("Yazı Boyutu"), number(QStringLiteral("FNTSIZE")));
-    auto* yazsek = app::namedEdit("YAZSEK");
+    auto* yazsek = ui::namedEdit("YAZSEK");
     yazsek->setMaxLength(1);
     texts_[QStringLiteral("YAZSEK")] = yazsek;
     form->addRow(QStringLiteral("Sayfa S:"), yazsek);
@@ -190,7 +190,7 @@ void TFRMFORMTAN::prepare() {
 }
 
 void TFRMFORMTAN::applyRights() {
-    const auto rights = app::applicableRights(session_.rights, session_.definitions.UDUR == "1", "55");
+    const auto rights = session::applicableRights(session_.rights, session_.definitions.UDUR == "1", "55");
     BitBtn1->setEnabled(!rights || rights->mayChange());
 }
 

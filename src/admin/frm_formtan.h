@@ -19,7 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -28,7 +28,7 @@ namespace mrx::admin {
 class TFRMFORMTAN : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMFORMTAN(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMFORMTAN(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the receipt layout (Tag 1) modally; 1 when it was saved.
     int showScreen();
@@ -50,7 +50,7 @@ private:
     [[nodiscard]] LayoutRow collect() const;
     void applyRights();
 
-    app::Session& session_;
+    session::Session& session_;
     std::map<QString, QSpinBox*> numbers_;
     std::map<QString, QComboBox*> letters_;
     std::map<QString, QLineEdit*> texts_;

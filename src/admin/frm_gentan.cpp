@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "admin/general_definitions.h"
-#include "app/frm_psswd.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/page_printer.h"
@@ -36,15 +36,15 @@ QComboBox* choiceBox(const SettingChoice& choice) {
 
 }  // namespace
 
-TFRMGENTAN::TFRMGENTAN(app::Session& session, QWidget* parent)
+TFRMGENTAN::TFRMGENTAN(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
-      MaskEdit1(app::namedEdit("MaskEdit1")),
-      EDNYOL(app::namedEdit("EDNYOL")),
+      MaskEdit1(ui::namedEdit("MaskEdit1")),
+      EDNYOL(ui::namedEdit("EDNYOL")),
       LPRN(new QLabel),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("ESC-Çıkış"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("Yazıcı Seç"))),
-      BitBtn3(app::namedButton("BitBtn3", QStringLiteral("Temizle"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("ESC-Çıkış"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("Yazıcı Seç"))),
+      BitBtn3(ui::namedButton("BitBtn3", QStringLiteral("Temizle"))) {
     setObjectName(QStringLiteral("FRMGENTAN"));
     setWindowTitle(QStringLiteral("GENEL TANIMLAR"));
     LPRN->setObjectName(QStringLiteral("LPRN"));
@@ -77,7 +77,7 @@ TFRMGENTAN::TFRMGENTAN(app::Session& session, QWidget* parent)
     tabs->addTab(page, QStringLiteral("Açıklamlar"));
     auto* body = new QVBoxLayout;
     body->addWidget(tabs);
-    app::layOut(this, body, {BitBtn1});
+    ui::layOut(this, body, {BitBtn1});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMGENTAN::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMGENTAN::BitBtn2Click);
@@ -110,7 +110,7 @@ void TFRMGENTAN::prepare() {
 }
 
 void TFRMGENTAN::showPrinter() {
-    const app::WorkstationSettings& s = session_.settings;
+    const session::WorkstationSettings& s = session_.settings;
     LPRN->setText(s.MAKBUZPRN == -1 ? QString::fromUtf8(kDefaultPrinter) : s.MAKBUZPRNAD);
 }
 

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -22,7 +22,7 @@ namespace mrx::admin {
 class TFRMGENTAN : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMGENTAN(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMGENTAN(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the screen modally; afterwards the caller refreshes the receipt
     // counter and the summary of the main form.
@@ -38,7 +38,7 @@ private:
     void showPrinter();
     void storeChoices();
 
-    app::Session& session_;
+    session::Session& session_;
     QVector<QComboBox*> combos_;  // in the order of settingChoices()
     QLineEdit* MaskEdit1;
     QLineEdit* EDNYOL;

@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/frm_psswd.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
@@ -22,14 +22,14 @@ constexpr const char* kAccountTur = "6";
 
 }  // namespace
 
-TFRMHESLST::TFRMHESLST(app::Session& session, QWidget* parent)
+TFRMHESLST::TFRMHESLST(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       DBGrid1(new QTableWidget(0, 4)),
-      Edit1(app::namedEdit("Edit1")),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("F5-Seç"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("ESC-Çıkış"))),
-      BitBtn3(app::namedButton("BitBtn3", QStringLiteral("F2-Hesap Ekle"))) {
+      Edit1(ui::namedEdit("Edit1")),
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Seç"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("ESC-Çıkış"))),
+      BitBtn3(ui::namedButton("BitBtn3", QStringLiteral("F2-Hesap Ekle"))) {
     setObjectName(QStringLiteral("FRMHESLST"));
     setWindowTitle(QStringLiteral("HESAP TANIMLARI"));
     auto* heading = new QLabel(QStringLiteral("HESAP LİSTESİ"));
@@ -51,7 +51,7 @@ TFRMHESLST::TFRMHESLST(app::Session& session, QWidget* parent)
     body->addWidget(heading);
     body->addWidget(DBGrid1);
     body->addLayout(searchRow);
-    app::layOut(this, body, {BitBtn3, BitBtn1, BitBtn2});
+    ui::layOut(this, body, {BitBtn3, BitBtn1, BitBtn2});
 
     connect(Edit1, &QLineEdit::textEdited, this, &TFRMHESLST::search);
     connect(Edit1, &QLineEdit::returnPressed, this, &TFRMHESLST::BitBtn1Click);

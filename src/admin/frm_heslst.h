@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -28,7 +28,7 @@ struct HESSEC {
 class TFRMHESLST : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMHESLST(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMHESLST(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the list modally; 1 with an account chosen, 0 when left.
     int showScreen();
@@ -44,7 +44,7 @@ private:
     void fill();
     void search(const QString& text);
 
-    app::Session& session_;
+    session::Session& session_;
     QTableWidget* DBGrid1;
     QLineEdit* Edit1;  // "Ara"
     QPushButton* BitBtn1;

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "admin/column_text.h"
-#include "app/frm_psswd.h"
-#include "app/rights_rules.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/rights_rules.h"
+#include "session/session.h"
 #include "common/win1254.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -85,7 +85,7 @@ void commitEditor(QTableWidget* grid) {
 
 }  // namespace
 
-TFRMVEZTAN::TFRMVEZTAN(app::Session& session, QWidget* parent)
+TFRMVEZTAN::TFRMVEZTAN(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       DBGrid1(grid("DBGrid1", {QStringLiteral("Vezne No"), QStringLiteral("Açıklama"), QStringLiteral("Seri No"),
@@ -93,8 +93,8 @@ TFRMVEZTAN::TFRMVEZTAN(app::Session& session, QWidget* parent)
       DBGrid2(grid("DBGrid2", {QStringLiteral("Kullanıcı")})),
       N1(deleteItem("N1", DBGrid1)),
       N2(deleteItem("N2", DBGrid2)),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
     setObjectName(QStringLiteral("FRMVEZTAN"));
     setWindowTitle(QStringLiteral("VEZNETANIMLARI"));
     auto* body = new QVBoxLayout;
@@ -102,7 +102,7 @@ TFRMVEZTAN::TFRMVEZTAN(app::Session& session, QWidget* parent)
     body->addWidget(DBGrid1);
     body->addWidget(new QLabel(QStringLiteral("YETKİLİ KULLANICILAR")));
     body->addWidget(DBGrid2);
-    app::layOut(this, body, {BitBtn1, BitBtn2});
+    ui::layOut(this, body, {BitBtn1, BitBtn2});
 
     connect(DBGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_) pendingDesk_ = item->row();
@@ -146,7 +146,7 @@ void TFRMVEZTAN::prepare() {
 }
 
 void TFRMVEZTAN::applyRights() {
-    const auto rights = app::applicableRights(session_.rights, session_.definitions.UDUR == "1", "53");
+    const auto rights = session::applicableRights(session_.rights, session_.definitions.UDUR == "1", "53");
     BitBtn1->setEnabled(!rights || rights->mayChange());
     N1->setEnabled(!rights || rights->mayDelete());
     N2->setEnabled(!rights || rights->mayDelete());

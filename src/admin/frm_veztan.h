@@ -15,7 +15,7 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -30,7 +30,7 @@ inline constexpr const char* kDeskTaken = "DİKKAT! Bu Vezne Numarası Başka Bi
 class TFRMVEZTAN : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMVEZTAN(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMVEZTAN(session::Session& session, QWidget* parent = nullptr);
     ~TFRMVEZTAN() override;
 
     // Shows the screen modally; 1 when saved. Afterwards the caller
@@ -60,7 +60,7 @@ private:
     // Shows the refusal of the desk row being posted; false.
     bool refuse(const char* message);
 
-    app::Session& session_;
+    session::Session& session_;
     std::unique_ptr<data::Transaction> tr_;
     QTableWidget* DBGrid1;  // desks
     QTableWidget* DBGrid2;  // users of the current desk

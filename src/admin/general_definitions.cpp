@@ -2,15 +2,15 @@
 
 #include <QRegularExpression>
 
-#include "app/receipt_numbers.h"
-#include "app/session.h"
+#include "session/receipt_numbers.h"
+#include "session/session.h"
 #include "data/generators.h"
 
 namespace mrx::admin {
 
 namespace {
 
-using app::WorkstationSettings;
+using session::WorkstationSettings;
 
 const std::vector<Choice> kYesNo{{"Evet", "E"}, {"Hayır", "H"}};
 
@@ -49,16 +49,16 @@ std::optional<int> parseReceiptNumber(const QString& text) {
     return number;
 }
 
-int shownReceiptNumber(app::Session& session) {
+int shownReceiptNumber(session::Session& session) {
     if (session.definitions.MAKNODUR != "G") return session.run.MAKNO;
     data::Transaction tr(session.IBDATABASE(), {.readOnly = true});
-    const app::DeskCounter counter{session.definitions.MAKNODUR, session.settings.VEZNO, session.run.MAKNO};
-    const auto number = app::MAKNOGOSTER(tr, counter);
+    const session::DeskCounter counter{session.definitions.MAKNODUR, session.settings.VEZNO, session.run.MAKNO};
+    const auto number = session::MAKNOGOSTER(tr, counter);
     tr.commit();
     return static_cast<int>(number);
 }
 
-void storeReceiptNumber(app::Session& session, int number) {
+void storeReceiptNumber(session::Session& session, int number) {
     // Not the screens' shared transaction: a cancel there must not undo the
     // counter, and its pending work is not this screen's to commit.
     data::Transaction tr(session.IBDATABASE());
@@ -67,7 +67,7 @@ void storeReceiptNumber(app::Session& session, int number) {
         tr.commit();
         return;
     }
-    app::storeDeskCounter(tr, session.settings.VEZNO, number);
+    session::storeDeskCounter(tr, session.settings.VEZNO, number);
     tr.commit();
     session.run.MAKNO = number;
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/settings.h"
+#include "session/settings.h"
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -27,7 +27,7 @@ struct Choice {
 struct SettingChoice {
     const char* control;
     const char* caption;
-    QString app::WorkstationSettings::*setting;
+    QString session::WorkstationSettings::*setting;
     std::vector<Choice> choices;
 };
 
@@ -41,11 +41,11 @@ struct SettingChoice {
 [[nodiscard]] std::optional<int> parseReceiptNumber(const QString& text);
 
 // The last receipt number as the main form shows it.
-[[nodiscard]] int shownReceiptNumber(app::Session& session);
+[[nodiscard]] int shownReceiptNumber(session::Session& session);
 
 // Stores a new last receipt number and commits it at once in a transaction
 // of its own: numbering mode "G" sets the shared generator, any other mode
 // the workstation's desk counter (database and session).
-void storeReceiptNumber(app::Session& session, int number);
+void storeReceiptNumber(session::Session& session, int number);
 
 }  // namespace mrx::admin

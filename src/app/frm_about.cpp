@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/version.h"
+#include "session/version.h"
 
 namespace mrx::app {
 
@@ -34,8 +34,8 @@ QPixmap aboutPicture() {
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(left, 112, QStringLiteral("Vezne Tahsilat Programı"));
-    painter.drawText(left, 136, QStringLiteral("Ver: %1 %2").arg(QString::fromLatin1(kProgramVersion),
-                                                                  QString::fromUtf8(kUpdateLevel)));
+    painter.drawText(left, 136, QStringLiteral("Ver: %1 %2").arg(QString::fromLatin1(session::kProgramVersion),
+                                                                  QString::fromUtf8(session::kUpdateLevel)));
     return picture;
 }
 

@@ -14,9 +14,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/definitions.h"
-#include "app/desk_checks.h"
-#include "app/receipt_numbers.h"
+#include "session/definitions.h"
+#include "session/desk_checks.h"
+#include "session/receipt_numbers.h"
 #include "app/frm_pasdeg.h"
 #include "app/frm_psswd.h"
 #include "app/frm_system.h"
@@ -24,10 +24,10 @@
 #include "admin/frm_formtan.h"
 #include "admin/frm_gentan.h"
 #include "admin/frm_veztan.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "app/styles.h"
 #include "app/updater.h"
-#include "app/version.h"
+#include "session/version.h"
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "data/database.h"
@@ -37,7 +37,7 @@
 namespace mrx::app {
 
 
-TFRMMENU::TFRMMENU(Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+TFRMMENU::TFRMMENU(session::Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
     setObjectName(QStringLiteral("FRMMENU"));
     setWindowTitle(QStringLiteral("Dorva Yazılım - Vezne tahsilat programı"));
     buildWidgets();
@@ -90,7 +90,7 @@ void TFRMMENU::IBASEAC() {
 }
 
 void TFRMMENU::showDefinitions() {
-    const Definitions& d = session_.definitions;
+    const session::Definitions& d = session_.definitions;
     KURUM->setText(d.KURUM);
     QPixmap logo;
     if (!d.LOGO.isEmpty() && logo.loadFromData(d.LOGO)) {
@@ -108,8 +108,8 @@ void TFRMMENU::fillStyles() {
 
 void TFRMMENU::applyColours() {
     // "0" keeps the designed colours of the form and its panel.
-    const QColor main = schemeColour(session_.definitions.scheme.ANARENK);
-    const QColor panel = schemeColour(session_.definitions.scheme.PANELRENK);
+    const QColor main = ui::schemeColour(session_.definitions.scheme.ANARENK);
+    const QColor panel = ui::schemeColour(session_.definitions.scheme.PANELRENK);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, main.isValid() ? main : QPalette().color(QPalette::Window));
     setPalette(pal);
@@ -177,21 +177,16 @@ bool TFRMMENU::openDefinitionScreen(const QString& name) {
 
 bool TFRMMENU::login() {
     if (psswd_->showLogin(LUSR->text()) != kLoginAccepted) return false;
-    const UserRow& user = psswd_->user();
-    RunValues& run = session_.run;
-    run.USRNO = user.HNO;
-    run.user = UserNames{user.ACIK, user.ACIK1};
-    session_.rights.RIGHTSAKTAR(session_.IBTransaction1(), user.HNO);
-    session_.settings.USR = psswd_->typedName();
+    session_.logIn(psswd_->user(), psswd_->typedName());
     LUSR->setText(psswd_->typedName());
-    LUSRACK->setText(user.ACIK);
+    LUSRACK->setText(psswd_->user().ACIK);
     MENUYAP();
     return true;
 }
 
 void TFRMMENU::showDateTexts() {
     const DateTexts t = TARIHBUL(formatDate(programClock().today()));
-    RunValues& run = session_.run;
+    session::RunValues& run = session_.run;
     run.GUN = t.GUN;
     run.AY = t.AY;
     run.CARIYIL = t.YIL;
@@ -202,7 +197,7 @@ void TFRMMENU::showDateTexts() {
 }
 
 bool TFRMMENU::deskChecks() {
-    DeskInfo desk;
+    session::DeskInfo desk;
     if (!runDeskChecks(session_, ui::messages(), this, chooseDesk_, desk)) return false;
     LVEZNE->setText(desk.LVEZNE);
     LSERI->setText(desk.SERI);
@@ -211,16 +206,16 @@ bool TFRMMENU::deskChecks() {
 }
 
 void TFRMMENU::MAKNOGOSTER() {
-    const DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
+    const session::DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
     // The generator's value (mode "G") is read from the database.
-    ui::guarded(this, [&] { LMAKBUZ->setText(QString::number(app::MAKNOGOSTER(session_.IBTransaction1(), counter))); });
+    ui::guarded(this, [&] { LMAKBUZ->setText(QString::number(session::MAKNOGOSTER(session_.IBTransaction1(), counter))); });
 }
 
 void TFRMMENU::LMAKBUZDblClick() {
-    DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
+    session::DeskCounter counter{session_.definitions.MAKNODUR, session_.settings.VEZNO, session_.run.MAKNO};
     const bool done = ui::guarded(this, [&] {
         const std::int64_t makno =
-            app::LMAKBUZDblClick(session_.IBTransaction1(), counter, session_.settings.YIL.toInt());
+            session::LMAKBUZDblClick(session_.IBTransaction1(), counter, session_.settings.YIL.toInt());
         session_.run.MAKNO = static_cast<int>(makno);
         LMAKBUZ->setText(QString::number(makno));
     });

@@ -42,7 +42,7 @@ inline constexpr int kLogoSize = 64;
 class TFRMMENU : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TFRMMENU(Session& session, QWidget* parent = nullptr);
+    explicit TFRMMENU(session::Session& session, QWidget* parent = nullptr);
     ~TFRMMENU() override;
 
     // Settings, connection and definitions, then the widgets that show them.
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] TFRMPSSWD& FRMPSSWD() { return *psswd_; }
     [[nodiscard]] TFRMPASDEG& FRMPASDEG() { return *pasdeg_; }
     [[nodiscard]] TFRMVEZ& FRMVEZ() { return *vez_; }
-    [[nodiscard]] Session& session() { return session_; }
+    [[nodiscard]] session::Session& session() { return session_; }
 
 signals:
     // The first start sequence has run; false when the program ends.
@@ -126,7 +126,7 @@ private:
     void showDateTexts();
     [[nodiscard]] bool deskChecks();
 
-    Session& session_;
+    session::Session& session_;
     StartSteps steps_;
     // The desk choice of the desk checks: returns the desk then chosen.
     std::function<int(int)> chooseDesk_;

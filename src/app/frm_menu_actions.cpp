@@ -8,14 +8,14 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "app/collection_summary.h"
+#include "session/collection_summary.h"
 #include "app/frm_about.h"
 #include "app/frm_menu.h"
-#include "app/installation.h"
+#include "session/installation.h"
 #include "app/frm_pasdeg.h"
 #include "app/frm_verbilgi.h"
-#include "app/rights_rules.h"
-#include "app/session.h"
+#include "session/rights_rules.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "common/money.h"
 #include "data/database.h"
@@ -88,8 +88,8 @@ bool TFRMMENU::openNamed(const QString& name) {
 }
 
 void TFRMMENU::SpeedButton2Click() {
-    if (!mayEnterCollectionEntry(session_.rights)) {
-        ui::messages().show(this, QString::fromUtf8(kNoEntryMessage));
+    if (!session::mayEnterCollectionEntry(session_.rights)) {
+        ui::messages().show(this, QString::fromUtf8(session::kNoEntryMessage));
         return;
     }
     if (!openEntryScreen_) {
@@ -100,7 +100,7 @@ void TFRMMENU::SpeedButton2Click() {
     // other kind to switch to.
     // A failure inside leaves the Tag at 0, so the loop ends.
     const auto open = [this](const QString& kind) { ui::guarded(this, [&] { openEntryScreen_(kind); }); };
-    if (installationFeatures(session_.settings.KURULUM).entryScreen4) {
+    if (session::installationFeatures(session_.settings.KURULUM).entryScreen4) {
         tag_ = 0;
         open(QStringLiteral("4"));
         MAKNOGOSTER();
@@ -130,16 +130,16 @@ void TFRMMENU::ICMALSORGU() {
         return;
     }
     PNLICMAL->show();
-    const RunValues& run = session_.run;
-    CollectionSummary summary;
+    const session::RunValues& run = session_.run;
+    session::CollectionSummary summary;
     if (!ui::guarded(this, [&] {
-            summary = app::ICMALSORGU(session_.IBTransaction1(), run.AY, run.CARIYIL, programClock().today());
+            summary = session::ICMALSORGU(session_.IBTransaction1(), run.AY, run.CARIYIL, programClock().today());
         })) {
         return;
     }
     DBGrid1->setRowCount(static_cast<int>(summary.rows.size()));
     int r = 0;
-    for (const SummaryRow& row : summary.rows) {
+    for (const session::SummaryRow& row : summary.rows) {
         DBGrid1->setItem(r, 0, cell(row.name, false));
         DBGrid1->setItem(r, 1, cell(formatMoney(row.monthly), true));
         DBGrid1->setItem(r, 2, cell(formatMoney(row.daily), true));
@@ -173,7 +173,7 @@ void TFRMMENU::VezneTanimlariClick() {
 
 void TFRMMENU::SifreDegisClick() {
     const bool loginOn = session_.definitions.UDUR == QLatin1String("1");
-    const std::optional<RightLetters> rights = applicableRights(session_.rights, loginOn, QStringLiteral("50"));
+    const std::optional<session::RightLetters> rights = session::applicableRights(session_.rights, loginOn, QStringLiteral("50"));
     const bool saveEnabled = !rights || rights->mayAdd() || rights->mayChange();
     pasdeg_->showFor(LUSR->text().left(10), saveEnabled);
 }

@@ -17,19 +17,14 @@
 
 #include "app/frm_about.h"
 #include "app/frm_menu.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "app/styles.h"
-#include "app/version.h"
+#include "session/version.h"
+#include "ui/form_kit.h"
 
 namespace mrx::app {
 
 namespace {
-
-QLabel* label(const char* name, const QString& text = QString()) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
 
 QFont scaled(QFont font, int extra, bool bold) {
     font.setPointSize(font.pointSize() + extra);
@@ -65,18 +60,18 @@ QWidget* TFRMMENU::buildTopPanel() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
-    Label5 = label("Label5", QStringLiteral("VEZNE TAHSİLAT PROGRAMI"));
+    Label5 = ui::namedLabel("Label5", QStringLiteral("VEZNE TAHSİLAT PROGRAMI"));
     Label5->setFont(scaled(Label5->font(), 4, true));
-    KURUM = label("KURUM");
+    KURUM = ui::namedLabel("KURUM");
     KURUM->setFont(scaled(KURUM->font(), 6, true));
-    Image2 = label("Image2");
-    Image1 = label("Image1");
+    Image2 = ui::namedLabel("Image2");
+    Image1 = ui::namedLabel("Image1");
     Image1->setPixmap(programLogo(kLogoSize));
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
-    LBLTARIH = label("LBLTARIH");
-    LBLGUN = label("LBLGUN");
-    STSAAT = label("STSAAT");
+    LBLTARIH = ui::namedLabel("LBLTARIH");
+    LBLGUN = ui::namedLabel("LBLGUN");
+    STSAAT = ui::namedLabel("STSAAT");
     STSAAT->setFont(scaled(STSAAT->font(), 4, true));
 
     auto* grid = new QGridLayout(Panel1);
@@ -128,15 +123,15 @@ QLayout* TFRMMENU::buildButtonRow() {
 }
 
 QWidget* TFRMMENU::buildInfoPanel() {
-    LVEZNE = label("LVEZNE");
-    LMAKBUZ = label("LMAKBUZ");
+    LVEZNE = ui::namedLabel("LVEZNE");
+    LMAKBUZ = ui::namedLabel("LMAKBUZ");
     LMAKBUZ->installEventFilter(this);
     LMAKBUZ->setToolTip(QStringLiteral("Çift tıklama: son makbuz numarasını tahsilatlardan yeniden al"));
-    LSERI = label("LSERI");
-    LBLYIL = label("LBLYIL");
-    LUSR = label("LUSR");
-    LUSRACK = label("LUSRACK");
-    LSRV = label("LSRV");
+    LSERI = ui::namedLabel("LSERI");
+    LBLYIL = ui::namedLabel("LBLYIL");
+    LUSR = ui::namedLabel("LUSR");
+    LUSRACK = ui::namedLabel("LUSRACK");
+    LSRV = ui::namedLabel("LSRV");
     auto* box = new QFrame;
     box->setObjectName(QStringLiteral("Panel2"));
     box->setFrameShape(QFrame::StyledPanel);
@@ -168,8 +163,8 @@ QWidget* TFRMMENU::buildSummaryPanel() {
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { ICMALSORGU(); });
-    STAY = label("STAY");
-    STGUN = label("STGUN");
+    STAY = ui::namedLabel("STAY");
+    STGUN = ui::namedLabel("STGUN");
     for (QLabel* total : {STAY, STGUN}) {
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         total->setFont(scaled(total->font(), 0, true));
@@ -185,10 +180,10 @@ QWidget* TFRMMENU::buildSummaryPanel() {
 }
 
 QLayout* TFRMMENU::buildStatusRow() {
-    LVER = label("LVER", QString::fromLatin1(kProgramVersion));
+    LVER = ui::namedLabel("LVER", QString::fromLatin1(session::kProgramVersion));
     LVER->setCursor(Qt::PointingHandCursor);
     LVER->installEventFilter(this);
-    LGUNC = label("LGUNC", QString::fromUtf8(kUpdateLevel));
+    LGUNC = ui::namedLabel("LGUNC", QString::fromUtf8(session::kUpdateLevel));
     CBStil = new QComboBox;
     CBStil->setObjectName(QStringLiteral("CBStil"));
     connect(CBStil, &QComboBox::textActivated, this, [this](const QString& name) {

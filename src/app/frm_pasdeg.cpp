@@ -4,24 +4,25 @@
 #include <QPushButton>
 
 #include "app/frm_psswd.h"
-#include "app/passwords.h"
-#include "app/session.h"
+#include "session/passwords.h"
+#include "session/session.h"
 #include "common/win1254.h"
+#include "ui/form_kit.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
 
-TFRMPASDEG::TFRMPASDEG(Session& session, QWidget* parent)
+TFRMPASDEG::TFRMPASDEG(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
-      DBEdit1(namedEdit("DBEdit1")),
-      DBEdit2(namedEdit("DBEdit2")),
-      Edit2(namedEdit("Edit2", QLineEdit::Password)),
-      DBEdit3(namedEdit("DBEdit3", QLineEdit::Password)),
-      Edit1(namedEdit("Edit1", QLineEdit::Password)),
-      BitBtn1(namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
-      BitBtn2(namedButton("BitBtn2", QStringLiteral("F6-İptal"))) {
+      DBEdit1(ui::namedEdit("DBEdit1")),
+      DBEdit2(ui::namedEdit("DBEdit2")),
+      Edit2(ui::namedEdit("Edit2", QLineEdit::Password)),
+      DBEdit3(ui::namedEdit("DBEdit3", QLineEdit::Password)),
+      Edit1(ui::namedEdit("Edit1", QLineEdit::Password)),
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("F6-İptal"))) {
     setObjectName(QStringLiteral("FRMPASDEG"));
     setWindowTitle(QStringLiteral("ŞİFRE DEĞİŞİKLİĞİ"));
     DBEdit1->setReadOnly(true);
@@ -34,7 +35,7 @@ TFRMPASDEG::TFRMPASDEG(Session& session, QWidget* parent)
     form->addRow(QStringLiteral("Eski Şifre"), Edit2);
     form->addRow(QStringLiteral("Yeni Şifre"), DBEdit3);
     form->addRow(QStringLiteral("Şifre Tekrarı"), Edit1);
-    layOut(this, form, {BitBtn1, BitBtn2});
+    ui::layOut(this, form, {BitBtn1, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMPASDEG::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMPASDEG::BitBtn2Click);
@@ -84,7 +85,7 @@ bool TFRMPASDEG::save() {
     try {
         data::Transaction tr(session_.IBDATABASE());
         // An unknown login name has no old password that could match.
-        if (storedPassword(tr, usr_) != scramblePassword(Edit2->text(), offset)) {
+        if (session::storedPassword(tr, usr_) != scramblePassword(Edit2->text(), offset)) {
             ui::messages().show(this, QString::fromUtf8(kOldPasswordWrong));
             Edit2->setFocus();
             return false;
@@ -97,7 +98,7 @@ bool TFRMPASDEG::save() {
             DBEdit3->setFocus();
             return false;
         }
-        storePassword(tr, usr_, fresh, offset);
+        session::storePassword(tr, usr_, fresh, offset);
         tr.commit();
         return true;
     } catch (const data::DbError& e) {

@@ -18,7 +18,7 @@ inline constexpr const char* kCheckPassword = "ŞİFRENİZİ KONTROL EDİNİZ.."
 class TFRMPASDEG : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMPASDEG(Session& session, QWidget* parent = nullptr);
+    explicit TFRMPASDEG(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the screen for the login name `usr`; "F5-Kayıt" is enabled only
     // when `saveEnabled` (right "50"). 1 when the password was changed.
@@ -34,7 +34,7 @@ private:
     bool save();
     void clearPasswords();
 
-    Session& session_;
+    session::Session& session_;
     QString usr_;
     QLineEdit* DBEdit1;  // USR
     QLineEdit* DBEdit2;  // ACIK

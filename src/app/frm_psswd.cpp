@@ -5,7 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/session.h"
+#include "session/session.h"
+#include "ui/form_kit.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
@@ -18,39 +19,13 @@ constexpr int kUserNameLength = 10;
 
 }  // namespace
 
-QLineEdit* namedEdit(const char* name, QLineEdit::EchoMode echo) {
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setEchoMode(echo);
-    // Never squeezed below the height of its text: a crowded panel would
-    // otherwise cut the dots off capitals such as "Ö" and "İ".
-    edit->setMinimumHeight(edit->sizeHint().height() + 4);
-    return edit;
-}
-
-QPushButton* namedButton(const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-void layOut(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    for (QPushButton* button : buttons) row->addWidget(button);
-    auto* layout = new QVBoxLayout(screen);
-    layout->addLayout(body);
-    layout->addLayout(row);
-}
-
-TFRMPSSWD::TFRMPSSWD(Session& session, QWidget* parent)
+TFRMPSSWD::TFRMPSSWD(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
-      Edit1(namedEdit("Edit1")),
-      Edit2(namedEdit("Edit2", QLineEdit::Password)),
-      BitBtn2(namedButton("BitBtn2", QStringLiteral("Tamam"))),
-      BitBtn1(namedButton("BitBtn1", QStringLiteral("Çıkış"))) {
+      Edit1(ui::namedEdit("Edit1")),
+      Edit2(ui::namedEdit("Edit2", QLineEdit::Password)),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("Tamam"))),
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("Çıkış"))) {
     setObjectName(QStringLiteral("FRMPSSWD"));
     setWindowTitle(QStringLiteral("        KULLANICI GİRİŞİ"));
     setMinimumWidth(360);  // wide enough for the whole title
@@ -61,7 +36,7 @@ TFRMPSSWD::TFRMPSSWD(Session& session, QWidget* parent)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Adı"), Edit1);
     form->addRow(QStringLiteral("Şifresi"), Edit2);
-    layOut(this, form, {BitBtn2, BitBtn1});
+    ui::layOut(this, form, {BitBtn2, BitBtn1});
 
     connect(Edit1, &QLineEdit::returnPressed, Edit2, [this] { Edit2->setFocus(); });
     connect(Edit2, &QLineEdit::returnPressed, BitBtn2, &QPushButton::click);
@@ -82,7 +57,7 @@ QString TFRMPSSWD::typedName() const { return Edit1->text(); }
 void TFRMPSSWD::prepare(const QString& lastUser) {
     result_ = kLoginOpen;
     attempt_ = 1;
-    user_ = UserRow{};
+    user_ = session::UserRow{};
     Edit1->setText(lastUser);
     Edit2->clear();
     (lastUser.isEmpty() ? Edit1 : Edit2)->setFocus();
@@ -93,24 +68,24 @@ void TFRMPSSWD::BitBtn2Click() {
         BitBtn1Click();
         return;
     }
-    LoginResult login;
+    session::LoginResult login;
     try {
         data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
-        login = checkLogin(tr, Edit1->text(), Edit2->text(), session_.settings.SFRKAY);
+        login = session::checkLogin(tr, Edit1->text(), Edit2->text(), session_.settings.SFRKAY);
         tr.commit();
     } catch (const data::DbError& e) {
         ui::showFailure(this, e);
         return;
     }
     switch (login.check) {
-    case LoginCheck::UnknownUser:
+    case session::LoginCheck::UnknownUser:
         refuse(kUnknownUser, Edit1);
         return;
-    case LoginCheck::WrongPassword:
+    case session::LoginCheck::WrongPassword:
         Edit2->clear();  // typed again from the start
         refuse(kWrongPassword, Edit2);
         return;
-    case LoginCheck::Accepted:
+    case session::LoginCheck::Accepted:
         user_ = login.user;
         result_ = kLoginAccepted;
         closeWith(1);

@@ -5,25 +5,12 @@
 
 #include <QLineEdit>
 
-#include <initializer_list>
-
-#include "app/passwords.h"
+#include "session/passwords.h"
 #include "ui/modal_screen.h"
 
-class QLayout;
 class QPushButton;
 
 namespace mrx::app {
-
-class Session;
-
-// Pieces the login, password and desk screens share.
-// An edit with its control name.
-[[nodiscard]] QLineEdit* namedEdit(const char* name, QLineEdit::EchoMode echo = QLineEdit::Normal);
-// A button with its control name; Enter in an edit never clicks it.
-[[nodiscard]] QPushButton* namedButton(const char* name, const QString& caption);
-// Lays `body` out above a right-aligned row of `buttons`.
-void layOut(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons);
 
 inline constexpr const char* kUnknownUser = " KULLANICI ADI HATALI";
 inline constexpr const char* kWrongPassword = " YANLIŞ ŞİFRE ";
@@ -36,14 +23,14 @@ inline constexpr int kLoginQuit = 2;
 class TFRMPSSWD : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMPSSWD(Session& session, QWidget* parent = nullptr);
+    explicit TFRMPSSWD(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the dialog modally with the last user's name filled in and
     // returns the login result (kLoginAccepted or kLoginQuit).
     int showLogin(const QString& lastUser);
 
     // The logged-in user (HNO, USR, ACIK, ACIK1); valid after kLoginAccepted.
-    [[nodiscard]] const UserRow& user() const { return user_; }
+    [[nodiscard]] const session::UserRow& user() const { return user_; }
     // The name as typed in "Adı".
     [[nodiscard]] QString typedName() const;
     [[nodiscard]] int loginResult() const { return result_; }
@@ -57,12 +44,12 @@ private:
     void prepare(const QString& lastUser);
     void refuse(const char* message, QLineEdit* focus);
 
-    Session& session_;
+    session::Session& session_;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QPushButton* BitBtn2;
     QPushButton* BitBtn1;
-    UserRow user_;
+    session::UserRow user_;
     int result_ = kLoginOpen;
     int attempt_ = 1;
 };

@@ -12,8 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/database_file.h"
-#include "app/session.h"
+#include "session/database_file.h"
+#include "session/session.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -36,7 +36,7 @@ W* named(W* widget, const char* name) {
 
 }  // namespace
 
-TFRMSYSTEM::TFRMSYSTEM(Session& session, QWidget* parent)
+TFRMSYSTEM::TFRMSYSTEM(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       chooseFile(chooseDatabaseFile),
       session_(session),
@@ -109,14 +109,14 @@ void TFRMSYSTEM::prepare() {
 QString TFRMSYSTEM::year() const { return MaskEdit1->text().remove(QLatin1Char(' ')); }
 
 void TFRMSYSTEM::recompute() {
-    STDOSYA->setText(databaseFileName(year()));
-    STFULL->setText(connectionString(Edit1->text(), Edit2->text(), STDOSYA->text()));
+    STDOSYA->setText(session::databaseFileName(year()));
+    STFULL->setText(session::connectionString(Edit1->text(), Edit2->text(), STDOSYA->text()));
 }
 
 void TFRMSYSTEM::SpeedButton2Click() {
     const QString path = chooseFile(this, Edit2->text());
     if (path.isEmpty()) return;
-    const ChosenFile chosen = splitChosenFile(path);
+    const session::ChosenFile chosen = session::splitChosenFile(path);
     Edit2->setText(chosen.folder);
     MaskEdit1->setText(chosen.year);
     recompute();
@@ -125,7 +125,7 @@ void TFRMSYSTEM::SpeedButton2Click() {
 void TFRMSYSTEM::BitBtn2Click() {
     const QString server = Edit1->text();
     const QString folder = Edit2->text();
-    if (const auto refusal = localFileRefusal(server, folder, STFULL->text())) {
+    if (const auto refusal = session::localFileRefusal(server, folder, STFULL->text())) {
         ui::messages().show(this, *refusal);
         return;
     }
@@ -133,12 +133,12 @@ void TFRMSYSTEM::BitBtn2Click() {
     // The new settings are tried on a connection of their own; the program
     // keeps its database when they do not work.
     try {
-        session_.switchDatabase(connectParams(STFULL->text(), chset, readCredential(session_.store())));
+        session_.switchDatabase(session::connectParams(STFULL->text(), chset, session::readCredential(session_.store())));
     } catch (const std::exception&) {
         ui::messages().show(this, QString::fromUtf8(kSettingsWrong));
         return;
     }
-    WorkstationSettings& s = session_.settings;
+    session::WorkstationSettings& s = session_.settings;
     s.YIL = year();
     s.SRV = server;
     s.YOL = folder;

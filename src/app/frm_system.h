@@ -19,7 +19,7 @@ inline constexpr const char* kSettingsWrong = "Veritabanı Tanımlarında Hata V
 class TFRMSYSTEM : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMSYSTEM(Session& session, QWidget* parent = nullptr);
+    explicit TFRMSYSTEM(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the screen modally with the caller's tag (1 after a failed
     // connection, 2 from the main form); 1 when saved, 0 when left.
@@ -41,7 +41,7 @@ private:
     void recompute();
     [[nodiscard]] QString year() const;
 
-    Session& session_;
+    session::Session& session_;
     QLineEdit* Edit1;
     QLineEdit* EDCSET;
     QLineEdit* Edit2;

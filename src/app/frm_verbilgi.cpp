@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "app/updater.h"
 #include "app/version_info.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
 
-TFRMVERBILGI::TFRMVERBILGI(Session& session, QWidget* parent) : ModalScreen(parent), session_(session) {
+TFRMVERBILGI::TFRMVERBILGI(session::Session& session, QWidget* parent) : ModalScreen(parent), session_(session) {
     setObjectName(QStringLiteral("FRMVERBILGI"));
     setWindowTitle(QStringLiteral("VERSİYON BİLGİSİ"));
     auto* group = new QGroupBox(QStringLiteral("Versiyon Bilgisi"), this);

@@ -17,7 +17,7 @@ class Session;
 class TFRMVERBILGI : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMVERBILGI(Session& session, QWidget* parent = nullptr);
+    explicit TFRMVERBILGI(session::Session& session, QWidget* parent = nullptr);
 
     // Starts reading the notes, then shows the window modally; 1 when the
     // updater was started (the program then ends).
@@ -41,7 +41,7 @@ private:
     void notesFailed();
     void leave(int tag);
 
-    Session& session_;
+    session::Session& session_;
     QLabel* LBLVER;
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;

@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 #include "app/frm_psswd.h"
-#include "app/session.h"
+#include "session/session.h"
+#include "ui/form_kit.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
@@ -19,12 +20,12 @@ constexpr int kVeznoColumn = 0;
 
 }  // namespace
 
-TFRMVEZ::TFRMVEZ(Session& session, QWidget* parent)
+TFRMVEZ::TFRMVEZ(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       DBGrid1(new QTableWidget(0, 4)),
-      BitBtn1(namedButton("BitBtn1", QStringLiteral("F5-Seç"))),
-      BitBtn2(namedButton("BitBtn2", QStringLiteral("ESC-Çıkış"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Seç"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("ESC-Çıkış"))) {
     setObjectName(QStringLiteral("FRMVEZ"));
     setWindowTitle(QStringLiteral("VEZNE SEÇİMİ"));
     auto* heading = new QLabel(QStringLiteral("TANIMLI VEZNE LİSTESİ"));
@@ -42,7 +43,7 @@ TFRMVEZ::TFRMVEZ(Session& session, QWidget* parent)
     auto* body = new QVBoxLayout;
     body->addWidget(heading);
     body->addWidget(DBGrid1);
-    layOut(this, body, {BitBtn1, BitBtn2});
+    ui::layOut(this, body, {BitBtn1, BitBtn2});
 
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMVEZ::BitBtn1Click);

@@ -13,7 +13,7 @@ class Session;
 class TFRMVEZ : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMVEZ(Session& session, QWidget* parent = nullptr);
+    explicit TFRMVEZ(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the desks with `currentVezno` as the current row; returns the
     // chosen desk number, or `currentVezno` when left with "ESC-Çıkış".
@@ -28,7 +28,7 @@ public:
 private:
     void fill();
 
-    Session& session_;
+    session::Session& session_;
     QTableWidget* DBGrid1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;

@@ -25,7 +25,7 @@
 
 #include "app/frm_menu.h"
 #include "app/frm_psswd.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
@@ -33,6 +33,7 @@
 #include "registry/registry_search.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/modal_screen.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    mrx::app::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
+    mrx::session::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
+    mrx::ui::followColourScheme(session);
     mrx::app::TFRMMENU menu(session);
     mrx::desk::wireCollectionDesk(menu);
     // A lost connection: the screen that met it waits here until the

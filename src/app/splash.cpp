@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "app/version.h"
+#include "session/version.h"
 
 namespace mrx::app {
 
@@ -21,7 +21,7 @@ std::unique_ptr<QSplashScreen> makeSplash() {
     font.setBold(false);
     painter.setFont(font);
     painter.drawText(QRect(0, 100, 480, 40), Qt::AlignCenter, QStringLiteral("Vezne tahsilat programı"));
-    painter.drawText(QRect(0, 190, 470, 30), Qt::AlignRight | Qt::AlignVCenter, splashVersionText());
+    painter.drawText(QRect(0, 190, 470, 30), Qt::AlignRight | Qt::AlignVCenter, session::splashVersionText());
     painter.end();
     return std::make_unique<QSplashScreen>(picture);
 }

@@ -1,6 +1,7 @@
 #include "app/start_sequence.h"
 
-#include "app/session.h"
+#include "session/desk_checks.h"
+#include "session/session.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -15,7 +16,7 @@ bool check(const std::function<bool()>& step) { return !step || step(); }
 
 }  // namespace
 
-StartSequence::StartSequence(Session& session, ui::Messages& messages, QWidget* parent, StartSteps steps)
+StartSequence::StartSequence(session::Session& session, ui::Messages& messages, QWidget* parent, StartSteps steps)
     : session_(session), messages_(messages), parent_(parent), steps_(std::move(steps)) {}
 
 bool StartSequence::run() {
@@ -55,17 +56,40 @@ bool StartSequence::connectionReady() {
 
 bool StartSequence::versionAccepted() {
     switch (session_.VERKONT()) {
-        case VersionVerdict::Accepted:
+        case session::VersionVerdict::Accepted:
             return true;
-        case VersionVerdict::ProgramOld:
-            messages_.show(parent_, QString::fromUtf8(kProgramOldMessage));
+        case session::VersionVerdict::ProgramOld:
+            messages_.show(parent_, QString::fromUtf8(session::kProgramOldMessage));
             call(steps_.offerUpdate);
             return false;
-        case VersionVerdict::DatabaseOld:
-            messages_.show(parent_, QString::fromUtf8(kDatabaseOldMessage));
+        case session::VersionVerdict::DatabaseOld:
+            messages_.show(parent_, QString::fromUtf8(session::kDatabaseOldMessage));
             return false;
     }
     return false;
+}
+
+bool runDeskChecks(session::Session& session, ui::Messages& messages, QWidget* parent,
+                   const std::function<int(int current)>& chooseDesk, session::DeskInfo& desk) {
+    data::Transaction& tr = session.IBTransaction1();
+    int& vezno = session.settings.VEZNO;
+    if (!session::deskExists(tr, vezno)) {
+        messages.show(parent, QString::fromUtf8(session::kChooseDeskMessage));
+        if (chooseDesk) vezno = chooseDesk(vezno);
+        // Leaving the choice keeps a desk that does not exist: that ends too.
+        if (vezno == 0 || !session::deskExists(tr, vezno)) {
+            messages.show(parent, QString::fromUtf8(session::kNoDeskMessage));
+            return false;
+        }
+    }
+    if (!session::userAtDesk(tr, vezno, session.run.USRNO)) {
+        messages.show(parent, QString::fromUtf8(session::kNotAtDeskMessage));
+        return false;
+    }
+    desk = session::loadDesk(tr, vezno, session.definitions.MAKNODUR);
+    session.run.SERI = desk.SERI;
+    session.run.MAKNO = static_cast<int>(desk.MAKNO);
+    return true;
 }
 
 bool StartSequence::end() {

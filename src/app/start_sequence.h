@@ -12,9 +12,12 @@ namespace mrx::ui {
 class Messages;
 }
 
-namespace mrx::app {
-
+namespace mrx::session {
 class Session;
+struct DeskInfo;
+}  // namespace mrx::session
+
+namespace mrx::app {
 
 inline constexpr const char* kModuleOffMessage =
     "DİKKAT! Su Programı için VEZNE modülü kullanılmamaktadır..";
@@ -43,7 +46,7 @@ struct StartSteps {
 
 class StartSequence {
 public:
-    StartSequence(Session& session, ui::Messages& messages, QWidget* parent, StartSteps steps);
+    StartSequence(session::Session& session, ui::Messages& messages, QWidget* parent, StartSteps steps);
 
     // Runs every step; false when the program must end (KAPAT is then set).
     [[nodiscard]] bool run();
@@ -53,10 +56,16 @@ private:
     [[nodiscard]] bool versionAccepted();
     [[nodiscard]] bool end();
 
-    Session& session_;
+    session::Session& session_;
     ui::Messages& messages_;
     QWidget* parent_;
     StartSteps steps_;
 };
+
+// Runs the checks on the session; `chooseDesk` shows the desk choice and
+// returns the desk then chosen (the current one when the cashier left it).
+// False when the program must end; the message has then been shown.
+[[nodiscard]] bool runDeskChecks(session::Session& session, ui::Messages& messages, QWidget* parent,
+                                 const std::function<int(int current)>& chooseDesk, session::DeskInfo& desk);
 
 }  // namespace mrx::app

@@ -3,8 +3,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "app/installation.h"
-#include "app/session.h"
+#include "session/installation.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "desk/frm_tahsil.h"
 #include "desk/receipt.h"
@@ -45,7 +45,7 @@ RecordingInput recordingInput(TFRMTAHSIL& s, bool print) {
 }
 
 ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
-    const app::Session& session = s.session();
+    const session::Session& session = s.session();
     const VoucherPanel v = s.voucher();
     ReceiptInput in;
     in.GECNO = s.GECNO();
@@ -63,13 +63,13 @@ ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
     in.THSMUKNO = s.handOver().THSMUKNO;
     in.remainingDebt = r.remainingDebt;
     in.CBGRP = s.groupPrint();
-    in.accrualLine = app::installationFeatures(session.settings.KURULUM).accrualLine;
+    in.accrualLine = session::installationFeatures(session.settings.KURULUM).accrualLine;
     return in;
 }
 
 void printAfterRecording(TFRMTAHSIL& s, const RecordingResult& r, const QPrinterInfo& printer,
                          const ReceiptRoute& route) {
-    app::Session& session = s.session();
+    session::Session& session = s.session();
     const ReceiptInput in = receiptInput(s, r);
     ReceiptOutcome out;
     try {
@@ -116,7 +116,7 @@ PrinterChoice printerDialog() {
 }
 
 void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
-    app::Session& session = s.session();
+    session::Session& session = s.session();
     QPrinterInfo printer;
     const bool onForm = print && s.printOnForm();
     if (print) {

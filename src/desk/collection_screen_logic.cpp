@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/rights_rules.h"
+#include "session/rights_rules.h"
 
 namespace mrx::desk {
 
@@ -64,14 +64,14 @@ QString loadErrorText(const QString& message, bool variant) {
     return QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu") + (lineBreak < 0 ? QString() : message.mid(lineBreak));
 }
 
-CollectionKeys collectionKeys(const app::Rights& rights, bool loginOn, bool variant) {
+CollectionKeys collectionKeys(const session::Rights& rights, bool loginOn, bool variant) {
     CollectionKeys keys;
-    if (const std::optional<app::RightLetters> r21 = app::applicableRights(rights, loginOn, QStringLiteral("21"))) {
+    if (const std::optional<session::RightLetters> r21 = session::applicableRights(rights, loginOn, QStringLiteral("21"))) {
         keys.record = r21->mayAdd();
         keys.unpick = r21->mayDelete();
     }
     if (variant) return keys;
-    if (const std::optional<app::RightLetters> r24 = app::applicableRights(rights, loginOn, QStringLiteral("24")))
+    if (const std::optional<session::RightLetters> r24 = session::applicableRights(rights, loginOn, QStringLiteral("24")))
         keys.surcharge = r24->mayChange();
     return keys;
 }

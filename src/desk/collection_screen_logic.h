@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/rights.h"
+#include "session/rights.h"
 #include "data/database.h"
 
 namespace mrx::desk {
@@ -44,6 +44,6 @@ struct CollectionKeys {
     bool unpick = true;
     bool surcharge = true;
 };
-[[nodiscard]] CollectionKeys collectionKeys(const app::Rights& rights, bool loginOn, bool variant);
+[[nodiscard]] CollectionKeys collectionKeys(const session::Rights& rights, bool loginOn, bool variant);
 
 }  // namespace mrx::desk

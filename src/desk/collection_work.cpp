@@ -1,12 +1,12 @@
 #include "desk/collection_work.h"
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 
 namespace mrx::desk {
 
 namespace {
 
-LoadRequest loadRequest(const app::Session& session, const HandOver& h, DateTime now, bool variant) {
+LoadRequest loadRequest(const session::Session& session, const HandOver& h, DateTime now, bool variant) {
     LoadRequest rq;
     rq.TEKSICNO = h.THSTEKSICNO;
     rq.MUKNO = h.THSMUKNO;
@@ -19,7 +19,7 @@ LoadRequest loadRequest(const app::Session& session, const HandOver& h, DateTime
     return rq;
 }
 
-PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTime now, bool variant) {
+PickSettings pickSettings(const session::Session& session, const HandOver& h, DateTime now, bool variant) {
     PickSettings s;
     s.TEKSICNO = h.THSTEKSICNO;
     s.MUKNO = h.THSMUKNO;
@@ -37,13 +37,13 @@ PickSettings pickSettings(const app::Session& session, const HandOver& h, DateTi
 
 }  // namespace
 
-SurchargeSettings surchargeSettings(const app::Definitions& d) { return {d.GBSEK, d.GBIND, d.GYUV}; }
+SurchargeSettings surchargeSettings(const session::Definitions& d) { return {d.GBSEK, d.GBIND, d.GYUV}; }
 
-VatSettings vatSettings(const app::Definitions& d) { return {d.KDVSEK, d.KDVOR, d.YUV}; }
+VatSettings vatSettings(const session::Definitions& d) { return {d.KDVSEK, d.KDVOR, d.YUV}; }
 
-CollectionWork::CollectionWork(app::Session& session, const HandOver& handOver, DateTime now, bool variant)
+CollectionWork::CollectionWork(session::Session& session, const HandOver& handOver, DateTime now, bool variant)
     : work_(session.IBTransaction1()),
-      rules_(app::loadSurchargeRules(session.IBTransaction1(), surchargeSettings(session.definitions))),
+      rules_(session::loadSurchargeRules(session.IBTransaction1(), surchargeSettings(session.definitions))),
       load_(THKDOLDUR(session.IBTransaction1(), work_.GECNO(), loadRequest(session, handOver, now, variant), rules_)),
       picker_(session.IBTransaction1(), work_.GECNO(), pickSettings(session, handOver, now, variant), rules_) {}
 

@@ -6,7 +6,7 @@
 
 #include <QDate>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "common/datetime.h"
 #include "common/surcharge.h"
 #include "common/vat.h"
@@ -18,15 +18,15 @@
 namespace mrx::desk {
 
 // The surcharge and VAT settings of the definitions row.
-[[nodiscard]] SurchargeSettings surchargeSettings(const app::Definitions& d);
-[[nodiscard]] VatSettings vatSettings(const app::Definitions& d);
+[[nodiscard]] SurchargeSettings surchargeSettings(const session::Definitions& d);
+[[nodiscard]] VatSettings vatSettings(const session::Definitions& d);
 
 class CollectionWork {
 public:
     // Draws the work number and loads the record's open debts, surcharges
     // computed for a payment today, in the session's main transaction.
     // `variant`: the load and the picking of the older collection screen.
-    CollectionWork(app::Session& session, const HandOver& handOver, DateTime now, bool variant = false);
+    CollectionWork(session::Session& session, const HandOver& handOver, DateTime now, bool variant = false);
 
     [[nodiscard]] int GECNO() const { return work_.GECNO(); }
     [[nodiscard]] const LoadOutcome& load() const { return load_; }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <string>
 
-#include "app/debt_plans.h"
+#include "session/debt_plans.h"
 #include "data/db_trouble.h"
 #include "desk/offered_row.h"
 
@@ -23,7 +23,7 @@ std::string subscriberFilter(const LoadRequest& rq) { return rq.TEKMUK ? " AND T
 // The forced plan of a join of THKTHS (TH) and TAHAK (T): the record's
 // lines by their key first, then each line's voucher. (Vouchers first would
 // read every line of the record once per voucher.)
-std::string joinPlan(const LoadRequest& rq) { return app::joinPlan(rq.THKTHSPK, rq.TAHAKPK, false); }
+std::string joinPlan(const LoadRequest& rq) { return session::joinPlan(rq.THKTHSPK, rq.TAHAKPK, false); }
 
 void bindRecord(data::Statement& st, const LoadRequest& rq) {
     st.bind("TSN", rq.TEKSICNO);

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "desk/debt_load.h"
 #include "desk/offered_list.h"
 #include "desk/work_area.h"
@@ -188,7 +188,7 @@ Verdict DebtPicker::addFreeLine(const QString& yhkod, Money tutar) {
     if (tutar <= Money()) return {false, kNoAmount};
     const QDate today = s_.now.date();
     Line l{nextKayno(), ++freeHarno_, 0, s_.TEKSICNO, 0, 0, 0, today, today, s_.YIL, yhkod.trimmed(),
-           kFreeLineType, QString(), s_.AY, tutar, app::kdvHesapla(tr_, s_.vat, kFreeLineType, yhkod.trimmed(), tutar),
+           kFreeLineType, QString(), s_.AY, tutar, session::kdvHesapla(tr_, s_.vat, kFreeLineType, yhkod.trimmed(), tutar),
            Money()};
     insert(l);
     return {true, {}};
@@ -200,7 +200,7 @@ Verdict DebtPicker::changeAmount(int kayno, int harno, Money tutar) {
     if (!st.atMostOne()) return {};
     if (st.integer("THKFISNO") > 0) return {false, kAccrualRow};
     if (tutar <= Money()) return {false, kNoAmount};
-    const Money kdv = app::kdvHesapla(tr_, s_.vat, kFreeLineType, st.text("YHKOD").trimmed(), tutar);
+    const Money kdv = session::kdvHesapla(tr_, s_.vat, kFreeLineType, st.text("YHKOD").trimmed(), tutar);
     data::Statement upd(tr_, "UPDATE GECTHS SET TUTAR=:T,KDV=:KD WHERE USRNO=:G AND KAYNO=:K AND HARNO=:H");
     upd.bind("T", tutar).bind("KD", kdv).bind("G", gecno_).bind("K", kayno).bind("H", harno).execute();
     return {true, {}};

@@ -12,5 +12,5 @@ add_library(mrx_desk STATIC
     ${CMAKE_CURRENT_LIST_DIR}/collection_work.cpp ${CMAKE_CURRENT_LIST_DIR}/collection_work.h
     ${CMAKE_CURRENT_LIST_DIR}/hand_over.h
     ${CMAKE_CURRENT_LIST_DIR}/accrual_split.cpp ${CMAKE_CURRENT_LIST_DIR}/accrual_split.h)
-target_link_libraries(mrx_desk PUBLIC mrx_app)
+target_link_libraries(mrx_desk PUBLIC mrx_session)
 mrx_warnings(mrx_desk)

@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include "app/frm_menu.h"
-#include "app/installation.h"
-#include "app/session.h"
+#include "session/installation.h"
+#include "session/session.h"
 #include "desk/frm_tahsil.h"
 #include "desk/frm_thslst.h"
 #include "desk/frm_thslst1.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Work rows a killed desk of this database user left behind go before the
 // cashier starts; a failure here only leaves them for the next time.
-void removeStaleWork(app::Session& session) {
+void removeStaleWork(session::Session& session) {
     try {
         data::Transaction& tr = session.IBTransaction1();
         (void)desk::removeStaleWork(tr);
@@ -34,12 +34,12 @@ struct EntryScreens {
 
 }  // namespace
 
-EntryLinks collectionLinks(app::Session& session, QWidget* owner, bool older, ReceiptRoute route) {
+EntryLinks collectionLinks(session::Session& session, QWidget* owner, bool older, ReceiptRoute route) {
     // One collection screen per kind, made at the first collection and kept.
     auto screen = std::make_shared<QPointer<TFRMTAHSIL>>();
     return {[&session, owner, older, route = std::move(route), screen](const HandOver& h, int tag) {
         if (!*screen) {
-            const app::Installation in = app::installationFeatures(session.settings.KURULUM);
+            const session::Installation in = session::installationFeatures(session.settings.KURULUM);
             *screen = new TFRMTAHSIL(session, {.variant = older, .descriptionWidth = in.shortDescription ? 30 : 60},
                                      owner);
             (*screen)->setRecorder([route](TFRMTAHSIL& s, bool print) { recordCollection(s, print, route); });
@@ -52,7 +52,7 @@ void wireCollectionDesk(app::TFRMMENU& menu, ReceiptRoute route) {
     auto screens = std::make_shared<EntryScreens>();
     const auto linksFor = [&menu, route](bool older) { return collectionLinks(menu.session(), &menu, older, route); };
     menu.setEntryScreen([&menu, linksFor, screens](const QString& thsfrm) {
-        app::Session& session = menu.session();
+        session::Session& session = menu.session();
         removeStaleWork(session);
         int tag = 0;
         if (thsfrm == QLatin1String("0")) {
@@ -63,7 +63,7 @@ void wireCollectionDesk(app::TFRMMENU& menu, ReceiptRoute route) {
             const bool older = thsfrm == QLatin1String("4");
             QPointer<TFRMTHSLST1>& screen = older ? screens->older : screens->registry;
             if (!screen) {
-                EntryScreenConfig config{older, app::installationFeatures(session.settings.KURULUM)};
+                EntryScreenConfig config{older, session::installationFeatures(session.settings.KURULUM)};
                 screen = new TFRMTHSLST1(session, linksFor(older), config, &menu);
             }
             screen->prepare();
@@ -73,7 +73,7 @@ void wireCollectionDesk(app::TFRMMENU& menu, ReceiptRoute route) {
     });
 }
 
-std::unique_ptr<QWidget> entryScreenPicture(app::Session& session, int teksicno) {
+std::unique_ptr<QWidget> entryScreenPicture(session::Session& session, int teksicno) {
     auto screen = std::make_unique<TFRMTHSLST1>(session, EntryLinks{}, EntryScreenConfig{});
     screen->prepare();
     auto* field = screen->findChild<QLineEdit*>(QStringLiteral("Edit2"));
@@ -82,7 +82,7 @@ std::unique_ptr<QWidget> entryScreenPicture(app::Session& session, int teksicno)
     return screen;
 }
 
-std::unique_ptr<QWidget> collectionScreenPicture(app::Session& session, int teksicno) {
+std::unique_ptr<QWidget> collectionScreenPicture(session::Session& session, int teksicno) {
     auto screen = std::make_unique<TFRMTAHSIL>(session);
     screen->prepare({.THSTEKSICNO = teksicno, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0,
                      .THSTARIH = QDate::currentDate()},

@@ -11,8 +11,10 @@
 
 class QWidget;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
+}
+namespace mrx::app {
 class TFRMMENU;
 }
 
@@ -21,15 +23,15 @@ namespace mrx::desk {
 // The collection screen behind an entry screen's keys, recording with F5
 // and F7; the older entry screen of one installation has a collection
 // screen of its own (`older`).
-[[nodiscard]] EntryLinks collectionLinks(app::Session& session, QWidget* owner, bool older, ReceiptRoute route);
+[[nodiscard]] EntryLinks collectionLinks(session::Session& session, QWidget* owner, bool older, ReceiptRoute route);
 
 void wireCollectionDesk(app::TFRMMENU& menu, ReceiptRoute route = {});
 
 // The registry-centred entry screen prepared and moved to record
 // `teksicno`, not shown: for a picture of the screen taken offscreen.
-[[nodiscard]] std::unique_ptr<QWidget> entryScreenPicture(app::Session& session, int teksicno);
+[[nodiscard]] std::unique_ptr<QWidget> entryScreenPicture(session::Session& session, int teksicno);
 // The collection screen opened on record `teksicno` with its overdue debts
 // picked, not shown.
-[[nodiscard]] std::unique_ptr<QWidget> collectionScreenPicture(app::Session& session, int teksicno);
+[[nodiscard]] std::unique_ptr<QWidget> collectionScreenPicture(session::Session& session, int teksicno);
 
 }  // namespace mrx::desk

@@ -6,5 +6,5 @@ add_library(mrx_desk_dialogs STATIC
     frm_thsgir.cpp frm_thsgir.h
     frm_gbhes.cpp frm_gbhes.h
     frm_fazla.cpp frm_fazla.h)
-target_link_libraries(mrx_desk_dialogs PUBLIC mrx_app)
+target_link_libraries(mrx_desk_dialogs PUBLIC mrx_ui)
 mrx_warnings(mrx_desk_dialogs)

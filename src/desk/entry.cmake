@@ -7,5 +7,5 @@ add_library(mrx_desk_entry STATIC
     ${CMAKE_CURRENT_LIST_DIR}/entry_list.cpp ${CMAKE_CURRENT_LIST_DIR}/entry_list.h
     ${CMAKE_CURRENT_LIST_DIR}/entry_day_list.cpp ${CMAKE_CURRENT_LIST_DIR}/entry_day_list.h
     ${CMAKE_CURRENT_LIST_DIR}/entry_actions.cpp ${CMAKE_CURRENT_LIST_DIR}/entry_actions.h)
-target_link_libraries(mrx_desk_entry PUBLIC mrx_app)
+target_link_libraries(mrx_desk_entry PUBLIC mrx_session)
 mrx_warnings(mrx_desk_entry)

@@ -4,14 +4,14 @@
 
 namespace mrx::desk {
 
-EntryButtons entryButtons(const app::Rights& rights, bool rightsInForce) {
+EntryButtons entryButtons(const session::Rights& rights, bool rightsInForce) {
     EntryButtons b;
     if (!rightsInForce) return b;
-    const app::RightLetters desk = rights.HAKBUL(QStringLiteral("21"));
+    const session::RightLetters desk = rights.HAKBUL(QStringLiteral("21"));
     b.add = desk.mayAdd();
     b.change = desk.mayChange();
     b.remove = desk.mayDelete();
-    app::RightLetters record = rights.HAKBUL(QStringLiteral("1"));
+    session::RightLetters record = rights.HAKBUL(QStringLiteral("1"));
     if (record.K.isEmpty()) record = rights.HAKBUL(QStringLiteral("201"));
     b.addRecord = record.mayAdd();
     b.changeRecord = record.mayChange();

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/rights.h"
+#include "session/rights.h"
 #include "common/money.h"
 #include "data/database.h"
 #include "desk/entry_queries.h"
@@ -25,7 +25,7 @@ struct EntryButtons {
 // Right "21" governs the collection buttons, right "1" (or "201" when "1"
 // carries no K letter) the registry popup, right "11" D the accrual screen.
 // Without rights in force everything is allowed.
-[[nodiscard]] EntryButtons entryButtons(const app::Rights& rights, bool rightsInForce);
+[[nodiscard]] EntryButtons entryButtons(const session::Rights& rights, bool rightsInForce);
 
 // Who may change an internet payment (ODTUR "W"): only the service user
 // named in the settings, and only after that user has logged in; with login

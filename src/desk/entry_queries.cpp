@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "app/debt_plans.h"
+#include "session/debt_plans.h"
 
 namespace mrx::desk {
 
@@ -65,12 +65,12 @@ std::string EntryQueries::debtCondition() const {
 
 std::string EntryQueries::joinPlan(bool sorted) const {
     if (config_.older) return {};
-    return app::joinPlan(config_.THKTHSPK, config_.TAHAKPK, false, sorted);
+    return session::joinPlan(config_.THKTHSPK, config_.TAHAKPK, false, sorted);
 }
 
 std::string EntryQueries::linePlan() const {
     if (config_.older) return {};
-    return app::linePlan(config_.THKTHSPK, "THKTHS");
+    return session::linePlan(config_.THKTHSPK, "THKTHS");
 }
 
 void EntryQueries::bindRecord(data::Statement& st, int teksicno, int mukno) const {

@@ -1,6 +1,6 @@
 #include "desk/entry_screen_base.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/database.h"
 #include "desk/entry_actions.h"
 #include "ui/guard.h"
@@ -8,7 +8,7 @@
 
 namespace mrx::desk {
 
-EntryScreenBase::EntryScreenBase(app::Session& session, EntryLinks links, QWidget* parent)
+EntryScreenBase::EntryScreenBase(session::Session& session, EntryLinks links, QWidget* parent)
     : ui::ModalScreen(parent), session_(session), links_(std::move(links)) {}
 
 void EntryScreenBase::SBCIKClick() {

@@ -12,7 +12,7 @@
 
 class QPushButton;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -37,7 +37,7 @@ struct ListedCollection {
 class EntryScreenBase : public ui::ModalScreen {
     Q_OBJECT
 public:
-    EntryScreenBase(app::Session& session, EntryLinks links, QWidget* parent);
+    EntryScreenBase(session::Session& session, EntryLinks links, QWidget* parent);
 
     // Shows the screen; 0 back to the menu, 1 the menu opens the entry
     // screen THSFRM names next.
@@ -60,7 +60,7 @@ protected:
     // the screen reads what every desk has committed.
     void freshRead();
 
-    app::Session& session_;
+    session::Session& session_;
     EntryLinks links_;
 };
 

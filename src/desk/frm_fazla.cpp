@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/frm_psswd.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/session.h"
 #include "desk/box_keys.h"
 #include "desk/collection_dialogs.h"
 #include "ui/guard.h"
@@ -17,8 +17,7 @@ namespace mrx::desk {
 namespace {
 
 QLabel* amountLabel(const char* name) {
-    auto* label = new QLabel;
-    label->setObjectName(QLatin1String(name));
+    QLabel* label = ui::namedLabel(name);
     label->setMinimumWidth(120);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -26,16 +25,16 @@ QLabel* amountLabel(const char* name) {
 
 }  // namespace
 
-TFRMFAZLA::TFRMFAZLA(app::Session& session, QWidget* parent)
+TFRMFAZLA::TFRMFAZLA(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
-      Edit1(app::namedEdit("Edit1")),
-      Edit2(app::namedEdit("Edit2")),
+      Edit1(ui::namedEdit("Edit1")),
+      Edit2(ui::namedEdit("Edit2")),
       STGON(amountLabel("STGON")),
       STONC(amountLabel("STONC")),
       STTOP(amountLabel("STTOP")),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("Enter-Kabul"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("ESC-Vazgeç"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("Enter-Kabul"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("ESC-Vazgeç"))) {
     setObjectName(QStringLiteral("FRMFAZLA"));
     setWindowTitle(QStringLiteral("EMANET İŞLEMLERİ"));
 
@@ -47,7 +46,7 @@ TFRMFAZLA::TFRMFAZLA(app::Session& session, QWidget* parent)
     form->addRow(QStringLiteral(" Gönderilen Tutar"), sent);
     form->addRow(QStringLiteral(" Toplam Emanet"), STTOP);
     form->addRow(QStringLiteral(" Açıklama"), Edit2);
-    app::layOut(this, form, {BitBtn1, BitBtn2});
+    ui::layOut(this, form, {BitBtn1, BitBtn2});
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFRMFAZLA::Edit1Change);
     watchBox(Edit1, {.takes = [](const QString&, QChar key) { return depositBoxTakes(key); },

@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -19,7 +19,7 @@ namespace mrx::desk {
 class TFRMFAZLA : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMFAZLA(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMFAZLA(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the dialog with `deposit` in " Gönderilen Tutar" and the earlier
     // deposits of subscriber `mukno`; returns the tag. total() is the new
@@ -37,7 +37,7 @@ public:
 private:
     void Edit1Change();
 
-    app::Session& session_;
+    session::Session& session_;
     Money previous_;
     Money sent_;
     QLineEdit* Edit1;  // " Gönderilen Tutar"

@@ -3,9 +3,9 @@
 #include <QFormLayout>
 #include <QPushButton>
 
-#include "app/frm_psswd.h"
-#include "app/rights_rules.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/rights_rules.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "desk/box_keys.h"
 #include "ui/date_edit.h"
@@ -13,14 +13,14 @@
 
 namespace mrx::desk {
 
-TFRMGBHES::TFRMGBHES(app::Session& session, QWidget* parent)
+TFRMGBHES::TFRMGBHES(session::Session& session, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       MaskEdit1(new ui::TurkishDateEdit),
-      Edit1(app::namedEdit("Edit1")),
-      Edit2(app::namedEdit("Edit2")),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
+      Edit1(ui::namedEdit("Edit1")),
+      Edit2(ui::namedEdit("Edit2")),
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
     setObjectName(QStringLiteral("FRMGBHES"));
     setWindowTitle(QStringLiteral("GECİKME HESABI"));
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
@@ -30,7 +30,7 @@ TFRMGBHES::TFRMGBHES(app::Session& session, QWidget* parent)
     form->addRow(QStringLiteral(" Vade Tarihi"), MaskEdit1);
     form->addRow(QStringLiteral(" Hesap Tutarı"), Edit1);
     form->addRow(QStringLiteral(" Gecikme Tutarı"), Edit2);
-    app::layOut(this, form, {BitBtn1, BitBtn2});
+    ui::layOut(this, form, {BitBtn1, BitBtn2});
 
     watchBox(MaskEdit1, {.takes = {}, .enter = {}, .leave = [this] { recompute(); }});
     watchBox(Edit1, {.takes = amountBoxTakes,
@@ -76,7 +76,7 @@ void TFRMGBHES::prepare(const SurchargeLine& line, const SurchargeRules& rules) 
 }
 
 void TFRMGBHES::applyRights() {
-    const auto letters = app::applicableRights(session_.rights, session_.definitions.UDUR == QLatin1String("1"),
+    const auto letters = session::applicableRights(session_.rights, session_.definitions.UDUR == QLatin1String("1"),
                                                QStringLiteral("42"));
     BitBtn1->setEnabled(!letters || letters->mayChange());
 }

@@ -12,7 +12,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 namespace mrx::ui {
@@ -24,7 +24,7 @@ namespace mrx::desk {
 class TFRMGBHES : public ui::ModalScreen {
     Q_OBJECT
 public:
-    explicit TFRMGBHES(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMGBHES(session::Session& session, QWidget* parent = nullptr);
 
     // Shows the dialog on `line` with the surcharge rules of the open
     // collection. Confirmed (1): line.GEC takes the surcharge and
@@ -49,7 +49,7 @@ private:
     void refuse(const char* message, QLineEdit* box);
     [[nodiscard]] Money computed(Money amount, const QDate& dueDate);
 
-    app::Session& session_;
+    session::Session& session_;
     SurchargeLine line_;
     const SurchargeRules* rules_ = nullptr;
     std::optional<Money> discount_;  // of the last computation

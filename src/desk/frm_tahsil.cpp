@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "admin/frm_heslst.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "desk/collection_work.h"
 #include "desk/frm_fazla.h"
@@ -26,7 +26,7 @@
 
 namespace mrx::desk {
 
-TFRMTAHSIL::TFRMTAHSIL(app::Session& session, CollectionScreenConfig config, QWidget* parent)
+TFRMTAHSIL::TFRMTAHSIL(session::Session& session, CollectionScreenConfig config, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       config_(config),

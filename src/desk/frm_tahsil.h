@@ -42,7 +42,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class QToolButton;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 namespace mrx::admin {
@@ -78,7 +78,7 @@ struct VoucherPanel {
 class TFRMTAHSIL : public ui::ModalScreen {
     Q_OBJECT
 public:
-    TFRMTAHSIL(app::Session& session, CollectionScreenConfig config = {}, QWidget* parent = nullptr);
+    TFRMTAHSIL(session::Session& session, CollectionScreenConfig config = {}, QWidget* parent = nullptr);
     ~TFRMTAHSIL() override;
 
     // The picked grid's "Tutar" column, followed by "KDV Tut.", "Gec.Bed."
@@ -97,7 +97,7 @@ public:
     void setRecorder(std::function<void(TFRMTAHSIL& screen, bool print)> record);
 
     // What the recording reads and sets.
-    [[nodiscard]] app::Session& session() const { return session_; }
+    [[nodiscard]] session::Session& session() const { return session_; }
     [[nodiscard]] const CollectionScreenConfig& config() const { return config_; }
     [[nodiscard]] int openingTag() const { return openingTag_; }  // 0 new collection, 1 change
     // The work number; 0 when the screen is not open.
@@ -211,7 +211,7 @@ private:
     // Picked rows came or went: what is picked is paid whole again.
     void pickedSetChanged();
 
-    app::Session& session_;
+    session::Session& session_;
     CollectionScreenConfig config_;
     std::unique_ptr<CollectionWork> work_;
     HandOver handOver_;

@@ -17,7 +17,7 @@
 #include <algorithm>
 
 #include "admin/frm_heslst.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "desk/collection_work.h"
 #include "desk/frm_fazla.h"

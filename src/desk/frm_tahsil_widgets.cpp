@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/frm_psswd.h"
+#include "ui/form_kit.h"
 #include "desk/frm_tahsil.h"
 #include "ui/amount_keys.h"
 #include "ui/date_edit.h"
@@ -33,27 +33,11 @@ namespace mrx::desk {
 
 namespace {
 
-QLabel* named(const char* name, const QString& text = QString()) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 // A text read from the data: however long, it takes the room the screen
 // gives it and never widens the screen.
 QLabel* datum(const char* name) {
-    QLabel* label = named(name);
+    QLabel* label = ui::namedLabel(name);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
-
-// A total: right-aligned, framed.
-QLabel* total(const char* name) {
-    QLabel* label = named(name, QStringLiteral("0,00"));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(100);
     return label;
 }
 
@@ -112,7 +96,7 @@ QFrame* TFRMTAHSIL::buildHeader() {
     auto* panel = new QFrame;
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setFrameShape(QFrame::StyledPanel);
-    STSICNO = named("STSICNO");
+    STSICNO = ui::namedLabel("STSICNO");
     STTCK = datum("STTCK");
     STBILGI = datum("STBILGI");
     STBABA = datum("STBABA");
@@ -141,25 +125,25 @@ QFrame* TFRMTAHSIL::buildHeader() {
 QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
     auto* panel = new QGroupBox(QStringLiteral("TAHSİLAT FİŞİ BİLGİLERİ"));
     panel->setObjectName(QStringLiteral("Panel2"));
-    EFISNO = app::namedEdit("EFISNO");
+    EFISNO = ui::namedEdit("EFISNO");
     EFISNO->setReadOnly(true);
     ETAR = new ui::TurkishDateEdit;
     ETAR->setObjectName(QStringLiteral("ETAR"));
-    EMAKNO = app::namedEdit("EMAKNO");
-    EBELNO = app::namedEdit("EBELNO");
+    EMAKNO = ui::namedEdit("EMAKNO");
+    EBELNO = ui::namedEdit("EBELNO");
     EBELNO->setToolTip(QStringLiteral("Belge Numarası"));
     for (QLineEdit* number : {EMAKNO, EBELNO}) {
         number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
     }
     COTUR = box("COTUR", paymentTypeItems());
-    EVNO = app::namedEdit("EVNO");
+    EVNO = ui::namedEdit("EVNO");
     EVNO->setReadOnly(true);
-    ESERI = app::namedEdit("ESERI");
-    EACIK = app::namedEdit("EACIK");
-    EDUZ = app::namedEdit("EDUZ");
+    ESERI = ui::namedEdit("ESERI");
+    EACIK = ui::namedEdit("EACIK");
+    EDUZ = ui::namedEdit("EDUZ");
     EDUZ->setReadOnly(true);
-    LMAKNO = named("LMAKNO");
-    LNUMBER = named("LNUMBER", numberCaption(0));
+    LMAKNO = ui::namedLabel("LMAKNO");
+    LNUMBER = ui::namedLabel("LNUMBER", numberCaption(0));
     CBGRP = new QCheckBox(QStringLiteral("Grup Yazdır."));
     CBGRP->setObjectName(QStringLiteral("CBGRP"));
     CB1 = new QCheckBox(QStringLiteral("Matbu Yazdır"));
@@ -216,12 +200,12 @@ QFrame* TFRMTAHSIL::buildFilters() {
         CBYIL = box("CBYIL");
         year = CBYIL;
     } else {
-        EDYIL = app::namedEdit("EDYIL");
+        EDYIL = ui::namedEdit("EDYIL");
         EDYIL->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), EDYIL));
         EDYIL->setMaximumWidth(60);
         year = EDYIL;
     }
-    EDACK = app::namedEdit("EDACK");
+    EDACK = ui::namedEdit("EDACK");
     RG1 = new QGroupBox(QStringLiteral("Sıralama"));
     RG1->setObjectName(QStringLiteral("RG1"));
     order_ = new QButtonGroup(RG1);
@@ -274,15 +258,15 @@ QLayout* TFRMTAHSIL::buildOffered() {
     details_->addWidget(GB2);
     auto* detail = new QVBoxLayout;
     detail->addWidget(details_);
-    STTHK = total("STTHK");
-    STGECTOP = total("STGECTOP");
-    STANA = total("STANA");
+    STTHK = ui::totalLabel("STTHK", 100);
+    STGECTOP = ui::totalLabel("STGECTOP", 100);
+    STANA = ui::totalLabel("STANA", 100);
     detail->addLayout(captioned({{QStringLiteral(" Borç Toplamı"), STTHK},
                                  {QStringLiteral("Gecikme Bedeli"), STGECTOP},
                                  {QStringLiteral("Thk. Tut"), STANA}},
                                 1));
     auto* list = new QVBoxLayout;
-    auto* heading = named("Label1", QStringLiteral("TAHAKKUK LİSTESİ"));
+    auto* heading = ui::namedLabel("Label1", QStringLiteral("TAHAKKUK LİSTESİ"));
     heading->setAlignment(Qt::AlignCenter);
     list->addWidget(heading);
     list->addWidget(DBGrid2);
@@ -306,13 +290,13 @@ QLayout* TFRMTAHSIL::buildPicked() {
     GecikmeBedeli1 = item("GecikmeBedeli1", QStringLiteral("Gecikme Bedeli"), DBGrid1);
     KdvHesapla1 = item("KdvHesapla1", QStringLiteral("Kdv Hesapla"), DBGrid1);
     GecikmeSfrla1 = item("GecikmeSfrla1", QStringLiteral("Gecikme Sıfırla"), DBGrid1);
-    STTUT = total("STTUT");
-    STKDV = total("STKDV");
-    STGEC = total("STGEC");
-    STTOP = total("STTOP");
-    STGBIND = total("STGBIND");
-    LTT1 = named("LTT1", QStringLiteral("Tahsil Edilecek Tutar"));
-    LTT2 = total("LTT2");
+    STTUT = ui::totalLabel("STTUT", 100);
+    STKDV = ui::totalLabel("STKDV", 100);
+    STGEC = ui::totalLabel("STGEC", 100);
+    STTOP = ui::totalLabel("STTOP", 100);
+    STGBIND = ui::totalLabel("STGBIND", 100);
+    LTT1 = ui::namedLabel("LTT1", QStringLiteral("Tahsil Edilecek Tutar"));
+    LTT2 = ui::totalLabel("LTT2", 100);
     for (QLabel* label : {LTT1, LTT2}) label->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     SpeedButton1 = new QToolButton;
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -341,7 +325,7 @@ QLayout* TFRMTAHSIL::buildPicked() {
     totals->addWidget(LTT1, 1);
     totals->addWidget(LTT2);
     auto* list = new QVBoxLayout;
-    auto* heading = named("Label2", QStringLiteral("TAHSİLAT HAREKETLERİ"));
+    auto* heading = ui::namedLabel("Label2", QStringLiteral("TAHSİLAT HAREKETLERİ"));
     heading->setAlignment(Qt::AlignCenter);
     list->addWidget(heading);
     list->addWidget(DBGrid1);
@@ -351,17 +335,17 @@ QLayout* TFRMTAHSIL::buildPicked() {
 }
 
 QLayout* TFRMTAHSIL::buildButtons() {
-    BitBtn5 = app::namedButton("BitBtn5", QStringLiteral("F2-Hesap Listesi"));
-    BitBtn2 = app::namedButton("BitBtn2", QStringLiteral("F5-Kayıt"));
-    BitBtn3 = app::namedButton("BitBtn3", QStringLiteral("F7-Fiş Yazdır"));
-    BitBtn1 = app::namedButton("BitBtn1", QStringLiteral("F6-Vazgeç"));
-    BTEMANET = app::namedButton("BTEMANET", QStringLiteral("Emanet"));
+    BitBtn5 = ui::namedButton("BitBtn5", QStringLiteral("F2-Hesap Listesi"));
+    BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("F5-Kayıt"));
+    BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F7-Fiş Yazdır"));
+    BitBtn1 = ui::namedButton("BitBtn1", QStringLiteral("F6-Vazgeç"));
+    BTEMANET = ui::namedButton("BTEMANET", QStringLiteral("Emanet"));
     BTEMANET->hide();
     auto* row = new QHBoxLayout;
     row->addWidget(BitBtn5);
     row->addWidget(BTEMANET);
     if (config_.variant) {
-        BTTHKYAZ = app::namedButton("BTTHKYAZ", QStringLiteral("Tahakkuk Yazdır"));
+        BTTHKYAZ = ui::namedButton("BTTHKYAZ", QStringLiteral("Tahakkuk Yazdır"));
         row->addWidget(BTTHKYAZ);
     }
     row->addStretch();

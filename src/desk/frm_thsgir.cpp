@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/frm_psswd.h"
+#include "ui/form_kit.h"
 #include "desk/box_keys.h"
 #include "desk/collection_dialogs.h"
 #include "ui/messages.h"
@@ -14,10 +14,10 @@ namespace mrx::desk {
 
 TFRMTHSGIR::TFRMTHSGIR(QWidget* parent)
     : ui::ModalScreen(parent),
-      Edit1(app::namedEdit("Edit1")),
+      Edit1(ui::namedEdit("Edit1")),
       Label2(new QLabel),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Kayıt"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("F6-Vazgeç"))) {
     setObjectName(QStringLiteral("FRMTHSGIR"));
     setWindowTitle(QStringLiteral("TAHSİL TUTARI"));
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -29,7 +29,7 @@ TFRMTHSGIR::TFRMTHSGIR(QWidget* parent)
     row->addWidget(Label2);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Tahsil Tutarı"), row);
-    app::layOut(this, form, {BitBtn1, BitBtn2});
+    ui::layOut(this, form, {BitBtn1, BitBtn2});
 
     connect(Edit1, &QLineEdit::textChanged, this, &TFRMTHSGIR::Edit1Change);
     watchBox(Edit1, {.takes = amountBoxTakes, .enter = [this] { Edit1Enter(); }, .leave = {}});

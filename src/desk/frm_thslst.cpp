@@ -9,8 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/frm_psswd.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "registry/registry_search.h"
@@ -31,7 +31,7 @@ W* named(W* w, const char* name) {
 
 }  // namespace
 
-TFRMTHSLST::TFRMTHSLST(app::Session& session, EntryLinks links, QWidget* parent)
+TFRMTHSLST::TFRMTHSLST(session::Session& session, EntryLinks links, QWidget* parent)
     : EntryScreenBase(session, std::move(links), parent) {
     buildWidgets();
 }
@@ -68,13 +68,13 @@ void TFRMTHSLST::buildWidgets() {
     totals->addWidget(new QLabel(QStringLiteral(" Tahsilat Toplamı")));
     totals->addWidget(STTOPTHS);
 
-    SBEKLE = app::namedButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
-    SBDEG = app::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
-    SBSIL = app::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
-    SBBORC = app::namedButton("SBBORC", QStringLiteral("Borç Listesi"));
-    SBKONT = app::namedButton("SBKONT", QStringLiteral("Tahsilat Kontrol"));
-    SpeedButton1 = app::namedButton("SpeedButton1", QStringLiteral("Sicil Listesi"));
-    SBCIK = app::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
+    SBEKLE = ui::namedButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
+    SBDEG = ui::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
+    SBSIL = ui::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
+    SBBORC = ui::namedButton("SBBORC", QStringLiteral("Borç Listesi"));
+    SBKONT = ui::namedButton("SBKONT", QStringLiteral("Tahsilat Kontrol"));
+    SpeedButton1 = ui::namedButton("SpeedButton1", QStringLiteral("Sicil Listesi"));
+    SBCIK = ui::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBBORC, SBKONT, SpeedButton1}) bar->addWidget(b);
     bar->addStretch();

@@ -21,7 +21,7 @@ namespace mrx::desk {
 class TFRMTHSLST : public EntryScreenBase {
     Q_OBJECT
 public:
-    TFRMTHSLST(app::Session& session, EntryLinks links, QWidget* parent = nullptr);
+    TFRMTHSLST(session::Session& session, EntryLinks links, QWidget* parent = nullptr);
 
     // What showing does: today's list.
     void prepare();

@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include "app/accounts.h"
-#include "app/session.h"
+#include "session/accounts.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "desk/collection_work.h"
 #include "registry/registry_search.h"
@@ -37,13 +37,13 @@ void showFigure(QLabel* caption, QLabel* figure, Money amount) {
 
 }  // namespace
 
-TFRMTHSLST1::TFRMTHSLST1(app::Session& session, EntryLinks links, EntryScreenConfig config, QWidget* parent)
+TFRMTHSLST1::TFRMTHSLST1(session::Session& session, EntryLinks links, EntryScreenConfig config, QWidget* parent)
     : EntryScreenBase(session, std::move(links), parent), config_(std::move(config)) {
     buildWidgets();
 }
 
 EntryQueries TFRMTHSLST1::queries() {
-    const app::WorkstationSettings& s = session_.settings;
+    const session::WorkstationSettings& s = session_.settings;
     EntryConfig c{s.APTUR, s.BORCGEC, session_.run.THKTHSPK, session_.run.TAHAKPK, config_.older};
     return EntryQueries(session_.IBTransaction1(), c, rules_);
 }
@@ -53,7 +53,7 @@ bool TFRMTHSLST1::waterMode() const { return session_.settings.APTUR == QLatin1S
 void TFRMTHSLST1::prepare() {
     guarded(this, [this] {
         if (!config_.older) session_.readPrimaryKeyNames();
-        rules_ = app::loadSurchargeRules(session_.IBTransaction1(), surchargeSettings(session_.definitions));
+        rules_ = session::loadSurchargeRules(session_.IBTransaction1(), surchargeSettings(session_.definitions));
         const QSignalBlocker quiet1(ComboBox1);
         const QSignalBlocker quiet3(ComboBox3);
         ComboBox1->clear();

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/installation.h"
+#include "session/installation.h"
 #include "common/surcharge.h"
 #include "desk/entry_actions.h"
 #include "desk/entry_list.h"
@@ -27,13 +27,13 @@ namespace mrx::desk {
 
 struct EntryScreenConfig {
     bool older = false;  // the older screen of one installation
-    app::Installation installation{};
+    session::Installation installation{};
 };
 
 class TFRMTHSLST1 : public EntryScreenBase {
     Q_OBJECT
 public:
-    TFRMTHSLST1(app::Session& session, EntryLinks links, EntryScreenConfig config, QWidget* parent = nullptr);
+    TFRMTHSLST1(session::Session& session, EntryLinks links, EntryScreenConfig config, QWidget* parent = nullptr);
 
     // What showing does: index names, the mode's queries, the list, the
     // first record's details, rights and focus.

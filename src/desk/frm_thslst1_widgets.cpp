@@ -14,29 +14,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/frm_psswd.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/session.h"
 #include "desk/frm_thslst1.h"
 #include "ui/grid.h"
 
 namespace mrx::desk {
 
 namespace {
-
-QLabel* label(const char* name, const QString& text = {}) {
-    auto* l = new QLabel(text);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-QLabel* total(const char* name) {
-    QLabel* l = label(name, QStringLiteral("0,00"));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
 
 QGroupBox* box(const QString& title, QLayout* body) {
     auto* g = new QGroupBox(title);
@@ -63,9 +48,9 @@ void TFRMTHSLST1::buildWidgets() {
 }
 
 QWidget* TFRMTHSLST1::buildListSide() {
-    Edit1 = app::namedEdit("Edit1");
-    Edit2 = app::namedEdit("Edit2");
-    Edit3 = app::namedEdit("Edit3");
+    Edit1 = ui::namedEdit("Edit1");
+    Edit2 = ui::namedEdit("Edit2");
+    Edit3 = ui::namedEdit("Edit3");
     auto* search = new QHBoxLayout;
     for (auto [caption, field] : {std::pair{"Mükellef No", Edit1}, {"Ortak Sicil", Edit2}, {"T.C.K. No", Edit3}}) {
         auto* column = new QVBoxLayout;
@@ -110,7 +95,7 @@ QWidget* TFRMTHSLST1::buildListSide() {
 }
 
 QWidget* TFRMTHSLST1::buildDetailsPanel() {
-    Panel1 = label("Panel1");
+    Panel1 = ui::namedLabel("Panel1");
     Panel1->setTextFormat(Qt::PlainText);
     Panel1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Panel1->setWordWrap(true);
@@ -123,8 +108,8 @@ QWidget* TFRMTHSLST1::buildVoucherBox() {
     DBGrid2 = ui::makeGrid("DBGrid2", {QStringLiteral("Türü"), QStringLiteral("Mük.No"), QStringLiteral("Thk.Tarihi"),
                                        QStringLiteral("Açıklama"), QStringLiteral("Tutar"),
                                        QStringLiteral("Vade Dur.")});
-    STTHK = total("STTHK");
-    STGEC = total("STGEC");
+    STTHK = ui::totalLabel("STTHK", 110);
+    STGEC = ui::totalLabel("STGEC", 110);
     STGEC->installEventFilter(this);
     auto* totals = new QHBoxLayout;
     totals->addStretch();
@@ -140,7 +125,7 @@ QWidget* TFRMTHSLST1::buildVoucherBox() {
 QWidget* TFRMTHSLST1::buildCollectionBox() {
     DBGrid3 = ui::makeGrid("DBGrid3", {QStringLiteral("Fiş No"), QStringLiteral("Türü"), QStringLiteral("Mak.No"),
                                        QStringLiteral("Tarihi"), QStringLiteral("Açıklama"), QStringLiteral("Tutar")});
-    STTHS = total("STTHS");
+    STTHS = ui::totalLabel("STTHS", 110);
     ComboBox3 = new QComboBox;
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox4 = new QComboBox;
@@ -166,12 +151,12 @@ QWidget* TFRMTHSLST1::buildRecordSide() {
     top->addWidget(buildDetailsPanel(), 3);
     top->addWidget(box(QStringLiteral("MÜKELLEF  LİSTESİ"), subscribers), 2);
 
-    LTAK = label("LTAK", QStringLiteral("Taksitli Borcu:"));
-    LTAKTUT = label("LTAKTUT");
-    LICR = label("LICR", QStringLiteral("İcra:"));
-    LICRTUT = label("LICRTUT");
+    LTAK = ui::namedLabel("LTAK", QStringLiteral("Taksitli Borcu:"));
+    LTAKTUT = ui::namedLabel("LTAKTUT");
+    LICR = ui::namedLabel("LICR", QStringLiteral("İcra:"));
+    LICRTUT = ui::namedLabel("LICRTUT");
     LICRTUT->installEventFilter(this);
-    Label2 = label("Label2");
+    Label2 = ui::namedLabel("Label2");
     auto* figures = new QHBoxLayout;
     for (QLabel* l : {LTAK, LTAKTUT, LICR, LICRTUT, Label2}) figures->addWidget(l);
     figures->addStretch();
@@ -187,19 +172,19 @@ QWidget* TFRMTHSLST1::buildRecordSide() {
 }
 
 QLayout* TFRMTHSLST1::buildBottomBar() {
-    SBEKLE = app::namedButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
-    SBDEG = app::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
-    SBSIL = app::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
-    SBARA = app::namedButton("SBARA", QStringLiteral("Ara (F3)"));
-    SB8 = app::namedButton("SB8", QStringLiteral("Rapor"));
-    SBTAKSIT = app::namedButton("SBTAKSIT", QStringLiteral("Bilet Tahsilatı"));
-    SpeedButton3 = app::namedButton("SpeedButton3", QStringLiteral("İade"));
-    SBKREDI = app::namedButton("SBKREDI", QStringLiteral("Kredi Yükle"));
-    Button1 = app::namedButton("Button1", QStringLiteral("X"));
-    Button2 = app::namedButton("Button2", QStringLiteral("Mak.List"));
-    SpeedButton2 = app::namedButton("SpeedButton2", QStringLiteral("Toplu Liste"));
-    SBCIK = app::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
-    SBYENILE = app::namedButton("SBYENILE", QStringLiteral("Yenile"));
+    SBEKLE = ui::namedButton("SBEKLE", QStringLiteral("Tahsilat Ekle (F2)"));
+    SBDEG = ui::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
+    SBSIL = ui::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
+    SBARA = ui::namedButton("SBARA", QStringLiteral("Ara (F3)"));
+    SB8 = ui::namedButton("SB8", QStringLiteral("Rapor"));
+    SBTAKSIT = ui::namedButton("SBTAKSIT", QStringLiteral("Bilet Tahsilatı"));
+    SpeedButton3 = ui::namedButton("SpeedButton3", QStringLiteral("İade"));
+    SBKREDI = ui::namedButton("SBKREDI", QStringLiteral("Kredi Yükle"));
+    Button1 = ui::namedButton("Button1", QStringLiteral("X"));
+    Button2 = ui::namedButton("Button2", QStringLiteral("Mak.List"));
+    SpeedButton2 = ui::namedButton("SpeedButton2", QStringLiteral("Toplu Liste"));
+    SBCIK = ui::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
+    SBYENILE = ui::namedButton("SBYENILE", QStringLiteral("Yenile"));
     auto* bar = new QHBoxLayout;
     for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBARA, SB8, SBTAKSIT, SpeedButton3, SBKREDI, Button1, Button2,
                            SpeedButton2, SBYENILE}) {

@@ -57,7 +57,7 @@ QString receiptFileStem(int EVNO, const QString& ESERI, const QString& EMAKNO) {
     return 'V' + QString::number(EVNO) + '-' + lettersAndDigits(ESERI) + '-' + lettersAndDigits(EMAKNO);
 }
 
-QString receiptFolder(const app::WorkstationSettings& settings) {
+QString receiptFolder(const session::WorkstationSettings& settings) {
     if (settings.SRV.trimmed().isEmpty()) return QDir(settings.YOL).filePath("RECEIPTS");
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("MRX/RECEIPTS");
 }
@@ -78,7 +78,7 @@ ReceiptOutcome sendReceipt(const Receipt& receipt, const QPrinterInfo& printer, 
     return {true, path, {}};
 }
 
-ReceiptOutcome printReceipt(const app::WorkstationSettings& settings, const Receipt& receipt, const ReceiptInput& in) {
+ReceiptOutcome printReceipt(const session::WorkstationSettings& settings, const Receipt& receipt, const ReceiptInput& in) {
     return sendReceipt(receipt, ui::receiptPrinter(settings.MAKBUZPRN, settings.MAKBUZPRNAD), receiptFolder(settings),
                        receiptFileStem(in.EVNO, in.ESERI, in.EMAKNO));
 }

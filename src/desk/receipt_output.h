@@ -7,7 +7,7 @@
 #include <QPrinterInfo>
 #include <QString>
 
-#include "app/settings.h"
+#include "session/settings.h"
 #include "desk/receipt.h"
 
 namespace mrx::desk {
@@ -27,7 +27,7 @@ struct ReceiptOutcome {
 
 // Where receipts are written as files: a folder RECEIPTS beside a local
 // database file; the user's documents folder when the database is on a server.
-[[nodiscard]] QString receiptFolder(const app::WorkstationSettings& settings);
+[[nodiscard]] QString receiptFolder(const session::WorkstationSettings& settings);
 
 // Prints the sheets on `printer`; a null printer writes them into `folder`
 // as `fileStem`.pdf (a number is added when such a file exists already).
@@ -35,7 +35,7 @@ struct ReceiptOutcome {
                                          const QString& fileStem);
 
 // The same on the workstation's receipt printer (MAKBUZPRN, MAKBUZPRNAD).
-[[nodiscard]] ReceiptOutcome printReceipt(const app::WorkstationSettings& settings, const Receipt& receipt,
+[[nodiscard]] ReceiptOutcome printReceipt(const session::WorkstationSettings& settings, const Receipt& receipt,
                                           const ReceiptInput& in);
 
 extern const QString kReceiptNotPrinted;

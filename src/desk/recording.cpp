@@ -4,8 +4,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "app/accounts.h"
-#include "app/rights_rules.h"
+#include "session/accounts.h"
+#include "session/rights_rules.h"
 #include "data/block_writes.h"
 #include "data/db_trouble.h"
 #include "data/generators.h"
@@ -178,7 +178,7 @@ recording::ReceiptNumber recordNew(Voucher& v, const recording::NumberRules& rul
 // The debt the record (in single-subscriber mode the subscriber) still owes
 // once this collection's lines are stamped: what the offered list would show
 // if the screen were opened again on the collection's date.
-Money remainingDebt(Voucher& v, const app::Session& session) {
+Money remainingDebt(Voucher& v, const session::Session& session) {
     LoadRequest rq;
     rq.TEKSICNO = v.TEKSICNO();
     rq.MUKNO = v.in.handOver.THSMUKNO;
@@ -188,7 +188,7 @@ Money remainingDebt(Voucher& v, const app::Session& session) {
     rq.THKTHSPK = session.run.THKTHSPK;
     rq.TAHAKPK = session.run.TAHAKPK;
     rq.variant = v.in.variant;
-    const SurchargeRules rules = app::loadSurchargeRules(v.tr, surchargeSettings(session.definitions));
+    const SurchargeRules rules = session::loadSurchargeRules(v.tr, surchargeSettings(session.definitions));
     WorkArea scratch(v.tr);
     const LoadOutcome load = THKDOLDUR(v.tr, scratch.GECNO(), rq, rules);
     if (!load.error.isEmpty()) throw std::runtime_error(load.error.toStdString());
@@ -199,12 +199,12 @@ Money remainingDebt(Voucher& v, const app::Session& session) {
     return debt;
 }
 
-app::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r) {
+session::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& r) {
     // The receipt number as typed, else as drawn.
     const QString makText = !in.EMAKNO.trimmed().isEmpty() ? in.EMAKNO.trimmed()
                             : r.MAKNO > 0                  ? QString::number(r.MAKNO)
                                                            : QString();
-    app::AuditEntry e;
+    session::AuditEntry e;
     e.IZLACIK = (QStringLiteral("Mükellef No:") + QString::number(in.handOver.THSMUKNO) +
                  QStringLiteral(" ThsFişno:") + QString::number(r.THSFISNO) + QStringLiteral(" Mak No:") + makText +
                  QStringLiteral(" Ödeme Türü:") + paymentTypeLetter(in.COTUR) + QStringLiteral(" Tarih:") +
@@ -242,13 +242,13 @@ QString paymentTypeLetter(int cotur) {
     return cotur >= 0 && cotur < kPaymentLetters.size() ? kPaymentLetters.mid(cotur, 1) : QString();
 }
 
-CollectionRecording::CollectionRecording(app::Session& session) : session_(session) {}
+CollectionRecording::CollectionRecording(session::Session& session) : session_(session) {}
 
 RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
     RecordingResult result;
-    const app::Definitions& d = session_.definitions;
+    const session::Definitions& d = session_.definitions;
     if (d.UDUR == "1" && !session_.rights.HAKBUL(QStringLiteral("21")).mayAdd()) {
-        result.message = QString::fromUtf8(app::kNoPermissionMessage);
+        result.message = QString::fromUtf8(session::kNoPermissionMessage);
         return result;
     }
     std::optional<Voucher> v;

@@ -18,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "common/datetime.h"
 #include "common/money.h"
 #include "desk/debt_pick.h"
@@ -106,7 +106,7 @@ struct RecordingResult {
 
 class CollectionRecording {
 public:
-    explicit CollectionRecording(app::Session& session);
+    explicit CollectionRecording(session::Session& session);
 
     // Records the collection (or saves the changed voucher), commits and
     // writes the audit row. After a receipt number was drawn the session's
@@ -144,7 +144,7 @@ private:
     // The audit row of a recorded collection; its failure is said afterwards.
     void writeAudit(const RecordingInput& in, RecordingResult& r);
 
-    app::Session& session_;
+    session::Session& session_;
 };
 
 }  // namespace mrx::desk

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "data/block_writes.h"
 #include "desk/debt_load.h"
 #include "desk/recording_steps.h"
@@ -163,7 +163,7 @@ private:
     }
 
     const SurchargeRules& rules() {
-        if (!rules_) rules_.emplace(app::loadSurchargeRules(v_.tr, surcharges_));
+        if (!rules_) rules_.emplace(session::loadSurchargeRules(v_.tr, surcharges_));
         return *rules_;
     }
 

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/session.h"
+#include "session/session.h"
 
 namespace mrx::registry {
 
@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kSurnameCriterion = 1;
 
-SearchResult openKind(app::Session& session, QWidget* parent, SearchKind kind) {
+SearchResult openKind(session::Session& session, QWidget* parent, SearchKind kind) {
     SearchScreen screen(session, kind, parent);
     return screen.choose();
 }
@@ -29,20 +29,20 @@ SearchKind subscriberSearchKind(const QString& ARATUR) {
     return SearchKind::ABONEARA;
 }
 
-SearchResult openRegistrySearch(app::Session& session, QWidget* parent) {
+SearchResult openRegistrySearch(session::Session& session, QWidget* parent) {
     return openKind(session, parent, registrySearchKind(session.settings.ARATUR));
 }
 
-SearchResult openSubscriberSearch(app::Session& session, QWidget* parent) {
+SearchResult openSubscriberSearch(session::Session& session, QWidget* parent) {
     return openKind(session, parent, subscriberSearchKind(session.settings.ARATUR));
 }
 
-SearchResult openTaxpayerChoice(app::Session& session, QWidget* parent, int MUKARA) {
+SearchResult openTaxpayerChoice(session::Session& session, QWidget* parent, int MUKARA) {
     TFRMMUKSEC screen(session, parent);
     return screen.choose(MUKARA);
 }
 
-std::unique_ptr<TFRMSICARA> registrySearchPicture(app::Session& session, const QString& text) {
+std::unique_ptr<TFRMSICARA> registrySearchPicture(session::Session& session, const QString& text) {
     auto screen = std::make_unique<TFRMSICARA>(session);
     const QString remembered = session.settings.ARASIC;
     screen->prepare();

@@ -13,15 +13,15 @@ namespace mrx::registry {
 [[nodiscard]] SearchKind subscriberSearchKind(const QString& ARATUR);
 
 // Opens the registry search ARATUR picks and returns what was chosen.
-SearchResult openRegistrySearch(app::Session& session, QWidget* parent);
+SearchResult openRegistrySearch(session::Session& session, QWidget* parent);
 // Opens the subscriber search ARATUR picks and returns what was chosen.
-SearchResult openSubscriberSearch(app::Session& session, QWidget* parent);
+SearchResult openSubscriberSearch(session::Session& session, QWidget* parent);
 // "MÜKELLEF SEÇ" for taxpayer number `MUKARA`.
-SearchResult openTaxpayerChoice(app::Session& session, QWidget* parent, int MUKARA);
+SearchResult openTaxpayerChoice(session::Session& session, QWidget* parent, int MUKARA);
 
 // The long registry search ("SİCİL ARAMA") laid out and filled as if
 // `text` had been typed under the surname criterion, not shown: for a
 // picture of the screen taken offscreen.
-[[nodiscard]] std::unique_ptr<TFRMSICARA> registrySearchPicture(app::Session& session, const QString& text);
+[[nodiscard]] std::unique_ptr<TFRMSICARA> registrySearchPicture(session::Session& session, const QString& text);
 
 }  // namespace mrx::registry

@@ -16,8 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/frm_psswd.h"
-#include "app/session.h"
+#include "ui/form_kit.h"
+#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 
@@ -27,21 +27,15 @@ namespace {
 
 QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-QLabel* namedLabel(const char* name, const QString& text) {
-    auto* label = new QLabel(text);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 }  // namespace
 
-SearchScreen::SearchScreen(app::Session& session, SearchKind kind, QWidget* parent)
+SearchScreen::SearchScreen(session::Session& session, SearchKind kind, QWidget* parent)
     : ui::ModalScreen(parent),
       session_(session),
       kind_(kind),
       def_(definitionOf(kind)),
-      BitBtn1(app::namedButton("BitBtn1", QStringLiteral("F5-Seç"))),
-      BitBtn2(app::namedButton("BitBtn2", QStringLiteral("ESC-Çıkış"))) {
+      BitBtn1(ui::namedButton("BitBtn1", QStringLiteral("F5-Seç"))),
+      BitBtn2(ui::namedButton("BitBtn2", QStringLiteral("ESC-Çıkış"))) {
     setObjectName(utf8(def_.objectName));
     setWindowTitle(utf8(def_.title));
     if (kind_ != SearchKind::MUKSEC) buildCriteria();
@@ -52,7 +46,7 @@ SearchScreen::SearchScreen(app::Session& session, SearchKind kind, QWidget* pare
 }
 
 void SearchScreen::buildCriteria() {
-    Edit1 = app::namedEdit("Edit1");
+    Edit1 = ui::namedEdit("Edit1");
     RG1 = new QGroupBox(QStringLiteral("Arama Kriteri"));
     RG1->setObjectName(QStringLiteral("RG1"));
     criteria_ = new QButtonGroup(RG1);
@@ -86,7 +80,7 @@ void SearchScreen::buildGrid() {
     connect(DBGrid1, &QTableWidget::activated, this, &SearchScreen::BitBtn1Click);
     DBGrid1->installEventFilter(this);  // Enter on an empty list, which activates no row
     if (!def_.details) return;
-    LDETAY = namedLabel("LDETAY", QString());
+    LDETAY = ui::namedLabel("LDETAY", QString());
     DBMemo1 = new QPlainTextEdit;
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setReadOnly(true);
@@ -114,24 +108,24 @@ void SearchScreen::layOutScreen() {
     auto* body = new QVBoxLayout;
     if (Edit1 != nullptr) {
         auto* entry = new QHBoxLayout;
-        entry->addWidget(namedLabel("Label1", QStringLiteral("Arama Bilgisi")));
+        entry->addWidget(ui::namedLabel("Label1", QStringLiteral("Arama Bilgisi")));
         entry->addWidget(Edit1, 1);
         body->addLayout(entry);
         body->addWidget(RG1);
     }
     if (DBGrid1 != nullptr) {
-        auto* heading = namedLabel("Label2", QStringLiteral("ARAMA SONUÇ LİSTESİ"));
+        auto* heading = ui::namedLabel("Label2", QStringLiteral("ARAMA SONUÇ LİSTESİ"));
         heading->setAlignment(Qt::AlignCenter);
         body->addWidget(heading);
         body->addWidget(DBGrid1, 1);
     } else {
-        body->addWidget(namedLabel("Label2", QStringLiteral("Bulmak İçin ENTER Tuşuna Basınız..")));
+        body->addWidget(ui::namedLabel("Label2", QStringLiteral("Bulmak İçin ENTER Tuşuna Basınız..")));
     }
     if (LDETAY != nullptr) {
         body->addWidget(LDETAY);
         body->addWidget(DBMemo1);
     }
-    app::layOut(this, body, {BitBtn1, BitBtn2});
+    ui::layOut(this, body, {BitBtn1, BitBtn2});
 }
 
 void SearchScreen::connectKeys() {
@@ -262,7 +256,7 @@ void SearchScreen::BitBtn2Click() {
     closeWith(0);
 }
 
-TFRMMUKSEC::TFRMMUKSEC(app::Session& session, QWidget* parent) : SearchScreen(session, SearchKind::MUKSEC, parent) {}
+TFRMMUKSEC::TFRMMUKSEC(session::Session& session, QWidget* parent) : SearchScreen(session, SearchKind::MUKSEC, parent) {}
 
 SearchResult TFRMMUKSEC::choose(int MUKARA) {
     MUKARA_ = MUKARA;

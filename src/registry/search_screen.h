@@ -15,7 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -34,7 +34,7 @@ struct SearchResult {
 class SearchScreen : public ui::ModalScreen {
     Q_OBJECT
 public:
-    SearchScreen(app::Session& session, SearchKind kind, QWidget* parent = nullptr);
+    SearchScreen(session::Session& session, SearchKind kind, QWidget* parent = nullptr);
 
     // Shows the screen modally and returns what was chosen.
     SearchResult choose();
@@ -73,7 +73,7 @@ private:
     void clearEntry();
     [[nodiscard]] QString* remembered() const;
 
-    app::Session& session_;
+    session::Session& session_;
     SearchKind kind_;
     const SearchDefinition& def_;
     QLineEdit* Edit1 = nullptr;
@@ -93,7 +93,7 @@ private:
 template <SearchKind K>
 class SearchScreenOf final : public SearchScreen {
 public:
-    explicit SearchScreenOf(app::Session& session, QWidget* parent = nullptr) : SearchScreen(session, K, parent) {}
+    explicit SearchScreenOf(session::Session& session, QWidget* parent = nullptr) : SearchScreen(session, K, parent) {}
 };
 
 using TFRMSICARA = SearchScreenOf<SearchKind::SICARA>;
@@ -107,7 +107,7 @@ using TFRMABONEARA2 = SearchScreenOf<SearchKind::ABONEARA2>;
 // accruals, one row per revenue type.
 class TFRMMUKSEC final : public SearchScreen {
 public:
-    explicit TFRMMUKSEC(app::Session& session, QWidget* parent = nullptr);
+    explicit TFRMMUKSEC(session::Session& session, QWidget* parent = nullptr);
     // Lists the rows of taxpayer number `MUKARA` and lets one be chosen.
     SearchResult choose(int MUKARA);
     void setMUKARA(int MUKARA) { MUKARA_ = MUKARA; }

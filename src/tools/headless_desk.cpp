@@ -1,8 +1,8 @@
 #include "tools/headless_desk.h"
 
-#include "app/desk_checks.h"
-#include "app/passwords.h"
-#include "app/session.h"
+#include "session/desk_checks.h"
+#include "session/passwords.h"
+#include "session/session.h"
 #include <QThread>
 
 #include "common/clock.h"
@@ -21,7 +21,7 @@ constexpr const char* kCounterFee = "56";
 
 }  // namespace
 
-HeadlessDesk::HeadlessDesk(app::Session& session) : session_(session) {}
+HeadlessDesk::HeadlessDesk(session::Session& session) : session_(session) {}
 
 void HeadlessDesk::reconnect(int intervalMs) {
     bool told = false;
@@ -61,17 +61,14 @@ QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
     if (!session_.connected()) return QStringLiteral("no database connection");
     data::Transaction& tr = session_.IBTransaction1();
-    const app::LoginResult login = app::checkLogin(tr, user, password, session_.settings.SFRKAY);
-    if (login.check != app::LoginCheck::Accepted) return QStringLiteral("login refused");
-    session_.run.USRNO = login.user.HNO;
-    session_.run.user = {login.user.ACIK, login.user.ACIK1};
-    session_.settings.USR = user;
-    session_.rights.RIGHTSAKTAR(tr, login.user.HNO);
+    const session::LoginResult login = session::checkLogin(tr, user, password, session_.settings.SFRKAY);
+    if (login.check != session::LoginCheck::Accepted) return QStringLiteral("login refused");
+    session_.logIn(login.user, user);
     session_.TANIMOKU();
     const int vezno = session_.settings.VEZNO;
-    if (!app::deskExists(tr, vezno)) return QString::fromUtf8(app::kNoDeskMessage);
-    if (!app::userAtDesk(tr, vezno, login.user.HNO)) return QString::fromUtf8(app::kNotAtDeskMessage);
-    const app::DeskInfo desk = app::loadDesk(tr, vezno, session_.definitions.MAKNODUR);
+    if (!session::deskExists(tr, vezno)) return QString::fromUtf8(session::kNoDeskMessage);
+    if (!session::userAtDesk(tr, vezno, login.user.HNO)) return QString::fromUtf8(session::kNotAtDeskMessage);
+    const session::DeskInfo desk = session::loadDesk(tr, vezno, session_.definitions.MAKNODUR);
     session_.run.SERI = desk.SERI;
     session_.run.MAKNO = static_cast<int>(desk.MAKNO);
     session_.readPrimaryKeyNames();

@@ -10,7 +10,7 @@
 
 #include "common/money.h"
 
-namespace mrx::app {
+namespace mrx::session {
 class Session;
 }
 
@@ -35,7 +35,7 @@ struct DeskOutcome {
 
 class HeadlessDesk {
 public:
-    explicit HeadlessDesk(app::Session& session);
+    explicit HeadlessDesk(session::Session& session);
 
     // Logs `user` in at the workstation's desk: password, rights, desk
     // checks and the desk's series and counter. Empty when it went through,
@@ -65,7 +65,7 @@ private:
 
     void finishWork(desk::CollectionWork& work) noexcept;
 
-    app::Session& session_;
+    session::Session& session_;
     std::function<void(const QString&)> say_;
 };
 

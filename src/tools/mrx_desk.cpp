@@ -36,7 +36,7 @@
 #include <optional>
 #include <random>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/database.h"
 #include "data/db_trouble.h"
 #include "desk/recording.h"
@@ -106,7 +106,7 @@ std::optional<Run> readRun(const QString& records, const QString& count, const Q
 }
 
 // Every registry number of the range has its record.
-bool recordsExist(mrx::app::Session& session, const Run& run) {
+bool recordsExist(mrx::session::Session& session, const Run& run) {
     mrx::data::Statement st(session.IBTransaction1(),
                             "SELECT COUNT(*) FROM SICIL WHERE TEKSICNO BETWEEN :F AND :L");
     st.bind("F", run.first).bind("L", run.last).one();
@@ -143,7 +143,7 @@ int desk(QCoreApplication& app) {
     store->setValue("YIL", parser.value(year));
     store->setValue("VEZNO", parser.value(deskNo));
     store->setValue("ChSet", "1");
-    mrx::app::Session session(std::move(store));
+    mrx::session::Session session(std::move(store));
     mrx::tools::HeadlessDesk desk(session);
     desk.setStateOutput(complain);
     const QString password = QTextStream(stdin).readLine();

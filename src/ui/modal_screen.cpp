@@ -8,19 +8,11 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include "session/session.h"
+
 namespace mrx::ui {
 
 namespace {
-
-// "$00BBGGRR" (blue, green, red) to a colour; invalid for anything else.
-QColor schemeColour(const QString& text) {
-    if (!text.startsWith('$')) return {};
-    bool ok = false;
-    const uint value = text.mid(1).toUInt(&ok, 16);
-    if (!ok) return {};
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
-}
 
 void paint(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -31,9 +23,24 @@ void paint(QWidget* w, const QColor& colour) {
 
 }  // namespace
 
+QColor schemeColour(const QString& text) {
+    if (!text.startsWith('$')) return {};
+    bool ok = false;
+    const uint value = text.mid(1).toUInt(&ok, 16);
+    if (!ok) return {};
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
 ColourScheme& colourScheme() {
     static ColourScheme scheme;
     return scheme;
+}
+
+void followColourScheme(session::Session& session) {
+    session.definitionsRead = [](const session::Definitions& d) {
+        colourScheme() = ColourScheme{d.scheme.ANARENK, d.scheme.PANELRENK};
+    };
 }
 
 ModalScreen::ModalScreen(QWidget* parent) : QDialog(parent) { setModal(true); }

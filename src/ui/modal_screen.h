@@ -2,6 +2,7 @@
 // Base of every screen: a modal dialog that closes only through its own exit
 // paths, with function keys that work anywhere on the screen.
 
+#include <QColor>
 #include <QDialog>
 #include <QKeySequence>
 #include <QList>
@@ -9,6 +10,10 @@
 #include <functional>
 
 class QAbstractButton;
+
+namespace mrx::session {
+class Session;
+}
 
 namespace mrx::ui {
 
@@ -59,5 +64,10 @@ struct ColourScheme {
     QString panel = "0";
 };
 ColourScheme& colourScheme();
+// "$00BBGGRR" (blue, green, red) as a colour; invalid for "0" or anything
+// unreadable.
+[[nodiscard]] QColor schemeColour(const QString& text);
+// The screens take the scheme of every definitions row the session reads.
+void followColourScheme(session::Session& session);
 
 }  // namespace mrx::ui

@@ -10,15 +10,15 @@
 #include <functional>
 #include <string>
 
-#include "app/app_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace mrx::admin::test {
 
-using app::test::whileShown;
+using mrx::test::whileShown;
 // A widget of a screen by its object name; a missing one fails the test.
 template <typename W>
 W* child(QWidget& screen, const char* name) {
-    return app::test::find<W>(screen, name);
+    return mrx::test::find<W>(screen, name);
 }
 
 // Key texts one by one: keyClicks() knows only ASCII.
@@ -26,7 +26,7 @@ inline void typeInto(QWidget* widget, const QString& text) {
     for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-class AdminTest : public app::test::SessionTest {
+class AdminTest : public mrx::test::ScreenTest {
 protected:
     // One committed value, as another desk reads it.
     QString committed(const std::string& sql) {
@@ -41,7 +41,7 @@ protected:
         tr.commit();
         return rows.join(';');
     }
-    void run(const std::string& sql) { app::test::execute(db.db(), sql); }
+    void run(const std::string& sql) { mrx::test::execute(db.db(), sql); }
 };
 
 }  // namespace mrx::admin::test

@@ -16,7 +16,7 @@ class DeskDefinitionsTest : public test::AdminTest {
 protected:
     void SetUp() override {
         test::AdminTest::SetUp();
-        app::test::addDesk(db.db());  // desk 1 (this workstation's), user 0
+        mrx::test::addDesk(db.db());  // desk 1 (this workstation's), user 0
         run("INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (2,'Su Veznesi','B',845)");
         for (const char* user : {"1,'Ayşe Yılmaz'", "2,'Mehmet Kaya'", "3,'Şükrü Öztürk'"}) {
             run(std::string("INSERT INTO USERS (HNO,ACIK) VALUES (") + user + ")");
@@ -167,7 +167,7 @@ TEST_F(DeskDefinitionsTest, SavingReloadsTheWorkstationsSeriesAndCounter) {
 
 TEST_F(DeskDefinitionsTest, UsersAreAddedChangedAndDeletedInTheGrid) {
     int tag = -1;
-    test::whileShown(
+    mrx::test::whileShown(
         screen,
         [&] {
             desks()->setCurrentCell(rowOf(2), 1);
@@ -198,7 +198,7 @@ TEST_F(DeskDefinitionsTest, WithLoginOffUserZeroCanBeGivenADesk) {
     const QString zero = QString::fromUtf8(kLoginOffUser);
     int tag = -1;
     session.definitions.UDUR = "0";
-    test::whileShown(
+    mrx::test::whileShown(
         screen,
         [&] {
             // Desk 1 has user 0 already: shown by that name.
@@ -214,7 +214,7 @@ TEST_F(DeskDefinitionsTest, WithLoginOffUserZeroCanBeGivenADesk) {
 
     // With login on there is no user 0 to choose.
     session.definitions.UDUR = "1";
-    test::whileShown(
+    mrx::test::whileShown(
         screen,
         [&] {
             desks()->setCurrentCell(rowOf(2), 1);

@@ -6,7 +6,7 @@
 #include "admin/frm_gentan.h"
 #include "admin/general_definitions.h"
 #include "admin_fixture.h"
-#include "app/receipt_numbers.h"
+#include "session/receipt_numbers.h"
 #include "data/generators.h"
 #include "support/hostile.h"
 
@@ -17,7 +17,7 @@ class GeneralDefinitionsTest : public test::AdminTest {
 protected:
     void SetUp() override {
         test::AdminTest::SetUp();
-        app::test::addDesk(db.db());  // desk 1, counter 41
+        mrx::test::addDesk(db.db());  // desk 1, counter 41
         session.run.MAKNO = 41;
         // Pending work of the screens' shared transaction: not this screen's to commit.
         data::executeImmediate(session.IBTransaction1(), "UPDATE TANIM SET KURUM='Bekleyen'");
@@ -52,8 +52,8 @@ TEST_F(GeneralDefinitionsTest, ModeVStoresTheDeskCounter) {
     cancelPendingWork();
     EXPECT_EQ(session.run.MAKNO, 120);
     EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), "120");
-    app::DeskCounter counter{"V", 1, session.run.MAKNO};
-    EXPECT_EQ(app::allocateReceiptNumber(session.IBTransaction1(), counter), 121);
+    session::DeskCounter counter{"V", 1, session.run.MAKNO};
+    EXPECT_EQ(session::allocateReceiptNumber(session.IBTransaction1(), counter), 121);
 }
 
 TEST_F(GeneralDefinitionsTest, ShowsTheGeneratorInModeG) {
@@ -126,17 +126,17 @@ TEST_F(GeneralDefinitionsTest, ChoicesSetTheSettingsInMemoryOnly) {
     struct Case {
         const char* control;
         int item;
-        QString app::WorkstationSettings::*setting;
+        QString session::WorkstationSettings::*setting;
         const char* code;
     };
     const std::vector<Case> cases{
-        {"ComboBox1", 2, &app::WorkstationSettings::ARATUR, "S"},
-        {"ComboBox2", 1, &app::WorkstationSettings::ARASEK, "M"},
-        {"ComboBox3", 0, &app::WorkstationSettings::STSAT, "E"},
-        {"ComboBox4", 1, &app::WorkstationSettings::GICMAL, "H"},
-        {"ComboBox5", 1, &app::WorkstationSettings::KPSVER, "2"},
-        {"CBPTUR", 7, &app::WorkstationSettings::APTUR, "7"},  // the item's index as a digit
-        {"ComboBox6", 0, &app::WorkstationSettings::BORCGEC, "E"},
+        {"ComboBox1", 2, &session::WorkstationSettings::ARATUR, "S"},
+        {"ComboBox2", 1, &session::WorkstationSettings::ARASEK, "M"},
+        {"ComboBox3", 0, &session::WorkstationSettings::STSAT, "E"},
+        {"ComboBox4", 1, &session::WorkstationSettings::GICMAL, "H"},
+        {"ComboBox5", 1, &session::WorkstationSettings::KPSVER, "2"},
+        {"CBPTUR", 7, &session::WorkstationSettings::APTUR, "7"},  // the item's index as a digit
+        {"ComboBox6", 0, &session::WorkstationSettings::BORCGEC, "E"},
     };
     for (const Case& c : cases) test::child<QComboBox>(screen, c.control)->setCurrentIndex(c.item);
     test::child<QLineEdit>(screen, "EDNYOL")->setText("C:/KPS");
@@ -159,7 +159,7 @@ TEST_F(GeneralDefinitionsTest, EscLeavesAndTheDefaultPrinterCanBeRestored) {
     session.settings.MAKBUZPRNAD = "Makbuz-Yazici";
     QString before, after;
     int tag = -1;
-    test::whileShown(
+    mrx::test::whileShown(
         screen,
         [&] {
             before = test::child<QLabel>(screen, "LPRN")->text();

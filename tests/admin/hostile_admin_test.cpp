@@ -29,7 +29,7 @@ class HostileAdminInput : public test::AdminTest {
 protected:
     void SetUp() override {
         test::AdminTest::SetUp();
-        app::test::addDesk(db.db());  // desk 1, this workstation's, counter 41
+        mrx::test::addDesk(db.db());  // desk 1, this workstation's, counter 41
         session.run.MAKNO = 41;
         run("INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (2,'Su Veznesi','B',845)");
     }
@@ -54,7 +54,7 @@ TEST_F(HostileAdminInput, NviFolderReachesTheSettingsAsTyped) {
         edit->setText(v);
         const QString typed = edit->text();
         screen.BitBtn1Click();
-        app::writeClosingSettings(session.store(), session.settings);
+        session::writeClosingSettings(session.store(), session.settings);
         session.store().sync();
         const QSettings reread(session.store().fileName(), QSettings::IniFormat);
         EXPECT_EQ(reread.value("NVIYOL").toString(), typed) << v.left(40).toStdString();

@@ -13,7 +13,7 @@
 #include "admin/frm_veztan.h"
 #include "admin_fixture.h"
 #include "app/frm_pasdeg.h"
-#include "app/passwords.h"
+#include "session/passwords.h"
 
 namespace mrx::admin {
 namespace {
@@ -22,16 +22,16 @@ class PendingWork : public test::AdminTest {
 protected:
     void SetUp() override {
         test::AdminTest::SetUp();
-        app::test::addDesk(db.db());  // desk 1, counter 41
+        mrx::test::addDesk(db.db());  // desk 1, counter 41
         session.run.MAKNO = 41;
         run("INSERT INTO USERS (HNO,USR,ACIK) VALUES (1,'AYILMAZ','Ayşe Yılmaz')");
         data::Transaction tr(db.db());
-        ASSERT_TRUE(app::storePassword(tr, "AYILMAZ", "1234", session.settings.SFRKAY));
+        ASSERT_TRUE(session::storePassword(tr, "AYILMAZ", "1234", session.settings.SFRKAY));
         tr.commit();
     }
     QString storedPassword() {
         data::Transaction tr(db.db(), {.readOnly = true});
-        return QString::fromLatin1(app::storedPassword(tr, "AYILMAZ").value_or("(none)").toHex());
+        return QString::fromLatin1(session::storedPassword(tr, "AYILMAZ").value_or("(none)").toHex());
     }
 };
 

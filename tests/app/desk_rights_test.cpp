@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/desk_checks.h"
+#include "session/desk_checks.h"
 #include "app/frm_menu.h"
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 #include "data/generators.h"
 
 
@@ -22,7 +22,7 @@ namespace mrx::app {
 
 namespace {
 
-class DeskChecks : public test::SessionTest {
+class DeskChecks : public test::ScreenTest {
 protected:
     void addDesk(int vezno, int allowedUser) {
         test::execute(db.db(), "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (" + std::to_string(vezno) +
@@ -49,13 +49,13 @@ TEST_F(DeskChecks, MessagesAndOutcomes) {
     };
     const Case cases[] = {
         {"desk and desk user exist", 1, 0, -1, true, {}},
-        {"no desk: the cashier chooses one", 0, 0, 1, true, {msg(kChooseDeskMessage)}},
-        {"no desk and the choice left with Esc", 0, 0, 0, false, {msg(kChooseDeskMessage), msg(kNoDeskMessage)}},
+        {"no desk: the cashier chooses one", 0, 0, 1, true, {msg(session::kChooseDeskMessage)}},
+        {"no desk and the choice left with Esc", 0, 0, 0, false, {msg(session::kChooseDeskMessage), msg(session::kNoDeskMessage)}},
         {"a desk that no longer exists, kept by Esc", 9, 0, 9, false,
-         {msg(kChooseDeskMessage), msg(kNoDeskMessage)}},
-        {"login off needs a desk user 0", 2, 0, -1, false, {msg(kNotAtDeskMessage)}},
+         {msg(session::kChooseDeskMessage), msg(session::kNoDeskMessage)}},
+        {"login off needs a desk user 0", 2, 0, -1, false, {msg(session::kNotAtDeskMessage)}},
         {"the logged-in user is allowed at desk 2", 2, 5, -1, true, {}},
-        {"the logged-in user is not allowed at desk 1", 1, 5, -1, false, {msg(kNotAtDeskMessage)}},
+        {"the logged-in user is not allowed at desk 1", 1, 5, -1, false, {msg(session::kNotAtDeskMessage)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -63,7 +63,7 @@ TEST_F(DeskChecks, MessagesAndOutcomes) {
         session.settings.VEZNO = c.vezno;
         session.run.USRNO = c.usrno;
         bool asked = false;
-        DeskInfo desk;
+        session::DeskInfo desk;
         const bool ready = runDeskChecks(session, messages, nullptr,
                                          [&](int) {
                                              asked = true;
@@ -86,7 +86,7 @@ TEST_F(DeskChecks, GeneratorModeShowsTheSharedCounter) {
     session.settings.VEZNO = 1;
     session.definitions.MAKNODUR = "G";
     data::setGenerator(session.IBTransaction1(), data::Generator::MAKNO, 880);
-    DeskInfo desk;
+    session::DeskInfo desk;
     ASSERT_TRUE(runDeskChecks(session, messages, nullptr, {}, desk));
     EXPECT_EQ(desk.MAKNO, 880);
     EXPECT_EQ(data::currentId(session.IBTransaction1(), data::Generator::MAKNO), 880);  // only read
@@ -94,7 +94,7 @@ TEST_F(DeskChecks, GeneratorModeShowsTheSharedCounter) {
 
 // The home screen's rights, driven through its buttons with the user's rows
 // in the database.
-class HomeScreenRights : public test::SessionTest {
+class HomeScreenRights : public test::ScreenTest {
 protected:
     // Login on or off, and the rows of user 1 loaded as a login loads them.
     // The home screen reads the definitions again when it is made.

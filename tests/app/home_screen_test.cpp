@@ -1,7 +1,7 @@
 // The home screen: what it shows after the start, its buttons and menus,
 // and the version window fed by a server on 127.0.0.1.
 
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -28,7 +28,7 @@
 
 #include "app/frm_menu.h"
 #include "app/frm_verbilgi.h"
-#include "app/rights_rules.h"
+#include "session/rights_rules.h"
 #include "app/updater.h"
 #include "app/version_info.h"
 #include "common/clock.h"
@@ -64,7 +64,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{mrx::test::testTempRoot() + "/home-XXXXXX"};
-    Session session{test::storeFor(dir, db.folder())};
+    session::Session session{test::storeFor(dir, db.folder())};
     ui::RecordingMessages messages;
 };
 
@@ -135,7 +135,7 @@ TEST_F(HomeScreen, CollectionEntryNeedsRight23AndReopensOnRequest) {
     opened.clear();
     menu.SpeedButton2Click();
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(messages.last(), QString::fromUtf8(kNoEntryMessage));
+    EXPECT_EQ(messages.last(), QString::fromUtf8(session::kNoEntryMessage));
     session.run.KAPAT = true;
 }
 

@@ -1,7 +1,7 @@
 // The home screen's window and pictures, and what its buttons do when the
 // database fails under them.
 
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QBuffer>
 #include <QGroupBox>
@@ -41,7 +41,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{mrx::test::testTempRoot() + "/window-XXXXXX"};
-    Session session{test::storeFor(dir, db.folder())};
+    session::Session session{test::storeFor(dir, db.folder())};
     ui::RecordingMessages messages;
     mrx::test::ScreenHooks hooks{messages, clock};
 };

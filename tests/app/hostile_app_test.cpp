@@ -3,7 +3,7 @@
 // a raw database error, never a write of a refused value, and never a file
 // made where the operator did not point.
 
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,11 +12,11 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include "app/database_file.h"
+#include "session/database_file.h"
 #include "app/frm_pasdeg.h"
 #include "app/frm_psswd.h"
 #include "app/frm_system.h"
-#include "app/passwords.h"
+#include "session/passwords.h"
 #include "support/fb_server.h"
 #include "support/hostile.h"
 
@@ -37,21 +37,21 @@ QStringList filesUnder(const QString& folder) {
     return files;
 }
 
-class HostileAppInput : public test::SessionTest {
+class HostileAppInput : public test::ScreenTest {
 protected:
     void SetUp() override {
-        test::SessionTest::SetUp();
+        test::ScreenTest::SetUp();
         test::execute(db.db(), "INSERT INTO USERS (HNO,USR,ACIK) VALUES (1,'AYILMAZ','Ayşe Yılmaz')");
         setPassword("1234");
     }
     void setPassword(const QString& plain) {
         data::Transaction tr(db.db());
-        ASSERT_TRUE(storePassword(tr, "AYILMAZ", plain, session.settings.SFRKAY));
+        ASSERT_TRUE(session::storePassword(tr, "AYILMAZ", plain, session.settings.SFRKAY));
         tr.commit();
     }
     QByteArray committedPassword() {
         data::Transaction tr(db.db(), {.readOnly = true});
-        return storedPassword(tr, "AYILMAZ").value_or("(none)");
+        return session::storedPassword(tr, "AYILMAZ").value_or("(none)");
     }
     // One press of "Tamam"; the message it gave.
     QString login(const QString& name, const QString& password) {

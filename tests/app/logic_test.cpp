@@ -5,10 +5,11 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "app/database_file.h"
-#include "app/definitions.h"
+#include "session/database_file.h"
+#include "session/definitions.h"
 #include "app/styles.h"
-#include "app/version.h"
+#include "session/version.h"
+#include "ui/modal_screen.h"
 #include "support/test_db.h"
 
 namespace mrx::app {
@@ -29,30 +30,30 @@ TEST(KODCOZ, SplitsAtFullStopsIntoFourPieces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(KODCOZ(QString::fromLatin1(c.text)), c.pieces);
+        EXPECT_EQ(session::KODCOZ(QString::fromLatin1(c.text)), c.pieces);
     }
 }
 
 TEST(Version, OnlyTheBuiltForDatabaseVersionIsAccepted) {
-    const std::vector<std::pair<const char*, VersionVerdict>> cases{
-        {"24.001", VersionVerdict::Accepted},
-        {"24.1.5", VersionVerdict::DatabaseOld},  // 24 and 1 make 241
-        {"24.002", VersionVerdict::ProgramOld},
-        {"24.001.9", VersionVerdict::Accepted},   // the third piece does not count
-        {"abc", VersionVerdict::DatabaseOld},     // not a number: refused like an old one
-        {"", VersionVerdict::DatabaseOld},
-        {"24.00x", VersionVerdict::DatabaseOld},
-        {"99999999999.1", VersionVerdict::DatabaseOld},  // too big for a number
-        {"25", VersionVerdict::DatabaseOld},
-        {"30.000", VersionVerdict::ProgramOld},
+    const std::vector<std::pair<const char*, session::VersionVerdict>> cases{
+        {"24.001", session::VersionVerdict::Accepted},
+        {"24.1.5", session::VersionVerdict::DatabaseOld},  // 24 and 1 make 241
+        {"24.002", session::VersionVerdict::ProgramOld},
+        {"24.001.9", session::VersionVerdict::Accepted},   // the third piece does not count
+        {"abc", session::VersionVerdict::DatabaseOld},     // not a number: refused like an old one
+        {"", session::VersionVerdict::DatabaseOld},
+        {"24.00x", session::VersionVerdict::DatabaseOld},
+        {"99999999999.1", session::VersionVerdict::DatabaseOld},  // too big for a number
+        {"25", session::VersionVerdict::DatabaseOld},
+        {"30.000", session::VersionVerdict::ProgramOld},
     };
     for (const auto& [ver, verdict] : cases) {
         SCOPED_TRACE(ver);
-        EXPECT_EQ(judgeVersion(QString::fromLatin1(ver)), verdict);
+        EXPECT_EQ(session::judgeVersion(QString::fromLatin1(ver)), verdict);
     }
 }
 
-TEST(Version, SplashText) { EXPECT_EQ(splashVersionText(), QString::fromUtf8("Ver:23.003.Günc.5")); }
+TEST(Version, SplashText) { EXPECT_EQ(session::splashVersionText(), QString::fromUtf8("Ver:23.003.Günc.5")); }
 
 TEST(ColourScheme, ChosenByRnk) {
     struct Case {
@@ -68,24 +69,24 @@ TEST(ColourScheme, ChosenByRnk) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rnk);
-        const Scheme s = schemeForRnk(QString::fromLatin1(c.rnk));
+        const session::Scheme s = session::schemeForRnk(QString::fromLatin1(c.rnk));
         EXPECT_EQ(s.ANARENK, c.main);
         EXPECT_EQ(s.PANELRENK, c.panel);
     }
 }
 
 TEST(ColourScheme, ColoursAreBlueGreenRed) {
-    EXPECT_EQ(schemeColour("$000080FF"), QColor(0xFF, 0x80, 0x00));
-    EXPECT_EQ(schemeColour("$00A00000"), QColor(0x00, 0x00, 0xA0));
-    EXPECT_FALSE(schemeColour("0").isValid());
-    EXPECT_FALSE(schemeColour("$00ZZ").isValid());
+    EXPECT_EQ(ui::schemeColour("$000080FF"), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(ui::schemeColour("$00A00000"), QColor(0x00, 0x00, 0xA0));
+    EXPECT_FALSE(ui::schemeColour("0").isValid());
+    EXPECT_FALSE(ui::schemeColour("$00ZZ").isValid());
 }
 
 TEST(DatabaseFile, NameAndConnectionString) {
     const QString sep = QDir::separator();
-    EXPECT_EQ(databaseFileName("2023"), "MRX2023.GDB");
-    EXPECT_EQ(connectionString("", "/veri", "MRX2023.GDB"), "/veri" + sep + "MRX2023.GDB");
-    EXPECT_EQ(connectionString("sunucu", "/veri", "MRX2023.GDB"), "sunucu:/veri" + sep + "MRX2023.GDB");
+    EXPECT_EQ(session::databaseFileName("2023"), "MRX2023.GDB");
+    EXPECT_EQ(session::connectionString("", "/veri", "MRX2023.GDB"), "/veri" + sep + "MRX2023.GDB");
+    EXPECT_EQ(session::connectionString("sunucu", "/veri", "MRX2023.GDB"), "sunucu:/veri" + sep + "MRX2023.GDB");
 }
 
 TEST(DatabaseFile, BrowsedFileGivesFolderAndYearFromTheFileName) {
@@ -103,7 +104,7 @@ TEST(DatabaseFile, BrowsedFileGivesFolderAndYearFromTheFileName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const ChosenFile chosen = splitChosenFile(QString::fromLatin1(c.path));
+        const session::ChosenFile chosen = session::splitChosenFile(QString::fromLatin1(c.path));
         EXPECT_EQ(chosen.folder, QDir::toNativeSeparators(QString::fromLatin1(c.folder)));
         EXPECT_EQ(chosen.year, c.year);
     }
@@ -114,14 +115,14 @@ TEST(DatabaseFile, LocalFileRefusals) {
     const QString present = dir.filePath("MRX2026.GDB");
     QFile(present).open(QIODevice::WriteOnly);
     const QString missingFolder = dir.filePath("yok");
-    const QString folderMissing = QString::fromUtf8(kFolderMissing);
-    const QString fileMissing = QString::fromUtf8(kFileMissing);
+    const QString folderMissing = QString::fromUtf8(session::kFolderMissing);
+    const QString fileMissing = QString::fromUtf8(session::kFileMissing);
 
-    EXPECT_EQ(localFileRefusal("", missingFolder, missingFolder + "/MRX2026.GDB"), folderMissing);
-    EXPECT_EQ(localFileRefusal("", "", "/MRX2026.GDB"), folderMissing);
-    EXPECT_EQ(localFileRefusal("", dir.path(), dir.filePath("MRX2025.GDB")), fileMissing);
-    EXPECT_EQ(localFileRefusal("", dir.path(), present), std::nullopt);
-    EXPECT_EQ(localFileRefusal("sunucu", missingFolder, "sunucu:/x"), std::nullopt);
+    EXPECT_EQ(session::localFileRefusal("", missingFolder, missingFolder + "/MRX2026.GDB"), folderMissing);
+    EXPECT_EQ(session::localFileRefusal("", "", "/MRX2026.GDB"), folderMissing);
+    EXPECT_EQ(session::localFileRefusal("", dir.path(), dir.filePath("MRX2025.GDB")), fileMissing);
+    EXPECT_EQ(session::localFileRefusal("", dir.path(), present), std::nullopt);
+    EXPECT_EQ(session::localFileRefusal("sunucu", missingFolder, "sunucu:/x"), std::nullopt);
 }
 
 TEST(Styles, EveryCarriedStyleIsListedAndApplies) {

@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -12,7 +12,7 @@
 #include "app/frm_pasdeg.h"
 #include "app/frm_psswd.h"
 #include "app/frm_vez.h"
-#include "app/passwords.h"
+#include "session/passwords.h"
 
 namespace mrx::app {
 namespace {
@@ -40,10 +40,10 @@ void type(QWidget& screen, const char* name, const QString& text) {
     for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
-class LoginScreensTest : public test::SessionTest {
+class LoginScreensTest : public test::ScreenTest {
 protected:
     void SetUp() override {
-        test::SessionTest::SetUp();
+        test::ScreenTest::SetUp();
         session.settings.SFRKAY = kOffset;
         addUser(1, "AYILMAZ", "1234", "Ayşe Yılmaz", "Veznedar");
         addUser(3, "SOZTURK", "ğüş", "Şükrü Öztürk", "Tahsilat Şefi");
@@ -53,14 +53,14 @@ protected:
         data::Transaction tr(db.db());
         data::Statement(tr, "INSERT INTO USERS(HNO,USR,ACIK,ACIK1) VALUES(:H,:U,:A,:A1)")
             .bind("H", hno).bind("U", usr).bind("A", acik).bind("A1", acik1).execute();
-        ASSERT_TRUE(storePassword(tr, usr, QString::fromUtf8(password), kOffset));
+        ASSERT_TRUE(session::storePassword(tr, usr, QString::fromUtf8(password), kOffset));
         tr.commit();
     }
 
     // The stored form as another desk sees it.
     QByteArray committedPassword(const QString& usr) {
         data::Transaction tr(db.db(), {.readOnly = true});
-        return storedPassword(tr, usr).value_or("(none)");
+        return session::storedPassword(tr, usr).value_or("(none)");
     }
 
     // One login with `name` and `password`, left with "Çıkış" when refused;
@@ -326,10 +326,10 @@ TEST_F(PasswordChangeTest, DatabaseErrorIsShownAndTheScreenStays) {
 
 // ------------------------------------------------------------ desk choice
 
-class DeskChoiceTest : public test::SessionTest {
+class DeskChoiceTest : public test::ScreenTest {
 protected:
     void SetUp() override {
-        test::SessionTest::SetUp();
+        test::ScreenTest::SetUp();
         test::execute(db.db(), "DELETE FROM VEZNE");
         for (const char* row : {"3,'Pazar Yeri Veznesi','C',7", "1,'Merkez Vezne','A',1520",
                                 "2,'Su İşleri Veznesi','B',845"}) {

@@ -1,7 +1,7 @@
 // A work year made in an empty folder with the operator's tool alone, as the
 // README tells, opened by the program with the user the tool added.
 
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QDir>
 #include <QLabel>
@@ -9,9 +9,9 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
-#include "app/desk_checks.h"
+#include "session/desk_checks.h"
 #include "app/frm_menu.h"
-#include "app/rights_rules.h"
+#include "session/rights_rules.h"
 #include "common/clock.h"
 #include "support/screen_hooks.h"
 
@@ -70,7 +70,7 @@ TEST(NewDatabase, OpensAtTheHomeScreenWithTheUserTheToolAdded) {
     // A workstation that has never chosen a desk.
     auto store = test::storeFor(dir, folder);
     store->remove("VEZNO");
-    Session session(std::move(store));
+    session::Session session(std::move(store));
     TFRMMENU menu(session);
     test::logInAs(&menu, "VEZNEDAR", "4321");
     chooseFirstDesk(&menu);
@@ -79,12 +79,12 @@ TEST(NewDatabase, OpensAtTheHomeScreenWithTheUserTheToolAdded) {
     ASSERT_TRUE(started.wait(30000));
     EXPECT_TRUE(started.first().first().toBool()) << messages.shown().join('|').toStdString();
 
-    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kChooseDeskMessage)});
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kChooseDeskMessage)});
     EXPECT_EQ(test::find<QLabel>(menu, "LUSRACK")->text(), "Yeni Veznedar");
     EXPECT_EQ(test::find<QLabel>(menu, "LVEZNE")->text(), "1 / Merkez Vezne");
     EXPECT_EQ(session.settings.VEZNO, 1);
     EXPECT_EQ(session.run.USRNO, 1);
-    EXPECT_TRUE(mayEnterCollectionEntry(session.rights));
+    EXPECT_TRUE(session::mayEnterCollectionEntry(session.rights));
     session.run.KAPAT = true;
 }
 

@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/database_file.h"
+#include "session/database_file.h"
 #include "app/frm_menu.h"
 #include "app/frm_psswd.h"
 #include "common/scramble.h"
@@ -24,10 +24,10 @@ namespace {
 
 using test::find;
 
-class SystemScreenTest : public test::SessionTest {
+class SystemScreenTest : public test::ScreenTest {
 protected:
     void SetUp() override {
-        test::SessionTest::SetUp();
+        test::ScreenTest::SetUp();
         screen.prepare();
     }
     void fill(const QString& server, const QString& folder, const QString& year) {
@@ -102,8 +102,8 @@ TEST_F(SystemScreenTest, RefusalsKeepTheScreenAndTheConnection) {
         const char* message;
     };
     const std::vector<Case> cases{
-        {folder.filePath("yok"), "2019", kFolderMissing},  // folder and file missing: the folder wins
-        {db.folder(), "2019", kFileMissing},
+        {folder.filePath("yok"), "2019", session::kFolderMissing},  // folder and file missing: the folder wins
+        {db.folder(), "2019", session::kFileMissing},
         {db.folder(), "2020", kSettingsWrong},  // the file is there but is no database
     };
     for (const Case& c : cases) {
@@ -140,13 +140,13 @@ TEST_F(SystemScreenTest, FunctionKeysSaveAndLeave) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
     fill("", QDir(db.folder()).filePath("yok"), "2026");
     QTest::keyClick(&screen, Qt::Key_F5);
-    EXPECT_EQ(messages.last(), QString::fromUtf8(kFolderMissing));
+    EXPECT_EQ(messages.last(), QString::fromUtf8(session::kFolderMissing));
     QTest::keyClick(&screen, Qt::Key_F6);
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(screen.tag(), 0);
 }
 
-class MainFormTest : public test::SessionTest {
+class MainFormTest : public test::ScreenTest {
 protected:
     void SetUp() override { test::addDesk(db.db()); }  // the main form connects by itself
     bool start(TFRMMENU& menu) {
@@ -275,7 +275,7 @@ TEST_F(MainFormTest, FailedStartEndsTheProgram) {
     EXPECT_FALSE(start(menu));
     EXPECT_TRUE(session.run.KAPAT);
     EXPECT_FALSE(menu.isVisible());
-    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kProgramOldMessage)});
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kProgramOldMessage)});
 }
 
 TEST_F(MainFormTest, CtrlVSwitchesToAnotherDatabaseAndStartsAgain) {

@@ -1,4 +1,4 @@
-#include "app_fixture.h"
+#include "support/screen_fixture.h"
 
 #include <QDir>
 
@@ -8,12 +8,12 @@
 namespace mrx::app {
 namespace {
 
-using test::SessionTest;
+using SessionTest = mrx::test::ScreenTest;
 
 TEST_F(SessionTest, ConnectsAndReadsTheDefinitionsRow) {
     setTanim("KURUM='Deneme Belediyesi', RNK='T', KDVOR=18, YUV=0.05, GBIND=25, ILCEKD=7");
     session.TANIMOKU();
-    const Definitions& d = session.definitions;
+    const session::Definitions& d = session.definitions;
     EXPECT_EQ(d.KURUM, QString::fromUtf8("Deneme Belediyesi"));
     EXPECT_EQ(d.scheme.ANARENK, "$000080FF");
     EXPECT_EQ(d.scheme.PANELRENK, "$0042C0FD");
@@ -27,15 +27,15 @@ TEST_F(SessionTest, ConnectsAndReadsTheDefinitionsRow) {
 TEST_F(SessionTest, EmptyLettersTakeTheirDefaults) {
     struct Letter {
         const char* column;
-        QString Definitions::*setting;
+        QString session::Definitions::*setting;
         const char* fallback;
         const char* other;
     };
     const std::vector<Letter> letters{
-        {"GBSEK", &Definitions::GBSEK, "A", "G"},       {"KDVSEK", &Definitions::KDVSEK, "G", "H"},
-        {"MAKNODUR", &Definitions::MAKNODUR, "V", "G"}, {"GBHES", &Definitions::GBHES, "H", "E"},
-        {"KADEME", &Definitions::KADEME, "H", "E"},     {"SAYTUR", &Definitions::SAYTUR, "N", "K"},
-        {"MUHFIS", &Definitions::MUHFIS, "Y", "N"},
+        {"GBSEK", &session::Definitions::GBSEK, "A", "G"},       {"KDVSEK", &session::Definitions::KDVSEK, "G", "H"},
+        {"MAKNODUR", &session::Definitions::MAKNODUR, "V", "G"}, {"GBHES", &session::Definitions::GBHES, "H", "E"},
+        {"KADEME", &session::Definitions::KADEME, "H", "E"},     {"SAYTUR", &session::Definitions::SAYTUR, "N", "K"},
+        {"MUHFIS", &session::Definitions::MUHFIS, "Y", "N"},
     };
     for (const Letter& l : letters) {
         SCOPED_TRACE(l.column);
@@ -67,7 +67,7 @@ TEST_F(SessionTest, OfficersAreTheLoggedInUserOnlyWithGdurKAndLogin) {
         SCOPED_TRACE(std::string(c.gdur) + "/" + c.udur);
         setTanim(std::string("GDUR='") + c.gdur + "', UDUR='" + c.udur + "'");
         session.TANIMOKU();
-        const Definitions& d = session.definitions;
+        const session::Definitions& d = session.definitions;
         EXPECT_EQ(d.THK, c.fromUser ? QString::fromUtf8("Ayşe Kaya") : QString("Tahakkuk Memuru"));
         EXPECT_EQ(d.THS, c.fromUser ? QString::fromUtf8("Ayşe Kaya") : QString("Tahsildar"));
         EXPECT_EQ(d.TKGOR, c.fromUser ? QString::fromUtf8("Vezne Şefi") : QString("Memur"));
@@ -89,13 +89,13 @@ TEST_F(SessionTest, FailedSwitchKeepsTheConnectionInUse) {
     EXPECT_THROW(session.switchDatabase(wrong), data::DbError);
     ASSERT_TRUE(session.connected());
     EXPECT_EQ(session.IBDATABASE().params().database, before);
-    EXPECT_EQ(session.VERKONT(), VersionVerdict::Accepted);  // still answers
+    EXPECT_EQ(session.VERKONT(), session::VersionVerdict::Accepted);  // still answers
 }
 
 TEST(SessionWithoutDefinitions, ADatabaseWithoutTanimCountsAsFailed) {
     mrx::test::TempDatabase bare(mrx::test::TempDatabase::Options{.schema = false});
     QTemporaryDir dir(mrx::test::testTempRoot() + "/session-XXXXXX");
-    Session session(test::storeFor(dir, bare.folder()));
+    session::Session session(test::storeFor(dir, bare.folder()));
     session.IBASEAC();
     EXPECT_TRUE(session.run.databaseFailed);
     EXPECT_FALSE(session.connected());
@@ -121,9 +121,9 @@ TEST_F(StartSequenceTest, VersionCheck) {
     };
     const std::vector<Case> cases{
         {"24.001", true, nullptr, false},
-        {"24.1.5", false, kDatabaseOldMessage, false},
-        {"24.002", false, kProgramOldMessage, true},
-        {"abc", false, kDatabaseOldMessage, false},
+        {"24.1.5", false, session::kDatabaseOldMessage, false},
+        {"24.002", false, session::kProgramOldMessage, true},
+        {"abc", false, session::kDatabaseOldMessage, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ver);
@@ -222,7 +222,7 @@ TEST_F(StartSequenceTest, FailedConnectionGoesThroughTheSystemScreen) {
     session.IBASEAC();
     steps.systemScreen = [&] {
         ++shown;
-        session.switchDatabase(connectParams(QDir(goodFolder).filePath("MRX2026.GDB"), "1", {"SYSDBA", ""}));
+        session.switchDatabase(session::connectParams(QDir(goodFolder).filePath("MRX2026.GDB"), "1", {"SYSDBA", ""}));
         return 1;
     };
     EXPECT_TRUE(runSequence());
@@ -245,7 +245,7 @@ TEST_F(SessionTest, AuditRowsFollowTheIzlSwitch) {
     };
     session.settings.USR = "AYILMAZ";
     session.run.user.USRACIK = "Ayşe Yılmaz";
-    const AuditEntry entry{"Mükellef No:12 ThsFişno:5", "TAHSİLAT", "Y", 5, 0};
+    const session::AuditEntry entry{"Mükellef No:12 ThsFişno:5", "TAHSİLAT", "Y", 5, 0};
 
     setTanim("IZL='H'");
     session.TANIMOKU();

@@ -4,8 +4,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/installation.h"
-#include "app/settings.h"
+#include "session/installation.h"
+#include "session/settings.h"
 #include "common/clock.h"
 #include "support/test_db.h"
 
@@ -21,7 +21,7 @@ protected:
 };
 
 TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
-    const WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    const session::WorkstationSettings s = session::readWorkstationSettings(store, clock, here);
     const QString folder = QDir::toNativeSeparators(here + "/DATA");
     const std::vector<std::pair<const char*, QVariant>> expected{
         {"YIL", "2027"},   {"YOL", folder},    {"SRV", ""},       {"BFORM", ""},
@@ -56,7 +56,7 @@ TEST_F(SettingsStore, StoredValuesWinOverDefaultsAndAreCut) {
     store.setValue("ARATUR", "K");
     store.setValue("VEZNO", "3");
     store.setValue("ASitil", "Luna");
-    const WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    const session::WorkstationSettings s = session::readWorkstationSettings(store, clock, here);
     EXPECT_EQ(s.YIL, "2024");
     EXPECT_EQ(s.PENCERE, "1");
     EXPECT_EQ(s.CHSET, "1");
@@ -74,13 +74,13 @@ TEST_F(SettingsStore, ReceiptPrinterFallsBackToMinusOne) {
         SCOPED_TRACE(stored.toString().toStdString());
         if (stored.isValid()) store.setValue("MAKBUZPRN", stored);
         else store.remove("MAKBUZPRN");
-        EXPECT_EQ(readWorkstationSettings(store, clock, here).MAKBUZPRN, expected);
+        EXPECT_EQ(session::readWorkstationSettings(store, clock, here).MAKBUZPRN, expected);
     }
 }
 
 TEST_F(SettingsStore, DeskThatIsNotANumberIsNoDesk) {
     store.setValue("VEZNO", "abc");
-    EXPECT_EQ(readWorkstationSettings(store, clock, here).VEZNO, 0);
+    EXPECT_EQ(session::readWorkstationSettings(store, clock, here).VEZNO, 0);
 }
 
 TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
@@ -88,7 +88,7 @@ TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
     store.setValue("YOL", "/eski/yol");
     store.setValue("TCKONT", "H");
     store.setValue("ChSet", "1");
-    WorkstationSettings s;
+    session::WorkstationSettings s;
     s.YIL = "2030";
     s.SRV = "yeni";
     s.YOL = "/yeni/yol";
@@ -98,7 +98,7 @@ TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
     s.VEZNO = 4;
     s.MAKBUZPRN = 2;
     s.STIL = "Auric";
-    writeClosingSettings(store, s);
+    session::writeClosingSettings(store, s);
     EXPECT_EQ(store.value("SRV").toString(), "eski");
     EXPECT_EQ(store.value("YOL").toString(), "/eski/yol");
     EXPECT_EQ(store.value("TCKONT").toString(), "H");
@@ -129,43 +129,43 @@ TEST_F(SettingsStore, CredentialComesFromTheStoreOrFirebirdsVariablesAndIsNeverW
     EnvGuard password("ISC_PASSWORD");
     qunsetenv("ISC_USER");
     qunsetenv("ISC_PASSWORD");
-    Credential c = readCredential(store);
+    session::Credential c = session::readCredential(store);
     EXPECT_EQ(c.user, "SYSDBA");
     EXPECT_EQ(c.password, "");
 
     qputenv("ISC_USER", "VEZNE");
     qputenv("ISC_PASSWORD", "ortam");
-    c = readCredential(store);
+    c = session::readCredential(store);
     EXPECT_EQ(c.user, "VEZNE");
     EXPECT_EQ(c.password, "ortam");
 
     store.setValue("DBUSER", "KASA");
     store.setValue("DBPASS", "ayar");
-    c = readCredential(store);
+    c = session::readCredential(store);
     EXPECT_EQ(c.user, "KASA");
     EXPECT_EQ(c.password, "ayar");
 
     store.remove("DBUSER");
     store.remove("DBPASS");
-    WorkstationSettings s = readWorkstationSettings(store, clock, here);
-    writeClosingSettings(store, s);
+    session::WorkstationSettings s = session::readWorkstationSettings(store, clock, here);
+    session::writeClosingSettings(store, s);
     EXPECT_FALSE(store.contains("DBUSER"));
     EXPECT_FALSE(store.contains("DBPASS"));
 }
 
 TEST(ConnectParams, CharacterSetOnlyForOne) {
-    const Credential cred{"SYSDBA", ""};
-    EXPECT_TRUE(connectParams("/v/MRX2026.GDB", "1", cred).win1254);
-    EXPECT_FALSE(connectParams("/v/MRX2026.GDB", "", cred).win1254);
-    EXPECT_FALSE(connectParams("/v/MRX2026.GDB", "2", cred).win1254);
-    EXPECT_EQ(connectParams("srv:/v/MRX2026.GDB", "1", cred).database, "srv:/v/MRX2026.GDB");
+    const session::Credential cred{"SYSDBA", ""};
+    EXPECT_TRUE(session::connectParams("/v/MRX2026.GDB", "1", cred).win1254);
+    EXPECT_FALSE(session::connectParams("/v/MRX2026.GDB", "", cred).win1254);
+    EXPECT_FALSE(session::connectParams("/v/MRX2026.GDB", "2", cred).win1254);
+    EXPECT_EQ(session::connectParams("srv:/v/MRX2026.GDB", "1", cred).database, "srv:/v/MRX2026.GDB");
 }
 
 TEST(InstallationFeatures, CodesInAnyCaseAndSeparatorUnknownOnesKept) {
-    const Installation none = installationFeatures(QString());
+    const session::Installation none = session::installationFeatures(QString());
     EXPECT_FALSE(none.entryScreen4 || none.hideDelete || none.ticketCollection || none.voucherCheck ||
                  none.shortDescription || none.accrualLine);
-    const Installation some = installationFeatures(QStringLiteral(" thslst4; SILYOK ,acik30 KASA thkacik"));
+    const session::Installation some = session::installationFeatures(QStringLiteral(" thslst4; SILYOK ,acik30 KASA thkacik"));
     EXPECT_TRUE(some.entryScreen4);
     EXPECT_TRUE(some.hideDelete);
     EXPECT_TRUE(some.shortDescription);
@@ -177,10 +177,10 @@ TEST(InstallationFeatures, CodesInAnyCaseAndSeparatorUnknownOnesKept) {
 
 TEST_F(SettingsStore, InstallationCodesAreReadButNeverRewrittenAtClose) {
     store.setValue("KURULUM", "BILET");
-    WorkstationSettings s = readWorkstationSettings(store, clock, here);
+    session::WorkstationSettings s = session::readWorkstationSettings(store, clock, here);
     EXPECT_EQ(s.KURULUM, "BILET");
     s.KURULUM = "FISKONT";
-    writeClosingSettings(store, s);
+    session::writeClosingSettings(store, s);
     EXPECT_EQ(store.value("KURULUM").toString(), "BILET");
 }
 

@@ -6,18 +6,18 @@
 
 #include "support/qt_print.h"
 
-#include "app/accounts.h"
-#include "app/audit_log.h"
-#include "app/collection_summary.h"
-#include "app/passwords.h"
-#include "app/receipt_numbers.h"
-#include "app/rights.h"
+#include "session/accounts.h"
+#include "session/audit_log.h"
+#include "session/collection_summary.h"
+#include "session/passwords.h"
+#include "session/receipt_numbers.h"
+#include "session/rights.h"
 #include "common/clock.h"
 #include "data/generators.h"
 #include "support/test_db.h"
 
 using namespace mrx;
-using namespace mrx::app;
+using namespace mrx::session;
 using data::Database;
 using data::Statement;
 using data::Transaction;
@@ -57,12 +57,12 @@ TEST(Surcharge, RulesReadOnceGiveThePerCallResultForEveryDemoLine) {
     const SurchargeSettings modes[] = {{"A", 0, {}}, {"G", 0, {}}, {"A", 20, Money::fromKurus(50)}, {"G", 35, {}}};
     int charged = 0;
     for (const SurchargeSettings& s : modes) {
-        const SurchargeRules rules = loadSurchargeRules(tr, s);
+        const SurchargeRules rules = session::loadSurchargeRules(tr, s);
         for (std::size_t i = 0; i < lines.size(); i += 7) {  // a sample keeps the per-call side quick
             const Lines& l = lines[i];
             const DateTime due = DateTime::of(l.due);
             const Surcharge once = GECIKMEBEDELI(rules, l.tur, l.yhkod, l.amount, due, calc, calc);
-            const Surcharge each = gecikmeBedeliPerCall(tr, s, l.tur, l.yhkod, l.amount, due, calc, calc);
+            const Surcharge each = session::gecikmeBedeliPerCall(tr, s, l.tur, l.yhkod, l.amount, due, calc, calc);
             ASSERT_EQ(once.fee, each.fee) << l.tur << "/" << l.yhkod << " " << l.due;
             ASSERT_EQ(once.discount, each.discount);
             if (once.fee > Money()) ++charged;
@@ -80,15 +80,15 @@ TEST(Surcharge, AccountOfTheLinesRevenueTypeDecides) {
     const DateTime calc = DateTime::of(QDate(2024, 3, 15), QTime(10, 0));
     const SurchargeSettings s{"A", 0, {}};
     const Money hundred = Money::fromLira(100);
-    EXPECT_EQ(gecikmeBedeliPerCall(tr, s, "1", "01", hundred, due, calc, calc).fee, Money());
-    EXPECT_EQ(gecikmeBedeliPerCall(tr, s, "2", "01", hundred, due, calc, calc).fee, Money::fromKurus(150));
+    EXPECT_EQ(session::gecikmeBedeliPerCall(tr, s, "1", "01", hundred, due, calc, calc).fee, Money());
+    EXPECT_EQ(session::gecikmeBedeliPerCall(tr, s, "2", "01", hundred, due, calc, calc).fee, Money::fromKurus(150));
     // No row of type 3: the code's row of the lowest type (water) stands for it.
-    EXPECT_EQ(gecikmeBedeliPerCall(tr, s, "3", "01", hundred, due, calc, calc).fee, Money());
+    EXPECT_EQ(session::gecikmeBedeliPerCall(tr, s, "3", "01", hundred, due, calc, calc).fee, Money());
 
     const VatSettings vat{"H", 18, {}};
-    EXPECT_EQ(kdvHesapla(tr, vat, "1", "01", hundred), Money::fromLira(8));
-    EXPECT_EQ(kdvHesapla(tr, vat, "2", "01", hundred), Money());
-    EXPECT_EQ(kdvHesapla(tr, vat, "1", "99", hundred), Money());  // no such account
+    EXPECT_EQ(session::kdvHesapla(tr, vat, "1", "01", hundred), Money::fromLira(8));
+    EXPECT_EQ(session::kdvHesapla(tr, vat, "2", "01", hundred), Money());
+    EXPECT_EQ(session::kdvHesapla(tr, vat, "1", "99", hundred), Money());  // no such account
 }
 
 TEST(ReceiptNumbers, DeskCounterAndGeneratorModes) {
@@ -96,19 +96,19 @@ TEST(ReceiptNumbers, DeskCounterAndGeneratorModes) {
     Transaction tr(t.db());
     exec(tr, "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (1,'Merkez','A',100)");
 
-    DeskCounter desk{"V", 1, 100};
+    session::DeskCounter desk{"V", 1, 100};
     EXPECT_EQ(MAKNOGOSTER(tr, desk), 100);
-    EXPECT_EQ(allocateReceiptNumber(tr, desk), 101);
-    EXPECT_EQ(allocateReceiptNumber(tr, desk), 102);
-    storeDeskCounter(tr, 1, desk.MAKNO);
+    EXPECT_EQ(session::allocateReceiptNumber(tr, desk), 101);
+    EXPECT_EQ(session::allocateReceiptNumber(tr, desk), 102);
+    session::storeDeskCounter(tr, 1, desk.MAKNO);
     Statement st(tr, "SELECT MAKNO FROM VEZNE WHERE VEZNO=1");
     st.one();
     EXPECT_EQ(st.int64("MAKNO"), 102);
 
-    DeskCounter shared{"G", 1, 0};
+    session::DeskCounter shared{"G", 1, 0};
     data::setGenerator(tr, data::Generator::MAKNO, 5000);
     EXPECT_EQ(MAKNOGOSTER(tr, shared), 5000);  // reading does not advance it
-    EXPECT_EQ(allocateReceiptNumber(tr, shared), 5001);
+    EXPECT_EQ(session::allocateReceiptNumber(tr, shared), 5001);
     EXPECT_EQ(shared.MAKNO, 5001);
     EXPECT_EQ(MAKNOGOSTER(tr, shared), 5001);
 }
@@ -117,7 +117,7 @@ TEST(ReceiptNumbers, ResynchronisingTakesTheHighestCashCardOrBankReceiptOfTheYea
     TempDatabase t;
     Transaction tr(t.db());
     exec(tr, "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (1,'Merkez','A',7)");
-    DeskCounter desk{"V", 1, 7};
+    session::DeskCounter desk{"V", 1, 7};
     EXPECT_EQ(LMAKBUZDblClick(tr, desk, 2026), 0);  // nothing collected: the counter goes to 0
 
     const char* rows[] = {
@@ -149,7 +149,7 @@ TEST(CollectionSummary, MonthAndDayTotalsByRevenueType) {
     };
     for (const char* r : rows)
         exec(tr, (std::string("INSERT INTO TAHSIL (TUR,TUTAR,TARIH,THSTUR) VALUES ") + r).c_str());
-    const CollectionSummary s = ICMALSORGU(tr, 12, 2026, QDate(2026, 12, 13));
+    const session::CollectionSummary s = ICMALSORGU(tr, 12, 2026, QDate(2026, 12, 13));
     ASSERT_EQ(s.rows.size(), 3u);
     EXPECT_EQ(s.rows[0].name, "İçme Suyu");
     EXPECT_EQ(s.rows[0].monthly, Money::fromKurus(15010));
@@ -164,10 +164,10 @@ TEST(CollectionSummary, MonthAndDayTotalsByRevenueType) {
 TEST(AuditLog, OneRowWhenSwitchedOnNoneWhenOff) {
     TempDatabase t;
     FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 15, 30), Qt::UTC));
-    const AuditUser user{"kasiyer1", "Ayşe Yılmaz"};
-    const AuditEntry entry{QString(200, QChar(u'ş')), "TAHSİLAT", "Y", 123, 0};
-    EXPECT_TRUE(IZLKAYIT(t.db(), true, user, entry, clock));
-    EXPECT_FALSE(IZLKAYIT(t.db(), false, user, entry, clock));
+    const session::AuditUser user{"kasiyer1", "Ayşe Yılmaz"};
+    const session::AuditEntry entry{QString(200, QChar(u'ş')), "TAHSİLAT", "Y", 123, 0};
+    EXPECT_TRUE(session::IZLKAYIT(t.db(), true, user, entry, clock));
+    EXPECT_FALSE(session::IZLKAYIT(t.db(), false, user, entry, clock));
     Transaction tr(t.db());
     Statement st(tr, "SELECT TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1 FROM IZLEM");
     st.one();
@@ -190,7 +190,7 @@ TEST(AuditLog, AFailingWriteLeavesTheCallersWorkAlone) {
         data::executeImmediate(ddl, "DROP TABLE IZLEM");
         ddl.commit();
     }
-    EXPECT_FALSE(IZLKAYIT(t.db(), true, {"u", "U"}, {"x", "TAHSİLAT", "Y", 1, 0}));
+    EXPECT_FALSE(session::IZLKAYIT(t.db(), true, {"u", "U"}, {"x", "TAHSİLAT", "Y", 1, 0}));
     // The caller's committed row stays, its pending row is still its own.
     Database other = t.attachAgain();
     Transaction look(other);
@@ -208,7 +208,7 @@ TEST(Rights, LettersOfTheRightsTable) {
     exec(tr, "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'50','','H','E','')");
     exec(tr, "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (2,'21','E','E','E','E')");
 
-    Rights rights;
+    session::Rights rights;
     rights.RIGHTSAKTAR(tr, 1);
     EXPECT_FALSE(rights.HAKBUL("23").mayEnter());
     EXPECT_TRUE(rights.HAKBUL("23").mayAdd());
@@ -217,7 +217,7 @@ TEST(Rights, LettersOfTheRightsTable) {
     EXPECT_TRUE(rights.HAKBUL("50").mayEnter());  // G empty is not "H"
     EXPECT_TRUE(rights.HAKBUL("50").mayChange() || rights.HAKBUL("50").mayAdd());
     // No row: entry allowed, every action refused.
-    const RightLetters none = rights.HAKBUL("21");
+    const session::RightLetters none = rights.HAKBUL("21");
     EXPECT_TRUE(none.mayEnter());
     EXPECT_FALSE(none.mayAdd() || none.mayChange() || none.mayDelete());
 
@@ -249,17 +249,17 @@ TEST(Passwords, LoginComparesScrambledBytesWithBothCharsets) {
         Transaction tr(t.db());
         exec(tr, "INSERT INTO USERS (HNO,USR,ACIK,ACIK1) VALUES (3,'veznedar','Ali Işık','Veznedar')");
         // Turkish letters near the top of the code page wrap around 256.
-        ASSERT_TRUE(storePassword(tr, "veznedar", "ğüşİ", 7));
-        EXPECT_EQ(storedPassword(tr, "veznedar"), scramblePassword("ğüşİ", 7));
+        ASSERT_TRUE(session::storePassword(tr, "veznedar", "ğüşİ", 7));
+        EXPECT_EQ(session::storedPassword(tr, "veznedar"), scramblePassword("ğüşİ", 7));
         tr.commit();
         Transaction again(t.db());
-        const LoginResult ok = checkLogin(again, "veznedar", "ğüşİ", 7);
-        EXPECT_EQ(ok.check, LoginCheck::Accepted);
+        const session::LoginResult ok = session::checkLogin(again, "veznedar", "ğüşİ", 7);
+        EXPECT_EQ(ok.check, session::LoginCheck::Accepted);
         EXPECT_EQ(ok.user.HNO, 3);
         EXPECT_EQ(ok.user.ACIK, "Ali Işık");
-        EXPECT_EQ(checkLogin(again, "veznedar", "ğüşi", 7).check, LoginCheck::WrongPassword);
-        EXPECT_EQ(checkLogin(again, "Veznedar", "ğüşİ", 7).check, LoginCheck::UnknownUser);
-        EXPECT_EQ(checkLogin(again, "veznedar ", "ğüşİ", 7).check, LoginCheck::UnknownUser);
-        EXPECT_FALSE(storePassword(again, "nobody", "x", 7));
+        EXPECT_EQ(session::checkLogin(again, "veznedar", "ğüşi", 7).check, session::LoginCheck::WrongPassword);
+        EXPECT_EQ(session::checkLogin(again, "Veznedar", "ğüşİ", 7).check, session::LoginCheck::UnknownUser);
+        EXPECT_EQ(session::checkLogin(again, "veznedar ", "ğüşİ", 7).check, session::LoginCheck::UnknownUser);
+        EXPECT_FALSE(session::storePassword(again, "nobody", "x", 7));
     }
 }

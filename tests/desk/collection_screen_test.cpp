@@ -16,7 +16,7 @@
 #include <set>
 
 #include "admin/frm_heslst.h"
-#include "app/app_fixture.h"
+#include "support/screen_fixture.h"
 #include "common/clock.h"
 #include "desk/collection_screen_logic.h"
 #include "desk/desk_test_support.h"
@@ -30,8 +30,8 @@
 namespace mrx::desk {
 namespace {
 
-using app::test::find;
-using app::test::whileShown;
+using mrx::test::find;
+using mrx::test::whileShown;
 using test::m;
 
 constexpr int kPicked = 1;   // DBGrid1
@@ -102,7 +102,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
     mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{mrx::test::testTempRoot() + "/tahsil-XXXXXX"};
-    app::Session session{app::test::storeFor(dir, db.folder())};
+    session::Session session{mrx::test::storeFor(dir, db.folder())};
     ui::RecordingMessages messages;
     WaterVoucher voucher;
     mrx::test::ScreenHooks hooks{messages, clock};

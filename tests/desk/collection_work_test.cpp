@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
+#include "support/session_fixture.h"
 #include "desk/collection_work.h"
 #include "desk/debt_fixture.h"
 #include "desk/desk_test_support.h"
@@ -10,7 +10,7 @@ namespace {
 
 using test::m;
 
-class CollectionWorkTest : public app::test::SessionTest {
+class CollectionWorkTest : public mrx::test::SessionTest {
 protected:
     int count(const char* sql, int gecno) {
         data::Transaction tr(db.db());

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "data/database.h"
 #include "desk/debt_load.h"
 #include "desk/desk_test_support.h"
@@ -43,7 +43,7 @@ protected:
         return rq;
     }
 
-    SurchargeRules rules(data::Transaction& tr) { return app::loadSurchargeRules(tr, {"A", 0, {}}); }
+    SurchargeRules rules(data::Transaction& tr) { return session::loadSurchargeRules(tr, {"A", 0, {}}); }
 
     QString primaryKey(const char* table) {
         data::Transaction tr(db.db());

@@ -250,7 +250,7 @@ TEST_F(PickTest, PickedRowsOfAnotherWorkNumberAreNotCounted) {
 
 TEST_F(PickTest, DiscountOfThePickedSurcharges) {
     WorkArea w(*tr);
-    const SurchargeRules discounted = app::loadSurchargeRules(*tr, {"A", 20, {}});
+    const SurchargeRules discounted = session::loadSurchargeRules(*tr, {"A", 20, {}});
     ASSERT_EQ(THKDOLDUR(*tr, w.GECNO(), request(), discounted).rows, 7);
     DebtPicker p(*tr, w.GECNO(), settings(), discounted);
     // 5,00 on the rate table less 20 %; the fixed rate of voucher 100 takes no discount.

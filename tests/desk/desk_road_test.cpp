@@ -22,9 +22,9 @@
 #include <functional>
 
 #include "admin/receipt_layout.h"
-#include "app/app_fixture.h"
+#include "support/screen_fixture.h"
 #include "app/frm_menu.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "common/char_page.h"
 #include "common/clock.h"
 #include "desk/desk_menu.h"
@@ -35,7 +35,7 @@
 #include "desk/collection_work.h"
 #include "desk/debt_load.h"
 #include "desk/work_area.h"
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "app/frm_psswd.h"
 #include "support/test_db.h"
 #include "ui/messages.h"
@@ -69,7 +69,7 @@ void whenShown(QObject* context, std::function<void(W&)> step) {
 // The demo's workstation settings as the demo scripts write them, pointed
 // at the test's own database.
 std::unique_ptr<QSettings> demoStore(const QTemporaryDir& dir, const QString& folder) {
-    std::unique_ptr<QSettings> store = app::test::storeFor(dir, folder);
+    std::unique_ptr<QSettings> store = mrx::test::storeFor(dir, folder);
     const QSettings demo(QStringLiteral(MRX_DEMO_SETTINGS), QSettings::IniFormat);
     EXPECT_FALSE(demo.allKeys().isEmpty()) << MRX_DEMO_SETTINGS;
     for (const QString& key : demo.allKeys()) store->setValue(key, demo.value(key));
@@ -94,7 +94,7 @@ protected:
         Road road;
         app::TFRMMENU menu(session);
         wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { road.printed = r.sheets; }});
-        app::test::logInAsDemoCashier(&menu);
+        mrx::test::logInAsDemoCashier(&menu);
         QSignalSpy started(&menu, &app::TFRMMENU::started);
         menu.show();
         EXPECT_TRUE(started.wait(20000) && started.first().first().toBool());
@@ -131,7 +131,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0), Qt::UTC)};
     test::TempDatabase demo{{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{test::testTempRoot() + "/road-XXXXXX"};
-    app::Session session{demoStore(dir, demo.folder())};
+    session::Session session{demoStore(dir, demo.folder())};
     ui::RecordingMessages messages;
     test::ScreenHooks hooks{messages, clock};
 };
@@ -187,7 +187,7 @@ TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
 // printed with its paid part, every sheet tells the debt the collection
 // screen offers afterwards.
 TEST_F(DeskRoad, APartialPaymentOnTheMunicipalitysOwnLayout) {
-    app::test::execute(demo.db(), "UPDATE TANIM SET BFORM='F'");
+    mrx::test::execute(demo.db(), "UPDATE TANIM SET BFORM='F'");
     {
         admin::LayoutRow layout = admin::defaultReceiptLayout();
         layout.numbers["BORC1"] = 20;
@@ -233,7 +233,7 @@ TEST_F(DeskRoad, APartialPaymentOnTheMunicipalitysOwnLayout) {
         rq.now = DateTime::of(QDate(2026, 12, 13), QTime(10, 0));
         rq.THKTHSPK = session.run.THKTHSPK;
         rq.TAHAKPK = session.run.TAHAKPK;
-        const SurchargeRules rules = app::loadSurchargeRules(tr, surchargeSettings(session.definitions));
+        const SurchargeRules rules = session::loadSurchargeRules(tr, surchargeSettings(session.definitions));
         ASSERT_TRUE(THKDOLDUR(tr, area.GECNO(), rq, rules).error.isEmpty());
         data::Statement sum(tr, "SELECT SUM(TUTAR+KDV+GEC) FROM GECTHK WHERE USRNO=:G");
         sum.bind("G", area.GECNO()).one();

@@ -3,7 +3,7 @@
 // and rate table), one rate row, deposits of two subscribers and the clock
 // standing at 15.03.2024 10:00.
 
-#include "app/app_fixture.h"
+#include "support/screen_fixture.h"
 #include "common/clock.h"
 #include "desk/collection_dialogs.h"
 
@@ -17,14 +17,14 @@ namespace mrx::desk::test {
 
 inline Money lira(std::int64_t kurus) { return Money::fromKurus(kurus); }
 
-class DialogTest : public app::test::SessionTest {
+class DialogTest : public mrx::test::ScreenTest {
 protected:
     DialogTest() { setProgramClock(&clock); }
     ~DialogTest() override { setProgramClock(nullptr); }
 
     void SetUp() override {
-        app::test::SessionTest::SetUp();
-        for (const char* sql : kFixture) app::test::execute(db.db(), sql);
+        mrx::test::SessionTest::SetUp();
+        for (const char* sql : kFixture) mrx::test::execute(db.db(), sql);
     }
 
     static constexpr const char* kFixture[] = {

@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "desk/frm_fazla.h"
 #include "desk/frm_gbhes.h"
 #include "desk/frm_thsgir.h"
@@ -17,8 +17,8 @@
 namespace mrx::desk {
 namespace {
 
-using app::test::find;
-using app::test::whileShown;
+using mrx::test::find;
+using mrx::test::whileShown;
 using test::lira;
 
 QString focused() {
@@ -135,7 +135,7 @@ class SurchargeDialogTest : public test::DialogTest {
 protected:
     void SetUp() override {
         test::DialogTest::SetUp();
-        rules = app::loadSurchargeRules(session.IBTransaction1(), {"A", 20, {}});
+        rules = session::loadSurchargeRules(session.IBTransaction1(), {"A", 20, {}});
     }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(dialog, name); }
     // Replaces a box's text by typing, then leaves it with Tab.
@@ -258,9 +258,9 @@ TEST_F(SurchargeDialogTest, CancelLeavesTheLineAndTheValues) {
 }
 
 TEST_F(SurchargeDialogTest, RightFortyTwoGovernsTheSave) {
-    app::test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'42','E','E','E','E')");
-    app::test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (2,'42','E','E','H','E')");
-    app::test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (3,'41','E','E','E','E')");
+    mrx::test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'42','E','E','E','E')");
+    mrx::test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (2,'42','E','E','H','E')");
+    mrx::test::execute(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (3,'41','E','E','E','E')");
     struct Case {
         const char* why;
         const char* udur;

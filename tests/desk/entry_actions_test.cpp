@@ -50,7 +50,7 @@ TEST_F(EntryActionsTest, ButtonsByRights) {
             data::executeImmediate(tr, "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (" + std::to_string(hno) + "," +
                                            row + ")");
         }
-        app::Rights rights;
+        session::Rights rights;
         rights.RIGHTSAKTAR(tr, hno);
         EXPECT_EQ(flat(entryButtons(rights, true)), c.expected);
         EXPECT_EQ(flat(entryButtons(rights, false)), (Buttons{true, true, true, true, true, true}));

@@ -23,7 +23,7 @@
 
 #include <string>
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "data/database.h"
 #include "desk/entry_queries.h"
 #include "support/test_db.h"
@@ -57,7 +57,7 @@ protected:
         return {aptur, borcgec, primaryKey(tr, "THKTHS"), primaryKey(tr, "TAHAK")};
     }
 
-    static SurchargeRules rules(data::Transaction& tr) { return app::loadSurchargeRules(tr, {"A", 0, {}}); }
+    static SurchargeRules rules(data::Transaction& tr) { return session::loadSurchargeRules(tr, {"A", 0, {}}); }
 
     mrx::test::TempDatabase db;
 

@@ -18,8 +18,8 @@
 #include <map>
 #include <optional>
 
-#include "app/session.h"
-#include "app/app_fixture.h"
+#include "session/session.h"
+#include "support/screen_fixture.h"
 #include "common/clock.h"
 #include "desk/frm_thslst.h"
 #include "desk/frm_thslst1.h"
@@ -32,7 +32,7 @@
 namespace mrx::desk {
 namespace {
 
-using app::test::find;
+using mrx::test::find;
 
 // The demo's record with every kind of open debt, holder of subscriptions
 // 10001 and 10002, and the number its advertising shares with record 241.
@@ -73,7 +73,7 @@ protected:
         }};
     }
 
-    std::unique_ptr<TFRMTHSLST1> registryScreen(app::Installation installation = {}) {
+    std::unique_ptr<TFRMTHSLST1> registryScreen(session::Installation installation = {}) {
         auto screen = std::make_unique<TFRMTHSLST1>(session, recordingLinks(),
                                                     EntryScreenConfig{false, installation});
         screen->prepare();
@@ -85,7 +85,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
     ui::RecordingMessages messages;
     QTemporaryDir dir{test::testTempRoot() + "/entry-XXXXXX"};
-    app::Session session{app::test::storeFor(dir, demo_->folder())};
+    session::Session session{mrx::test::storeFor(dir, demo_->folder())};
     std::optional<HandOver> handedOver;
     int handedTag = -1;
     test::ScreenHooks hooks{messages, clock};
@@ -324,7 +324,7 @@ TEST_F(EntryScreens, ExitAndSwitchTellTheMenuWhatComesNext) {
         session.settings.THSFRM = "1";
         auto screen = registryScreen();
         int tag = -1;
-        app::test::whileShown(*screen, [&] { find<QPushButton>(*screen, c.button)->click(); },
+        mrx::test::whileShown(*screen, [&] { find<QPushButton>(*screen, c.button)->click(); },
                               [&] { screen->SBCIKClick(); }, [&] { tag = screen->run(); });
         EXPECT_EQ(tag, c.tag) << c.button;
         EXPECT_EQ(session.settings.THSFRM, c.thsfrm) << c.button;

@@ -11,7 +11,7 @@
 #include <map>
 #include <string>
 
-#include "app/accounts.h"
+#include "session/accounts.h"
 #include "desk/frm_fazla.h"
 #include "desk/frm_gbhes.h"
 #include "support/hostile.h"
@@ -20,8 +20,8 @@
 namespace mrx::desk {
 namespace {
 
-using app::test::find;
-using app::test::whileShown;
+using mrx::test::find;
+using mrx::test::whileShown;
 using test::lira;
 
 class HostileDialogs : public test::DialogTest {
@@ -66,7 +66,7 @@ struct SurchargeBox {
 };
 
 TEST_F(HostileDialogs, SurchargeHandsOverOnlyAnAmountItShows) {
-    const SurchargeRules rules = app::loadSurchargeRules(session.IBTransaction1(), {"A", 0, {}});
+    const SurchargeRules rules = session::loadSurchargeRules(session.IBTransaction1(), {"A", 0, {}});
     TFRMGBHES dialog(session);
     const QString badAmount = QStringLiteral("DİKKAT! Tutar Hatalı..");
     const QString badDate = QStringLiteral("DİKKAT! Vade Tarihi Hatalı..");

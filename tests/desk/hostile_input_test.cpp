@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "app/app_fixture.h"
-#include "app/session.h"
+#include "support/screen_fixture.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "desk/collection_recorder.h"
 #include "desk/frm_tahsil.h"
@@ -31,7 +31,7 @@
 namespace mrx::desk {
 namespace {
 
-using app::test::find;
+using mrx::test::find;
 
 class HostileInput : public testing::Test {
 protected:
@@ -53,7 +53,7 @@ protected:
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
     ui::RecordingMessages messages;
     QTemporaryDir dir{test::testTempRoot() + "/hostile-XXXXXX"};
-    app::Session session{app::test::storeFor(dir, demo.folder())};
+    session::Session session{mrx::test::storeFor(dir, demo.folder())};
     test::ScreenHooks hooks{messages, clock};
 };
 

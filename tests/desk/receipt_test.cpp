@@ -308,10 +308,10 @@ TEST_F(ReceiptTest, WithoutAPrinterTheReceiptBecomesAPdfFile) {
 }
 
 TEST_F(ReceiptTest, ReceiptFilesGoBesideALocalDatabase) {
-    app::WorkstationSettings local;
+    session::WorkstationSettings local;
     local.YOL = "/srv/mrx/DATA";
     EXPECT_EQ(receiptFolder(local), "/srv/mrx/DATA/RECEIPTS");
-    app::WorkstationSettings server = local;
+    session::WorkstationSettings server = local;
     server.SRV = "db.belediye.local";
     EXPECT_TRUE(receiptFolder(server).endsWith("MRX/RECEIPTS"));
     EXPECT_FALSE(receiptFolder(server).startsWith("/srv/mrx"));

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
+#include "support/session_fixture.h"
 #include "desk/collection_work.h"
 #include "desk/debt_fixture.h"
 #include "desk/desk_test_support.h"
@@ -96,11 +96,11 @@ inline void insertPartialRows(data::Database& database) {
     for (const char* sql : kRows) test::exec(database, sql);
 }
 
-class RecordingTest : public app::test::SessionTest {
+class RecordingTest : public mrx::test::SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
-        app::test::addDesk(db.db());
+        mrx::test::addDesk(db.db());
         insertDebtRows(db.db());
         insertPartialRows(db.db());
         session.readPrimaryKeyNames();

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/rights_rules.h"
+#include "session/rights_rules.h"
 #include "data/generators.h"
 #include "desk/picked_actions.h"
 #include "desk/recording_fixture.h"
@@ -312,7 +312,7 @@ TEST_F(Recording, RefusalsWriteNothing) {
              useDefinitions("UDUR='1'");
              pick("THKFISNO=600");
          },
-         QString::fromUtf8(app::kNoPermissionMessage), RecordingFocus::None},
+         QString::fromUtf8(session::kNoPermissionMessage), RecordingFocus::None},
         {"no voucher date",
          [&](RecordingInput& in) {
              pick("THKFISNO=600");

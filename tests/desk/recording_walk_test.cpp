@@ -203,11 +203,11 @@ TEST_P(TwoDesks, NeverIssueTheSameNumberTwice) {
     useDefinitions(std::string("MAKNODUR='") + c.numbering + "'");
     test::exec(db.db(), "INSERT INTO VEZNE (VEZNO,VEZNE,SERI,MAKNO) VALUES (2,'Ek Vezne','CD34',100)");
     QTemporaryDir otherDir(mrx::test::testTempRoot() + "/desk2-XXXXXX");
-    app::Session other{app::test::storeFor(otherDir, db.folder())};
+    session::Session other{mrx::test::storeFor(otherDir, db.folder())};
     other.IBASEAC();
     ASSERT_TRUE(other.connected());
     constexpr int kEach = 8;
-    auto desk = [](app::Session& s, int vezno, std::vector<RecordingResult>& out) {
+    auto desk = [](session::Session& s, int vezno, std::vector<RecordingResult>& out) {
         for (int i = 0; i < kEach; ++i) {
             CollectionWork w(s, HandOver{test::kOtherRecord, 0, false}, test::paymentMoment());
             (void)w.picker().addFreeLine("30", m("10,00"));

@@ -114,7 +114,7 @@ TEST_F(SearchTest, NamesAreFoundInEitherCaseTheTurkishWay) {
              "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (9,'G','EMRE','IŞIK')",
              "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (10,'G','DENİZ','İNCE')",
          }) {
-        app::test::execute(db.db(), sql);
+        mrx::test::execute(db.db(), sql);
     }
     using K = SearchKind;
     const std::vector<Case> cases{

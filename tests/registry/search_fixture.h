@@ -4,15 +4,15 @@
 // details, four water subscriptions and one taxpayer number under two
 // registry numbers.
 
-#include "app/app_fixture.h"
+#include "support/screen_fixture.h"
 
 namespace mrx::registry::test {
 
-class SearchTest : public app::test::SessionTest {
+class SearchTest : public mrx::test::ScreenTest {
 protected:
     void SetUp() override {
-        app::test::SessionTest::SetUp();
-        for (const char* sql : kFixture) app::test::execute(db.db(), sql);
+        mrx::test::SessionTest::SetUp();
+        for (const char* sql : kFixture) mrx::test::execute(db.db(), sql);
     }
 
     static constexpr const char* kFixture[] = {

@@ -16,7 +16,7 @@
 namespace mrx::registry {
 namespace {
 
-using app::test::find;
+using mrx::test::find;
 using test::SearchTest;
 
 QString focused() {

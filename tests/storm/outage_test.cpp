@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "data/db_trouble.h"
 #include "desk/recording.h"
 #include "storm_run.h"
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
         storm.prepare({.desks = 2}, QStringLiteral("V"));
-        session = std::make_unique<app::Session>(storm.deskSettings(dir));
+        session = std::make_unique<session::Session>(storm.deskSettings(dir));
         desk = std::make_unique<tools::HeadlessDesk>(*session);
         ASSERT_EQ(desk->login("AYILMAZ", "1234"), QString());
     }
@@ -46,7 +46,7 @@ protected:
 
     Storm storm;
     QTemporaryDir dir{testTempRoot() + "/outage-XXXXXX"};
-    std::unique_ptr<app::Session> session;
+    std::unique_ptr<session::Session> session;
     std::unique_ptr<tools::HeadlessDesk> desk;
     std::mt19937 dice{5};
 };

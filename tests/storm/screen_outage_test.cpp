@@ -8,8 +8,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "app/app_fixture.h"
-#include "app/session.h"
+#include "support/screen_fixture.h"
+#include "session/session.h"
 #include "common/clock.h"
 #include "data/db_trouble.h"
 #include "desk/collection_recorder.h"
@@ -37,7 +37,7 @@ TEST(ScreenOutage, TheCollectionScreenWaitsOutTheServerAndRecordsOnce) {
     storm.prepare({.desks = 1}, QStringLiteral("V"));
     const std::int64_t before = collectionsOf(storm.db(), 1);
     QTemporaryDir dir{testTempRoot() + "/screen-outage-XXXXXX"};
-    app::Session session(storm.deskSettings(dir));
+    session::Session session(storm.deskSettings(dir));
     tools::HeadlessDesk desk(session);
     ASSERT_EQ(desk.login("AYILMAZ", "1234"), QString());
 
@@ -59,7 +59,7 @@ TEST(ScreenOutage, TheCollectionScreenWaitsOutTheServerAndRecordsOnce) {
     Money repicked;
     const int outcome = [&] {
         int result = -1;
-        app::test::whileShown(
+        mrx::test::whileShown(
             screen,
             [&] {
                 firstWork = screen.GECNO();

@@ -12,7 +12,7 @@
 #include <functional>
 #include <random>
 
-#include "app/session.h"
+#include "session/session.h"
 #include "storm_run.h"
 #include "support/test_db.h"
 #include "desk/recording.h"
@@ -223,7 +223,7 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
     store->setValue("YIL", "2026");
     store->setValue("ChSet", "1");
     store->setValue("VEZNO", "1");
-    app::Session session(std::move(store));
+    session::Session session(std::move(store));
     tools::HeadlessDesk desk(session);
     ASSERT_EQ(desk.login("AYILMAZ", "1234"), QString());
     int first = 0;

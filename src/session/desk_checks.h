@@ -1,0 +1,29 @@
+#pragma once
+// The desk checks' queries: the workstation's desk must exist, the user must
+// be allowed at it, and the desk's receipt series and counter are read.
+
+#include <QString>
+
+#include <cstdint>
+
+#include "data/database.h"
+
+namespace mrx::session {
+
+inline constexpr const char* kChooseDeskMessage = "DİKKAT! Vezne Seçimi Yapınız..";
+inline constexpr const char* kNoDeskMessage = "DİKKAT! Vezne Tanımı Yapmadan İşlem Yapamazsınız..";
+inline constexpr const char* kNotAtDeskMessage = "DİKKAT! Bu Veznede İşlem Yapma Yetkiniz Yoktur..";
+
+[[nodiscard]] bool deskExists(data::Transaction& tr, int vezno);
+[[nodiscard]] bool userAtDesk(data::Transaction& tr, int vezno, int usrno);
+
+struct DeskInfo {
+    QString LVEZNE;  // VEZNO + " / " + VEZNE
+    QString SERI;    // the first four characters of the series
+    std::int64_t MAKNO = 0;
+};
+// The desk's name, series and last receipt number: the desk's counter in
+// numbering mode "V", the generator's current value in mode "G".
+[[nodiscard]] DeskInfo loadDesk(data::Transaction& tr, int vezno, const QString& maknodur);
+
+}  // namespace mrx::session

@@ -1,0 +1,119 @@
+#include "session/settings.h"
+
+#include <QDir>
+#include <QSettings>
+
+#include <array>
+
+#include "common/clock.h"
+
+namespace mrx::session {
+
+namespace {
+
+// A text value of the store, the setting it fills and whether it is written
+// back when the program closes.
+struct TextValue {
+    const char* name;
+    QString WorkstationSettings::*member;
+    bool atClose;
+};
+
+constexpr std::array<TextValue, 22> kTextValues{{
+    {"YIL", &WorkstationSettings::YIL, true},
+    {"YOL", &WorkstationSettings::YOL, false},
+    {"SRV", &WorkstationSettings::SRV, false},
+    {"BFORM", &WorkstationSettings::PENCERE, true},
+    {"ABNFRM", &WorkstationSettings::ABNFRM, true},
+    {"THKFRM", &WorkstationSettings::THKFRM, true},
+    {"THSFRM", &WorkstationSettings::THSFRM, true},
+    {"ARAABN", &WorkstationSettings::ARAABN, true},
+    {"ARASIC", &WorkstationSettings::ARASIC, true},
+    {"ARATUR", &WorkstationSettings::ARATUR, true},
+    {"ARASEK", &WorkstationSettings::ARASEK, true},
+    {"NVIYOL", &WorkstationSettings::NVIYOL, true},
+    {"KPSVER", &WorkstationSettings::KPSVER, true},
+    {"STSAT", &WorkstationSettings::STSAT, true},
+    {"TCKONT", &WorkstationSettings::TCKONT, false},
+    {"THSARA", &WorkstationSettings::THSARA, true},
+    {"GICMAL", &WorkstationSettings::GICMAL, true},
+    {"APTUR", &WorkstationSettings::APTUR, true},
+    {"BORCGEC", &WorkstationSettings::BORCGEC, true},
+    {"USR", &WorkstationSettings::USR, true},
+    {"KURULUM", &WorkstationSettings::KURULUM, false},
+    {"SERVISUSR", &WorkstationSettings::SERVISUSR, false},
+}};
+
+QString text(const QSettings& store, const char* name) {
+    return store.value(QLatin1String(name)).toString();
+}
+
+void writeValues(QSettings& store, const WorkstationSettings& s, bool closing) {
+    for (const TextValue& v : kTextValues) {
+        if (!closing || v.atClose) store.setValue(QLatin1String(v.name), s.*v.member);
+    }
+    store.setValue("VEZNO", QString::number(s.VEZNO));
+    store.setValue("MAKBUZPRN", s.MAKBUZPRN);
+    store.setValue("MAKBUZPRNAD", s.MAKBUZPRNAD);
+    if (!closing) store.setValue("SFRKAY", s.SFRKAY);
+    store.setValue("ASitil", s.STIL);
+    if (!closing) store.setValue("ChSet", s.CHSET);
+    store.sync();
+}
+
+}  // namespace
+
+WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock,
+                                            const QString& currentDir) {
+    WorkstationSettings s;
+    s.YIL = QString::number(clock.today().year());
+    s.YOL = QDir::toNativeSeparators(currentDir + "/DATA");
+    for (const TextValue& v : kTextValues) {
+        const QString stored = text(store, v.name);
+        if (!stored.isEmpty()) s.*v.member = stored;
+    }
+    s.YIL = s.YIL.left(4);
+    s.PENCERE = s.PENCERE.left(1);
+
+    bool ok = false;
+    const int printer = store.value("MAKBUZPRN").toInt(&ok);
+    s.MAKBUZPRN = ok ? printer : -1;
+    s.MAKBUZPRNAD = text(store, "MAKBUZPRNAD");
+    // An installation whose users were made elsewhere keeps its own offset.
+    const int offset = store.value("SFRKAY").toInt(&ok);
+    s.SFRKAY = ok && offset >= 0 && offset < 256 ? offset : kDefaultPasswordOffset;
+
+    s.CHSET = text(store, "ChSet").left(1);
+    const QString style = text(store, "ASitil");
+    if (!style.isEmpty()) s.STIL = style;
+
+    // A desk number that is not a number leaves this workstation without a desk.
+    s.VEZNO = text(store, "VEZNO").toInt();
+    writeAllSettings(store, s);
+    return s;
+}
+
+void writeAllSettings(QSettings& store, const WorkstationSettings& s) { writeValues(store, s, false); }
+
+void writeClosingSettings(QSettings& store, const WorkstationSettings& s) { writeValues(store, s, true); }
+
+Credential readCredential(const QSettings& store) {
+    Credential c;
+    const QString user = store.value("DBUSER").toString();
+    const QString envUser = qEnvironmentVariable("ISC_USER");
+    c.user = (!user.isEmpty() ? user : !envUser.isEmpty() ? envUser : QStringLiteral("SYSDBA")).toStdString();
+    const QString password = store.value("DBPASS").toString();
+    c.password = (!password.isEmpty() ? password : qEnvironmentVariable("ISC_PASSWORD")).toStdString();
+    return c;
+}
+
+data::ConnectParams connectParams(const QString& databaseName, const QString& chset, const Credential& cred) {
+    data::ConnectParams p;
+    p.database = databaseName.toStdString();
+    p.user = cred.user;
+    p.password = cred.password;
+    p.win1254 = chset == QLatin1String("1");
+    return p;
+}
+
+}  // namespace mrx::session

@@ -1,0 +1,74 @@
+#pragma once
+// Settings of this workstation, kept in QSettings("DORVA", "MRX"): the
+// registry key on Windows, a configuration file on Linux.
+
+#include <QString>
+
+#include "common/scramble.h"
+#include "data/database.h"
+
+class QSettings;
+
+namespace mrx {
+class Clock;
+}
+
+namespace mrx::session {
+
+struct WorkstationSettings {
+    QString YIL;            // work year (4 characters); selects the database file
+    QString YOL;            // folder of the database file
+    QString SRV;            // database server; empty means a local file
+    QString PENCERE;        // BFORM: "1" maximised, "2" normal
+    QString ABNFRM = "0";
+    QString THKFRM = "0";
+    QString THSFRM = "0";
+    QString ARAABN = "0";
+    QString ARASIC = "0";
+    QString ARATUR = "U";
+    QString ARASEK = "H";
+    int VEZNO = 0;
+    QString NVIYOL;
+    QString KPSVER;
+    QString STSAT = "H";
+    QString TCKONT = "E";
+    QString THSARA;
+    QString GICMAL = "E";
+    QString APTUR = "0";
+    QString BORCGEC = "H";
+    // Last user, shown in LUSR and pre-filled at login; a first start offers
+    // no name, the maker's service user least of all.
+    QString USR;
+    int MAKBUZPRN = -1;     // receipt printer index; -1 the default printer
+    QString MAKBUZPRNAD;    // the receipt printer's name: the list's order is not stable
+    int SFRKAY = kDefaultPasswordOffset;  // offset of the installation's password scrambling
+    QString CHSET;          // "1": connect with character set WIN1254
+    QString STIL = "Windows";
+    QString KURULUM;        // features of this installation (see installation.h)
+    QString SERVISUSR = "DORVA";  // the service user who alone may change internet payments
+};
+
+// Reads every value, applying the defaults to empty ones. The default year
+// is the clock's; the default folder is `currentDir` + separator + "DATA".
+[[nodiscard]] WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock,
+                                                          const QString& currentDir);
+// Writes every value, so that a fresh workstation ends up with a full set.
+void writeAllSettings(QSettings& store, const WorkstationSettings& s);
+// The values written when the program closes (server, folder, identity-check
+// switch and character set are kept as they stand in the store).
+void writeClosingSettings(QSettings& store, const WorkstationSettings& s);
+
+// The database credential: the store's values DBUSER and DBPASS when
+// present, else Firebird's ISC_USER and ISC_PASSWORD, else "SYSDBA" and no
+// password (embedded access). The program never writes these values.
+struct Credential {
+    std::string user;
+    std::string password;
+};
+[[nodiscard]] Credential readCredential(const QSettings& store);
+
+// Connection parameters for a database name (file or "host:path").
+[[nodiscard]] data::ConnectParams connectParams(const QString& databaseName,
+                                                const QString& chset, const Credential& cred);
+
+}  // namespace mrx::session

@@ -1,0 +1,72 @@
+#pragma once
+// The session fixture for screens: message boxes recorded, the colour scheme
+// followed, and helpers that find controls and drive modal screens.
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+#include "support/session_fixture.h"
+#include "ui/messages.h"
+#include "ui/modal_screen.h"
+
+namespace mrx::test {
+
+// Answers the login dialog as `user` once it is shown.
+inline void logInAs(QObject* context, const QString& user, const QString& password) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, user, password] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("FRMPSSWD")) return;
+        poll->stop();
+        dialog->findChild<QLineEdit*>("Edit1")->setText(user);
+        dialog->findChild<QLineEdit*>("Edit2")->setText(password);
+        dialog->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    poll->start(20);
+}
+
+// The demo logs its cashiers in: answers the login dialog as AYILMAZ.
+inline void logInAsDemoCashier(QObject* context) { logInAs(context, "AYILMAZ", "1234"); }
+
+// A widget of a screen by its object name; a missing one fails the test.
+template <typename W>
+W* find(QWidget& screen, const char* name) {
+    W* w = screen.findChild<W*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Runs `body` inside the modal loop that `show` starts, once the screen is
+// active. A screen still open after `body` is left through `leave`, so that
+// no test waits for ever.
+inline void whileShown(QWidget& screen, const std::function<void()>& body, const std::function<void()>& leave,
+                       const std::function<void()>& show) {
+    QTimer::singleShot(0, &screen, [&] {
+        if (QTest::qWaitForWindowActive(&screen)) {
+            body();
+        } else {
+            ADD_FAILURE() << "the screen did not become active";
+        }
+        if (screen.isVisible()) leave();
+    });
+    show();
+}
+
+class ScreenTest : public SessionTest {
+protected:
+    ScreenTest() {
+        ui::setMessages(&messages);
+        ui::followColourScheme(session);
+    }
+    ~ScreenTest() override { ui::setMessages(nullptr); }
+
+    ui::RecordingMessages messages;
+};
+
+}  // namespace mrx::test

@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "admin/general_definitions.h"
-#include "ui/form_kit.h"
+#include "print/page_printer.h"
 #include "session/session.h"
+#include "ui/form_kit.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
-#include "ui/page_printer.h"
 
 namespace mrx::admin {
 
@@ -151,7 +151,7 @@ void TFRMGENTAN::BitBtn1Click() {
 
 void TFRMGENTAN::BitBtn2Click() {
     QPrinter printer;
-    const QPrinterInfo current = ui::receiptPrinter(session_.settings.MAKBUZPRN, session_.settings.MAKBUZPRNAD);
+    const QPrinterInfo current = print::receiptPrinter(session_.settings.MAKBUZPRN, session_.settings.MAKBUZPRNAD);
     if (!current.isNull()) printer.setPrinterName(current.printerName());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;

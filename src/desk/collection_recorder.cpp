@@ -7,13 +7,13 @@
 #include "session/session.h"
 #include "common/clock.h"
 #include "desk/frm_tahsil.h"
-#include "desk/receipt.h"
-#include "desk/receipt_output.h"
+#include "desk/receipt/receipt.h"
+#include "desk/receipt/receipt_output.h"
 #include "data/db_trouble.h"
 #include "desk/recording.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
-#include "ui/page_printer.h"
+#include "print/page_printer.h"
 
 namespace mrx::desk {
 
@@ -132,7 +132,7 @@ void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
         }
     }
     if (onForm) {
-        printer = ui::receiptPrinter(session.settings.MAKBUZPRN, session.settings.MAKBUZPRNAD);
+        printer = mrx::print::receiptPrinter(session.settings.MAKBUZPRN, session.settings.MAKBUZPRNAD);
         if (s.choosePrinter() && route.choosePrinter) {
             const std::optional<QPrinterInfo> chosen = route.choosePrinter(s, printer);
             if (!chosen) return;  // cancelled: nothing recorded

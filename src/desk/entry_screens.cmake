@@ -8,5 +8,5 @@ add_library(mrx_desk_entry_screens STATIC
     ${CMAKE_CURRENT_LIST_DIR}/desk_menu.cpp ${CMAKE_CURRENT_LIST_DIR}/desk_menu.h
     ${CMAKE_CURRENT_LIST_DIR}/collection_recorder.cpp ${CMAKE_CURRENT_LIST_DIR}/collection_recorder.h)
 target_link_libraries(mrx_desk_entry_screens PUBLIC mrx_desk_entry mrx_desk mrx_registry mrx_menu mrx_desk_collection_screen mrx_desk_recording
-    mrx_desk_receipt)
+    mrx_desk_receipt_output)
 mrx_warnings(mrx_desk_entry_screens)

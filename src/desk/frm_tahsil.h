@@ -24,7 +24,7 @@
 #include "desk/hand_over.h"
 #include "desk/offered_list.h"
 #include "desk/picked_actions.h"
-#include "desk/receipt_parts.h"
+#include "desk/receipt/receipt_parts.h"
 #include "ui/modal_screen.h"
 
 class QAction;

@@ -31,7 +31,7 @@
 #include "desk/frm_tahsil.h"
 #include "desk/frm_thsgir.h"
 #include "desk/frm_thslst1.h"
-#include "desk/receipt.h"
+#include "desk/receipt/receipt.h"
 #include "desk/collection_work.h"
 #include "desk/debt_load.h"
 #include "desk/work_area.h"

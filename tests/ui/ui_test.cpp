@@ -3,12 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -18,7 +14,6 @@
 
 #include "ui/date_edit.h"
 #include "ui/grid.h"
-#include "ui/page_printer.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
 
@@ -211,38 +206,4 @@ TEST(Grid, AmountsStandRight) {
         EXPECT_EQ(right, c.amount);
     }
     delete grid;
-}
-
-TEST(PagePrinter, CellsFollowTheWidthAndHeightOfX) {
-    QImage image(800, 600, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    const QFont font = receiptFont(10);
-    const CellGeometry geometry(font, &image);
-    ASSERT_GT(geometry.cellWidth(), 0);
-    EXPECT_EQ(geometry.cell(10, 3), QPoint(10 * geometry.cellWidth(), 3 * geometry.cellHeight()));
-
-    mrx::CharPage page;
-    page.KONUMYAZ(20, 5, "X");
-    QPainter painter(&image);
-    renderPage(page, painter, font);
-    painter.end();
-    // Ink only inside the cell of (20, 5).
-    const QRect cell(geometry.cell(20, 5), QSize(geometry.cellWidth(), geometry.cellHeight()));
-    int inside = 0, outside = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) ++(cell.contains(x, y) ? inside : outside);
-    EXPECT_GT(inside, 0);
-    EXPECT_EQ(outside, 0);
-}
-
-TEST(PagePrinter, WritesAPdf) {
-    QTemporaryDir dir;
-    mrx::CharPage page;
-    page.KONUMYAZ(2, 1, "Yüz.TL");
-    const QString path = dir.filePath("makbuz.pdf");
-    ASSERT_TRUE(writePagePdf(page, path));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
 }

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "desk/receipt_fixture.h"
+#include "desk/receipt/receipt_fixture.h"
 
 namespace mrx::desk::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "desk/receipt_parts.h"
+#include "desk/receipt/receipt_parts.h"
 
 namespace mrx::desk::receipt {
 

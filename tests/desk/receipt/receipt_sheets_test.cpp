@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desk/receipt_fixture.h"
+#include "desk/receipt/receipt_fixture.h"
 
 namespace mrx::desk::test {
 namespace {

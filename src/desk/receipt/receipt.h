@@ -18,6 +18,7 @@
 #include "data/database.h"
 #include "desk/collection_header.h"
 #include "desk/debt_pick.h"
+#include "print/page_font.h"
 
 namespace mrx::desk {
 
@@ -49,12 +50,7 @@ struct ReceiptInput {
 };
 
 // The font a receipt is printed in (Courier New, or its metric twin).
-struct ReceiptFont {
-    int pointSize = 10;
-    bool bold = false;
-    bool italic = false;
-    friend bool operator==(const ReceiptFont&, const ReceiptFont&) = default;
-};
+using ReceiptFont = print::PageFont;
 
 struct Receipt {
     std::vector<CharPage> sheets;  // one page per printed sheet; empty when nothing is printed

@@ -1,11 +1,11 @@
-#include "desk/receipt.h"
+#include "desk/receipt/receipt.h"
 
 #include <algorithm>
 #include <set>
 
 #include "common/datetime.h"
 #include "common/words.h"
-#include "desk/receipt_parts.h"
+#include "desk/receipt/receipt_parts.h"
 
 namespace mrx::desk {
 

@@ -1,17 +1,21 @@
-#include "ui/page_printer.h"
+#include "print/page_printer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
-namespace mrx::ui {
+namespace mrx::print {
 
-QFont receiptFont(int pointSize) {
-    QFont font("Liberation Mono", pointSize);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
+QFont pageFont(const PageFont& font) {
+    QFont f("Liberation Mono", font.pointSize);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    return f;
 }
 
 CellGeometry::CellGeometry(const QFont& font, QPaintDevice* device) {
@@ -30,14 +34,25 @@ void renderPage(const CharPage& page, QPainter& painter, const QFont& font) {
     }
 }
 
-bool writePagePdf(const CharPage& page, const QString& path, const QFont& font) {
+bool writePdf(const std::vector<CharPage>& pages, const QString& path, const PageFont& font) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    renderPage(page, painter, font);
+    const QFont f = pageFont(font);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        renderPage(pages[i], painter, f);
+    }
     return painter.end();
+}
+
+QString freePdfPath(const QString& folder, const QString& stem) {
+    const QDir dir(folder);
+    QString path = dir.filePath(stem + ".pdf");
+    for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(stem + '-' + QString::number(n) + ".pdf");
+    return path;
 }
 
 QPrinterInfo receiptPrinter(int index, const QString& storedName) {
@@ -50,6 +65,8 @@ QPrinterInfo receiptPrinter(int index, const QString& storedName) {
     return QPrinterInfo::defaultPrinter();
 }
 
+namespace {
+
 bool printPage(const CharPage& page, const QPrinterInfo& printerInfo, const QFont& font) {
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -59,4 +76,14 @@ bool printPage(const CharPage& page, const QPrinterInfo& printerInfo, const QFon
     return painter.end();
 }
 
-}  // namespace mrx::ui
+}  // namespace
+
+bool printPages(const std::vector<CharPage>& pages, const QPrinterInfo& printer, const PageFont& font) {
+    const QFont f = pageFont(font);
+    for (const CharPage& page : pages) {
+        if (!printPage(page, printer, f)) return false;
+    }
+    return true;
+}
+
+}  // namespace mrx::print

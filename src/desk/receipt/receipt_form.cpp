@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "admin/receipt_layout.h"
-#include "desk/receipt_parts.h"
+#include "desk/receipt/receipt_parts.h"
 
 namespace mrx::desk::receipt {
 

@@ -3,12 +3,11 @@
 // document per sheet, or, where this machine has no printer, into a PDF file
 // (one page per sheet) that the cashier can open.
 
-#include <QFont>
 #include <QPrinterInfo>
 #include <QString>
 
 #include "session/settings.h"
-#include "desk/receipt.h"
+#include "desk/receipt/receipt.h"
 
 namespace mrx::desk {
 
@@ -17,9 +16,6 @@ struct ReceiptOutcome {
     QString pdfPath;  // the file written when there was no printer
     QString message;  // what the screen shows when the receipt did not come out
 };
-
-// The receipt's font (Liberation Mono, the metric twin of Courier New).
-[[nodiscard]] QFont receiptQFont(const ReceiptFont& font);
 
 // The name of a receipt's file: desk, series and receipt number ("V1-AB12-42").
 // Only letters and digits of the series and the number are kept.
@@ -33,10 +29,6 @@ struct ReceiptOutcome {
 // as `fileStem`.pdf (a number is added when such a file exists already).
 [[nodiscard]] ReceiptOutcome sendReceipt(const Receipt& receipt, const QPrinterInfo& printer, const QString& folder,
                                          const QString& fileStem);
-
-// The same on the workstation's receipt printer (MAKBUZPRN, MAKBUZPRNAD).
-[[nodiscard]] ReceiptOutcome printReceipt(const session::WorkstationSettings& settings, const Receipt& receipt,
-                                          const ReceiptInput& in);
 
 extern const QString kReceiptNotPrinted;
 extern const QString kReceiptFileNotWritten;

@@ -13,7 +13,7 @@
 #include "admin/receipt_layout.h"
 #include "data/database.h"
 #include "desk/desk_test_support.h"
-#include "desk/receipt.h"
+#include "desk/receipt/receipt.h"
 #include "support/qt_print.h"
 #include "support/test_db.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "desk/receipt.h"
+#include "desk/receipt/receipt.h"
 
 namespace mrx::desk::receipt {
 

@@ -10,10 +10,6 @@ namespace mrx::admin {
 
 namespace {
 
-// The insert's own answer when the number is taken: the primary key.
-constexpr std::intptr_t kUniqueKeyViolation = 335544665;
-constexpr std::intptr_t kNoDuplicates = 335544349;
-
 std::vector<UserChoice> readUsers(data::Statement& st) {
     std::vector<UserChoice> users;
     while (st.next()) users.push_back({st.integer("HNO"), st.text("ACIK")});
@@ -70,7 +66,7 @@ bool insertDesk(data::Transaction& tr, const DeskRow& desk) {
     try {
         st.execute();
     } catch (const data::DbError& e) {
-        if (e.code() == kUniqueKeyViolation || e.code() == kNoDuplicates) return false;
+        if (e.isDuplicateKey()) return false;  // the number is taken
         throw;
     }
     return true;

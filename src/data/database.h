@@ -50,6 +50,15 @@ public:
     // Every gds code of the status vector, the first one first.
     [[nodiscard]] const std::vector<std::intptr_t>& codes() const { return codes_; }
     [[nodiscard]] bool has(std::intptr_t gdsCode) const;
+    // The kind of the failure, read from its first code. A lock that a
+    // transaction not waiting could not have (a table whose structure
+    // another transaction uses, for one):
+    [[nodiscard]] bool isLockConflict() const;
+    // A row another transaction holds, or changed and committed while this
+    // one waited for it (Firebird says "deadlock", then "update conflicts"):
+    [[nodiscard]] bool isUpdateConflict() const;
+    // A key inserted twice (a primary or unique key):
+    [[nodiscard]] bool isDuplicateKey() const;
     [[nodiscard]] int sqlCode() const { return sqlCode_; }
     [[nodiscard]] const std::string& context() const { return context_; }
     // Firebird's own message, without the context.

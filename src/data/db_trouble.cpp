@@ -7,6 +7,9 @@
 
 namespace mrx::data {
 
+// Firebird's codes are read here only: the kinds of trouble below and the
+// kinds of conflict the error type answers for.
+
 namespace {
 
 // The wrapper's own code for a session without a connection (Firebird's
@@ -38,6 +41,12 @@ constexpr std::array<std::pair<std::intptr_t, Trouble>, 19> kKinds{{
 }};
 
 }  // namespace
+
+bool DbError::isLockConflict() const { return code() == isc_lock_conflict; }
+
+bool DbError::isUpdateConflict() const { return code() == isc_deadlock || code() == isc_update_conflict; }
+
+bool DbError::isDuplicateKey() const { return code() == isc_unique_key_violation || code() == isc_no_dup; }
 
 Trouble troubleOf(const DbError& e) {
     for (const auto& [code, kind] : kKinds) {

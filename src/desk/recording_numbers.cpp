@@ -13,13 +13,6 @@ namespace mrx::desk::recording {
 
 namespace {
 
-// Firebird's codes of a record changed or locked by another transaction and
-// of a key inserted twice.
-constexpr std::intptr_t kDeadlock = 335544336;
-constexpr std::intptr_t kUpdateConflict = 335544451;
-constexpr std::intptr_t kUniqueKeyViolation = 335544665;
-constexpr std::intptr_t kNoDuplicates = 335544349;
-
 // Rounds a counter update goes when the desk that held its row committed
 // meanwhile (each round waits for the lock again).
 constexpr int kCounterRounds = 5;
@@ -32,14 +25,14 @@ std::int64_t updateCounter(data::Statement& st) {
         try {
             return st.execute();
         } catch (const data::DbError& e) {
-            if (!isUpdateConflict(e) || round == kCounterRounds) throw;
+            if (!e.isUpdateConflict() || round == kCounterRounds) throw;
         }
     }
 }
 
-bool isDuplicateKey(const data::DbError& e) {
-    return e.code() == kUniqueKeyViolation || e.code() == kNoDuplicates || isUpdateConflict(e);
-}
+// Another desk made the counter row first: its key is taken, or the row is
+// held by a recording that has not committed yet.
+bool counterRowTaken(const data::DbError& e) { return e.isDuplicateKey() || e.isUpdateConflict(); }
 
 // Locks the desk's row (when there is one) until the recording commits.
 void lockDesk(Voucher& v) {
@@ -92,7 +85,7 @@ void startDocumentCounter(Voucher& v) {
     try {
         insert.execute();
     } catch (const data::DbError& e) {
-        if (!isDuplicateKey(e)) throw;
+        if (!counterRowTaken(e)) throw;
     }
 }
 
@@ -115,8 +108,6 @@ void passDocumentNumber(Voucher& v, int belgeno) {
 }
 
 }  // namespace
-
-bool isUpdateConflict(const data::DbError& e) { return e.code() == kDeadlock || e.code() == kUpdateConflict; }
 
 bool isTypedNumber(const QString& text) {
     bool ok = false;

@@ -62,9 +62,6 @@ struct NumberRules {
 // A receipt or document number as typed: a whole number, 0 or above.
 [[nodiscard]] bool isTypedNumber(const QString& text);
 
-// True for the errors of a row another transaction changed or holds.
-[[nodiscard]] bool isUpdateConflict(const data::DbError& e);
-
 struct ReceiptNumber {
     int MAKNO = 0;
     bool drawn = false;  // drawn from the desk's counter or the generator

@@ -157,7 +157,7 @@ private:
         try {
             return write();
         } catch (const data::DbError& e) {
-            if (!isUpdateConflict(e)) throw;
+            if (!e.isUpdateConflict()) throw;
         }
         return 0;
     }

@@ -26,23 +26,6 @@ SurchargeRules loadSurchargeRules(data::Transaction& tr, const SurchargeSettings
     return rules;
 }
 
-Surcharge gecikmeBedeliPerCall(data::Transaction& tr, const SurchargeSettings& settings, const QString& tur,
-                               const QString& yhkod, Money amount, DateTime dueDate, DateTime calcDate,
-                               DateTime now) {
-    data::Statement heskod(tr, std::string("SELECT FIRST 1 GEC,YOR FROM HESKOD WHERE YHKOD=:YH") + kAccountOrder);
-    heskod.bind("YH", yhkod).bind("TUR", tur);
-    std::optional<AccountSwitches> account;
-    if (heskod.atMostOne()) account = AccountSwitches{heskod.text("GEC").trimmed(), heskod.text("YOR").trimmed()};
-
-    std::vector<RateRow> rates;
-    if (account && account->GEC == "E" && account->YOR != "1") {
-        data::Statement faiz(tr, "SELECT TAR,ORAN FROM FAIZ WHERE TAR<=:TT ORDER BY TAR");
-        faiz.bind("TT", calcDate.date());
-        rates = rateRows(faiz);
-    }
-    return computeSurcharge(account ? &*account : nullptr, settings, rates, amount, dueDate, calcDate, now);
-}
-
 Money kdvHesapla(data::Transaction& tr, const VatSettings& settings, const QString& tur, const QString& yhkod,
                  Money net) {
     data::Statement heskod(tr, std::string("SELECT FIRST 1 KDV,KDVOR FROM HESKOD WHERE YHKOD=:YH") + kAccountOrder);

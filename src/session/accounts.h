@@ -1,7 +1,6 @@
 #pragma once
 // Revenue-account look-ups of the shared calculations: the surcharge rules
-// read once per debt load, the surcharge of one line with its own queries,
-// and the VAT of a net amount.
+// read once per debt load and the VAT of a net amount.
 //
 // An account is looked up by the line's revenue type and account code
 // together; only when no row matches both does the first row of the code
@@ -17,13 +16,6 @@ namespace mrx::session {
 
 // HESKOD's switches and the FAIZ table, read with two queries.
 [[nodiscard]] SurchargeRules loadSurchargeRules(data::Transaction& tr, const SurchargeSettings& settings);
-
-// The surcharge of one line with one to three queries of its own. Gives the
-// same result as GECIKMEBEDELI on loadSurchargeRules(); a debt load uses
-// that instead.
-[[nodiscard]] Surcharge gecikmeBedeliPerCall(data::Transaction& tr, const SurchargeSettings& settings,
-                                             const QString& tur, const QString& yhkod, Money amount,
-                                             DateTime dueDate, DateTime calcDate, DateTime now);
 
 // VAT on top of a net amount on the account (revenue type, code).
 [[nodiscard]] Money kdvHesapla(data::Transaction& tr, const VatSettings& settings, const QString& tur,

@@ -9,15 +9,6 @@ std::int64_t MAKNOGOSTER(data::Transaction& tr, const DeskCounter& counter) {
     return counter.MAKNO;
 }
 
-std::int64_t allocateReceiptNumber(data::Transaction& tr, DeskCounter& counter) {
-    if (counter.MAKNODUR == "G") {
-        counter.MAKNO = data::nextId(tr, data::Generator::MAKNO);
-    } else {
-        ++counter.MAKNO;
-    }
-    return counter.MAKNO;
-}
-
 void storeDeskCounter(data::Transaction& tr, int vezno, std::int64_t makno) {
     data::Statement st(tr, "UPDATE VEZNE SET MAKNO=:MK WHERE VEZNO=:VZ");
     st.bind("MK", makno).bind("VZ", vezno);

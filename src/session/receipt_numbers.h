@@ -19,11 +19,6 @@ struct DeskCounter {
 // The number the main form shows as the last receipt.
 [[nodiscard]] std::int64_t MAKNOGOSTER(data::Transaction& tr, const DeskCounter& counter);
 
-// Allocates the next receipt number and advances the counter in memory; the
-// desk's counter reaches the database with storeDeskCounter in the same
-// transaction as the collection.
-[[nodiscard]] std::int64_t allocateReceiptNumber(data::Transaction& tr, DeskCounter& counter);
-
 // "UPDATE VEZNE SET MAKNO=:MK WHERE VEZNO=:VZ"
 void storeDeskCounter(data::Transaction& tr, int vezno, std::int64_t makno);
 

@@ -52,8 +52,6 @@ TEST_F(GeneralDefinitionsTest, ModeVStoresTheDeskCounter) {
     cancelPendingWork();
     EXPECT_EQ(session.run.MAKNO, 120);
     EXPECT_EQ(committed("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), "120");
-    session::DeskCounter counter{"V", 1, session.run.MAKNO};
-    EXPECT_EQ(session::allocateReceiptNumber(session.IBTransaction1(), counter), 121);
 }
 
 TEST_F(GeneralDefinitionsTest, ShowsTheGeneratorInModeG) {

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "data/database.h"
@@ -66,6 +68,58 @@ TEST(DbTrouble, EngineFailuresInTheCashiersWords) {
     const DbError none = notConnected();
     EXPECT_TRUE(connectionGone(none));
     expectWords(none, Trouble::NotConnected, kConnectionLostMessage);
+}
+
+struct ConflictKind {
+    bool lock;
+    bool update;
+    bool duplicate;
+};
+
+void expectKind(const DbError& e, ConflictKind kind) {
+    EXPECT_EQ(e.isLockConflict(), kind.lock) << e.what();
+    EXPECT_EQ(e.isUpdateConflict(), kind.update) << e.what();
+    EXPECT_EQ(e.isDuplicateKey(), kind.duplicate) << e.what();
+}
+
+// The kinds of conflict the error answers for, each provoked for real.
+TEST(DbTrouble, ConflictKindsOfRealFailures) {
+    TempDatabase t({.schema = false});
+    {
+        Transaction ddl(t.db());
+        executeImmediate(ddl, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(3))");
+        executeImmediate(ddl, "CREATE TABLE U (K INTEGER NOT NULL, CONSTRAINT U_K UNIQUE (K))");
+        ddl.commit();
+        Transaction fill(t.db());
+        executeImmediate(fill, "INSERT INTO T VALUES (1, 'a')");
+        executeImmediate(fill, "INSERT INTO U VALUES (7)");
+        fill.commit();
+    }
+    const auto noWait = TransactionOptions{.readOnly = false, .lockTimeoutSeconds = 0};
+    Transaction tr(t.db());
+    expectKind(failureOf([&] { executeImmediate(tr, "INSERT INTO T VALUES (1, 'b')"); }), {false, false, true});
+    expectKind(failureOf([&] { executeImmediate(tr, "INSERT INTO U VALUES (7)"); }), {false, false, true});
+    expectKind(failureOf([&] { Statement(tr, "SELECT X FROM NOSUCHTABLE"); }), {false, false, false});
+    tr.rollback();
+
+    Database other = t.attachAgain();
+    Transaction holder(other);
+    executeImmediate(holder, "UPDATE T SET V='b' WHERE ID=1");
+    executeImmediate(holder, "INSERT INTO T VALUES (2, 'x')");
+    // A row another desk holds, met without waiting; its key, not yet committed.
+    Transaction meeting(t.db(), noWait);
+    expectKind(failureOf([&] { executeImmediate(meeting, "UPDATE T SET V='c' WHERE ID=1"); }), {false, true, false});
+    expectKind(failureOf([&] { executeImmediate(meeting, "INSERT INTO T VALUES (2, 'y')"); }), {false, false, true});
+    meeting.rollback();
+    // A waiting update finds the row changed when the holder commits.
+    Transaction waiting(t.db(), {.readOnly = false, .lockTimeoutSeconds = 30});
+    std::thread commitLater([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.commit();
+    });
+    const DbError changed = failureOf([&] { executeImmediate(waiting, "UPDATE T SET V='d' WHERE ID=1"); });
+    commitLater.join();
+    expectKind(changed, {false, true, false});
 }
 
 TEST(DbTrouble, ServerFailuresInTheCashiersWords) {

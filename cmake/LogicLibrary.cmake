@@ -1,0 +1,61 @@
+# Logic libraries hold no widgets: mrx_logic_library(<target>) marks one, and
+# configuring fails when a marked library links QtWidgets, directly or through
+# any library it links. The check runs once every directory has declared its
+# links, at the end of the directory that includes this file.
+
+set_property(GLOBAL PROPERTY MRX_LOGIC_LIBRARIES "")
+
+function(mrx_logic_library target)
+    set_property(GLOBAL APPEND PROPERTY MRX_LOGIC_LIBRARIES ${target})
+endfunction()
+
+# The path from `target` to QtWidgets through its links ("" when there is
+# none); `seen` holds the targets walked already.
+function(_mrx_widgets_path target seen out)
+    set(path "")
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+        get_target_property(links ${target} ${property})
+        if(NOT links)
+            continue()
+        endif()
+        foreach(link IN LISTS links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            if(NOT TARGET "${link}")
+                continue()
+            endif()
+            get_target_property(aliased ${link} ALIASED_TARGET)
+            if(aliased)
+                set(link ${aliased})
+            endif()
+            if(link STREQUAL "Qt6::Widgets")
+                set(path "${target} -> ${link}")
+                break()
+            endif()
+            if(link IN_LIST seen)
+                continue()
+            endif()
+            list(APPEND seen ${link})
+            _mrx_widgets_path(${link} "${seen}" below)
+            if(below)
+                set(path "${target} -> ${below}")
+                break()
+            endif()
+        endforeach()
+        if(path)
+            break()
+        endif()
+    endforeach()
+    set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+function(_mrx_check_logic_libraries)
+    get_property(libraries GLOBAL PROPERTY MRX_LOGIC_LIBRARIES)
+    foreach(library IN LISTS libraries)
+        _mrx_widgets_path(${library} "${library}" path)
+        if(path)
+            message(FATAL_ERROR "Logic library ${library} links QtWidgets: ${path}")
+        endif()
+    endforeach()
+endfunction()
+
+cmake_language(DEFER CALL _mrx_check_logic_libraries)

@@ -8,10 +8,10 @@
 #include "session/session.h"
 #include "common/clock.h"
 #include "data/database.h"
-#include "desk/collection_work.h"
-#include "desk/entry_queries.h"
-#include "desk/offered_list.h"
-#include "desk/recording.h"
+#include "desk/debts/collection_work.h"
+#include "desk/entry/entry_queries.h"
+#include "desk/debts/offered_list.h"
+#include "desk/recording/recording.h"
 
 namespace mrx::bench {
 

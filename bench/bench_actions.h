@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "desk/collection_work.h"
-#include "desk/recording.h"
+#include "desk/debts/collection_work.h"
+#include "desk/recording/recording.h"
 
 namespace mrx::session {
 class Session;

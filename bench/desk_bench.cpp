@@ -28,7 +28,7 @@
 #include "session/session.h"
 #include "bench_actions.h"
 #include "common/clock.h"
-#include "data/block_writes.h"
+#include "data/packed_rows.h"
 #include "reference_check.h"
 #include "sample/demo.h"
 #include "data/schema.h"

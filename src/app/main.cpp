@@ -29,7 +29,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
-#include "desk/desk_menu.h"
+#include "desk/screens/desk_menu.h"
 #include "registry/registry_search.h"
 #include "ui/guard.h"
 #include "ui/messages.h"

@@ -12,7 +12,7 @@
 // over from the row before). The engine inserts parameters directly, so
 // this is the faster way for millions of rows (the generator's); where the
 // number of statements must not grow with the rows (a desk action), rows
-// go packed instead (block_writes.h). Rows gathered but not yet sent belong to no
+// go packed instead (packed_rows.h). Rows gathered but not yet sent belong to no
 // transaction until the block runs, so the caller may commit between rows.
 
 #include <cstdint>

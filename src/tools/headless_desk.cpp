@@ -7,10 +7,10 @@
 
 #include "common/clock.h"
 #include "data/db_trouble.h"
-#include "desk/collection_work.h"
-#include "desk/offered_list.h"
-#include "desk/recording.h"
-#include "desk/work_area.h"
+#include "desk/debts/collection_work.h"
+#include "desk/debts/offered_list.h"
+#include "desk/recording/recording.h"
+#include "desk/debts/work_area.h"
 
 namespace mrx::tools {
 

@@ -39,7 +39,7 @@
 #include "session/session.h"
 #include "data/database.h"
 #include "data/db_trouble.h"
-#include "desk/recording.h"
+#include "desk/recording/recording.h"
 #include "tools/headless_desk.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/block_writes.h"
+#include "data/packed_rows.h"
 #include "data/database.h"
 #include "support/rows_text.h"
 #include "support/hostile.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/database.h"
-#include "desk/accrual_split.h"
+#include "desk/debts/accrual_split.h"
 #include "desk/desk_test_support.h"
 #include "support/test_db.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/database.h"
-#include "desk/collection_header.h"
+#include "desk/debts/collection_header.h"
 #include "desk/desk_test_support.h"
 #include "support/test_db.h"
 

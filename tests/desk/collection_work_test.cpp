@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/session_fixture.h"
-#include "desk/collection_work.h"
+#include "desk/debts/collection_work.h"
 #include "desk/debt_fixture.h"
 #include "desk/desk_test_support.h"
 

@@ -12,7 +12,7 @@
 
 #include "session/accounts.h"
 #include "data/database.h"
-#include "desk/debt_load.h"
+#include "desk/debts/debt_load.h"
 #include "desk/desk_test_support.h"
 #include "support/test_db.h"
 

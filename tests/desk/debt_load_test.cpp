@@ -7,8 +7,8 @@
 
 #include "desk/debt_fixture.h"
 #include "desk/desk_test_support.h"
-#include "desk/offered_row.h"
-#include "desk/work_area.h"
+#include "desk/debts/offered_row.h"
+#include "desk/debts/work_area.h"
 
 namespace mrx::desk {
 namespace {

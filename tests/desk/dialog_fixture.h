@@ -5,7 +5,7 @@
 
 #include "support/screen_fixture.h"
 #include "common/clock.h"
-#include "desk/collection_dialogs.h"
+#include "desk/debts/collection_handover.h"
 
 #include <ostream>
 

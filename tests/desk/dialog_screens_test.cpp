@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "session/accounts.h"
-#include "desk/frm_fazla.h"
-#include "desk/frm_gbhes.h"
-#include "desk/frm_thsgir.h"
+#include "desk/screens/frm_fazla.h"
+#include "desk/screens/frm_gbhes.h"
+#include "desk/screens/frm_thsgir.h"
 #include "support/qt_print.h"
 
 namespace mrx::desk {

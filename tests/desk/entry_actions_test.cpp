@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "desk/entry_actions.h"
+#include "desk/entry/entry_actions.h"
 #include "entry_fixture.h"
 
 namespace mrx::desk::test {

@@ -25,7 +25,7 @@
 
 #include "session/accounts.h"
 #include "data/database.h"
-#include "desk/entry_queries.h"
+#include "desk/entry/entry_queries.h"
 #include "support/test_db.h"
 
 namespace mrx::desk::test {

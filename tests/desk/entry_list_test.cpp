@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "desk/entry_list.h"
+#include "desk/entry/entry_list.h"
 #include "entry_fixture.h"
 
 namespace mrx::desk::test {

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "desk/entry_queries.h"
+#include "desk/entry/entry_queries.h"
 #include "entry_fixture.h"
 
 namespace mrx::desk::test {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "desk/entry_rules.h"
+#include "desk/entry/entry_rules.h"
 
 namespace mrx::desk {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "session/accounts.h"
-#include "desk/frm_fazla.h"
-#include "desk/frm_gbhes.h"
+#include "desk/screens/frm_fazla.h"
+#include "desk/screens/frm_gbhes.h"
 #include "support/hostile.h"
 #include "support/qt_print.h"
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "desk/debt_fixture.h"
-#include "desk/debt_pick.h"
+#include "desk/debts/debt_pick.h"
 #include "desk/desk_test_support.h"
-#include "desk/offered_list.h"
-#include "desk/work_area.h"
+#include "desk/debts/offered_list.h"
+#include "desk/debts/work_area.h"
 
 namespace mrx::desk {
 namespace {

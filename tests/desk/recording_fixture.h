@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "support/session_fixture.h"
-#include "desk/collection_work.h"
+#include "desk/debts/collection_work.h"
 #include "desk/debt_fixture.h"
 #include "desk/desk_test_support.h"
-#include "desk/recording.h"
+#include "desk/recording/recording.h"
 #include "support/qt_print.h"
 
 namespace mrx::desk::test {

@@ -8,9 +8,9 @@
 
 #include "session/rights_rules.h"
 #include "data/generators.h"
-#include "desk/picked_actions.h"
+#include "desk/debts/picked_actions.h"
 #include "desk/recording_fixture.h"
-#include "desk/voucher_change.h"
+#include "desk/debts/voucher_change.h"
 
 namespace mrx::desk {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "desk/picked_actions.h"
+#include "desk/debts/picked_actions.h"
 #include "desk/recording_fixture.h"
 
 namespace mrx::desk {

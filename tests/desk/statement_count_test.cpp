@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/block_writes.h"
+#include "data/packed_rows.h"
 #include "desk/recording_fixture.h"
 #include "support/rows_text.h"
 

@@ -4,8 +4,8 @@
 
 #include "desk/debt_fixture.h"
 #include "desk/desk_test_support.h"
-#include "desk/voucher_change.h"
-#include "desk/work_area.h"
+#include "desk/debts/voucher_change.h"
+#include "desk/debts/work_area.h"
 
 namespace mrx::desk {
 namespace {

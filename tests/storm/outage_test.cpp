@@ -13,7 +13,7 @@
 
 #include "session/session.h"
 #include "data/db_trouble.h"
-#include "desk/recording.h"
+#include "desk/recording/recording.h"
 #include "storm_run.h"
 #include "support/test_db.h"
 #include "tools/headless_desk.h"

@@ -15,8 +15,8 @@
 #include "session/session.h"
 #include "storm_run.h"
 #include "support/test_db.h"
-#include "desk/recording.h"
-#include "desk/work_area.h"
+#include "desk/recording/recording.h"
+#include "desk/debts/work_area.h"
 #include "tools/headless_desk.h"
 
 namespace mrx::test {

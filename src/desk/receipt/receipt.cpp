@@ -30,16 +30,16 @@ QString hesad(const data::Statement& st) {
 
 }  // namespace
 
-std::vector<PickedRow> readPickedRows(data::Transaction& tr, int gecno) {
+std::vector<NamedPickedRow> readPickedRows(data::Transaction& tr, int gecno) {
     data::Statement st(tr,
                        "SELECT G.KAYNO,G.HARNO,G.THKFISNO,G.MUKNO,G.TAKNO,G.TUR,G.YHKOD,G.YIL,G.DONEM,G.TUTAR,G.KDV,"
                        "G.GEC,G.YFISNO,G.TAKFISNO,G.VTAR,G.THKTAR,H.YHADI FROM GECTHS G"
                        " LEFT JOIN HESKOD H ON (H.TUR=G.TUR AND H.YHKOD=G.YHKOD)"
                        " WHERE G.USRNO=:USR ORDER BY G.KAYNO,G.HARNO");
     st.bind("USR", gecno);
-    std::vector<PickedRow> rows;
+    std::vector<NamedPickedRow> rows;
     while (st.next()) {
-        PickedRow r;
+        NamedPickedRow r;
         r.KAYNO = st.integer("KAYNO");
         r.HARNO = st.integer("HARNO");
         r.THKFISNO = st.integer("THKFISNO");
@@ -68,7 +68,7 @@ QString Context::nameOrDescription() const {
 QString Context::subscriber() const {
     // The subscribers whose debts were paid, whoever opened the screen.
     std::set<int> paid;
-    for (const PickedRow& r : rows) {
+    for (const NamedPickedRow& r : rows) {
         if (r.MUKNO > 0) paid.insert(r.MUKNO);
     }
     if (paid.empty()) return in.THSMUKNO > 0 ? QString::number(in.THSMUKNO) : QString();
@@ -81,7 +81,7 @@ QString Context::date() const { return formatDate(in.ETAR); }
 
 Context readContext(data::Transaction& tr, const ReceiptInput& in) {
     Context c{tr, in, readPickedRows(tr, in.GECNO), {}};
-    for (const PickedRow& r : c.rows) {
+    for (const NamedPickedRow& r : c.rows) {
         c.totals.TUTAR += r.TUTAR;
         c.totals.KDV += r.KDV;
         c.totals.GEC += r.GEC;
@@ -103,7 +103,7 @@ QString words(Money amount) { return YAZIYLA(formatMoney(amount, MoneyFormat::No
 
 QString grouped(Money amount) { return formatMoney(amount, MoneyFormat::Grouped); }
 
-QString lineText(const PickedRow& row) { return row.DONAD() + ' ' + row.HESAD.left(kLineNameWidth); }
+QString lineText(const NamedPickedRow& row) { return row.DONAD() + ' ' + row.HESAD.left(kLineNameWidth); }
 
 QString vatSurchargeText(Money kdv, Money gec) {
     QStringList parts;

@@ -16,8 +16,8 @@
 #include "common/char_page.h"
 #include "common/money.h"
 #include "data/database.h"
-#include "desk/collection_header.h"
-#include "desk/debt_pick.h"
+#include "desk/debts/collection_header.h"
+#include "desk/debts/debt_pick.h"
 #include "print/page_font.h"
 
 namespace mrx::desk {

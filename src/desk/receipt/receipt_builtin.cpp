@@ -48,7 +48,7 @@ struct Layout {
     ReceiptFont font;
     std::vector<HeaderField> header;
     int firstLine, lastLine;
-    void (*row)(CharPage& page, int line, const PickedRow& row);
+    void (*row)(CharPage& page, int line, const NamedPickedRow& row);
     VatLines vat;
     std::vector<EndField> fullSheet;  // what ends a sheet that is full
     std::vector<EndField> footer;     // what ends the last sheet
@@ -89,7 +89,7 @@ public:
         line_ += lines;
         return at;
     }
-    void add(const PickedRow& row) {
+    void add(const NamedPickedRow& row) {
         sheetAmount_ += row.TUTAR;
         vat_ += row.KDV;
         gec_ += row.GEC;
@@ -131,7 +131,7 @@ void totalsAfterRows(SheetRun& run, const Context& c, const VatLines& v) {
 Receipt runLayout(const Context& c, const Layout& layout) {
     SheetRun run(c, layout);
     const VatLines& v = layout.vat;
-    for (const PickedRow& row : c.rows) {
+    for (const NamedPickedRow& row : c.rows) {
         const bool ownLine = v.mode == VatLines::PerRow && (row.KDV > Money() || row.GEC > Money());
         const int r = run.next(ownLine ? 2 : 1);
         layout.row(run.page(), r, row);
@@ -168,7 +168,7 @@ const ReceiptFont kPlain9{9, false, false};
 
 // A row as "year/period account" at column 1, with its amount (width 9).
 template <int AmountColumn, bool TL>
-void yearPeriodRow(CharPage& page, int line, const PickedRow& row) {
+void yearPeriodRow(CharPage& page, int line, const NamedPickedRow& row) {
     page.KONUMYAZ(1, line, lineText(row));
     putAmount(page, AmountColumn, line, row.TUTAR, 9, TL ? QStringLiteral(".TL") : QString());
 }
@@ -198,7 +198,7 @@ Layout FATURAYAZ1() {
              {10, 6, address},
              {10, 9, periodName}},
             14, 20,  // above the footer, as layout 0
-            [](CharPage& page, int line, const PickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row) {
                 page.KONUMYAZ(1, line, row.HESAD);
                 putAmount(page, 35, line, row.TUTAR, 6);
             },
@@ -246,7 +246,7 @@ Layout FATURAYAZ5() {
     return {kPlain9,
             {{75, 3, seriesDashNo}, {26, 7, name}, {76, 7, subscriber}, {26, 8, address}, {76, 8, date}},
             12, 23,
-            [](CharPage& page, int line, const PickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row) {
                 page.KONUMYAZ(15, line, row.HESAD.left(23));
                 page.KONUMYAZ(55, line, row.DONAD());
                 putAmount(page, 65, line, row.TUTAR, 9);
@@ -265,7 +265,7 @@ Layout FATURAYAZ6() {
              {84, 11, date},
              {84, 12, [](const Context& c) { return QString::number(c.in.EVNO); }}},
             15, 22,
-            [](CharPage& page, int line, const PickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row) {
                 page.KONUMYAZ(3, line, QString::number(row.MUKNO));
                 page.KONUMYAZ(10, line, row.HESAD.left(19));
                 page.KONUMYAZ(30, line, row.DONAD());
@@ -291,7 +291,7 @@ Layout FATURAYAZ7() {
              {41, 6, [](const Context&) { return QStringLiteral("Genel"); }},
              {11, 7, address}},
             10, 17,
-            [](CharPage& page, int line, const PickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row) {
                 page.KONUMYAZ(1, line, row.DONAD() + ' ' + row.HESAD.left(26));
                 putAmount(page, 40, line, row.TUTAR, 9, QStringLiteral(".TL"));
             },

@@ -146,7 +146,7 @@ std::map<int, WaterAddress> readAddresses(const Context& c) {
     return addresses;
 }
 
-bool waterConsumption(const Form& f, const PickedRow& row) {
+bool waterConsumption(const Form& f, const NamedPickedRow& row) {
     return row.water() && f.waterCodes.count(row.YHKOD) > 0;
 }
 
@@ -176,7 +176,7 @@ QString sameLineReading(const Form& f, int thkfisno) {
     return "(İ:" + r.ILKEND + " S:" + r.SONEND + " Sarf:" + r.SARF + ')';
 }
 
-Entry rowEntry(const Form& f, const PickedRow& r) {
+Entry rowEntry(const Form& f, const NamedPickedRow& r) {
     QString text = lineText(r);
     if (r.YHKOD == QLatin1String("01")) text += sameLineReading(f, r.THKFISNO);
     return {text, shownAmount(f, r.TUTAR, r.KDV, r.GEC), r.KDV, r.GEC, r.TOPLAM(), r.THKFISNO, r.MUKNO, r.water()};
@@ -184,15 +184,15 @@ Entry rowEntry(const Form& f, const PickedRow& r) {
 
 std::vector<Entry> rowEntries(const Form& f) {
     std::vector<Entry> entries;
-    for (const PickedRow& r : f.c.rows) entries.push_back(rowEntry(f, r));
+    for (const NamedPickedRow& r : f.c.rows) entries.push_back(rowEntry(f, r));
     return entries;
 }
 
 // Water consumption as one line per accrual voucher, then the other rows by account.
 std::vector<Entry> waterJoinedEntries(const Form& f) {
     std::map<int, Entry> vouchers;
-    std::vector<PickedRow> others;
-    for (const PickedRow& r : f.c.rows) {
+    std::vector<NamedPickedRow> others;
+    for (const NamedPickedRow& r : f.c.rows) {
         if (!waterConsumption(f, r)) {
             others.push_back(r);
             continue;
@@ -206,10 +206,10 @@ std::vector<Entry> waterJoinedEntries(const Form& f) {
         e.total += r.TOPLAM();
     }
     std::stable_sort(others.begin(), others.end(),
-                     [](const PickedRow& a, const PickedRow& b) { return a.YHKOD < b.YHKOD; });
+                     [](const NamedPickedRow& a, const NamedPickedRow& b) { return a.YHKOD < b.YHKOD; });
     std::vector<Entry> entries;
     for (const auto& [thkfisno, e] : vouchers) entries.push_back(e);
-    for (const PickedRow& r : others) entries.push_back(rowEntry(f, r));
+    for (const NamedPickedRow& r : others) entries.push_back(rowEntry(f, r));
     return entries;
 }
 
@@ -222,20 +222,20 @@ QString vatSurchargeParts(Money kdv, Money gec) {
 
 // One line per accrual voucher with a meter reading, one per picked row otherwise.
 std::vector<Entry> voucherEntries(const Form& f) {
-    std::map<int, std::vector<const PickedRow*>> vouchers;
-    for (const PickedRow& r : f.c.rows) vouchers[r.THKFISNO].push_back(&r);
+    std::map<int, std::vector<const NamedPickedRow*>> vouchers;
+    for (const NamedPickedRow& r : f.c.rows) vouchers[r.THKFISNO].push_back(&r);
     std::vector<Entry> entries;
     for (const auto& [thkfisno, rows] : vouchers) {
         const auto reading = f.readings.find(thkfisno);
         if (reading == f.readings.end()) {
-            for (const PickedRow* r : rows) {
+            for (const NamedPickedRow* r : rows) {
                 const QString text = r->YHADI + " Tak:" + QString::number(r->TAKNO) + vatSurchargeParts(r->KDV, r->GEC);
                 entries.push_back({text, r->TOPLAM(), {}, {}, r->TOPLAM(), thkfisno, r->MUKNO, r->water()});
             }
             continue;
         }
         Totals sum;
-        for (const PickedRow* r : rows) {
+        for (const NamedPickedRow* r : rows) {
             sum.TUTAR += r->TUTAR;
             sum.KDV += r->KDV;
             sum.GEC += r->GEC;
@@ -301,7 +301,7 @@ std::vector<BodyLine> groupedLines(const Form& f) {
     std::optional<Money> water;
     std::map<std::pair<QString, QString>, Money> accounts;
     std::set<std::pair<QString, int>> periods;
-    for (const PickedRow& r : c.rows) {
+    for (const NamedPickedRow& r : c.rows) {
         if (joinWater && waterConsumption(f, r)) {
             water = water.value_or(Money()) + r.TUTAR;
         } else {
@@ -333,7 +333,7 @@ std::vector<BodyLine> bodyLines(const Form& f) {
 
 // The body lines on sheets of `capacity` lines (0: no limit); an accrual
 // voucher printed on a sheet of its own begins a new one.
-std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capacity, const PickedRow& first) {
+std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capacity, const NamedPickedRow& first) {
     std::vector<Sheet> sheets(1);
     for (const BodyLine& line : lines) {
         const bool full = capacity > 0 && sheets.back().lines.size() >= capacity;
@@ -443,7 +443,7 @@ Receipt formReceipt(const Context& c) {
     const bool grouped = c.in.CBGRP.visible && c.in.CBGRP.checked;
     if (c.in.STSAT == QLatin1String("E")) f.waterCodes = readWaterCodes(c.tr);
     if (!grouped) f.readings = readReadings(c);
-    f.allWater = !c.rows.empty() && std::all_of(c.rows.begin(), c.rows.end(), [](const PickedRow& r) { return r.water(); });
+    f.allWater = !c.rows.empty() && std::all_of(c.rows.begin(), c.rows.end(), [](const NamedPickedRow& r) { return r.water(); });
     if (f.allWater) f.addresses = readAddresses(c);
 
     const int first = f.number("HBASSAT");
@@ -451,7 +451,7 @@ Receipt formReceipt(const Context& c) {
     // Two copies on one sheet are not broken by lines; nor is a body without a last line.
     const std::size_t capacity =
         f.twoCopies() || last < first ? 0 : static_cast<std::size_t>(last - first + 1);
-    std::vector<Sheet> sheets = sheetsOf(bodyLines(f), capacity, c.rows.empty() ? PickedRow{} : c.rows.front());
+    std::vector<Sheet> sheets = sheetsOf(bodyLines(f), capacity, c.rows.empty() ? NamedPickedRow{} : c.rows.front());
     if (c.in.accrualLine) {
         for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, s.THKFISNO, s.MUKNO);
     }

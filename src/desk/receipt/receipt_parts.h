@@ -11,8 +11,9 @@
 
 namespace mrx::desk::receipt {
 
-// A picked row (GECTHS) with the name of its account.
-struct PickedRow {
+// A picked row (GECTHS) with the names of its account, as the receipt and the
+// collection screen's list show it.
+struct NamedPickedRow {
     int KAYNO = 0, HARNO = 0, THKFISNO = 0, MUKNO = 0, TAKNO = 0;
     QString TUR, YHKOD, YIL;
     QString DONEM;  // the period as text; empty when none
@@ -27,14 +28,14 @@ struct PickedRow {
 
 // The picked rows of work number `gecno` in the order they were picked, as
 // the receipt prints them and the collection screen lists them.
-[[nodiscard]] std::vector<PickedRow> readPickedRows(data::Transaction& tr, int gecno);
+[[nodiscard]] std::vector<NamedPickedRow> readPickedRows(data::Transaction& tr, int gecno);
 
 // What every layout prints from: the screen's values and the picked rows in
 // the order they were picked.
 struct Context {
     data::Transaction& tr;
     const ReceiptInput& in;
-    std::vector<PickedRow> rows;
+    std::vector<NamedPickedRow> rows;
     Totals totals;
 
     // The payer: the registry name, or a description starting with "-".
@@ -58,7 +59,7 @@ void putAmount(CharPage& page, int column, int line, Money amount, int width, co
 [[nodiscard]] QString grouped(Money amount);
 
 // YIL "/" DONEM and the first 23 characters of the account's name.
-[[nodiscard]] QString lineText(const PickedRow& row);
+[[nodiscard]] QString lineText(const NamedPickedRow& row);
 // "Kdv Tutarı:" VAT and "Gecikme Bedeli:" surcharge, each only when above 0.
 [[nodiscard]] QString vatSurchargeText(Money kdv, Money gec);
 

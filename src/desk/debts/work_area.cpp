@@ -1,0 +1,66 @@
+#include "desk/debts/work_area.h"
+
+#include "data/generators.h"
+
+namespace mrx::desk {
+
+WorkArea::WorkArea(data::Transaction& tr)
+    : tr_(&tr), gecno_(static_cast<int>(data::nextId(tr, data::Generator::GECNO))) {
+    data::Statement st(tr, "INSERT INTO GECSAHIP (GECNO,BAGLANTI,KULLANICI,ZAMAN)"
+                           " VALUES (:G,CURRENT_CONNECTION,CURRENT_USER,CURRENT_TIMESTAMP)");
+    st.bind("G", gecno_).execute();
+}
+
+WorkArea::~WorkArea() {
+    try {
+        close();
+    } catch (const data::DbError&) {
+        // A broken connection takes its uncommitted work rows with it; the
+        // screen is closing either way.
+    }
+}
+
+void WorkArea::THKBOSALT() {
+    data::Statement st(*tr_, "DELETE FROM GECTHK WHERE USRNO=:USR");
+    st.bind("USR", gecno_).execute();
+}
+
+void WorkArea::THSBOSALT() {
+    data::Statement st(*tr_, "DELETE FROM GECTHS WHERE USRNO=:USR");
+    st.bind("USR", gecno_).execute();
+}
+
+void WorkArea::close() {
+    if (!open_ || !tr_->active()) return;
+    THKBOSALT();
+    THSBOSALT();
+    data::Statement st(*tr_, "DELETE FROM GECSAHIP WHERE GECNO=:G");
+    st.bind("G", gecno_).execute();
+    open_ = false;
+}
+
+int removeStaleWork(data::Transaction& tr) {
+    // MON$ATTACHMENTS shows every connection of the own database user, so
+    // only that user's work numbers are judged.
+    const std::string stale =
+        "SELECT GECNO FROM GECSAHIP S WHERE S.KULLANICI=CURRENT_USER AND NOT EXISTS"
+        " (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID=S.BAGLANTI)";
+    int removed = 0;
+    for (const char* table : {"GECTHK", "GECTHS"}) {
+        data::Statement st(tr, std::string("DELETE FROM ") + table + " WHERE USRNO IN (" + stale + ")");
+        removed += static_cast<int>(st.execute());
+    }
+    data::Statement owners(tr, "DELETE FROM GECSAHIP WHERE GECNO IN (" + stale + ")");
+    owners.execute();
+    return removed;
+}
+
+int lastKayno(data::Transaction& tr, int gecno) {
+    data::Statement st(tr,
+                       "SELECT MAX(K) FROM (SELECT KAYNO K FROM GECTHK WHERE USRNO=:G"
+                       " UNION ALL SELECT KAYNO FROM GECTHS WHERE USRNO=:G)");
+    st.bind("G", gecno).one();
+    return st.integer(0);
+}
+
+}  // namespace mrx::desk

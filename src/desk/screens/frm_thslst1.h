@@ -1,0 +1,146 @@
+#pragma once
+// "TAHSİLAT İŞLEMLERİ", the registry-centred collection entry screen: the
+// registry list with its quick search and filters, the highlighted record's
+// details, subscribers, open accrual vouchers with debt totals and its
+// collections; from here a collection is started or changed. The older
+// screen of one installation is the same screen with `older` set.
+
+#include <vector>
+
+#include "session/installation.h"
+#include "common/surcharge.h"
+#include "desk/entry/entry_actions.h"
+#include "desk/entry/entry_list.h"
+#include "desk/entry/entry_queries.h"
+#include "desk/screens/entry_screen_base.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableWidget;
+
+namespace mrx::desk {
+
+struct EntryScreenConfig {
+    bool older = false;  // the older screen of one installation
+    session::Installation installation{};
+};
+
+class TFRMTHSLST1 : public EntryScreenBase {
+    Q_OBJECT
+public:
+    TFRMTHSLST1(session::Session& session, EntryLinks links, EntryScreenConfig config, QWidget* parent = nullptr);
+
+    // What showing does: index names, the mode's queries, the list, the
+    // first record's details, rights and focus.
+    void prepare();
+
+    // The registry list; the highlighted record (and subscriber) stays
+    // when it is still in the list, else the first record is taken.
+    void SORGULA(int teksicno = 0, int mukno = 0);
+    void SORGUDET();              // details of the highlighted record
+    void quickSearch(QLineEdit* field);  // Enter in Edit1, Edit2 or Edit3
+    void SBEKLEClick();           // "Tahsilat Ekle (F2)"
+    void SBDEGClick();            // "Değiştir (F4)"
+    void SBSILClick();            // "Sil (F10)"
+    void SBARAClick();            // "Ara (F3)"
+    void SBYENILEClick();         // "Yenile": what other desks did since
+    void SpeedButton3Click();     // "İade"
+    void Button1Click();          // "X", the voucher check
+    void STGECDblClick();         // the surcharge-inclusive total on demand
+    void DBGrid2DblClick();       // an accrual voucher
+    void subscriberChosen(int row);
+
+    [[nodiscard]] int currentRecord() const;
+    [[nodiscard]] int chosenSubscriber() const { return mukno_; }
+    [[nodiscard]] const std::vector<RegistryRow>& records() const { return records_; }
+    [[nodiscard]] const std::vector<OpenVoucher>& vouchers() const { return vouchers_; }
+    [[nodiscard]] const Collections& collections() const { return collections_; }
+
+protected:
+    // Double-clicks on the surcharge total and on the enforcement figure.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWidgets();
+    QWidget* buildListSide();
+    QWidget* buildRecordSide();
+    QWidget* buildDetailsPanel();
+    QWidget* buildVoucherBox();
+    QWidget* buildCollectionBox();
+    QLayout* buildBottomBar();
+    void buildPopups();
+    void connectWidgets();
+    void applyMode();
+    void HAKVER();
+    [[nodiscard]] EntryQueries queries();
+    // Water subscribers (APTUR "1"), known without the database.
+    [[nodiscard]] bool waterMode() const;
+    [[nodiscard]] RegistryFilter filter() const;
+    void showDetails(const RecordDetails& d);
+    void SORGUTHK();
+    void SORGUTHS();
+    void showSubscriberTotals();
+    // Moves the list to a record (and subscriber); false when the record is
+    // not in the list.
+    bool moveTo(int teksicno, int mukno);
+    void outsideList(int teksicno, int mukno);
+    void afterCollection();
+    [[nodiscard]] bool haveCollection(ListedCollection& c) const;
+    void popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly);
+
+    EntryScreenConfig config_;
+    SurchargeRules rules_{};
+    EntryButtons buttons_{};
+    std::vector<RegistryRow> records_;
+    std::vector<Subscriber> subscribers_;
+    std::vector<OpenVoucher> vouchers_;
+    Collections collections_{};
+    int mukno_ = 0;
+
+    QTableWidget* DBGrid1 = nullptr;  // "SİCİL  LİSTESİ"
+    QLineEdit* Edit1 = nullptr;       // "Mükellef No"
+    QLineEdit* Edit2 = nullptr;       // "Ortak Sicil"
+    QLineEdit* Edit3 = nullptr;       // "T.C.K. No"
+    QTableWidget* DBGrid4 = nullptr;  // "MÜKELLEF  LİSTESİ"
+    QTableWidget* DBGrid2 = nullptr;  // "ÖDENMEMİŞ TAHAKKUK LİSTESİ"
+    QLabel* STTHK = nullptr;
+    QLabel* STGEC = nullptr;
+    QTableWidget* DBGrid3 = nullptr;  // "TAHSİLAT LİSTESİ"
+    QLabel* STTHS = nullptr;
+    QComboBox* ComboBox3 = nullptr;  // year
+    QComboBox* ComboBox4 = nullptr;  // order
+    QLabel* Panel1 = nullptr;        // "MÜKELLEF  BİLGİLERİ"
+    QLabel* LTAK = nullptr;
+    QLabel* LTAKTUT = nullptr;
+    QLabel* LICR = nullptr;
+    QLabel* LICRTUT = nullptr;
+    QLabel* Label2 = nullptr;
+    QRadioButton* RBSICIL = nullptr;  // "Sıralama": "Sicil No"
+    QRadioButton* RBAD = nullptr;     // "Adı,Soyadı"
+    QComboBox* ComboBox1 = nullptr;   // " Meslek"
+    QCheckBox* CheckBox1 = nullptr;   // "Tüm Siciller"
+    QCheckBox* CheckBox2 = nullptr;   // "Tüm Mükellefler"
+    QPushButton* SBEKLE = nullptr;
+    QPushButton* SBDEG = nullptr;
+    QPushButton* SBSIL = nullptr;
+    QPushButton* SBARA = nullptr;
+    QPushButton* SB8 = nullptr;
+    QPushButton* SBCIK = nullptr;
+    QPushButton* SBYENILE = nullptr;
+    QPushButton* SBTAKSIT = nullptr;
+    QPushButton* SpeedButton3 = nullptr;
+    QPushButton* SBKREDI = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* SpeedButton2 = nullptr;
+    QMenu* registryPopup_ = nullptr;
+    QAction* sicilEkle_ = nullptr;
+    QAction* sicilDuzelt_ = nullptr;
+};
+
+}  // namespace mrx::desk

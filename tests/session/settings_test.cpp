@@ -9,7 +9,7 @@
 #include "common/clock.h"
 #include "support/test_db.h"
 
-namespace mrx::app {
+namespace mrx::session {
 namespace {
 
 class SettingsStore : public testing::Test {
@@ -185,4 +185,4 @@ TEST_F(SettingsStore, InstallationCodesAreReadButNeverRewrittenAtClose) {
 }
 
 }  // namespace
-}  // namespace mrx::app
+}  // namespace mrx::session

@@ -1,3 +1,5 @@
+#include "data/statement.h"
+
 #include <QByteArray>
 
 #include <algorithm>

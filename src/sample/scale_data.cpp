@@ -364,8 +364,6 @@ Rules readRules(data::Transaction& tr) {
 
 }  // namespace scale
 
-int heavyOpenLines(int lines) { return std::clamp(lines / 1000, 300, 3000); }
-
 ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, const ScaleProgress& progress) {
     data::Transaction tr(db);
     scale::Load load(tr, progress);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -33,6 +34,6 @@ using ScaleProgress = std::function<void(const QString&)>;
 
 // The open lines of the heavy record for a number of lines: one in a
 // thousand, at least 300 and at most 3,000.
-[[nodiscard]] int heavyOpenLines(int lines);
+[[nodiscard]] inline int heavyOpenLines(int lines) { return std::clamp(lines / 1000, 300, 3000); }
 
 }  // namespace mrx::sample

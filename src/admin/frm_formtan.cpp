@@ -19,7 +19,6 @@
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "common/win1254.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -178,13 +177,11 @@ void TFRMFORMTAN::prepare() {
     }
     setTag(0);
     row_ = defaultReceiptLayout();
-    try {
+    guardedDb([this] {
         data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
         if (auto stored = readReceiptLayout(tr)) row_ = std::move(*stored);
         tr.commit();
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-    }
+    });
     display(row_);
     applyRights();
 }
@@ -235,18 +232,15 @@ void TFRMFORMTAN::BitBtn1Click() {
         return;
     }
     const LayoutRow row = collect();
-    try {
+    const bool saved = guardedDb([&] {
         // A transaction of the screen's own: the layout alone is committed.
         data::Transaction tr(session_.IBDATABASE());
         const int kayno = saveLayout(tr, row);
         tr.commit();
         row_ = row;
         row_.KAYNO = kayno;
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-        return;
-    }
-    closeWith(1);
+    });
+    if (saved) closeWith(1);
 }
 
 void TFRMFORMTAN::BitBtn2Click() { closeWith(0); }

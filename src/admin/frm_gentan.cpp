@@ -17,7 +17,6 @@
 #include "print/page_printer.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -95,11 +94,7 @@ void TFRMGENTAN::prepare() {
     setTag(0);
     showPrinter();
     shownNumber_.clear();
-    try {
-        shownNumber_ = QString::number(shownReceiptNumber(session_));
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-    }
+    guardedDb([this] { shownNumber_ = QString::number(shownReceiptNumber(session_)); });
     MaskEdit1->setText(shownNumber_);
     const auto& choices = settingChoices();
     for (qsizetype i = 0; i < combos_.size(); ++i) {
@@ -138,14 +133,7 @@ void TFRMGENTAN::BitBtn1Click() {
         }
     }
     storeChoices();
-    if (number) {
-        try {
-            storeReceiptNumber(session_, *number);
-        } catch (const data::DbError& e) {
-            ui::showFailure(this, e);
-            return;
-        }
-    }
+    if (number && !guardedDb([&] { storeReceiptNumber(session_, *number); })) return;
     closeWith(1);
 }
 

@@ -10,7 +10,6 @@
 
 #include "ui/form_kit.h"
 #include "session/session.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -79,13 +78,11 @@ void TFRMHESLST::prepare() {
 
 void TFRMHESLST::fill() {
     rows_.clear();
-    try {
+    guardedDb([this] {
         data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
         rows_ = readAccounts(tr, QString::fromLatin1(kAccountTur));
         tr.commit();
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-    }
+    });
     DBGrid1->setRowCount(static_cast<int>(rows_.size()));
     int row = 0;
     for (const AccountRow& account : rows_) {

@@ -16,7 +16,6 @@
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "common/win1254.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::admin {
@@ -135,13 +134,11 @@ int TFRMVEZTAN::showScreen() {
 void TFRMVEZTAN::prepare() {
     setTag(0);
     pendingDesk_ = -1;
-    try {
+    guardedDb([this] {
         tr_ = std::make_unique<data::Transaction>(session_.IBDATABASE());
         allUsers_ = deskUserChoices(*tr_, session_.definitions.UDUR == "1");
         fillDesks();
-    } catch (const data::DbError& e) {
-        showError(e);
-    }
+    });
     applyRights();
 }
 
@@ -151,8 +148,6 @@ void TFRMVEZTAN::applyRights() {
     N1->setEnabled(!rights || rights->mayDelete());
     N2->setEnabled(!rights || rights->mayDelete());
 }
-
-void TFRMVEZTAN::showError(const data::DbError& e) { ui::showFailure(this, e); }
 
 bool TFRMVEZTAN::refuse(const char* message) {
     ui::messages().show(this, QString::fromUtf8(message));
@@ -201,13 +196,12 @@ bool TFRMVEZTAN::postDesk() {
     if (!inWin1254(desk.VEZNE) || !inWin1254(desk.SERI)) return refuse(kForeignLetters);
     if (!deskTextsFit(desk)) return refuse(kDeskTextTooLong);
     const bool fresh = storedVezno(row) == 0;
-    try {
-        if (fresh && !insertDesk(*tr_, desk)) return refuse(kDeskTaken);
-        if (!fresh) updateDesk(*tr_, desk);
-    } catch (const data::DbError& e) {
-        showError(e);
-        return false;
-    }
+    const bool written = guardedDb([&] {
+        if (fresh) return insertDesk(*tr_, desk) || refuse(kDeskTaken);
+        updateDesk(*tr_, desk);
+        return true;
+    });
+    if (!written) return false;
     pendingDesk_ = -1;
     if (fresh) {
         filling_ = true;
@@ -237,15 +231,13 @@ void TFRMVEZTAN::loadUsers() {
     deskUsers_.clear();
     const int vezno = storedVezno(DBGrid1->currentRow());
     if (vezno != 0 && tr_) {
-        try {
+        guardedDb([&] {
             for (const UserChoice& user : readDeskUsers(*tr_, vezno)) {
                 deskUsers_.push_back(user.HNO);
                 addUserRow(user.HNO);
             }
             addUserRow(-1);  // the row a new user is chosen in
-        } catch (const data::DbError& e) {
-            showError(e);
-        }
+        });
     }
     filling_ = false;
 }
@@ -285,10 +277,7 @@ void TFRMVEZTAN::userChosen(QTableWidgetItem* item) {
         showUser(item, before);
         return;
     }
-    try {
-        fresh ? insertDeskUser(*tr_, vezno, usrno) : changeDeskUser(*tr_, vezno, before, usrno);
-    } catch (const data::DbError& e) {
-        showError(e);
+    if (!guardedDb([&] { fresh ? insertDeskUser(*tr_, vezno, usrno) : changeDeskUser(*tr_, vezno, before, usrno); })) {
         showUser(item, before);
         return;
     }
@@ -309,12 +298,7 @@ void TFRMVEZTAN::N1Click() {
         return;
     }
     if (!ui::messages().ask(this, QString::fromUtf8(kDeleteQuestion))) return;
-    try {
-        deleteDesk(*tr_, vezno);
-    } catch (const data::DbError& e) {
-        showError(e);
-        return;
-    }
+    if (!guardedDb([&] { deleteDesk(*tr_, vezno); })) return;
     if (pendingDesk_ == row) pendingDesk_ = -1;
     filling_ = true;
     DBGrid1->removeRow(row);
@@ -328,12 +312,7 @@ void TFRMVEZTAN::N2Click() {
     const int vezno = storedVezno(DBGrid1->currentRow());
     if (row < 0 || row >= static_cast<int>(deskUsers_.size()) || vezno == 0) return;
     if (!ui::messages().ask(this, QString::fromUtf8(kDeleteQuestion))) return;
-    try {
-        deleteDeskUser(*tr_, vezno, deskUsers_[static_cast<std::size_t>(row)]);
-    } catch (const data::DbError& e) {
-        showError(e);
-        return;
-    }
+    if (!guardedDb([&] { deleteDeskUser(*tr_, vezno, deskUsers_[static_cast<std::size_t>(row)]); })) return;
     loadUsers();
 }
 
@@ -342,23 +321,19 @@ void TFRMVEZTAN::BitBtn1Click() {
     commitEditor(DBGrid1);
     commitEditor(DBGrid2);
     if (!postDesk()) return;
-    try {
+    const bool saved = guardedDb([this] {
         tr_->commit();
         tr_.reset();
         reloadOwnDesk(session_);
-    } catch (const data::DbError& e) {
-        showError(e);
-        if (tr_) return;  // not committed: the screen stays
-    }
+    });
+    if (!saved && tr_) return;  // not committed: the screen stays
     closeWith(1);
 }
 
 void TFRMVEZTAN::BitBtn2Click() {
-    try {
+    guardedDb([this] {
         if (tr_) tr_->rollback();
-    } catch (const data::DbError& e) {
-        showError(e);
-    }
+    });
     tr_.reset();
     closeWith(0);
 }

@@ -56,7 +56,6 @@ private:
     [[nodiscard]] int storedVezno(int row) const;
     void deskRowChanged(int row, int previous);
     void applyRights();
-    void showError(const data::DbError& e);
     // Shows the refusal of the desk row being posted; false.
     bool refuse(const char* message);
 

@@ -8,7 +8,6 @@
 #include "session/session.h"
 #include "common/win1254.h"
 #include "ui/form_kit.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -59,15 +58,13 @@ void TFRMPASDEG::prepare(const QString& usr, bool saveEnabled) {
     clearPasswords();
     BitBtn1->setEnabled(saveEnabled);
     Edit2->setFocus();
-    try {
+    guardedDb([&] {
         data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
         data::Statement st(tr, "SELECT USR,ACIK FROM USERS WHERE USR=:U");
         st.bind("U", usr);
         if (st.atMostOne()) DBEdit2->setText(st.text("ACIK"));
         tr.commit();
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-    }
+    });
 }
 
 void TFRMPASDEG::clearPasswords() {
@@ -82,7 +79,7 @@ void TFRMPASDEG::BitBtn1Click() {
 
 bool TFRMPASDEG::save() {
     const int offset = session_.settings.SFRKAY;
-    try {
+    return guardedDb([&] {
         data::Transaction tr(session_.IBDATABASE());
         // An unknown login name has no old password that could match.
         if (session::storedPassword(tr, usr_) != scramblePassword(Edit2->text(), offset)) {
@@ -101,10 +98,7 @@ bool TFRMPASDEG::save() {
         session::storePassword(tr, usr_, fresh, offset);
         tr.commit();
         return true;
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-        return false;
-    }
+    });
 }
 
 void TFRMPASDEG::BitBtn2Click() { closeWith(0); }

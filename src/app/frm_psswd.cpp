@@ -7,7 +7,6 @@
 
 #include "session/session.h"
 #include "ui/form_kit.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -69,14 +68,12 @@ void TFRMPSSWD::BitBtn2Click() {
         return;
     }
     session::LoginResult login;
-    try {
+    const bool checked = guardedDb([&] {
         data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
         login = session::checkLogin(tr, Edit1->text(), Edit2->text(), session_.settings.SFRKAY);
         tr.commit();
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-        return;
-    }
+    });
+    if (!checked) return;
     switch (login.check) {
     case session::LoginCheck::UnknownUser:
         refuse(kUnknownUser, Edit1);

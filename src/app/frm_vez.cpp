@@ -9,7 +9,6 @@
 #include "app/frm_psswd.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::app {
@@ -73,7 +72,7 @@ void TFRMVEZ::prepare(int currentVezno) {
 
 void TFRMVEZ::fill() {
     DBGrid1->setRowCount(0);
-    try {
+    guardedDb([this] {
         data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
         data::Statement st(tr, "SELECT VEZNO,VEZNE,SERI,MAKNO FROM VEZNE V ORDER BY VEZNO");
         while (st.next()) {
@@ -86,9 +85,7 @@ void TFRMVEZ::fill() {
             }
         }
         tr.commit();
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-    }
+    });
 }
 
 void TFRMVEZ::BitBtn1Click() {

@@ -18,7 +18,6 @@
 
 #include "ui/form_kit.h"
 #include "session/session.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::registry {
@@ -171,12 +170,11 @@ QString SearchScreen::searchText() const { return Edit1->text(); }
 
 bool SearchScreen::search() {
     try {
-        rows_ = runSearch(session_.IBTransaction1(), kind_, criterion_, searchText());
+        if (!guardedDb([this] { rows_ = runSearch(session_.IBTransaction1(), kind_, criterion_, searchText()); })) {
+            return false;
+        }
     } catch (const BadEntry& e) {
         ui::messages().show(this, e.message());
-        return false;
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
         return false;
     }
     if (DBGrid1 != nullptr) fillGrid();

@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include "data/database.h"
 #include "session/session.h"
+#include "ui/guard.h"
 
 namespace mrx::ui {
 
@@ -92,6 +94,16 @@ int ModalScreen::showModalTag() {
     exec();
     closeAllowed_ = false;
     return tag_;
+}
+
+bool ModalScreen::runDbStep(const std::function<void()>& step) {
+    try {
+        step();
+        return true;
+    } catch (const data::DbError& e) {
+        showFailure(this, e);
+        return false;
+    }
 }
 
 void ModalScreen::reject() {

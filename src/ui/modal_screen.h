@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <functional>
+#include <type_traits>
 
 class QAbstractButton;
 
@@ -38,6 +39,21 @@ public:
     // Shows the screen modally and returns its tag.
     int showModalTag();
 
+    // Runs a database step of the screen: a database failure stops it, is
+    // shown on this screen (a lost connection then asks for a new one) and
+    // gives false. A step may answer whether it went through (false after it
+    // refused, say); a plain step that ran gives true. Anything but a database
+    // failure is no business of the screen and goes on to the caller.
+    template <typename Step>
+    bool guardedDb(Step&& step) {
+        if constexpr (std::is_void_v<std::invoke_result_t<Step&>>) {
+            return runDbStep(step);
+        } else {
+            bool went = false;
+            return runDbStep([&] { went = step(); }) && went;
+        }
+    }
+
 protected:
     // Esc, the title-bar box and Alt+F4 end up here; they are refused unless
     // an exit path permitted closing. A screen whose Esc is an exit button
@@ -52,6 +68,8 @@ protected:
     void applyScheme();
 
 private:
+    bool runDbStep(const std::function<void()>& step);
+
     QList<QKeySequence> keys_;
     int tag_ = 0;
     bool closeAllowed_ = false;

@@ -12,12 +12,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
+#include "data/database.h"
+#include "data/db_trouble.h"
+#include "support/test_db.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
+#include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
 
 using namespace mrx::ui;
+using mrx::data::DbError;
 
 namespace {
 
@@ -85,6 +92,87 @@ TEST(ModalScreen, ShowModalTagReturnsTheOutcome) {
     EXPECT_EQ(s.showModalTag(), 1);
     QTimer::singleShot(0, &s, [&s] { s.quit->click(); });
     EXPECT_EQ(s.showModalTag(), 0);
+}
+
+namespace {
+
+// A statement the database refuses: a table it does not have.
+void readMissingTable(mrx::data::Database& db) {
+    mrx::data::Transaction tr(db, {.readOnly = true});
+    mrx::data::Statement st(tr, "SELECT ADI FROM YOKBOYLETABLO");
+    (void)st.next();
+}
+
+class DatabaseStep : public ::testing::Test {
+protected:
+    void SetUp() override { setMessages(&rec_); }
+    void TearDown() override {
+        setMessages(nullptr);
+        setReconnection({});
+    }
+    mrx::test::TempDatabase temp_;
+    RecordingMessages rec_;
+    Screen screen_;
+};
+
+}  // namespace
+
+TEST_F(DatabaseStep, FailureIsShownOnTheScreenAndStopsTheStep) {
+    QString expected;
+    try {
+        readMissingTable(temp_.db());
+    } catch (const DbError& e) {
+        expected = unknownErrorText(e);
+    }
+    ASSERT_TRUE(expected.contains("YOKBOYLETABLO")) << expected.toStdString();
+
+    bool after = false;
+    EXPECT_FALSE(screen_.guardedDb([&] {
+        readMissingTable(temp_.db());
+        after = true;
+    }));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(rec_.shown(), QStringList{expected});
+    // A step that answers is stopped the same way.
+    rec_.clear();
+    EXPECT_FALSE(screen_.guardedDb([&] {
+        readMissingTable(temp_.db());
+        return true;
+    }));
+    EXPECT_EQ(rec_.shown(), QStringList{expected});
+}
+
+TEST_F(DatabaseStep, StepThatRanGivesTrueAndOneThatAnswersGivesItsAnswer) {
+    int ran = 0;
+    EXPECT_TRUE(screen_.guardedDb([&] {
+        mrx::data::Transaction tr(temp_.db(), {.readOnly = true});
+        mrx::data::Statement st(tr, "SELECT 1 FROM RDB$DATABASE");
+        ran += st.next() ? 1 : 0;
+    }));
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(screen_.guardedDb([] { return true; }));
+    EXPECT_FALSE(screen_.guardedDb([] { return false; }));  // refused by the step itself
+    EXPECT_TRUE(rec_.shown().isEmpty());
+}
+
+TEST_F(DatabaseStep, LostConnectionIsShownAndAsksForANewOne) {
+    QList<QWidget*> asked;
+    setReconnection([&asked](QWidget* screen) {
+        asked.append(screen);
+        return true;
+    });
+    const DbError gone = mrx::data::notConnected();
+    EXPECT_FALSE(screen_.guardedDb([&gone] { throw gone; }));
+    EXPECT_EQ(rec_.shown(), QStringList{unknownErrorText(gone)});
+    EXPECT_EQ(asked, QList<QWidget*>{&screen_});
+}
+
+// Anything but a database failure is not the screen's to show: it goes on to
+// the caller, unshown.
+TEST_F(DatabaseStep, OtherFailuresGoOnToTheCaller) {
+    EXPECT_THROW(screen_.guardedDb([] { throw std::runtime_error("kayıp"); }), std::runtime_error);
+    EXPECT_THROW(screen_.guardedDb([]() -> bool { throw std::out_of_range("yok"); }), std::out_of_range);
+    EXPECT_TRUE(rec_.shown().isEmpty());
 }
 
 TEST(Messages, RecordingAnswersQuestionsInOrderAndSaysNoByDefault) {

@@ -9,7 +9,6 @@
 #include "session/session.h"
 #include "desk/screens/box_keys.h"
 #include "desk/debts/collection_handover.h"
-#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::desk {
@@ -66,11 +65,7 @@ int TFRMFAZLA::showFor(Money deposit, int mukno) {
 void TFRMFAZLA::prepare(Money deposit, int mukno) {
     setTag(0);
     previous_ = Money{};
-    try {
-        previous_ = previousDeposits(session_.IBTransaction1(), mukno);
-    } catch (const data::DbError& e) {
-        ui::showFailure(this, e);
-    }
+    guardedDb([&] { previous_ = previousDeposits(session_.IBTransaction1(), mukno); });
     STONC->setText(formatMoney(previous_));
     Edit1->setText(plainAmount(deposit));
     Edit1Change();

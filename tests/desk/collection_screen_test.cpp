@@ -248,8 +248,8 @@ TEST_F(CollectionScreenTest, OpeningShowsTheRecordItsDebtsAndANewVoucher) {
                                                           *parseMoney(text(screen, "STGECTOP")));
         EXPECT_EQ(text(screen, "STTOP"), "0,00");
         EXPECT_EQ(grid(screen, kPicked)->rowCount(), 0);
-        const VoucherPanel v = screen.voucher();
-        EXPECT_EQ(v.EFISNO, 0);
+        const RecordingInput v = screen.request(false).recording;
+        EXPECT_EQ(find<QLineEdit>(screen, "EFISNO")->text(), "0");
         EXPECT_EQ(v.ETAR, QDate(2026, 12, 13));
         EXPECT_EQ(v.COTUR, 0);  // "Nakit"
         EXPECT_EQ(v.ESERI, "A");
@@ -400,11 +400,11 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         EXPECT_TRUE(find<QLabel>(screen, "LTT1")->isVisible());
         EXPECT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
         EXPECT_EQ(text(screen, "LTT2"), QString::fromUtf8("Kısmi Tahsilat: 150,50"));
-        EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("150,50"));
 
         // A new set of picked rows is paid whole: the old amount never carries over.
         item(screen, "mnTahsilEt1")->trigger();
-        EXPECT_EQ(screen.THSTUTAR(), Money());
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());
         EXPECT_FALSE(find<QLabel>(screen, "LTT2")->isVisible());
         whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
             QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "10");
@@ -412,11 +412,11 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         });
         QTest::keyClick(&screen, Qt::Key_F3);
         ASSERT_TRUE(backTo(screen));
-        EXPECT_EQ(screen.THSTUTAR(), m("10,00"));
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("10,00"));
         QTableWidget* picked = grid(screen, kPicked);
         picked->setCurrentCell(0, 0);
         item(screen, "KaytSil1")->trigger();
-        EXPECT_EQ(screen.THSTUTAR(), Money());
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());
     });
 }
 
@@ -504,16 +504,16 @@ TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
         for (const mrx::test::AmountText& t : mrx::test::amountTexts()) {
             SCOPED_TRACE(std::string("F3 <- \"") + t.text + "\": " + t.why);
             messages.clear();
-            const Money before = screen.THSTUTAR();
+            const Money before = screen.request(false).recording.THSTUTAR;
             ASSERT_TRUE(amountToCollect(QString::fromUtf8(t.text), {}));
             if (mrx::test::isBlankText(t.text)) {
-                EXPECT_EQ(screen.THSTUTAR(), Money());  // everything picked
+                EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());  // everything picked
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else if (t.units && *t.units >= 0) {
-                EXPECT_EQ(screen.THSTUTAR(), Money::fromUnits(*t.units));
+                EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money::fromUnits(*t.units));
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else {
-                EXPECT_EQ(screen.THSTUTAR(), before);
+                EXPECT_EQ(screen.request(false).recording.THSTUTAR, before);
                 const bool negative = t.units && *t.units < 0;
                 EXPECT_EQ(messages.shown(), QStringList{negative ? notPositive : refusal});
             }
@@ -523,7 +523,7 @@ TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
             QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
             QTest::keyClicks(box, "5");
         }));
-        EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("150,50"));
 
         QTableWidget* picked = grid(screen, kPicked);
         ASSERT_TRUE(chooseFreeLineAccount(screen, "Hafriyat"));
@@ -580,14 +580,16 @@ TEST_F(CollectionScreenTest, LeavingDeletesTheWorkRowsOfItsNumber) {
         TFRMTAHSIL screen(session);
         bool printed = true;
         if (c.recorder) {
-            screen.setRecorder([&](TFRMTAHSIL& s, bool print) {
-                printed = print;
-                s.recorded();
+            screen.setRecorder([&](QWidget&, const CollectionRequest& request) {
+                printed = request.print;
+                CollectionResult closed;
+                closed.then = CollectionResult::Then::Close;
+                return closed;
             });
         }
         int gecno = 0;
         const int outcome = run(screen, record(), 0, [&] {
-            gecno = screen.GECNO();
+            gecno = screen.request(false).recording.GECNO;
             item(screen, "mnTahsilEt1")->trigger();
             // Committed, as a save or the entry screen's refresh does: others see them now.
             session.IBTransaction1().commitRetaining();
@@ -597,7 +599,7 @@ TEST_F(CollectionScreenTest, LeavingDeletesTheWorkRowsOfItsNumber) {
             EXPECT_FALSE(screen.isVisible());
         });
         EXPECT_EQ(outcome, c.outcome);
-        EXPECT_EQ(screen.GECNO(), 0);
+        EXPECT_EQ(screen.request(false).recording.GECNO, 0);
         EXPECT_EQ(printed, !c.recorder);  // F5 records without printing
         session.IBTransaction1().commitRetaining();
         EXPECT_EQ(count(offered, gecno), 0);
@@ -671,7 +673,7 @@ TEST_F(CollectionScreenTest, OlderScreenPicksWithoutTheGuardAndFiltersByVoucherY
         for (int r = 0; r < offered->rowCount(); ++r) EXPECT_EQ(offered->item(r, 2)->text(), items.last());
         year->setCurrentIndex(0);
         // The rows carry no registry number, and are picked all the same.
-        EXPECT_EQ(count("SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K AND TUT3 IS NOT NULL", screen.GECNO()), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K AND TUT3 IS NOT NULL", screen.request(false).recording.GECNO), 0);
         item(screen, "mnTahsilEt1")->trigger();
         EXPECT_EQ(offered->rowCount(), 0);
         find<QPushButton>(screen, "BTTHKYAZ")->click();
@@ -702,7 +704,7 @@ TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
         // (The screen's own rows, read in its transaction.)
         const auto pickedSum = [&] {
             data::Statement st(session.IBTransaction1(), "SELECT SUM(TUTAR+KDV+GEC) FROM GECTHS WHERE USRNO=:G");
-            st.bind("G", screen.GECNO()).one();
+            st.bind("G", screen.request(false).recording.GECNO).one();
             return st.money(0);
         };
         const Money before = pickedSum();
@@ -719,19 +721,20 @@ TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
         QTest::keyClick(&screen, Qt::Key_F3);
         QTest::qWait(100);
         EXPECT_FALSE(asked);
-        EXPECT_TRUE(screen.THSTUTAR().isZero());
+        EXPECT_TRUE(screen.request(false).recording.THSTUTAR.isZero());
         EXPECT_EQ(pickedSum(), before);
-        EXPECT_EQ(screen.voucher().EFISNO, thsfisno);
-        EXPECT_EQ(screen.voucher().EMAKNO, QString::number(makno));
-        EXPECT_EQ(screen.voucherMAKNO(), makno);
-        EXPECT_EQ(screen.openingTag(), 1);
+        EXPECT_EQ(find<QLineEdit>(screen, "EFISNO")->text(), QString::number(thsfisno));
+        const RecordingInput in = screen.request(false).recording;
+        EXPECT_EQ(in.EMAKNO, QString::number(makno));
+        EXPECT_EQ(in.rememberedMAKNO, makno);
+        EXPECT_EQ(in.Tag, 1);
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
 
     // A voucher that cannot be read closes the screen before it is shown.
     TFRMTAHSIL other(session);
     EXPECT_EQ(other.showFor({teksicno, 0, false, QString(), 99999999, QDate()}, 1), 0);
-    EXPECT_EQ(other.GECNO(), 0);
+    EXPECT_EQ(other.request(false).recording.GECNO, 0);
     EXPECT_EQ(messages.last(), QStringLiteral("Dikkat bir hata oluştu..."));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
 #include <set>
 
 #include "admin/frm_heslst.h"
@@ -606,6 +608,76 @@ TEST_F(CollectionScreenTest, LeavingDeletesTheWorkRowsOfItsNumber) {
         EXPECT_EQ(count(picked, gecno), 0);
     }
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+// F5 and F7 hand the recorder the screen as it stands: the key decides the
+// number drawn and, with the form-defined layout, the debt left read for the
+// receipt; the rest is what the screen shows and has ticked.
+TEST_F(CollectionScreenTest, RecordingKeysHandTheRecorderWhatTheScreenHolds) {
+    struct Case {
+        const char* why;
+        bool variant;
+        const char* BFORM;
+        bool print;
+        bool onForm;  // "Matbu Yazdır" left ticked
+        bool remainingDebt;
+    };
+    const Case cases[] = {
+        {"F5 on the form-defined layout", false, "F", false, true, false},
+        {"F7 on the form-defined layout", false, "F", true, true, true},
+        {"F7 on the plain layout, printed on no form", false, "", true, false, false},
+        {"F7 on the older screen", true, "F", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session.definitions.BFORM = QString::fromLatin1(c.BFORM);
+        TFRMTAHSIL screen(session, {.variant = c.variant});
+        std::optional<CollectionRequest> handed;
+        screen.setRecorder([&](QWidget&, const CollectionRequest& request) {
+            handed = request;
+            return CollectionResult{};  // refused without a word: the screen stays
+        });
+        screen.prepare(record(), 0);
+        screen.mnTahsilEt1Click();
+        whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
+            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "10");
+            QTest::keyClick(&amount, Qt::Key_F5);
+        });
+        screen.TUTARGIRClick();
+        find<QCheckBox>(screen, "CB1")->setChecked(c.onForm);
+        find<QCheckBox>(screen, "CheckBox1")->setChecked(false);
+        find<QLineEdit>(screen, "EMAKNO")->setText(QStringLiteral("  77 "));
+        const int gecno = screen.request(false).recording.GECNO;
+        ASSERT_NE(gecno, 0);
+        c.print ? screen.BitBtn3Click() : screen.BitBtn2Click();
+
+        ASSERT_TRUE(handed.has_value());
+        const RecordingInput& in = handed->recording;
+        EXPECT_EQ(handed->print, c.print);
+        EXPECT_EQ(in.allocate, c.print);
+        EXPECT_EQ(in.readRemainingDebt, c.remainingDebt);
+        EXPECT_EQ(in.variant, c.variant);
+        EXPECT_EQ(in.GECNO, gecno);
+        EXPECT_EQ(in.Tag, 0);
+        EXPECT_EQ(in.rememberedMAKNO, 0);
+        EXPECT_EQ(in.handOver.THSTEKSICNO, voucher.TEKSICNO);
+        EXPECT_EQ(in.THSTUTAR, m("10,00"));  // a partial payment
+        EXPECT_EQ(in.EMAKNO, QStringLiteral("77"));
+        EXPECT_EQ(in.ETAR, QDate(2026, 12, 13));
+        EXPECT_EQ(in.ESERI, QStringLiteral("A"));
+        EXPECT_EQ(in.EDUZ, session.definitions.THS);
+        EXPECT_EQ(handed->STBILGI, text(screen, "STBILGI"));
+        EXPECT_EQ(handed->STSICNO, text(screen, "STSICNO"));
+        EXPECT_EQ(handed->STADR, text(screen, "STADR"));
+        EXPECT_EQ(handed->printOnForm, c.onForm);
+        EXPECT_FALSE(handed->choosePrinter);
+        EXPECT_EQ(handed->CBGRP.visible, !find<QCheckBox>(screen, "CBGRP")->isHidden());
+        EXPECT_EQ(handed->CBGRP.checked, find<QCheckBox>(screen, "CBGRP")->isChecked());
+        // Nothing came back: the screen keeps its work and says nothing.
+        EXPECT_EQ(screen.request(false).recording.GECNO, gecno);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+        screen.BitBtn1Click();
+    }
 }
 
 TEST_F(CollectionScreenTest, RecordingKeysWithoutARecorderSayTheyAreNotReady) {

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
 #include <set>
 
 #include "admin/frm_heslst.h"
@@ -248,8 +250,8 @@ TEST_F(CollectionScreenTest, OpeningShowsTheRecordItsDebtsAndANewVoucher) {
                                                           *parseMoney(text(screen, "STGECTOP")));
         EXPECT_EQ(text(screen, "STTOP"), "0,00");
         EXPECT_EQ(grid(screen, kPicked)->rowCount(), 0);
-        const VoucherPanel v = screen.voucher();
-        EXPECT_EQ(v.EFISNO, 0);
+        const RecordingInput v = screen.request(false).recording;
+        EXPECT_EQ(find<QLineEdit>(screen, "EFISNO")->text(), "0");
         EXPECT_EQ(v.ETAR, QDate(2026, 12, 13));
         EXPECT_EQ(v.COTUR, 0);  // "Nakit"
         EXPECT_EQ(v.ESERI, "A");
@@ -400,11 +402,11 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         EXPECT_TRUE(find<QLabel>(screen, "LTT1")->isVisible());
         EXPECT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
         EXPECT_EQ(text(screen, "LTT2"), QString::fromUtf8("Kısmi Tahsilat: 150,50"));
-        EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("150,50"));
 
         // A new set of picked rows is paid whole: the old amount never carries over.
         item(screen, "mnTahsilEt1")->trigger();
-        EXPECT_EQ(screen.THSTUTAR(), Money());
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());
         EXPECT_FALSE(find<QLabel>(screen, "LTT2")->isVisible());
         whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
             QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "10");
@@ -412,11 +414,11 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         });
         QTest::keyClick(&screen, Qt::Key_F3);
         ASSERT_TRUE(backTo(screen));
-        EXPECT_EQ(screen.THSTUTAR(), m("10,00"));
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("10,00"));
         QTableWidget* picked = grid(screen, kPicked);
         picked->setCurrentCell(0, 0);
         item(screen, "KaytSil1")->trigger();
-        EXPECT_EQ(screen.THSTUTAR(), Money());
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());
     });
 }
 
@@ -504,16 +506,16 @@ TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
         for (const mrx::test::AmountText& t : mrx::test::amountTexts()) {
             SCOPED_TRACE(std::string("F3 <- \"") + t.text + "\": " + t.why);
             messages.clear();
-            const Money before = screen.THSTUTAR();
+            const Money before = screen.request(false).recording.THSTUTAR;
             ASSERT_TRUE(amountToCollect(QString::fromUtf8(t.text), {}));
             if (mrx::test::isBlankText(t.text)) {
-                EXPECT_EQ(screen.THSTUTAR(), Money());  // everything picked
+                EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());  // everything picked
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else if (t.units && *t.units >= 0) {
-                EXPECT_EQ(screen.THSTUTAR(), Money::fromUnits(*t.units));
+                EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money::fromUnits(*t.units));
                 EXPECT_TRUE(messages.shown().isEmpty());
             } else {
-                EXPECT_EQ(screen.THSTUTAR(), before);
+                EXPECT_EQ(screen.request(false).recording.THSTUTAR, before);
                 const bool negative = t.units && *t.units < 0;
                 EXPECT_EQ(messages.shown(), QStringList{negative ? notPositive : refusal});
             }
@@ -523,7 +525,7 @@ TEST_F(CollectionScreenTest, AmountFieldsTakeTurkishAmountsOnly) {
             QTest::keyClick(box, Qt::Key_Period, Qt::KeypadModifier);
             QTest::keyClicks(box, "5");
         }));
-        EXPECT_EQ(screen.THSTUTAR(), m("150,50"));
+        EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("150,50"));
 
         QTableWidget* picked = grid(screen, kPicked);
         ASSERT_TRUE(chooseFreeLineAccount(screen, "Hafriyat"));
@@ -580,14 +582,16 @@ TEST_F(CollectionScreenTest, LeavingDeletesTheWorkRowsOfItsNumber) {
         TFRMTAHSIL screen(session);
         bool printed = true;
         if (c.recorder) {
-            screen.setRecorder([&](TFRMTAHSIL& s, bool print) {
-                printed = print;
-                s.recorded();
+            screen.setRecorder([&](QWidget&, const CollectionRequest& request) {
+                printed = request.print;
+                CollectionResult closed;
+                closed.then = CollectionResult::Then::Close;
+                return closed;
             });
         }
         int gecno = 0;
         const int outcome = run(screen, record(), 0, [&] {
-            gecno = screen.GECNO();
+            gecno = screen.request(false).recording.GECNO;
             item(screen, "mnTahsilEt1")->trigger();
             // Committed, as a save or the entry screen's refresh does: others see them now.
             session.IBTransaction1().commitRetaining();
@@ -597,13 +601,83 @@ TEST_F(CollectionScreenTest, LeavingDeletesTheWorkRowsOfItsNumber) {
             EXPECT_FALSE(screen.isVisible());
         });
         EXPECT_EQ(outcome, c.outcome);
-        EXPECT_EQ(screen.GECNO(), 0);
+        EXPECT_EQ(screen.request(false).recording.GECNO, 0);
         EXPECT_EQ(printed, !c.recorder);  // F5 records without printing
         session.IBTransaction1().commitRetaining();
         EXPECT_EQ(count(offered, gecno), 0);
         EXPECT_EQ(count(picked, gecno), 0);
     }
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+// F5 and F7 hand the recorder the screen as it stands: the key decides the
+// number drawn and, with the form-defined layout, the debt left read for the
+// receipt; the rest is what the screen shows and has ticked.
+TEST_F(CollectionScreenTest, RecordingKeysHandTheRecorderWhatTheScreenHolds) {
+    struct Case {
+        const char* why;
+        bool variant;
+        const char* BFORM;
+        bool print;
+        bool onForm;  // "Matbu Yazdır" left ticked
+        bool remainingDebt;
+    };
+    const Case cases[] = {
+        {"F5 on the form-defined layout", false, "F", false, true, false},
+        {"F7 on the form-defined layout", false, "F", true, true, true},
+        {"F7 on the plain layout, printed on no form", false, "", true, false, false},
+        {"F7 on the older screen", true, "F", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        session.definitions.BFORM = QString::fromLatin1(c.BFORM);
+        TFRMTAHSIL screen(session, {.variant = c.variant});
+        std::optional<CollectionRequest> handed;
+        screen.setRecorder([&](QWidget&, const CollectionRequest& request) {
+            handed = request;
+            return CollectionResult{};  // refused without a word: the screen stays
+        });
+        screen.prepare(record(), 0);
+        screen.mnTahsilEt1Click();
+        whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
+            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "10");
+            QTest::keyClick(&amount, Qt::Key_F5);
+        });
+        screen.TUTARGIRClick();
+        find<QCheckBox>(screen, "CB1")->setChecked(c.onForm);
+        find<QCheckBox>(screen, "CheckBox1")->setChecked(false);
+        find<QLineEdit>(screen, "EMAKNO")->setText(QStringLiteral("  77 "));
+        const int gecno = screen.request(false).recording.GECNO;
+        ASSERT_NE(gecno, 0);
+        c.print ? screen.BitBtn3Click() : screen.BitBtn2Click();
+
+        ASSERT_TRUE(handed.has_value());
+        const RecordingInput& in = handed->recording;
+        EXPECT_EQ(handed->print, c.print);
+        EXPECT_EQ(in.allocate, c.print);
+        EXPECT_EQ(in.readRemainingDebt, c.remainingDebt);
+        EXPECT_EQ(in.variant, c.variant);
+        EXPECT_EQ(in.GECNO, gecno);
+        EXPECT_EQ(in.Tag, 0);
+        EXPECT_EQ(in.rememberedMAKNO, 0);
+        EXPECT_EQ(in.handOver.THSTEKSICNO, voucher.TEKSICNO);
+        EXPECT_EQ(in.THSTUTAR, m("10,00"));  // a partial payment
+        EXPECT_EQ(in.EMAKNO, QStringLiteral("77"));
+        EXPECT_EQ(in.ETAR, QDate(2026, 12, 13));
+        EXPECT_EQ(in.ESERI, QStringLiteral("A"));
+        EXPECT_EQ(in.EDUZ, session.definitions.THS);
+        EXPECT_EQ(handed->STBILGI, text(screen, "STBILGI"));
+        EXPECT_EQ(handed->STSICNO, text(screen, "STSICNO"));
+        EXPECT_EQ(handed->STADR, text(screen, "STADR"));
+        EXPECT_EQ(handed->printOnForm, c.onForm);
+        EXPECT_FALSE(handed->choosePrinter);
+        EXPECT_EQ(handed->CBGRP.visible, !find<QCheckBox>(screen, "CBGRP")->isHidden());
+        EXPECT_EQ(handed->CBGRP.checked, find<QCheckBox>(screen, "CBGRP")->isChecked());
+        // Nothing came back: the screen keeps its work and says nothing.
+        EXPECT_EQ(screen.request(false).recording.GECNO, gecno);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+        screen.BitBtn1Click();
+    }
 }
 
 TEST_F(CollectionScreenTest, RecordingKeysWithoutARecorderSayTheyAreNotReady) {
@@ -671,7 +745,7 @@ TEST_F(CollectionScreenTest, OlderScreenPicksWithoutTheGuardAndFiltersByVoucherY
         for (int r = 0; r < offered->rowCount(); ++r) EXPECT_EQ(offered->item(r, 2)->text(), items.last());
         year->setCurrentIndex(0);
         // The rows carry no registry number, and are picked all the same.
-        EXPECT_EQ(count("SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K AND TUT3 IS NOT NULL", screen.GECNO()), 0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K AND TUT3 IS NOT NULL", screen.request(false).recording.GECNO), 0);
         item(screen, "mnTahsilEt1")->trigger();
         EXPECT_EQ(offered->rowCount(), 0);
         find<QPushButton>(screen, "BTTHKYAZ")->click();
@@ -702,7 +776,7 @@ TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
         // (The screen's own rows, read in its transaction.)
         const auto pickedSum = [&] {
             data::Statement st(session.IBTransaction1(), "SELECT SUM(TUTAR+KDV+GEC) FROM GECTHS WHERE USRNO=:G");
-            st.bind("G", screen.GECNO()).one();
+            st.bind("G", screen.request(false).recording.GECNO).one();
             return st.money(0);
         };
         const Money before = pickedSum();
@@ -719,19 +793,20 @@ TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
         QTest::keyClick(&screen, Qt::Key_F3);
         QTest::qWait(100);
         EXPECT_FALSE(asked);
-        EXPECT_TRUE(screen.THSTUTAR().isZero());
+        EXPECT_TRUE(screen.request(false).recording.THSTUTAR.isZero());
         EXPECT_EQ(pickedSum(), before);
-        EXPECT_EQ(screen.voucher().EFISNO, thsfisno);
-        EXPECT_EQ(screen.voucher().EMAKNO, QString::number(makno));
-        EXPECT_EQ(screen.voucherMAKNO(), makno);
-        EXPECT_EQ(screen.openingTag(), 1);
+        EXPECT_EQ(find<QLineEdit>(screen, "EFISNO")->text(), QString::number(thsfisno));
+        const RecordingInput in = screen.request(false).recording;
+        EXPECT_EQ(in.EMAKNO, QString::number(makno));
+        EXPECT_EQ(in.rememberedMAKNO, makno);
+        EXPECT_EQ(in.Tag, 1);
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
 
     // A voucher that cannot be read closes the screen before it is shown.
     TFRMTAHSIL other(session);
     EXPECT_EQ(other.showFor({teksicno, 0, false, QString(), 99999999, QDate()}, 1), 0);
-    EXPECT_EQ(other.GECNO(), 0);
+    EXPECT_EQ(other.request(false).recording.GECNO, 0);
     EXPECT_EQ(messages.last(), QStringLiteral("Dikkat bir hata oluştu..."));
 }
 

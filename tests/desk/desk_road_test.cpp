@@ -114,7 +114,7 @@ protected:
                         dialog.BitBtn1Click();
                     });
                     collection.TUTARGIRClick();
-                    EXPECT_EQ(collection.THSTUTAR(), amount);
+                    EXPECT_EQ(collection.request(false).recording.THSTUTAR, amount);
                 }
                 collection.findChild<QCheckBox*>("CheckBox1")->setChecked(false);  // no printer dialog
                 collection.BitBtn3Click();                                          // F7
@@ -359,7 +359,7 @@ TEST_F(DeskRoad, TheReadmeWalkFromTheLoginToAPartialPaymentByKeyboard) {
             });
             press(Qt::Key_F3);
             if (!activeWithFocus(collection)) ADD_FAILURE() << "the collection screen is not back";
-            EXPECT_EQ(collection.THSTUTAR(), partial);
+            EXPECT_EQ(collection.request(false).recording.THSTUTAR, partial);
             press(Qt::Key_F7);
             collected = !collection.isVisible();
             if (!collected) press(Qt::Key_F6);

@@ -96,7 +96,7 @@ TEST_F(HostileInput, EntryScreensAndSearchRefuseOrFindNothing) {
 
 TEST_F(HostileInput, CollectionScreenRefusesBadVoucherFieldsAndFilters) {
     TFRMTAHSIL screen(session);
-    screen.setRecorder([](TFRMTAHSIL& s, bool print) { recordCollection(s, print, {.choosePrinter = {}, .built = {}}); });
+    screen.setRecorder(collectionRecorder(session, {.choosePrinter = {}, .built = {}}));
     screen.prepare({.THSTEKSICNO = 1, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0,
                     .THSTARIH = QDate(2026, 12, 13)},
                    0);
@@ -118,7 +118,7 @@ TEST_F(HostileInput, CollectionScreenRefusesBadVoucherFieldsAndFilters) {
             if (v.isEmpty()) return;  // an empty number is no number: the desk's own
             field->setText(v);
             screen.BitBtn2Click();  // F5
-            EXPECT_NE(screen.GECNO(), 0) << name << " <- " << v.left(40).toStdString();  // still open
+            EXPECT_NE(screen.request(false).recording.GECNO, 0) << name << " <- " << v.left(40).toStdString();  // still open
         });
         field->setText(kept);
     };

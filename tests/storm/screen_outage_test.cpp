@@ -53,8 +53,7 @@ TEST(ScreenOutage, TheCollectionScreenWaitsOutTheServerAndRecordsOnce) {
     });
 
     desk::TFRMTAHSIL screen(session);
-    screen.setRecorder(
-        [](desk::TFRMTAHSIL& s, bool print) { desk::recordCollection(s, print, {.choosePrinter = {}, .built = {}}); });
+    screen.setRecorder(desk::collectionRecorder(session, {.choosePrinter = {}, .built = {}}));
     int firstWork = 0;
     Money repicked;
     const int outcome = [&] {
@@ -62,13 +61,13 @@ TEST(ScreenOutage, TheCollectionScreenWaitsOutTheServerAndRecordsOnce) {
         mrx::test::whileShown(
             screen,
             [&] {
-                firstWork = screen.GECNO();
+                firstWork = screen.request(false).recording.GECNO;
                 screen.mnTahsilEt1Click();
                 ASSERT_GT(screen.pickedTotals().TOPLAM(), Money());
                 storm.server().kill();
                 screen.BitBtn2Click();  // F5 while the server is away
                 ASSERT_TRUE(screen.isVisible());
-                EXPECT_NE(screen.GECNO(), firstWork);  // opened again under a new work number
+                EXPECT_NE(screen.request(false).recording.GECNO, firstWork);  // opened again under a new work number
                 EXPECT_TRUE(screen.pickedTotals().TOPLAM().isZero());
                 screen.mnTahsilEt1Click();
                 repicked = screen.pickedTotals().TOPLAM();

@@ -6,7 +6,6 @@
 #include "session/installation.h"
 #include "session/session.h"
 #include "common/clock.h"
-#include "desk/screens/frm_tahsil.h"
 #include "desk/receipt/receipt.h"
 #include "desk/receipt/receipt_output.h"
 #include "data/db_trouble.h"
@@ -19,36 +18,20 @@ namespace mrx::desk {
 
 namespace {
 
-RecordingInput recordingInput(TFRMTAHSIL& s, bool print) {
-    const VoucherPanel v = s.voucher();
-    RecordingInput in;
-    in.GECNO = s.GECNO();
-    in.handOver = s.handOver();
-    in.Tag = s.openingTag();
-    in.rememberedMAKNO = s.voucherMAKNO();
-    in.allocate = print;
-    in.ETAR = v.ETAR;
-    in.COTUR = v.COTUR;
-    in.EMAKNO = v.EMAKNO;
-    in.EBELNO = v.EBELNO;
-    in.EACIK = v.EACIK;
-    in.ESERI = v.ESERI;
-    in.EVNO = v.EVNO;
-    in.EDUZ = v.EDUZ;
-    in.THSTUTAR = s.THSTUTAR();
+// The request's recording, stamped with the moment it runs; the questions
+// it asks go to the screen.
+RecordingInput recordingInput(QWidget& screen, const CollectionRequest& request) {
+    RecordingInput in = request.recording;
     in.now = DateTime::of(programClock().now());
-    in.confirm = [&s](const QString& question) { return ui::messages().ask(&s, question); };
-    // Only the form-defined layout prints the debt left.
-    in.readRemainingDebt = print && s.session().definitions.BFORM == QLatin1String("F");
-    in.variant = s.config().variant;
+    in.confirm = [&screen](const QString& question) { return ui::messages().ask(&screen, question); };
     return in;
 }
 
-ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
-    const session::Session& session = s.session();
-    const VoucherPanel v = s.voucher();
+ReceiptInput receiptInput(const session::Session& session, const CollectionRequest& request,
+                          const RecordingResult& r) {
+    const RecordingInput& v = request.recording;
     ReceiptInput in;
-    in.GECNO = s.GECNO();
+    in.GECNO = v.GECNO;
     in.BFORM = session.definitions.BFORM;
     in.STSAT = session.settings.STSAT;
     in.EMAKNO = QString::number(r.MAKNO);
@@ -57,20 +40,20 @@ ReceiptInput receiptInput(TFRMTAHSIL& s, const RecordingResult& r) {
     in.EVNO = v.EVNO;
     in.EDUZ = v.EDUZ;
     in.EACIK = r.EACIK;
-    in.STBILGI = s.STBILGIText();
-    in.STSICNO = s.STSICNOText();
-    in.STADR = s.STADRText();
-    in.THSMUKNO = s.handOver().THSMUKNO;
+    in.STBILGI = request.STBILGI;
+    in.STSICNO = request.STSICNO;
+    in.STADR = request.STADR;
+    in.THSMUKNO = v.handOver.THSMUKNO;
     in.remainingDebt = r.remainingDebt;
-    in.CBGRP = s.groupPrint();
+    in.CBGRP = request.CBGRP;
     in.accrualLine = session::installationFeatures(session.settings.KURULUM).accrualLine;
     return in;
 }
 
-void printAfterRecording(TFRMTAHSIL& s, const RecordingResult& r, const QPrinterInfo& printer,
-                         const ReceiptRoute& route) {
-    session::Session& session = s.session();
-    const ReceiptInput in = receiptInput(s, r);
+// The receipt of a recorded collection; what is to be said about its paper.
+QStringList printAfterRecording(session::Session& session, const CollectionRequest& request, const RecordingResult& r,
+                                const QPrinterInfo& printer, const ReceiptRoute& route) {
+    const ReceiptInput in = receiptInput(session, request, r);
     ReceiptOutcome out;
     try {
         const Receipt receipt = buildReceipt(session.IBTransaction1(), in);
@@ -81,32 +64,53 @@ void printAfterRecording(TFRMTAHSIL& s, const RecordingResult& r, const QPrinter
         out = {false, {}, kReceiptNotPrinted + QLatin1Char('\n') + ui::failureText(e)};
     }
     // The collection is recorded whatever happens to its paper.
-    if (!out.message.isEmpty()) ui::messages().show(&s, out.message);
+    QStringList said;
+    if (!out.message.isEmpty()) said << out.message;
     if (!out.pdfPath.isEmpty()) {
-        ui::messages().show(&s, QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ") + out.pdfPath);
+        said << QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ") + out.pdfPath;
     }
+    return said;
 }
 
 // A commit the connection broke off: nothing else happens on this screen
 // until a new connection tells whether the collection was recorded.
-RecordingResult settleOnScreen(TFRMTAHSIL& s, const RecordingInput& in, RecordingResult r) {
-    ui::messages().show(&s, r.message);
+RecordingResult settleOnScreen(session::Session& session, QWidget& screen, const RecordingInput& in,
+                               RecordingResult r) {
+    ui::messages().show(&screen, r.message);
     while (r.outcome == RecordingOutcome::Unknown) {
         try {
-            r = CollectionRecording(s.session()).settleAfterCut(in, r);
+            r = CollectionRecording(session).settleAfterCut(in, r);
         } catch (const data::DbError& e) {
             if (!data::connectionGone(e)) throw;
-            if (!ui::reconnect(&s)) return r;  // the cashier gave up waiting: still unknown
+            if (!ui::reconnect(&screen)) return r;  // the cashier gave up waiting: still unknown
         }
     }
-    ui::messages().show(&s, r.message);
+    ui::messages().show(&screen, r.message);
     return r;
+}
+
+// A recording that did not go through: said, and the cashier goes on where
+// it points; a lost connection is asked for again first.
+CollectionResult refused(QWidget& screen, const RecordingResult& r) {
+    CollectionResult out;
+    if (r.message.startsWith(data::troubleWords(data::Trouble::ConnectionLost))) {
+        ui::messages().show(&screen, r.message);
+        if (ui::reconnect(&screen)) {
+            out.then = CollectionResult::Then::Reload;
+            return out;
+        }
+    } else if (!r.message.isEmpty()) {
+        out.messages << r.message;
+    }
+    out.focus = r.focus;
+    out.refresh = true;
+    return out;
 }
 
 }  // namespace
 
 PrinterChoice printerDialog() {
-    return [](TFRMTAHSIL& screen, const QPrinterInfo& proposed) -> std::optional<QPrinterInfo> {
+    return [](QWidget& screen, const QPrinterInfo& proposed) -> std::optional<QPrinterInfo> {
         if (proposed.isNull()) return proposed;  // no printer to choose: the receipt goes to a file
         QPrinter printer(proposed);
         QPrintDialog dialog(&printer, &screen);
@@ -115,67 +119,54 @@ PrinterChoice printerDialog() {
     };
 }
 
-void recordCollection(TFRMTAHSIL& s, bool print, const ReceiptRoute& route) {
-    session::Session& session = s.session();
+CollectionResult recordCollection(session::Session& session, QWidget& screen, const CollectionRequest& request,
+                                  const ReceiptRoute& route) {
+    CollectionResult out;
     QPrinterInfo printer;
-    const bool onForm = print && s.printOnForm();
-    if (print) {
+    const bool onForm = request.print && request.printOnForm;
+    if (request.print) {
         try {
-            const Verdict periods = printPreparation(session.IBTransaction1(), s.GECNO(), s.groupPrint());
+            const Verdict periods = printPreparation(session.IBTransaction1(), request.recording.GECNO, request.CBGRP);
             if (!periods.done) {
-                ui::messages().show(&s, periods.message);
-                return;
+                out.messages << periods.message;
+                return out;
             }
         } catch (const data::DbError& e) {
-            ui::showFailure(&s, e);
-            return;
+            ui::showFailure(&screen, e);
+            return out;
         }
     }
     if (onForm) {
         printer = mrx::print::receiptPrinter(session.settings.MAKBUZPRN, session.settings.MAKBUZPRNAD);
-        if (s.choosePrinter() && route.choosePrinter) {
-            const std::optional<QPrinterInfo> chosen = route.choosePrinter(s, printer);
-            if (!chosen) return;  // cancelled: nothing recorded
+        if (request.choosePrinter && route.choosePrinter) {
+            const std::optional<QPrinterInfo> chosen = route.choosePrinter(screen, printer);
+            if (!chosen) return out;  // cancelled: nothing recorded
             printer = *chosen;
         }
     }
-    const RecordingInput in = recordingInput(s, print);
+    const RecordingInput in = recordingInput(screen, request);
     RecordingResult r = CollectionRecording(session).KAYITISLEMI(in);
     if (r.outcome == RecordingOutcome::Unknown) {
-        r = settleOnScreen(s, in, r);
-        if (r.outcome == RecordingOutcome::Unknown) return;
+        r = settleOnScreen(session, screen, in, r);
+        if (r.outcome == RecordingOutcome::Unknown) return out;
         // Recorded: the screen closes (the receipt can be printed again from
         // the entry screen); not recorded: the cashier picks and records
         // again (the picked rows went with the old connection).
-        if (r.done) {
-            s.recorded();
-        } else {
-            s.reloadAfterReconnection();
-        }
-        return;
+        out.then = r.done ? CollectionResult::Then::Close : CollectionResult::Then::Reload;
+        return out;
     }
-    if (!r.done) {
-        if (!r.message.isEmpty()) ui::messages().show(&s, r.message);
-        if (r.message.startsWith(data::troubleWords(data::Trouble::ConnectionLost)) && ui::reconnect(&s)) {
-            s.reloadAfterReconnection();
-            return;
-        }
-        if (r.focus == RecordingFocus::PickedRows) s.focusPickedRows();
-        if (r.focus == RecordingFocus::EMAKNO) s.focusReceiptNumber();
-        s.THSTOPLAM();
-        return;
-    }
-    VoucherPanel v = s.voucher();
-    v.EFISNO = r.THSFISNO;
-    v.EMAKNO = r.MAKNO > 0 ? QString::number(r.MAKNO) : QString();
-    v.EBELNO = r.BELGENO > 0 ? QString::number(r.BELGENO) : QString();
-    v.EACIK = r.EACIK;
-    s.setVoucher(v);
-    s.setTHSFISNO(r.THSFISNO);
-    s.THSTOPLAM();
-    if (!r.afterwards.isEmpty()) ui::messages().show(&s, recordedText(r));
-    if (onForm) printAfterRecording(s, r, printer, route);
-    s.recorded();
+    if (!r.done) return refused(screen, r);
+    out.voucher = RecordedVoucher{r.THSFISNO, r.MAKNO, r.BELGENO, r.EACIK};
+    if (!r.afterwards.isEmpty()) out.messages << recordedText(r);
+    if (onForm) out.messages << printAfterRecording(session, request, r, printer, route);
+    out.then = CollectionResult::Then::Close;
+    return out;
+}
+
+CollectionRecorder collectionRecorder(session::Session& session, ReceiptRoute route) {
+    return [&session, route = std::move(route)](QWidget& screen, const CollectionRequest& request) {
+        return recordCollection(session, screen, request, route);
+    };
 }
 
 }  // namespace mrx::desk

@@ -8,14 +8,21 @@
 #include <functional>
 #include <optional>
 
+#include "desk/screens/collection_request.h"
+
+class QWidget;
+
+namespace mrx::session {
+class Session;
+}
+
 namespace mrx::desk {
 
-class TFRMTAHSIL;
 struct Receipt;
 
 // How the printer is chosen when "Yazıcı Seçimi" is ticked: the printer
 // dialog in the program; nothing (cancelled) stops before recording.
-using PrinterChoice = std::function<std::optional<QPrinterInfo>(TFRMTAHSIL& screen, const QPrinterInfo& proposed)>;
+using PrinterChoice = std::function<std::optional<QPrinterInfo>(QWidget& screen, const QPrinterInfo& proposed)>;
 [[nodiscard]] PrinterChoice printerDialog();
 
 // Where F7's receipt goes: the printer chosen (when "Yazıcı Seçimi" is
@@ -25,7 +32,11 @@ struct ReceiptRoute {
     std::function<void(const Receipt&)> built{};
 };
 
-// Records the screen's collection; `print` is F7.
-void recordCollection(TFRMTAHSIL& screen, bool print, const ReceiptRoute& route);
+// Records the screen's request; F7 prints its receipt through `route`.
+[[nodiscard]] CollectionResult recordCollection(session::Session& session, QWidget& screen,
+                                                const CollectionRequest& request, const ReceiptRoute& route);
+
+// The recorder a collection screen of `session` is given.
+[[nodiscard]] CollectionRecorder collectionRecorder(session::Session& session, ReceiptRoute route);
 
 }  // namespace mrx::desk

@@ -42,7 +42,7 @@ EntryLinks collectionLinks(session::Session& session, QWidget* owner, bool older
             const session::Installation in = session::installationFeatures(session.settings.KURULUM);
             *screen = new TFRMTAHSIL(session, {.variant = older, .descriptionWidth = in.shortDescription ? 30 : 60},
                                      owner);
-            (*screen)->setRecorder([route](TFRMTAHSIL& s, bool print) { recordCollection(s, print, route); });
+            (*screen)->setRecorder(collectionRecorder(session, route));
         }
         (void)(*screen)->showFor(h, tag);
     }};

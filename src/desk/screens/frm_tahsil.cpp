@@ -238,14 +238,6 @@ void TFRMTAHSIL::paymentTypeChanged(int index) {
     BTEMANET->setVisible(depositOffered(openingTag_ == 1, index));
 }
 
-GroupPrintBox TFRMTAHSIL::groupPrint() const { return {!CBGRP->isHidden(), CBGRP->isChecked()}; }
-
-QString TFRMTAHSIL::STBILGIText() const { return STBILGI->text(); }
-QString TFRMTAHSIL::STSICNOText() const { return STSICNO->text(); }
-QString TFRMTAHSIL::STADRText() const { return STADR->text(); }
-bool TFRMTAHSIL::printOnForm() const { return CB1->isChecked(); }
-bool TFRMTAHSIL::choosePrinter() const { return CheckBox1->isChecked(); }
-
 int TFRMTAHSIL::GECNO() const { return work_ ? work_->GECNO() : 0; }
 
 Money TFRMTAHSIL::discountTotal() const { return work_ ? work_->picker().discountTotal() : Money(); }
@@ -254,9 +246,38 @@ const SurchargeRules& TFRMTAHSIL::rules() const { return work_->rules(); }
 
 // ----------------------------------------------------------------- leaving
 
-void TFRMTAHSIL::setRecorder(std::function<void(TFRMTAHSIL& screen, bool print)> record) {
-    recorder_ = std::move(record);
+CollectionRequest TFRMTAHSIL::request(bool print) const {
+    const VoucherPanel v = voucher();
+    CollectionRequest rq;
+    rq.print = print;
+    RecordingInput& in = rq.recording;
+    in.GECNO = GECNO();
+    in.handOver = handOver_;
+    in.Tag = openingTag_;
+    in.rememberedMAKNO = voucherMakno_;
+    in.allocate = print;
+    in.ETAR = v.ETAR;
+    in.COTUR = v.COTUR;
+    in.EMAKNO = v.EMAKNO;
+    in.EBELNO = v.EBELNO;
+    in.EACIK = v.EACIK;
+    in.ESERI = v.ESERI;
+    in.EVNO = v.EVNO;
+    in.EDUZ = v.EDUZ;
+    in.THSTUTAR = values_.THSTUTAR;
+    // Only the form-defined layout prints the debt left.
+    in.readRemainingDebt = print && session_.definitions.BFORM == QLatin1String("F");
+    in.variant = config_.variant;
+    rq.STBILGI = STBILGI->text();
+    rq.STSICNO = STSICNO->text();
+    rq.STADR = STADR->text();
+    rq.CBGRP = {!CBGRP->isHidden(), CBGRP->isChecked()};
+    rq.printOnForm = CB1->isChecked();
+    rq.choosePrinter = CheckBox1->isChecked();
+    return rq;
 }
+
+void TFRMTAHSIL::setRecorder(CollectionRecorder record) { recorder_ = std::move(record); }
 
 void TFRMTAHSIL::record(bool print) {
     if (!work_) return;
@@ -266,7 +287,26 @@ void TFRMTAHSIL::record(bool print) {
         ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable));
         return;
     }
-    guarded([&] { recorder_(*this, print); });
+    guarded([&] { applyRecording(recorder_(*this, request(print))); });
+}
+
+void TFRMTAHSIL::applyRecording(const CollectionResult& r) {
+    if (r.voucher) {
+        VoucherPanel v = voucher();
+        v.EFISNO = r.voucher->THSFISNO;
+        v.EMAKNO = r.voucher->MAKNO > 0 ? QString::number(r.voucher->MAKNO) : QString();
+        v.EBELNO = r.voucher->BELGENO > 0 ? QString::number(r.voucher->BELGENO) : QString();
+        v.EACIK = r.voucher->EACIK;
+        setVoucher(v);
+        handOver_.THSFISNO = r.voucher->THSFISNO;
+        THSTOPLAM();
+    }
+    for (const QString& message : r.messages) ui::messages().show(this, message);
+    if (r.focus == RecordingFocus::PickedRows) focusPickedRows();
+    if (r.focus == RecordingFocus::EMAKNO) focusReceiptNumber();
+    if (r.refresh) THSTOPLAM();
+    if (r.then == CollectionResult::Then::Close) closeWith(1);
+    if (r.then == CollectionResult::Then::Reload) reloadAfterReconnection();
 }
 
 void TFRMTAHSIL::BitBtn2Click() {
@@ -274,8 +314,6 @@ void TFRMTAHSIL::BitBtn2Click() {
 }
 
 void TFRMTAHSIL::BitBtn3Click() { record(true); }
-
-void TFRMTAHSIL::recorded() { closeWith(1); }
 
 void TFRMTAHSIL::BitBtn1Click() {
     try {

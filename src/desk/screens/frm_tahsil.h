@@ -25,6 +25,7 @@
 #include "desk/debts/offered_list.h"
 #include "desk/debts/picked_actions.h"
 #include "desk/receipt/receipt_parts.h"
+#include "desk/screens/collection_request.h"
 #include "ui/modal_screen.h"
 
 class QAction;
@@ -92,54 +93,23 @@ public:
     // The opening without showing the screen.
     void prepare(const HandOver& handOver, int tag);
 
-    // F5 (print false) and F7 (print true) run the recording; it closes the
-    // screen with recorded() when the collection is saved.
-    void setRecorder(std::function<void(TFRMTAHSIL& screen, bool print)> record);
+    // F5 (print false) and F7 (print true) hand the screen's request to the
+    // recorder and apply its result; a saved collection closes the screen.
+    void setRecorder(CollectionRecorder record);
+    // What F5 (print false) or F7 (print true) hands to the recorder now:
+    // the work number (0 when the screen is not open), the hand-over values
+    // (in all-subscriber mode THSADRES is the address read from the record),
+    // the voucher fields, the amount to collect and the switches.
+    [[nodiscard]] CollectionRequest request(bool print) const;
 
-    // What the recording reads and sets.
-    [[nodiscard]] session::Session& session() const { return session_; }
-    [[nodiscard]] const CollectionScreenConfig& config() const { return config_; }
-    [[nodiscard]] int openingTag() const { return openingTag_; }  // 0 new collection, 1 change
-    // The work number; 0 when the screen is not open.
-    [[nodiscard]] int GECNO() const;
-    // The hand-over values; in all-subscriber mode THSADRES is the address
-    // read from the record.
-    [[nodiscard]] const HandOver& handOver() const { return handOver_; }
-    void setTHSFISNO(int thsfisno) { handOver_.THSFISNO = thsfisno; }
-    [[nodiscard]] VoucherPanel voucher() const;
-    void setVoucher(const VoucherPanel& voucher);
-    // The amount to collect; 0 collects everything picked.
-    [[nodiscard]] Money THSTUTAR() const { return values_.THSTUTAR; }
     // The totals of the picked rows as last shown (THSTOPLAM).
     [[nodiscard]] const Totals& pickedTotals() const { return picked_; }
     [[nodiscard]] Money discountTotal() const;
-    // "Grup Yazdır.": shown, and ticked.
-    [[nodiscard]] GroupPrintBox groupPrint() const;
-    // The receipt number of the voucher being changed.
-    [[nodiscard]] int voucherMAKNO() const { return voucherMakno_; }
-    // What the receipt prints of the header, and the debt still offered.
-    [[nodiscard]] QString STBILGIText() const;
-    [[nodiscard]] QString STSICNOText() const;
-    [[nodiscard]] QString STADRText() const;
-    // "Matbu Yazdır": F7 prints on the form; "Yazıcı Seçimi": asks the printer first.
-    [[nodiscard]] bool printOnForm() const;
-    [[nodiscard]] bool choosePrinter() const;
     // The deposit of a changed voucher ("Emanet"); never recorded.
     [[nodiscard]] Money deposit() const { return deposit_; }
     [[nodiscard]] const SurchargeRules& rules() const;
-    // The work of the open screen; only while GECNO() is not 0.
+    // The work of the open screen; only while the screen is open.
     [[nodiscard]] CollectionWork& work() const { return *work_; }
-    // The picked rows were rewritten (a partial payment reloads them): the
-    // grid and its totals again.
-    void THSTOPLAM();
-    // Where a refused recording puts the focus.
-    void focusPickedRows();
-    void focusReceiptNumber();
-    // A saved collection closes the screen.
-    void recorded();
-    // The work rows went with a lost connection: the screen opens again on
-    // its record, as if new, and says so.
-    void reloadAfterReconnection();
     static const QString kReloadedAfterReconnection;
 
     // The dialogs the screen opens.
@@ -187,6 +157,20 @@ private:
     void closeWork();
     bool reloading_ = false;
     void record(bool print);
+    // What the recording changed, on the screen: one place for all of it.
+    void applyRecording(const CollectionResult& result);
+    [[nodiscard]] int GECNO() const;
+    [[nodiscard]] VoucherPanel voucher() const;
+    void setVoucher(const VoucherPanel& voucher);
+    // The picked rows were rewritten (a partial payment reloads them): the
+    // grid and its totals again.
+    void THSTOPLAM();
+    // Where a refused recording puts the focus.
+    void focusPickedRows();
+    void focusReceiptNumber();
+    // The work rows went with a lost connection: the screen opens again on
+    // its record, as if new, and says so.
+    void reloadAfterReconnection();
     void paymentTypeChanged(int index);
     // Runs a step on the database; a failure is shown and leaves the screen open.
     bool guarded(const std::function<void()>& step);
@@ -221,7 +205,7 @@ private:
     Money deposit_;
     int voucherMakno_ = 0;
     bool loading_ = false;  // no refresh of lists or totals while the opening runs
-    std::function<void(TFRMTAHSIL&, bool)> recorder_;
+    CollectionRecorder recorder_;
     std::vector<OfferedListRow> offered_;
     std::vector<receipt::NamedPickedRow> pickedRows_;
     // A free line whose amount is not typed yet: its account code and name.

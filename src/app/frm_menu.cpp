@@ -21,9 +21,6 @@
 #include "app/frm_psswd.h"
 #include "app/frm_system.h"
 #include "app/frm_vez.h"
-#include "admin/frm_formtan.h"
-#include "admin/frm_gentan.h"
-#include "admin/frm_veztan.h"
 #include "session/session.h"
 #include "app/styles.h"
 #include "app/updater.h"
@@ -33,11 +30,15 @@
 #include "data/database.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/screen_registry.h"
 
 namespace mrx::app {
 
 
-TFRMMENU::TFRMMENU(session::Session& session, QWidget* parent) : QMainWindow(parent), session_(session) {
+TFRMMENU::TFRMMENU(session::Session& session, QWidget* parent) : TFRMMENU(session, ui::screens(), parent) {}
+
+TFRMMENU::TFRMMENU(session::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
+    : QMainWindow(parent), session_(session), screens_(screens) {
     setObjectName(QStringLiteral("FRMMENU"));
     setWindowTitle(QStringLiteral("Dorva Yazılım - Vezne tahsilat programı"));
     buildWidgets();
@@ -73,7 +74,6 @@ TFRMMENU::TFRMMENU(session::Session& session, QWidget* parent) : QMainWindow(par
     pasdeg_ = new TFRMPASDEG(session_, this);
     vez_ = new TFRMVEZ(session_, this);
     chooseDesk_ = [this](int current) { return vez_->choose(current); };
-    openScreen_ = [this](const QString& name) { return openDefinitionScreen(name); };
 }
 
 TFRMMENU::~TFRMMENU() = default;
@@ -156,23 +156,6 @@ void TFRMMENU::SYSTEM1Click() {
     session_.store().setValue("YIL", session_.settings.YIL);
     IBASEAC();
     FormActivate();
-}
-
-bool TFRMMENU::openDefinitionScreen(const QString& name) {
-    // Made on first use and kept for the rest of the run.
-    if (name == QLatin1String("TFRMGENTAN")) {
-        if (!gentan_) gentan_ = new admin::TFRMGENTAN(session_, this);
-        gentan_->showScreen();
-    } else if (name == QLatin1String("TFRMVEZTAN")) {
-        if (!veztan_) veztan_ = new admin::TFRMVEZTAN(session_, this);
-        veztan_->showScreen();
-    } else if (name == QLatin1String("TFRMFORMTAN")) {
-        if (!formtan_) formtan_ = new admin::TFRMFORMTAN(session_, this);
-        formtan_->showScreen();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 bool TFRMMENU::login() {

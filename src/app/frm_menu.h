@@ -21,11 +21,9 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 
-namespace mrx::admin {
-class TFRMFORMTAN;
-class TFRMGENTAN;
-class TFRMVEZTAN;
-}  // namespace mrx::admin
+namespace mrx::ui {
+class ScreenRegistry;
+}
 
 namespace mrx::app {
 
@@ -42,7 +40,10 @@ inline constexpr int kLogoSize = 64;
 class TFRMMENU : public QMainWindow {
     Q_OBJECT
 public:
+    // The screens are opened by name from `screens` (the program's registry
+    // when none is given).
     explicit TFRMMENU(session::Session& session, QWidget* parent = nullptr);
+    TFRMMENU(session::Session& session, ui::ScreenRegistry& screens, QWidget* parent = nullptr);
     ~TFRMMENU() override;
 
     // Settings, connection and definitions, then the widgets that show them.
@@ -74,11 +75,6 @@ public:
     // (possibly as the other kind), to 0 to return to the menu.
     [[nodiscard]] int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    // Opens the collection entry screen of kind THSFRM ("0" or "1", or "4"
-    // for the older screen of one installation); set by the collection desk.
-    void setEntryScreen(std::function<void(const QString& thsfrm)> open) { openEntryScreen_ = std::move(open); }
-    // Opens a screen by its name; screens of later work register here.
-    void setScreenOpener(std::function<bool(const QString& name)> open) { openScreen_ = std::move(open); }
 
     // Steps of the start sequence that screens of later work fill in
     // (login, date texts, desk checks, collection summary).
@@ -115,13 +111,14 @@ private:
     // Opens a screen by its name; a screen not in the program says so, a
     // database failure is shown. False when nothing was opened.
     bool openNamed(const QString& name);
+    // One pass of the collection entry: the entry screen `name`, its Tag
+    // kept as the main form's; false when the program has no such screen.
+    bool openEntry(const char* name);
     void showDefinitions();
     void fillStyles();
     void applyColours();
     void applyWindowState(const QString& pencere);
     [[nodiscard]] bool login();
-    // The definitions screens of the menu; false for a screen of later work.
-    bool openDefinitionScreen(const QString& name);
     void MENUYAP() {}  // called after a login; nothing to build
     void showDateTexts();
     [[nodiscard]] bool deskChecks();
@@ -130,16 +127,12 @@ private:
     StartSteps steps_;
     // The desk choice of the desk checks: returns the desk then chosen.
     std::function<int(int)> chooseDesk_;
-    std::function<void(const QString&)> openEntryScreen_;
-    std::function<bool(const QString&)> openScreen_;
+    ui::ScreenRegistry& screens_;
     int tag_ = 0;
     TFRMSYSTEM* system_ = nullptr;
     TFRMPSSWD* psswd_ = nullptr;
     TFRMPASDEG* pasdeg_ = nullptr;
     TFRMVEZ* vez_ = nullptr;
-    admin::TFRMGENTAN* gentan_ = nullptr;
-    admin::TFRMVEZTAN* veztan_ = nullptr;
-    admin::TFRMFORMTAN* formtan_ = nullptr;
     bool shownOnce_ = false;
 
     QFrame* Panel1 = nullptr;

@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <optional>
+
 #include "session/collection_summary.h"
 #include "app/frm_about.h"
 #include "app/frm_menu.h"
@@ -21,12 +23,11 @@
 #include "data/database.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/screen_registry.h"
 
 namespace mrx::app {
 
 namespace {
-
-using ui::kNotAvailable;
 
 QTableWidgetItem* cell(const QString& text, bool amount) {
     auto* item = new QTableWidgetItem(text);
@@ -81,9 +82,20 @@ void TFRMMENU::openList(const char* screen, bool clearListFlag) {
 }
 
 bool TFRMMENU::openNamed(const QString& name) {
+    std::optional<int> outcome;
+    if (!ui::guarded(this, [&] { outcome = screens_.open(name, this, {session_}); })) return false;
+    return outcome.has_value();
+}
+
+bool TFRMMENU::openEntry(const char* name) {
+    // A failure inside leaves the Tag at 0, so the loop ends.
+    tag_ = 0;
     bool known = true;
-    if (!ui::guarded(this, [&] { known = openScreen_ && openScreen_(name); })) return false;
-    if (!known) ui::messages().show(this, QString::fromUtf8(kNotAvailable));
+    ui::guarded(this, [&] {
+        const std::optional<int> tag = screens_.open(QLatin1String(name), this, {session_});
+        known = tag.has_value();
+        tag_ = tag.value_or(0);
+    });
     return known;
 }
 
@@ -92,17 +104,10 @@ void TFRMMENU::SpeedButton2Click() {
         ui::messages().show(this, QString::fromUtf8(session::kNoEntryMessage));
         return;
     }
-    if (!openEntryScreen_) {
-        ui::messages().show(this, QString::fromUtf8(kNotAvailable));
-        return;
-    }
     // The installation with the older entry screen opens it once; it has no
     // other kind to switch to.
-    // A failure inside leaves the Tag at 0, so the loop ends.
-    const auto open = [this](const QString& kind) { ui::guarded(this, [&] { openEntryScreen_(kind); }); };
     if (session::installationFeatures(session_.settings.KURULUM).entryScreen4) {
-        tag_ = 0;
-        open(QStringLiteral("4"));
+        if (!openEntry("TFRMTHSLST4")) return;
         MAKNOGOSTER();
         ICMALSORGU();
         return;
@@ -111,9 +116,7 @@ void TFRMMENU::SpeedButton2Click() {
     // setting the Tag; it is reset before every opening, so a screen that
     // fails cannot reopen itself for ever.
     do {
-        tag_ = 0;
-        const QString kind = session_.settings.THSFRM == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
-        open(kind);
+        if (!openEntry(session_.settings.THSFRM == QLatin1String("1") ? "TFRMTHSLST1" : "TFRMTHSLST")) return;
         MAKNOGOSTER();
     } while (tag_ != 0);
     ICMALSORGU();

@@ -29,11 +29,13 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
-#include "desk/screens/desk_menu.h"
-#include "registry/registry_search.h"
+#include "admin/admin_screens.h"
+#include "desk/screens/desk_screens.h"
+#include "registry/registry_screens.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
+#include "ui/screen_registry.h"
 
 namespace {
 
@@ -133,8 +135,11 @@ int main(int argc, char* argv[]) {
 
     mrx::session::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::ui::followColourScheme(session);
-    mrx::app::TFRMMENU menu(session);
-    mrx::desk::wireCollectionDesk(menu);
+    mrx::ui::ScreenRegistry& screens = mrx::ui::screens();
+    mrx::admin::registerAdminScreens(screens);
+    mrx::registry::registerRegistryScreens(screens);
+    mrx::desk::registerDeskScreens(screens);
+    mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.
     mrx::ui::setReconnection([&session](QWidget* screen) {
@@ -142,23 +147,11 @@ int main(int argc, char* argv[]) {
     });
     std::unique_ptr<QWidget> pictured;
     if (parser.isSet(screenshot)) {
-        std::function<QWidget*()> subject;
-        if (parser.value(open) == QLatin1String("TFRMSICARA")) {
-            subject = [&session, &pictured, searched = parser.value(text)] {
-                pictured = mrx::registry::registrySearchPicture(session, searched);
-                return pictured.get();
-            };
-        } else if (parser.value(open) == QLatin1String("TFRMTAHSIL")) {
-            subject = [&session, &pictured, record = parser.value(text).toInt()] {
-                pictured = mrx::desk::collectionScreenPicture(session, record);
-                return pictured.get();
-            };
-        } else if (parser.value(open) == QLatin1String("TFRMTHSLST1")) {
-            subject = [&session, &pictured, record = parser.value(text).toInt()] {
-                pictured = mrx::desk::entryScreenPicture(session, record);
-                return pictured.get();
-            };
-        }
+        // A screen without a picture leaves the main form to be pictured.
+        const std::function<QWidget*()> subject = [&, name = parser.value(open), searched = parser.value(text)] {
+            pictured = screens.picture(name, {session, 0, {{QStringLiteral("TEXT"), searched}}});
+            return pictured.get();
+        };
         arrangeScreenshot(menu, parser.value(screenshot), subject);
         if (parser.isSet(login)) arrangeLogin(menu, parser.value(login), QTextStream(stdin).readLine());
     }

@@ -11,8 +11,6 @@ class QWidget;
 
 namespace mrx::ui {
 
-// What a button says that leads to a screen the program does not have yet.
-inline constexpr const char* kNotAvailable = "DİKKAT! Bu ekran henüz kullanıma açılmadı..";
 // What a number field says to text that is not a whole number.
 inline constexpr const char* kInvalidNumber = "DİKKAT! Geçersiz Sayı..";
 

@@ -14,6 +14,7 @@
 
 #include "session/desk_checks.h"
 #include "app/frm_menu.h"
+#include "app/entry_stubs.h"
 #include "support/screen_fixture.h"
 #include "data/generators.h"
 
@@ -132,10 +133,10 @@ TEST_F(HomeScreenRights, EntryAndPasswordChangeFollowTheRowsOfTheUser) {
         test::execute(db.db(), "DELETE FROM RIGHTS");
         prepare(c.loginOn, c.rows);
         messages.clear();
-        TFRMMENU menu(session);
-
         QStringList opened;
-        menu.setEntryScreen([&](const QString& kind) { opened << kind; });
+        ui::ScreenRegistry screens;
+        test::recordEntryScreens(screens, opened);
+        TFRMMENU menu(session, screens);
         menu.SpeedButton2Click();
         if (c.entryOpens) {
             EXPECT_EQ(opened, QStringList{"0"});

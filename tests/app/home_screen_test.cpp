@@ -26,6 +26,8 @@
 
 #include <thread>
 
+#include "admin/admin_screens.h"
+#include "app/entry_stubs.h"
 #include "app/frm_menu.h"
 #include "app/frm_verbilgi.h"
 #include "session/rights_rules.h"
@@ -108,17 +110,17 @@ TEST_F(HomeScreen, NoSummaryWhenSwitchedOff) {
 }
 
 TEST_F(HomeScreen, CollectionEntryNeedsRight23AndReopensOnRequest) {
-    TFRMMENU menu(session);
-    ASSERT_TRUE(startLoggedIn(menu));
     QStringList opened;
     int reopen = 2;
-    menu.setEntryScreen([&](const QString& kind) {
+    ui::ScreenRegistry screens;
+    test::stubEntryScreens(screens, [&](const QString& kind) {
         opened << kind;
-        if (reopen-- > 0) {
-            session.settings.THSFRM = kind == "0" ? "1" : "0";  // switch to the other kind
-            menu.setTag(1);
-        }
+        if (reopen-- <= 0) return 0;
+        session.settings.THSFRM = kind == "0" ? "1" : "0";  // switch to the other kind
+        return 1;
     });
+    TFRMMENU menu(session, screens);
+    ASSERT_TRUE(startLoggedIn(menu));
     menu.SpeedButton2Click();
     EXPECT_EQ(opened, QStringList({"0", "1", "0"}));
 
@@ -142,10 +144,14 @@ TEST_F(HomeScreen, CollectionEntryNeedsRight23AndReopensOnRequest) {
 // The home screen opens with the keyboard on "Tahsilat Giriş"; Enter presses
 // the focused button as Space does.
 TEST_F(HomeScreen, EnterPressesTheFocusedButton) {
-    TFRMMENU menu(session);
-    ASSERT_TRUE(startLoggedIn(menu));
     int entries = 0;
-    menu.setEntryScreen([&](const QString&) { ++entries; });
+    ui::ScreenRegistry screens;
+    test::stubEntryScreens(screens, [&](const QString&) {
+        ++entries;
+        return 0;
+    });
+    TFRMMENU menu(session, screens);
+    ASSERT_TRUE(startLoggedIn(menu));
     auto* button = find<QToolButton>(menu, "SpeedButton2");
     menu.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
@@ -158,13 +164,14 @@ TEST_F(HomeScreen, EnterPressesTheFocusedButton) {
 }
 
 TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
-    TFRMMENU menu(session);
-    ASSERT_TRUE(startLoggedIn(menu));
     QStringList asked;
-    menu.setScreenOpener([&](const QString& name) {
-        asked << name;
-        return true;
+    ui::ScreenRegistry screens;
+    screens.add("TFRMFORMTAN", [&](QWidget*, const ui::ScreenContext&) {
+        asked << "TFRMFORMTAN";
+        return 0;
     });
+    TFRMMENU menu(session, screens);
+    ASSERT_TRUE(startLoggedIn(menu));
     session.definitions.BFORM = "1";
     messages.clear();
     menu.MakbuzTanimlariClick();
@@ -179,7 +186,9 @@ TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
 }
 
 TEST_F(HomeScreen, DefinitionsMenuOpensItsScreens) {
-    TFRMMENU menu(session);
+    ui::ScreenRegistry screens;
+    admin::registerAdminScreens(screens);
+    TFRMMENU menu(session, screens);
     ASSERT_TRUE(startLoggedIn(menu));
     QStringList seen;
     QWidget* last = nullptr;  // a screen that has not closed yet is seen once

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "app/frm_about.h"
+#include "app/entry_stubs.h"
 #include "app/frm_menu.h"
 #include "common/clock.h"
 #include "support/screen_hooks.h"
@@ -88,13 +89,14 @@ TEST_F(HomeWindow, AnUnreadableInstitutionLogoIsLeftOut) {
 }
 
 TEST_F(HomeWindow, GeneratorReceiptNumbersThatFailAreShownAndTheMenuGoesOn) {
-    TFRMMENU menu(session);
+    QStringList opened;
+    ui::ScreenRegistry screens;
+    test::recordEntryScreens(screens, opened);
+    TFRMMENU menu(session, screens);
     ASSERT_TRUE(start(menu));
     const QString shownNumber = find<QLabel>(menu, "LMAKBUZ")->text();
     session.definitions.MAKNODUR = "G";
     test::execute(db.db(), "DROP SEQUENCE GEN_MAKNO");
-    QStringList opened;
-    menu.setEntryScreen([&](const QString& kind) { opened << kind; });
     messages.clear();
     menu.SpeedButton2Click();
     EXPECT_EQ(opened, QStringList{"0"});
@@ -105,10 +107,13 @@ TEST_F(HomeWindow, GeneratorReceiptNumbersThatFailAreShownAndTheMenuGoesOn) {
 }
 
 TEST_F(HomeWindow, AClosedConnectionIsShownByEveryButtonAndTheMenuGoesOn) {
-    TFRMMENU menu(session);
+    ui::ScreenRegistry screens;
+    test::stubEntryScreens(screens, [](const QString&) { return 0; });
+    for (const char* name : {"TFRMGENTAN", "TFRMVEZTAN"}) {
+        screens.add(QLatin1String(name), [](QWidget*, const ui::ScreenContext&) { return 0; });
+    }
+    TFRMMENU menu(session, screens);
     ASSERT_TRUE(start(menu));
-    menu.setEntryScreen([](const QString&) {});
-    menu.setScreenOpener([](const QString&) { return true; });
     session.disconnect();
     const QString failure = QString::fromUtf8("DİKKAT! Veritabanı bağlantısı kesildi. Yeniden bağlanılıyor..\nVeri tabanı bağlantısı yok");
     const mrx::test::NamedHandlers handlers{

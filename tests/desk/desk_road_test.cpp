@@ -27,7 +27,8 @@
 #include "session/session.h"
 #include "common/char_page.h"
 #include "common/clock.h"
-#include "desk/screens/desk_menu.h"
+#include "desk/screens/desk_screens.h"
+#include "ui/screen_registry.h"
 #include "desk/screens/frm_tahsil.h"
 #include "desk/screens/frm_thsgir.h"
 #include "desk/screens/frm_thslst1.h"
@@ -92,8 +93,9 @@ protected:
     // typed on F3 (nothing: everything), F7.
     Road collectRecordOne(const std::function<Money(Money)>& toCollect) {
         Road road;
-        app::TFRMMENU menu(session);
-        wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { road.printed = r.sheets; }});
+        ui::ScreenRegistry screens;
+        registerDeskScreens(screens, {.choosePrinter = {}, .built = [&](const Receipt& r) { road.printed = r.sheets; }});
+        app::TFRMMENU menu(session, screens);
         mrx::test::logInAsDemoCashier(&menu);
         QSignalSpy started(&menu, &app::TFRMMENU::started);
         menu.show();
@@ -303,9 +305,10 @@ void whenActive(QObject* context, std::function<void(W&)> step) {
 TEST_F(DeskRoad, TheReadmeWalkFromTheLoginToAPartialPaymentByKeyboard) {
     const std::int64_t lastVoucher = scalar(demo.db(), "SELECT MAX(THSFISNO) FROM TAHSIL");
     const std::int64_t openLines = scalar(demo.db(), "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0");
-    app::TFRMMENU menu(session);
     std::vector<CharPage> printed;
-    wireCollectionDesk(menu, {.choosePrinter = {}, .built = [&](const Receipt& r) { printed = r.sheets; }});
+    ui::ScreenRegistry screens;
+    registerDeskScreens(screens, {.choosePrinter = {}, .built = [&](const Receipt& r) { printed = r.sheets; }});
+    app::TFRMMENU menu(session, screens);
     // A screen the walk does not expect fails the test instead of waiting for ever.
     QTimer watchdog;
     QObject::connect(&watchdog, &QTimer::timeout, &menu, [] {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -27,6 +29,7 @@
 #include "support/test_db.h"
 #include "ui/date_edit.h"
 #include "ui/messages.h"
+#include "ui/screen_registry.h"
 #include "support/screen_hooks.h"
 
 namespace mrx::desk {
@@ -230,6 +233,40 @@ TEST_F(EntryScreens, ChangeOpensOnlyACollectionACancelledVoucherStaysAsItIs) {
         EXPECT_EQ(messages.shown(), c.shown);
     }
     run(db(), "DELETE FROM TAHSIL WHERE THSFISNO IN (990001,990002)");
+}
+
+// A screen of later work plugs in by being registered: F4 on an instalment
+// collection then opens it in change mode with the voucher, and says nothing.
+TEST_F(EntryScreens, ARegisteredScreenOpensFromItsKeyWithTheVoucher) {
+    run(db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,TUTAR,MAKNO,THSTUR,BELGENO,VEZ,IRSNO)"
+                     " VALUES ('6',241,990003,'2026-12-12',0,'N',10,0,'T',0,'E',0)");
+    ui::ScreenRegistry screens;
+    int tag = -1;
+    QVariantMap values;
+    screens.add("TFRMTAKTHS", [&](QWidget*, const ui::ScreenContext& c) {
+        tag = c.tag;
+        values = c.values;
+        return 0;
+    });
+    EntryLinks links = recordingLinks();
+    links.screens = &screens;
+    TFRMTHSLST1 screen(session, links, EntryScreenConfig{});
+    screen.prepare();
+    QLineEdit* registry = find<QLineEdit>(screen, "Edit2");
+    registry->setText("241");
+    screen.quickSearch(registry);
+    const auto& rows = screen.collections().rows;
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.THSFISNO == 990003; });
+    ASSERT_NE(row, rows.end());
+    find<QTableWidget>(screen, "DBGrid3")->setCurrentCell(static_cast<int>(row - rows.begin()), 0);
+    messages.clear();
+    screen.SBDEGClick();
+    EXPECT_EQ(tag, 1);
+    EXPECT_EQ(values.value("THSFISNO").toInt(), 990003);
+    EXPECT_EQ(values.value("TEKSICNO").toInt(), 241);
+    EXPECT_FALSE(handedOver.has_value());
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    run(db(), "DELETE FROM TAHSIL WHERE THSFISNO=990003");
 }
 
 TEST_F(EntryScreens, RefreshShowsWhatOtherDesksDidAndKeepsTheRecord) {

@@ -5,8 +5,24 @@
 #include "desk/entry/entry_actions.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/screen_registry.h"
 
 namespace mrx::desk {
+
+QVariantMap handOverValues(const HandOver& h) {
+    return {{QStringLiteral("THSTEKSICNO"), h.THSTEKSICNO}, {QStringLiteral("THSMUKNO"), h.THSMUKNO},
+            {QStringLiteral("TEKMUK"), h.TEKMUK},           {QStringLiteral("THSADRES"), h.THSADRES},
+            {QStringLiteral("THSFISNO"), h.THSFISNO},       {QStringLiteral("THSTARIH"), h.THSTARIH}};
+}
+
+HandOver handOverFrom(const QVariantMap& v) {
+    return {.THSTEKSICNO = v.value(QStringLiteral("THSTEKSICNO")).toInt(),
+            .THSMUKNO = v.value(QStringLiteral("THSMUKNO")).toInt(),
+            .TEKMUK = v.value(QStringLiteral("TEKMUK")).toBool(),
+            .THSADRES = v.value(QStringLiteral("THSADRES")).toString(),
+            .THSFISNO = v.value(QStringLiteral("THSFISNO")).toInt(),
+            .THSTARIH = v.value(QStringLiteral("THSTARIH")).toDate()};
+}
 
 EntryScreenBase::EntryScreenBase(session::Session& session, EntryLinks links, QWidget* parent)
     : ui::ModalScreen(parent), session_(session), links_(std::move(links)) {}
@@ -21,6 +37,16 @@ void EntryScreenBase::switchTo(const char* thsfrm) {
     closeWith(1);
 }
 
+namespace {
+
+// A recorded collection as the screens of its voucher take it.
+QVariantMap voucherValues(const ListedCollection& c) {
+    return {{QStringLiteral("TEKSICNO"), c.TEKSICNO}, {QStringLiteral("MUKNO"), c.MUKNO},
+            {QStringLiteral("THSFISNO"), c.THSFISNO}};
+}
+
+}  // namespace
+
 bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handOver) {
     // Internet payments only by the service user of the settings, and only
     // when logged in, so that the name has passed its password.
@@ -32,28 +58,42 @@ bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handO
     }
     if (c.THSFISNO <= 0) return false;
     if (c.THSTUR == QLatin1String("T")) {
-        notAvailable();  // the instalment collection screen
+        (void)openScreen("TFRMTAKTHS", voucherValues(c), 1);
         return false;
     }
     if (c.THSTUR != QLatin1String("N")) return false;  // a cancelled voucher stays as it is
-    if (!links_.collection) {
-        notAvailable();
-        return false;
-    }
     handOver.THSFISNO = c.THSFISNO;
-    ui::guarded(this, [&] { links_.collection(handOver, 1); });
+    openCollection(handOver, 1);
     return true;
 }
 
 void EntryScreenBase::openCollectionDetails(const ListedCollection& c) {
-    if (c.THSFISNO > 0) notAvailable();
+    if (c.THSFISNO <= 0) return;
+    if (c.THSTUR == QLatin1String("T")) {
+        (void)openScreen("TFRMTAKTHS", voucherValues(c), 1);
+    } else {
+        (void)openScreen("TFRMTHSDET", voucherValues(c));
+    }
 }
 
 void EntryScreenBase::deleteCollection(const ListedCollection& c) {
-    if (c.THSFISNO > 0) notAvailable();
+    if (c.THSFISNO > 0) (void)openScreen("TAHSILSIL", voucherValues(c));  // the voucher deletion
 }
 
-void EntryScreenBase::notAvailable() { ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable)); }
+std::optional<int> EntryScreenBase::openScreen(const char* name, const QVariantMap& values, int tag) {
+    ui::ScreenRegistry& screens = links_.screens ? *links_.screens : ui::screens();
+    std::optional<int> outcome;
+    ui::guarded(this, [&] { outcome = screens.open(QLatin1String(name), this, {session_, tag, values}); });
+    return outcome;
+}
+
+void EntryScreenBase::openCollection(const HandOver& handOver, int tag) {
+    if (links_.collection) {
+        ui::guarded(this, [&] { links_.collection(handOver, tag); });
+    } else {
+        (void)openScreen("TFRMTAHSIL", handOverValues(handOver), tag);
+    }
+}
 
 void EntryScreenBase::freshRead() {
     data::Transaction& tr = session_.IBTransaction1();

@@ -1,11 +1,13 @@
 #pragma once
 // What the two collection entry screens share: the way into the collection
-// screen, the change of a recorded collection, the keys of screens not in
-// the program yet, and the way back to the menu or to the other screen.
+// screen, the change of a recorded collection, the screens their keys and
+// pop-ups open by name, and the way back to the menu or to the other screen.
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 #include "desk/debts/hand_over.h"
 #include "ui/modal_screen.h"
@@ -16,14 +18,24 @@ namespace mrx::session {
 class Session;
 }
 
+namespace mrx::ui {
+class ScreenRegistry;
+}
+
 namespace mrx::desk {
 
-// Screens an entry screen opens; the program wires them.
+// Screens an entry screen opens.
 struct EntryLinks {
     // The collection screen: tag 0 a new collection, 1 the change of the
-    // voucher handOver.THSFISNO.
+    // voucher handOver.THSFISNO. Without one the registry's TFRMTAHSIL opens.
     std::function<void(const HandOver& handOver, int tag)> collection;
+    // Where the screens are asked for by name; the program's registry when none.
+    ui::ScreenRegistry* screens = nullptr;
 };
+
+// The hand-over values of a collection under their program-wide names, and back.
+[[nodiscard]] QVariantMap handOverValues(const HandOver& handOver);
+[[nodiscard]] HandOver handOverFrom(const QVariantMap& values);
 
 // A collection of a list as the keys act on it.
 struct ListedCollection {
@@ -55,7 +67,11 @@ protected:
     void openCollectionDetails(const ListedCollection& c);
     // F10 and "Makbuz İptal".
     void deleteCollection(const ListedCollection& c);
-    void notAvailable();
+    // Opens the screen `name` with the Tag and hand-over values; a screen
+    // not in the program says so. Nothing when nothing was opened.
+    std::optional<int> openScreen(const char* name, const QVariantMap& values = {}, int tag = 0);
+    // The collection screen for `handOver`; a database failure is shown.
+    void openCollection(const HandOver& handOver, int tag);
     // Ends the main transaction's pending work and starts it again, so that
     // the screen reads what every desk has committed.
     void freshRead();

@@ -23,6 +23,7 @@
 #include "ui/date_edit.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/screen_registry.h"
 
 namespace mrx::desk {
 
@@ -284,7 +285,7 @@ void TFRMTAHSIL::record(bool print) {
     // F5 and F7 act from any field: an unreadable date is mended where it is typed.
     if (ETAR->isEnabled() && !ETAR->checkDate()) return;
     if (!recorder_) {
-        ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable));
+        (void)ui::screens().open(QStringLiteral("KAYITISLEMI"), this, {session_});  // nothing records here
         return;
     }
     guarded([&] { applyRecording(recorder_(*this, request(print))); });
@@ -335,7 +336,7 @@ void TFRMTAHSIL::closeWork() {
     work_.reset();
 }
 
-void TFRMTAHSIL::TahakkukYazdirClick() { ui::messages().show(this, QString::fromUtf8(ui::kNotAvailable)); }
+void TFRMTAHSIL::TahakkukYazdirClick() { (void)ui::screens().open(QStringLiteral("TQRBORCDOK1"), this, {session_}); }
 
 bool TFRMTAHSIL::guarded(const std::function<void()>& step) {
     const int connections = ui::reconnections();

@@ -104,7 +104,13 @@ void TFRMTHSLST::buildWidgets() {
     connect(SBEKLE, &QPushButton::clicked, this, &TFRMTHSLST::SBEKLEClick);
     connect(SBDEG, &QPushButton::clicked, this, &TFRMTHSLST::SBDEGClick);
     connect(SBSIL, &QPushButton::clicked, this, &TFRMTHSLST::SBSILClick);
-    for (QPushButton* b : {SBBORC, SBKONT}) connect(b, &QPushButton::clicked, this, [this] { notAvailable(); });
+    // The debt statement is handed the registry number only; the control screen works in its mode 1.
+    connect(SBBORC, &QPushButton::clicked, this, [this] {
+        ListedCollection c;
+        (void)openScreen("TFRMBORCDOK", {{QStringLiteral("TEKSICNO"), haveCollection(c) ? c.TEKSICNO : 0}});
+    });
+    connect(SBKONT, &QPushButton::clicked, this,
+            [this] { (void)openScreen("TFRMTHSKONT", {{QStringLiteral("MODE"), 1}}); });
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { switchTo("1"); });
     connect(SBCIK, &QPushButton::clicked, this, &TFRMTHSLST::SBCIKClick);
     addFunctionKey(Qt::Key_F2, SBEKLE);
@@ -176,17 +182,13 @@ void TFRMTHSLST::goTo(int thsfisno) {
 
 void TFRMTHSLST::SBEKLEClick() {
     if (!buttons_.add || !MaskEdit1->checkDate()) return;
-    if (!links_.collection) {
-        notAvailable();
-        return;
-    }
     registry::SearchResult chosen;
     ui::guarded(this, [&] { chosen = registry::openRegistrySearch(session_, this); });
     if (chosen.tag != 1 || chosen.registryNo <= 0) return;
     if (!ui::guarded(this, [this] { freshRead(); })) return;
     const HandOver h{.THSTEKSICNO = chosen.registryNo, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
                      .THSFISNO = 0, .THSTARIH = filter().day};
-    ui::guarded(this, [&] { links_.collection(h, 0); });
+    openCollection(h, 0);
     SORGULA();
     // The new voucher is the record's highest on the list.
     int newest = 0;

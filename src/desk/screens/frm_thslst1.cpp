@@ -285,14 +285,10 @@ void TFRMTHSLST1::SBARAClick() {
 void TFRMTHSLST1::SBEKLEClick() {
     const int teksicno = currentRecord();
     if (teksicno <= 0 || !buttons_.add) return;
-    if (!links_.collection) {
-        notAvailable();
-        return;
-    }
     HandOver h;
     if (!guarded(this, [&] { h = queries().handOver(teksicno, mukno_, CheckBox2->isChecked()); })) return;
     h.THSTARIH = programClock().today();
-    guarded(this, [&] { links_.collection(h, 0); });
+    openCollection(h, 0);
     afterCollection();
 }
 
@@ -336,7 +332,11 @@ void TFRMTHSLST1::DBGrid2DblClick() {
         ui::messages().show(this, QStringLiteral("DİKKAT! Muhasebe kaydı yapılmış Tahakkuk Fişi Değiştirilemez."));
         return;
     }
-    notAvailable();  // accrual editing
+    const OpenVoucher& v = vouchers_[static_cast<std::size_t>(row)];
+    (void)openScreen("TFRMTAHAK",
+                     {{QStringLiteral("TEKSICNO"), currentRecord()}, {QStringLiteral("MUKNO"), v.MUKNO},
+                      {QStringLiteral("THKFISNO"), v.THKFISNO}, {QStringLiteral("TUR"), v.TUR}},
+                     1);
 }
 
 void TFRMTHSLST1::SpeedButton3Click() {
@@ -347,7 +347,9 @@ void TFRMTHSLST1::SpeedButton3Click() {
         return;
     }
     session_.run.LISTEGERI = false;
-    notAvailable();  // the refund screen
+    QVariantMap values = recordValues();
+    values.insert(QStringLiteral("DHKOD"), r.DHKOD);
+    (void)openScreen("TFRMIADE", values);
 }
 
 void TFRMTHSLST1::Button1Click() {
@@ -362,7 +364,22 @@ void TFRMTHSLST1::STGECDblClick() {
     guarded(this, [this] { STGEC->setText(formatMoney(queries().debtTotals(currentRecord(), mukno_, now(), true).STGEC)); });
 }
 
-void TFRMTHSLST1::popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly) {
+QVariantMap TFRMTHSLST1::recordValues() const {
+    return {{QStringLiteral("TEKSICNO"), currentRecord()}, {QStringLiteral("MUKNO"), mukno_}};
+}
+
+const char* TFRMTHSLST1::creditScreen() const {
+    const QString& make = session_.definitions.SAYTIP;
+    if (make == QLatin1String("B")) return "TFRMKREDIGIR1";
+    if (make == QLatin1String("E")) return "TFRMKREDIGIR2";
+    return "TFRMKREDIGIR";
+}
+
+const char* TFRMTHSLST1::allocationScreen() const {
+    return session_.definitions.SAYTIP == QLatin1String("B") ? "TFRMKSBIL1" : "TFRMKSBIL";
+}
+
+void TFRMTHSLST1::popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly, const char* screen, int tag) {
     const int row = ui::gridRow(DBGrid4);
     const QString tur = row >= 0 ? subscribers_[static_cast<std::size_t>(row)].TUR : QString();
     if (waterOnly && !waterMode() && tur != QLatin1String("1")) {
@@ -377,13 +394,13 @@ void TFRMTHSLST1::popupOnSubscriber(bool waterOnly, bool cardMeter, bool propert
         ui::messages().show(this, QStringLiteral("DİKKAT! Emlak Mükellefi Seçiniz."));
         return;
     }
-    notAvailable();
+    (void)openScreen(screen, recordValues(), tag);
 }
 
 bool TFRMTHSLST1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == STGEC) STGECDblClick();
-        if (watched == LICRTUT) notAvailable();  // the enforcement list
+        if (watched == LICRTUT) (void)openScreen("TFRMICRLST", recordValues());
     }
     return EntryScreenBase::eventFilter(watched, event);
 }

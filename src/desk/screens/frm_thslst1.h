@@ -80,6 +80,13 @@ private:
     [[nodiscard]] EntryQueries queries();
     // Water subscribers (APTUR "1"), known without the database.
     [[nodiscard]] bool waterMode() const;
+    // The highlighted record and its chosen subscriber, as the screens
+    // opened from here take them.
+    [[nodiscard]] QVariantMap recordValues() const;
+    // The credit loading and the card-meter allocation screens of the
+    // meter make SAYTIP names.
+    [[nodiscard]] const char* creditScreen() const;
+    [[nodiscard]] const char* allocationScreen() const;
     [[nodiscard]] RegistryFilter filter() const;
     void showDetails(const RecordDetails& d);
     void SORGUTHK();
@@ -91,7 +98,7 @@ private:
     void outsideList(int teksicno, int mukno);
     void afterCollection();
     [[nodiscard]] bool haveCollection(ListedCollection& c) const;
-    void popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly);
+    void popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly, const char* screen, int tag = 0);
 
     EntryScreenConfig config_;
     SurchargeRules rules_{};

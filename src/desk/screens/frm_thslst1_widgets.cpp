@@ -14,6 +14,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <vector>
+
 #include "ui/form_kit.h"
 #include "session/session.h"
 #include "desk/screens/frm_thslst1.h"
@@ -196,33 +199,50 @@ QLayout* TFRMTHSLST1::buildBottomBar() {
 }
 
 void TFRMTHSLST1::buildPopups() {
+    struct Report {
+        const char* caption;
+        std::function<const char*()> screen;
+        int tag = 0;
+    };
+    const std::vector<Report> reports{
+        {"Hesap Özeti", [] { return "TFRMHESDOK"; }},
+        {"Borç Dökümü", [] { return "TFRMBORCDOK"; }, 2},
+        {"Hesap Extresi", [] { return "TFRMBORCDOK1"; }},
+        {"Ödeme Lİstesi", [this] { return waterMode() ? "TFRMTHSDOK1" : "TFRMTHSDOK"; }},
+        {"Emlak Parsel Borç Listesi", [] { return "TFRMPARSELBORC"; }},
+    };
     auto* report = new QMenu(this);
-    for (const char* item : {"Hesap Özeti", "Borç Dökümü", "Hesap Extresi", "Ödeme Lİstesi",
-                             "Emlak Parsel Borç Listesi"}) {
-        report->addAction(QString::fromUtf8(item), this, [this] { notAvailable(); });
+    for (const Report& r : reports) {
+        report->addAction(QString::fromUtf8(r.caption), this, [this, r] { (void)openScreen(r.screen(), recordValues(), r.tag); });
     }
     SB8->setMenu(report);
 
     registryPopup_ = new QMenu(this);
-    sicilEkle_ = registryPopup_->addAction(QStringLiteral("Sicil Ekle"), this, [this] { notAvailable(); });
-    sicilDuzelt_ = registryPopup_->addAction(QStringLiteral("Sicil Düzelt"), this, [this] { notAvailable(); });
+    sicilEkle_ = registryPopup_->addAction(QStringLiteral("Sicil Ekle"), this,
+                                           [this] { (void)openScreen("TFRMSICBIL", {}, 0); });
+    sicilDuzelt_ = registryPopup_->addAction(QStringLiteral("Sicil Düzelt"), this,
+                                             [this] { (void)openScreen("TFRMSICBIL", recordValues(), 1); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { registryPopup_->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 
     auto* subscriber = new QMenu(this);
-    subscriber->addAction(QStringLiteral("Sayaç Bilgileri Düzenle"), this, [this] { popupOnSubscriber(true, false, false); });
-    subscriber->addAction(QStringLiteral("Sayaç hareketleri"), this, [this] { popupOnSubscriber(true, false, false); });
+    subscriber->addAction(QStringLiteral("Sayaç Bilgileri Düzenle"), this,
+                          [this] { popupOnSubscriber(true, false, false, "TFRMSAYDEG"); });
+    subscriber->addAction(QStringLiteral("Sayaç hareketleri"), this,
+                          [this] { popupOnSubscriber(true, false, false, "TFRMENDHAR"); });
     QMenu* card = subscriber->addMenu(QStringLiteral("Kartlı Sayaç Tahsisi"));
-    card->addAction(QStringLiteral("Yeni Tahsis"), this, [this] { popupOnSubscriber(true, true, false); });
-    card->addAction(QStringLiteral("Son İşlemi Düzelt"), this, [this] { popupOnSubscriber(true, true, false); });
-    subscriber->addAction(QStringLiteral("Emlak Listesi"), this, [this] { popupOnSubscriber(false, false, true); });
+    card->addAction(QStringLiteral("Yeni Tahsis"), this, [this] { popupOnSubscriber(true, true, false, allocationScreen(), 0); });
+    card->addAction(QStringLiteral("Son İşlemi Düzelt"), this,
+                    [this] { popupOnSubscriber(true, true, false, allocationScreen(), 1); });
+    subscriber->addAction(QStringLiteral("Emlak Listesi"), this,
+                          [this] { popupOnSubscriber(false, false, true, "TFRMEMLLST"); });
     DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid4, &QWidget::customContextMenuRequested, this,
             [this, subscriber](const QPoint& at) { subscriber->popup(DBGrid4->viewport()->mapToGlobal(at)); });
 
     auto* accrual = new QMenu(this);
-    accrual->addAction(QStringLiteral("İcra Kapat"), this, [this] { notAvailable(); });
+    accrual->addAction(QStringLiteral("İcra Kapat"), this, [this] { (void)openScreen("TFRMICRKAP", recordValues()); });
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid2, &QWidget::customContextMenuRequested, this,
             [this, accrual](const QPoint& at) { accrual->popup(DBGrid2->viewport()->mapToGlobal(at)); });
@@ -247,7 +267,7 @@ void TFRMTHSLST1::connectWidgets() {
     });
     connect(DBGrid4, &QTableWidget::currentCellChanged, this, [this](int row) { subscriberChosen(row); });
     connect(DBGrid4, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (waterMode()) notAvailable();  // the subscription screen
+        if (waterMode()) (void)openScreen("TFRMSUABN", recordValues());
     });
     connect(DBGrid2, &QTableWidget::cellDoubleClicked, this, &TFRMTHSLST1::DBGrid2DblClick);
     connect(DBGrid3, &QTableWidget::cellDoubleClicked, this, [this] {
@@ -265,7 +285,9 @@ void TFRMTHSLST1::connectWidgets() {
     connect(SBARA, &QPushButton::clicked, this, &TFRMTHSLST1::SBARAClick);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFRMTHSLST1::SpeedButton3Click);
     connect(Button1, &QPushButton::clicked, this, &TFRMTHSLST1::Button1Click);
-    for (QPushButton* b : {SBTAKSIT, SBKREDI, Button2}) connect(b, &QPushButton::clicked, this, [this] { notAvailable(); });
+    connect(SBTAKSIT, &QPushButton::clicked, this, [this] { (void)openScreen("TFRMBTHSLST"); });
+    connect(SBKREDI, &QPushButton::clicked, this, [this] { (void)openScreen(creditScreen(), {}, 0); });
+    connect(Button2, &QPushButton::clicked, this, [this] { (void)openScreen("TFRMMAKLST"); });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { switchTo("0"); });
     connect(SBCIK, &QPushButton::clicked, this, &TFRMTHSLST1::SBCIKClick);
     connect(SBYENILE, &QPushButton::clicked, this, &TFRMTHSLST1::SBYENILEClick);

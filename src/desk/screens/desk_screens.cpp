@@ -1,0 +1,106 @@
+#include "desk/screens/desk_screens.h"
+
+#include <QLineEdit>
+
+#include "session/installation.h"
+#include "session/session.h"
+#include "desk/screens/frm_tahsil.h"
+#include "desk/screens/frm_thslst.h"
+#include "desk/screens/frm_thslst1.h"
+#include "desk/debts/work_area.h"
+#include "ui/screen_registry.h"
+
+namespace mrx::desk {
+
+namespace {
+
+// Work rows a killed desk of this database user left behind go before the
+// cashier starts; a failure here only leaves them for the next time.
+void removeStaleWork(session::Session& session) {
+    try {
+        data::Transaction& tr = session.IBTransaction1();
+        (void)desk::removeStaleWork(tr);
+        tr.commitRetaining();
+    } catch (const data::DbError&) {
+    }
+}
+
+// The collection screen (the older one's with `older`), made at the first
+// collection on `parent` and kept, recording with F5 and F7.
+ui::ScreenFactory collectionScreen(bool older, const ReceiptRoute& route) {
+    return [older, route](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTAHSIL& screen = ui::keptScreen<TFRMTAHSIL>(parent, older ? "TFRMTAHSIL1" : "TFRMTAHSIL", [&] {
+            const session::Installation in = session::installationFeatures(c.session.settings.KURULUM);
+            auto* made = new TFRMTAHSIL(c.session, {.variant = older, .descriptionWidth = in.shortDescription ? 30 : 60},
+                                        parent);
+            made->setRecorder(collectionRecorder(c.session, route));
+            return made;
+        });
+        return screen.showFor(handOverFrom(c.values), c.tag);
+    };
+}
+
+// An entry screen opens its collection screen on the screen's own parent,
+// as the program has always made it.
+EntryLinks entryLinks(const ui::ScreenContext& c, QWidget* parent, const char* collection) {
+    ui::ScreenRegistry* screens = c.screens;
+    session::Session& session = c.session;
+    return {[screens, &session, parent, collection](const HandOver& h, int tag) {
+                (void)screens->open(QLatin1String(collection), parent, {session, tag, handOverValues(h)});
+            },
+            screens};
+}
+
+void registerEntryScreens(ui::ScreenRegistry& screens) {
+    screens.add(QStringLiteral("TFRMTHSLST"), [](QWidget* parent, const ui::ScreenContext& c) {
+        removeStaleWork(c.session);
+        TFRMTHSLST& screen = ui::keptScreen<TFRMTHSLST>(parent, "TFRMTHSLST", [&] {
+            return new TFRMTHSLST(c.session, entryLinks(c, parent, "TFRMTAHSIL"), parent);
+        });
+        screen.prepare();
+        return screen.run();
+    });
+    for (const bool older : {false, true}) {
+        const char* name = older ? "TFRMTHSLST4" : "TFRMTHSLST1";
+        screens.add(QLatin1String(name), [older, name](QWidget* parent, const ui::ScreenContext& c) {
+            removeStaleWork(c.session);
+            TFRMTHSLST1& screen = ui::keptScreen<TFRMTHSLST1>(parent, name, [&] {
+                const EntryScreenConfig config{older, session::installationFeatures(c.session.settings.KURULUM)};
+                return new TFRMTHSLST1(c.session, entryLinks(c, parent, older ? "TFRMTAHSIL1" : "TFRMTAHSIL"),
+                                       config, parent);
+            });
+            screen.prepare();
+        return screen.run();
+        });
+    }
+}
+
+void registerPictures(ui::ScreenRegistry& screens) {
+    screens.addPicture(QStringLiteral("TFRMTHSLST1"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMTHSLST1>(c.session, EntryLinks{}, EntryScreenConfig{});
+        screen->prepare();
+        auto* field = screen->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        field->setText(c.values.value(QStringLiteral("TEXT")).toString());
+        screen->quickSearch(field);
+        return screen;
+    });
+    screens.addPicture(QStringLiteral("TFRMTAHSIL"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMTAHSIL>(c.session);
+        screen->prepare({.THSTEKSICNO = c.values.value(QStringLiteral("TEXT")).toInt(), .THSMUKNO = 0,
+                         .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0, .THSTARIH = QDate::currentDate()},
+                        0);
+        screen->mnTahsilEt1Click();
+        return screen;
+    });
+}
+
+}  // namespace
+
+void registerDeskScreens(ui::ScreenRegistry& screens, ReceiptRoute route) {
+    registerEntryScreens(screens);
+    screens.add(QStringLiteral("TFRMTAHSIL"), collectionScreen(false, route));
+    screens.add(QStringLiteral("TFRMTAHSIL1"), collectionScreen(true, route));
+    registerPictures(screens);
+}
+
+}  // namespace mrx::desk

@@ -36,6 +36,9 @@ struct ScreenContext {
     // The registry that opens the screen, for the screens it opens in turn;
     // set by ScreenRegistry::open.
     ScreenRegistry* screens = nullptr;
+    // What the screen hands back beside its Tag (a search: the chosen
+    // TEKSICNO and MUKNO); none when the caller wants nothing back.
+    QVariantMap* answer = nullptr;
 };
 
 // Makes (or takes again) the screen on `parent`, shows it modally and

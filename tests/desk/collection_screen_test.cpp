@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 
+#include "admin/admin_screens.h"
 #include "admin/frm_heslst.h"
 #include "support/screen_fixture.h"
 #include "common/clock.h"
@@ -28,6 +29,7 @@
 #include "support/qt_print.h"
 #include "support/screen_hooks.h"
 #include "ui/date_edit.h"
+#include "ui/screen_registry.h"
 
 namespace mrx::desk {
 namespace {
@@ -54,6 +56,7 @@ struct WaterVoucher {
 class CollectionScreenTest : public testing::Test {
 protected:
     void SetUp() override {
+        admin::registerAdminScreens(ui::screens());  // the account list of a free line
         session.IBASEAC();
         ASSERT_TRUE(session.connected());
         session.readPrimaryKeyNames();

@@ -24,6 +24,7 @@
 #include "support/screen_fixture.h"
 #include "common/clock.h"
 #include "desk/screens/frm_thslst.h"
+#include "registry/registry_screens.h"
 #include "desk/screens/frm_thslst1.h"
 #include "registry/search_screen.h"
 #include "support/test_db.h"
@@ -63,6 +64,7 @@ protected:
     static void TearDownTestSuite() { demo_.reset(); }
 
     void SetUp() override {
+        registry::registerRegistryScreens(ui::screens());  // the searches and the taxpayer chooser
         session.IBASEAC();
         ASSERT_TRUE(session.connected());
         // AYILMAZ: may add and change collections, not delete them.

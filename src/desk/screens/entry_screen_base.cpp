@@ -87,6 +87,18 @@ std::optional<int> EntryScreenBase::openScreen(const char* name, const QVariantM
     return outcome;
 }
 
+EntryScreenBase::Chosen EntryScreenBase::chooseRecord(const char* name, const QVariantMap& values) {
+    ui::ScreenRegistry& screens = links_.screens ? *links_.screens : ui::screens();
+    QVariantMap answer;
+    std::optional<int> outcome;
+    ui::guarded(this, [&] {
+        outcome = screens.open(QLatin1String(name), this, {.session = session_, .tag = 0, .values = values,
+                                                          .screens = nullptr, .answer = &answer});
+    });
+    if (!outcome) return {};
+    return {*outcome, answer.value(QStringLiteral("TEKSICNO")).toInt(), answer.value(QStringLiteral("MUKNO")).toInt()};
+}
+
 void EntryScreenBase::openCollection(const HandOver& handOver, int tag) {
     if (links_.collection) {
         ui::guarded(this, [&] { links_.collection(handOver, tag); });

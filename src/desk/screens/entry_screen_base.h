@@ -70,6 +70,15 @@ protected:
     // Opens the screen `name` with the Tag and hand-over values; a screen
     // not in the program says so. Nothing when nothing was opened.
     std::optional<int> openScreen(const char* name, const QVariantMap& values = {}, int tag = 0);
+    // A search screen's choice: its Tag (1 chosen) and the record chosen.
+    struct Chosen {
+        int tag = 0;
+        int TEKSICNO = 0;
+        int MUKNO = 0;
+    };
+    // Opens the search `name` (TFRMSICARA, TFRMABONEARA, TFRMMUKSEC); a tag
+    // of 0 when it was left, failed or is not in the program.
+    Chosen chooseRecord(const char* name, const QVariantMap& values = {});
     // The collection screen for `handOver`; a database failure is shown.
     void openCollection(const HandOver& handOver, int tag);
     // Ends the main transaction's pending work and starts it again, so that

@@ -11,7 +11,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "admin/frm_heslst.h"
 #include "session/session.h"
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
@@ -33,8 +32,7 @@ TFRMTAHSIL::TFRMTAHSIL(session::Session& session, CollectionScreenConfig config,
       config_(config),
       thsgir_(new TFRMTHSGIR(this)),
       gbhes_(new TFRMGBHES(session, this)),
-      fazla_(new TFRMFAZLA(session, this)),
-      heslst_(new admin::TFRMHESLST(session, this)) {
+      fazla_(new TFRMFAZLA(session, this)) {
     setObjectName(config_.variant ? QStringLiteral("FRMTAHSIL1") : QStringLiteral("FRMTAHSIL"));
     setWindowTitle(QStringLiteral("TAHSİLAT İŞLEMLERİ"));
     buildWidgets();

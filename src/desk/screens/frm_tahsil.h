@@ -46,9 +46,6 @@ class QToolButton;
 namespace mrx::session {
 class Session;
 }
-namespace mrx::admin {
-class TFRMHESLST;
-}
 namespace mrx::ui {
 class TurkishDateEdit;
 }
@@ -116,7 +113,6 @@ public:
     [[nodiscard]] TFRMTHSGIR& FRMTHSGIR() const { return *thsgir_; }
     [[nodiscard]] TFRMGBHES& FRMGBHES() const { return *gbhes_; }
     [[nodiscard]] TFRMFAZLA& FRMFAZLA() const { return *fazla_; }
-    [[nodiscard]] admin::TFRMHESLST& FRMHESLST() const { return *heslst_; }
 
     // Keys, buttons and menu items.
     void DBGrid2DblClick();     // pick the highlighted offered row
@@ -214,7 +210,6 @@ private:
     TFRMTHSGIR* thsgir_;
     TFRMGBHES* gbhes_;
     TFRMFAZLA* fazla_;
-    admin::TFRMHESLST* heslst_;
 
     QLabel *STSICNO = nullptr, *STTCK = nullptr, *STBILGI = nullptr, *STBABA = nullptr, *STADR = nullptr,
            *STCINS = nullptr, *STMES = nullptr;

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 
-#include "admin/frm_heslst.h"
 #include "session/session.h"
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
@@ -25,6 +24,7 @@
 #include "desk/screens/frm_tahsil.h"
 #include "desk/screens/frm_thsgir.h"
 #include "desk/debts/picked_actions.h"
+#include "ui/screen_registry.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -249,11 +249,16 @@ void TFRMTAHSIL::KaytSil1Click() {
 // when its amount is typed into the grid.
 void TFRMTAHSIL::BitBtn5Click() {
     if (!work_ || !BitBtn5->isEnabled()) return;
-    if (heslst_->showScreen() != 1 || heslst_->chosen().YHKOD.isEmpty()) return;
-    const admin::HESSEC& chosen = heslst_->chosen();
+    QVariantMap chosen;
+    const std::optional<int> tag = ui::screens().open(
+        QStringLiteral("TFRMHESLST"), this,
+        {.session = session_, .tag = 0, .values = {}, .screens = nullptr, .answer = &chosen});
+    const QString yhkod = chosen.value(QStringLiteral("YHKOD")).toString();
+    if (tag != 1 || yhkod.isEmpty()) return;
     QString name;
-    if (!guarded([&] { name = accountName(session_.IBTransaction1(), chosen.TUR, chosen.YHKOD); })) return;
-    pendingAccount_ = {chosen.YHKOD, name};
+    if (!guarded([&] { name = accountName(session_.IBTransaction1(), chosen.value(QStringLiteral("TUR")).toString(), yhkod); }))
+        return;
+    pendingAccount_ = {yhkod, name};
     THSTOPLAM();
     const int row = static_cast<int>(pickedRows_.size());
     DBGrid1->setFocus();

@@ -13,7 +13,6 @@
 #include "session/session.h"
 #include "common/clock.h"
 #include "common/datetime.h"
-#include "registry/registry_search.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
@@ -182,18 +181,17 @@ void TFRMTHSLST::goTo(int thsfisno) {
 
 void TFRMTHSLST::SBEKLEClick() {
     if (!buttons_.add || !MaskEdit1->checkDate()) return;
-    registry::SearchResult chosen;
-    ui::guarded(this, [&] { chosen = registry::openRegistrySearch(session_, this); });
-    if (chosen.tag != 1 || chosen.registryNo <= 0) return;
+    const Chosen chosen = chooseRecord("TFRMSICARA");
+    if (chosen.tag != 1 || chosen.TEKSICNO <= 0) return;
     if (!ui::guarded(this, [this] { freshRead(); })) return;
-    const HandOver h{.THSTEKSICNO = chosen.registryNo, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
+    const HandOver h{.THSTEKSICNO = chosen.TEKSICNO, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
                      .THSFISNO = 0, .THSTARIH = filter().day};
     openCollection(h, 0);
     SORGULA();
     // The new voucher is the record's highest on the list.
     int newest = 0;
     for (const DayRow& r : list_.rows) {
-        if (r.TEKSICNO == chosen.registryNo) newest = std::max(newest, r.THSFISNO);
+        if (r.TEKSICNO == chosen.TEKSICNO) newest = std::max(newest, r.THSFISNO);
     }
     if (newest > 0) goTo(newest);
 }

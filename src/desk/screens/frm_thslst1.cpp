@@ -13,7 +13,6 @@
 #include "session/session.h"
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
-#include "registry/registry_search.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
@@ -265,21 +264,18 @@ void TFRMTHSLST1::quickSearch(QLineEdit* field) {
     }
     if (!found.message.isEmpty()) ui::messages().show(this, found.message);
     if (!found.candidates.empty()) {
-        registry::SearchResult chosen;
-        if (!guarded(this, [&] { chosen = registry::openTaxpayerChoice(session_, this, n); }) || chosen.tag != 1) return;
-        found.TEKSICNO = chosen.registryNo;
-        found.MUKNO = chosen.subscriberNo;
+        const Chosen chosen = chooseRecord("TFRMMUKSEC", {{QStringLiteral("MUKARA"), n}});
+        if (chosen.tag != 1) return;
+        found.TEKSICNO = chosen.TEKSICNO;
+        found.MUKNO = chosen.MUKNO;
     }
     if (found.TEKSICNO && !moveTo(*found.TEKSICNO, found.MUKNO)) outsideList(*found.TEKSICNO, found.MUKNO);
 }
 
 void TFRMTHSLST1::SBARAClick() {
-    registry::SearchResult chosen;
-    guarded(this, [&] {
-        chosen = waterMode() ? registry::openSubscriberSearch(session_, this) : registry::openRegistrySearch(session_, this);
-    });
-    if (chosen.tag != 1 || chosen.registryNo <= 0) return;
-    if (!moveTo(chosen.registryNo, chosen.subscriberNo)) outsideList(chosen.registryNo, chosen.subscriberNo);
+    const Chosen chosen = chooseRecord(waterMode() ? "TFRMABONEARA" : "TFRMSICARA");
+    if (chosen.tag != 1 || chosen.TEKSICNO <= 0) return;
+    if (!moveTo(chosen.TEKSICNO, chosen.MUKNO)) outsideList(chosen.TEKSICNO, chosen.MUKNO);
 }
 
 void TFRMTHSLST1::SBEKLEClick() {

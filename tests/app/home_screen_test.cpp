@@ -189,6 +189,42 @@ TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
     session.run.KAPAT = true;
 }
 
+// The logo, the version label and "Şifre Değiş" open the shell's screens by
+// name on the main form, with what each needs handed over; a version window
+// that started the updater ends the program.
+TEST_F(HomeScreen, LogoVersionAndPasswordOpenTheirScreensByName) {
+    ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
+    QStringList opened;
+    QVariantMap handed;
+    int versionOutcome = 0;
+    QWidget* openedOn = nullptr;
+    for (const char* name : {"TFRMABOUT", "TFRMVERBILGI", "TFRMPASDEG"}) {
+        screens.add(QLatin1String(name), [&, name](QWidget* parent, const ui::ScreenContext& c) {
+            opened << QLatin1String(name);
+            handed.insert(c.values);
+            openedOn = parent;
+            return QLatin1String(name) == QLatin1String("TFRMVERBILGI") ? versionOutcome : 0;
+        });
+    }
+    TFRMMENU menu(session, screens);
+    ASSERT_TRUE(startLoggedIn(menu));
+    QTest::mouseClick(find<QLabel>(menu, "Image1"), Qt::LeftButton);
+    QTest::mouseClick(find<QLabel>(menu, "LVER"), Qt::LeftButton);
+    menu.SifreDegisClick();
+    EXPECT_EQ(opened, QStringList({"TFRMABOUT", "TFRMVERBILGI", "TFRMPASDEG"}));
+    EXPECT_EQ(openedOn, &menu);
+    EXPECT_EQ(handed.value("VER").toString(), find<QLabel>(menu, "LVER")->text());
+    EXPECT_EQ(handed.value("USR").toString(), "AYILMAZ");
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(session.run.KAPAT);
+
+    versionOutcome = 1;
+    QTest::mouseClick(find<QLabel>(menu, "LVER"), Qt::LeftButton);
+    EXPECT_TRUE(session.run.KAPAT);
+    EXPECT_FALSE(menu.isVisible());
+}
+
 TEST_F(HomeScreen, DefinitionsMenuOpensItsScreens) {
     ui::ScreenRegistry screens;
     app::registerShellScreens(screens);

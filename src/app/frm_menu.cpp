@@ -17,10 +17,7 @@
 #include "session/definitions.h"
 #include "session/desk_checks.h"
 #include "session/receipt_numbers.h"
-#include "app/frm_pasdeg.h"
 #include "app/frm_psswd.h"
-#include "app/frm_system.h"
-#include "app/frm_vez.h"
 #include "session/session.h"
 #include "app/styles.h"
 #include "app/updater.h"
@@ -34,8 +31,6 @@
 
 namespace mrx::app {
 
-
-TFRMMENU::TFRMMENU(session::Session& session, QWidget* parent) : TFRMMENU(session, ui::screens(), parent) {}
 
 TFRMMENU::TFRMMENU(session::Session& session, ui::ScreenRegistry& screens, QWidget* parent)
     : QMainWindow(parent), session_(session), screens_(screens) {
@@ -57,7 +52,7 @@ TFRMMENU::TFRMMENU(session::Session& session, ui::ScreenRegistry& screens, QWidg
     connect(system, &QAction::triggered, this, &TFRMMENU::SYSTEM1Click);
     addAction(system);
 
-    steps_.systemScreen = [this] { return system_->showWithTag(1); };
+    steps_.systemScreen = [this] { return openShell("TFRMSYSTEM", 1).value_or(0); };
     steps_.showTime = [this] { Timer1Timer(); };
     steps_.windowState = [this](const QString& pencere) { applyWindowState(pencere); };
     steps_.login = [this] { return login(); };
@@ -69,14 +64,16 @@ TFRMMENU::TFRMMENU(session::Session& session, ui::ScreenRegistry& screens, QWidg
     };
 
     IBASEAC();
-    system_ = new TFRMSYSTEM(session_, this);
-    psswd_ = new TFRMPSSWD(session_, this);
-    pasdeg_ = new TFRMPASDEG(session_, this);
-    vez_ = new TFRMVEZ(session_, this);
-    chooseDesk_ = [this](int current) { return vez_->choose(current); };
+    chooseDesk_ = [this](int current) {
+        return openShell("TFRMVEZ", 0, {{QStringLiteral("VEZNO"), current}}).value_or(current);
+    };
 }
 
 TFRMMENU::~TFRMMENU() = default;
+
+std::optional<int> TFRMMENU::openShell(const char* name, int tag, const QVariantMap& values) {
+    return screens_.open(QLatin1String(name), this, {session_, tag, values});
+}
 
 void TFRMMENU::IBASEAC() {
     session_.IBASEAC();
@@ -152,17 +149,17 @@ bool TFRMMENU::FormActivate() {
 }
 
 void TFRMMENU::SYSTEM1Click() {
-    if (system_->showWithTag(2) == 0) return;
+    if (openShell("TFRMSYSTEM", 2).value_or(0) == 0) return;
     session_.store().setValue("YIL", session_.settings.YIL);
     IBASEAC();
     FormActivate();
 }
 
 bool TFRMMENU::login() {
-    if (psswd_->showLogin(LUSR->text()) != kLoginAccepted) return false;
-    session_.logIn(psswd_->user(), psswd_->typedName());
-    LUSR->setText(psswd_->typedName());
-    LUSRACK->setText(psswd_->user().ACIK);
+    // The login screen logs the user it accepts into the session.
+    if (openShell("TFRMPSSWD", 0, {{QStringLiteral("USR"), LUSR->text()}}) != kLoginAccepted) return false;
+    LUSR->setText(session_.settings.USR);
+    LUSRACK->setText(session_.run.user.USRACIK);
     MENUYAP();
     return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
-// The main form: owner of the session's screens, the clock and the start
-// sequence. Its menu and collection summary are added by later work.
+// The main form: the clock, the start sequence, the home screen's buttons
+// and menus and the collection summary. Every screen it shows, its own
+// settings, login and desk choice too, is opened by name from the registry.
 
 #include <QMainWindow>
 #include <QSize>
+#include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,10 +31,6 @@ class ScreenRegistry;
 namespace mrx::app {
 
 class Session;
-class TFRMPASDEG;
-class TFRMPSSWD;
-class TFRMSYSTEM;
-class TFRMVEZ;
 
 // The home screen's size and the height of the logos on it.
 inline constexpr QSize kMenuSize{941, 485};
@@ -40,9 +39,7 @@ inline constexpr int kLogoSize = 64;
 class TFRMMENU : public QMainWindow {
     Q_OBJECT
 public:
-    // The screens are opened by name from `screens` (the program's registry
-    // when none is given).
-    explicit TFRMMENU(session::Session& session, QWidget* parent = nullptr);
+    // The screens are opened by name from `screens`.
     TFRMMENU(session::Session& session, ui::ScreenRegistry& screens, QWidget* parent = nullptr);
     ~TFRMMENU() override;
 
@@ -79,10 +76,6 @@ public:
     // Steps of the start sequence that screens of later work fill in
     // (login, date texts, desk checks, collection summary).
     [[nodiscard]] StartSteps& startSteps() { return steps_; }
-    [[nodiscard]] TFRMSYSTEM& FRMSYSTEM() { return *system_; }
-    [[nodiscard]] TFRMPSSWD& FRMPSSWD() { return *psswd_; }
-    [[nodiscard]] TFRMPASDEG& FRMPASDEG() { return *pasdeg_; }
-    [[nodiscard]] TFRMVEZ& FRMVEZ() { return *vez_; }
     [[nodiscard]] session::Session& session() { return session_; }
 
 signals:
@@ -114,6 +107,9 @@ private:
     // One pass of the collection entry: the entry screen `name`, its Tag
     // kept as the main form's; false when the program has no such screen.
     bool openEntry(const char* name);
+    // A screen of the shell (settings, login, desk choice, ...) with the Tag
+    // and hand-over values it is shown with; nothing when none is registered.
+    std::optional<int> openShell(const char* name, int tag = 0, const QVariantMap& values = {});
     void showDefinitions();
     void fillStyles();
     void applyColours();
@@ -129,10 +125,6 @@ private:
     std::function<int(int)> chooseDesk_;
     ui::ScreenRegistry& screens_;
     int tag_ = 0;
-    TFRMSYSTEM* system_ = nullptr;
-    TFRMPSSWD* psswd_ = nullptr;
-    TFRMPASDEG* pasdeg_ = nullptr;
-    TFRMVEZ* vez_ = nullptr;
     bool shownOnce_ = false;
 
     QFrame* Panel1 = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QSettings>
 #include <QLabel>
 #include <QMenu>
 #include <QTableWidget>
@@ -11,11 +10,8 @@
 #include <optional>
 
 #include "session/collection_summary.h"
-#include "app/frm_about.h"
 #include "app/frm_menu.h"
 #include "session/installation.h"
-#include "app/frm_pasdeg.h"
-#include "app/frm_verbilgi.h"
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "common/clock.h"
@@ -175,20 +171,13 @@ void TFRMMENU::VezneTanimlariClick() {
 }
 
 void TFRMMENU::SifreDegisClick() {
-    const bool loginOn = session_.definitions.UDUR == QLatin1String("1");
-    const std::optional<session::RightLetters> rights = session::applicableRights(session_.rights, loginOn, QStringLiteral("50"));
-    const bool saveEnabled = !rights || rights->mayAdd() || rights->mayChange();
-    pasdeg_->showFor(LUSR->text().left(10), saveEnabled);
+    (void)openShell("TFRMPASDEG", 0, {{QStringLiteral("USR"), LUSR->text().left(10)}});
 }
 
-void TFRMMENU::Image1Click() {
-    TFRMABOUT about(session_.store().value("WEBADRES").toString(), this);
-    about.showModalTag();
-}
+void TFRMMENU::Image1Click() { (void)openShell("TFRMABOUT"); }
 
 void TFRMMENU::LVERClick() {
-    TFRMVERBILGI window(session_, this);
-    if (window.open(LVER->text()) == 1) {
+    if (openShell("TFRMVERBILGI", 0, {{QStringLiteral("VER"), LVER->text()}}) == 1) {
         // The updater runs: the program makes way for it.
         session_.run.KAPAT = true;
         close();

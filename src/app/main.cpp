@@ -25,6 +25,7 @@
 
 #include "app/frm_menu.h"
 #include "app/frm_psswd.h"
+#include "app/shell_screens.h"
 #include "session/session.h"
 #include "app/single_instance.h"
 #include "app/splash.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[]) {
     mrx::session::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::ui::followColourScheme(session);
     mrx::ui::ScreenRegistry& screens = mrx::ui::screens();
+    mrx::app::registerShellScreens(screens);
     mrx::admin::registerAdminScreens(screens);
     mrx::registry::registerRegistryScreens(screens);
     mrx::desk::registerDeskScreens(screens);

@@ -14,6 +14,7 @@
 
 #include "session/desk_checks.h"
 #include "app/frm_menu.h"
+#include "app/shell_screens.h"
 #include "app/entry_stubs.h"
 #include "support/screen_fixture.h"
 #include "data/generators.h"
@@ -135,6 +136,7 @@ TEST_F(HomeScreenRights, EntryAndPasswordChangeFollowTheRowsOfTheUser) {
         messages.clear();
         QStringList opened;
         ui::ScreenRegistry screens;
+        app::registerShellScreens(screens);
         test::recordEntryScreens(screens, opened);
         TFRMMENU menu(session, screens);
         menu.SpeedButton2Click();

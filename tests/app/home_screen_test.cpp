@@ -29,6 +29,7 @@
 #include "admin/admin_screens.h"
 #include "app/entry_stubs.h"
 #include "app/frm_menu.h"
+#include "app/program_screens.h"
 #include "app/frm_verbilgi.h"
 #include "session/rights_rules.h"
 #include "app/updater.h"
@@ -76,7 +77,7 @@ bool HomeScreen::startLoggedIn(TFRMMENU& menu) {
 }
 
 TEST_F(HomeScreen, AfterLoginShowsTheDeskAndTheDemosCollections) {
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     ASSERT_TRUE(startLoggedIn(menu));
     EXPECT_EQ(find<QLabel>(menu, "LUSRACK")->text(), QString::fromUtf8("Ayşe Yılmaz"));
     EXPECT_TRUE(find<QLabel>(menu, "LVEZNE")->text().startsWith("1 / "));
@@ -102,7 +103,7 @@ TEST_F(HomeScreen, AfterLoginShowsTheDeskAndTheDemosCollections) {
 
 TEST_F(HomeScreen, NoSummaryWhenSwitchedOff) {
     session.store().setValue("GICMAL", "H");
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     ASSERT_TRUE(startLoggedIn(menu));
     EXPECT_FALSE(find<QGroupBox>(menu, "PNLICMAL")->isVisible());
     EXPECT_EQ(find<QTableWidget>(menu, "DBGrid1")->rowCount(), 0);  // not even read
@@ -113,6 +114,7 @@ TEST_F(HomeScreen, CollectionEntryNeedsRight23AndReopensOnRequest) {
     QStringList opened;
     int reopen = 2;
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     test::stubEntryScreens(screens, [&](const QString& kind) {
         opened << kind;
         if (reopen-- <= 0) return 0;
@@ -146,6 +148,7 @@ TEST_F(HomeScreen, CollectionEntryNeedsRight23AndReopensOnRequest) {
 TEST_F(HomeScreen, EnterPressesTheFocusedButton) {
     int entries = 0;
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     test::stubEntryScreens(screens, [&](const QString&) {
         ++entries;
         return 0;
@@ -166,6 +169,7 @@ TEST_F(HomeScreen, EnterPressesTheFocusedButton) {
 TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
     QStringList asked;
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     screens.add("TFRMFORMTAN", [&](QWidget*, const ui::ScreenContext&) {
         asked << "TFRMFORMTAN";
         return 0;
@@ -185,8 +189,45 @@ TEST_F(HomeScreen, ReceiptLayoutsOnlyForALayoutOfItsOwn) {
     session.run.KAPAT = true;
 }
 
+// The logo, the version label and "Şifre Değiş" open the shell's screens by
+// name on the main form, with what each needs handed over; a version window
+// that started the updater ends the program.
+TEST_F(HomeScreen, LogoVersionAndPasswordOpenTheirScreensByName) {
+    ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
+    QStringList opened;
+    QVariantMap handed;
+    int versionOutcome = 0;
+    QWidget* openedOn = nullptr;
+    for (const char* name : {"TFRMABOUT", "TFRMVERBILGI", "TFRMPASDEG"}) {
+        screens.add(QLatin1String(name), [&, name](QWidget* parent, const ui::ScreenContext& c) {
+            opened << QLatin1String(name);
+            handed.insert(c.values);
+            openedOn = parent;
+            return QLatin1String(name) == QLatin1String("TFRMVERBILGI") ? versionOutcome : 0;
+        });
+    }
+    TFRMMENU menu(session, screens);
+    ASSERT_TRUE(startLoggedIn(menu));
+    QTest::mouseClick(find<QLabel>(menu, "Image1"), Qt::LeftButton);
+    QTest::mouseClick(find<QLabel>(menu, "LVER"), Qt::LeftButton);
+    menu.SifreDegisClick();
+    EXPECT_EQ(opened, QStringList({"TFRMABOUT", "TFRMVERBILGI", "TFRMPASDEG"}));
+    EXPECT_EQ(openedOn, &menu);
+    EXPECT_EQ(handed.value("VER").toString(), find<QLabel>(menu, "LVER")->text());
+    EXPECT_EQ(handed.value("USR").toString(), "AYILMAZ");
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_FALSE(session.run.KAPAT);
+
+    versionOutcome = 1;
+    QTest::mouseClick(find<QLabel>(menu, "LVER"), Qt::LeftButton);
+    EXPECT_TRUE(session.run.KAPAT);
+    EXPECT_FALSE(menu.isVisible());
+}
+
 TEST_F(HomeScreen, DefinitionsMenuOpensItsScreens) {
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     admin::registerAdminScreens(screens);
     TFRMMENU menu(session, screens);
     ASSERT_TRUE(startLoggedIn(menu));

@@ -14,6 +14,7 @@
 #include "app/frm_about.h"
 #include "app/entry_stubs.h"
 #include "app/frm_menu.h"
+#include "app/program_screens.h"
 #include "common/clock.h"
 #include "support/screen_hooks.h"
 
@@ -59,7 +60,7 @@ QByteArray pngOf(QSize size) {
 
 TEST_F(HomeWindow, OneSizeInTheMiddleOfTheDesktopWithBothLogos) {
     storeLogo(pngOf({200, 100}));
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     ASSERT_TRUE(start(menu));
     EXPECT_EQ(menu.minimumSize(), QSize(941, 485));
     EXPECT_EQ(menu.maximumSize(), QSize(941, 485));
@@ -81,7 +82,7 @@ TEST_F(HomeWindow, OneSizeInTheMiddleOfTheDesktopWithBothLogos) {
 
 TEST_F(HomeWindow, AnUnreadableInstitutionLogoIsLeftOut) {
     storeLogo("not a picture");
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     ASSERT_TRUE(start(menu));
     EXPECT_TRUE(find<QLabel>(menu, "Image2")->pixmap().isNull());
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
@@ -91,6 +92,7 @@ TEST_F(HomeWindow, AnUnreadableInstitutionLogoIsLeftOut) {
 TEST_F(HomeWindow, GeneratorReceiptNumbersThatFailAreShownAndTheMenuGoesOn) {
     QStringList opened;
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     test::recordEntryScreens(screens, opened);
     TFRMMENU menu(session, screens);
     ASSERT_TRUE(start(menu));
@@ -108,6 +110,7 @@ TEST_F(HomeWindow, GeneratorReceiptNumbersThatFailAreShownAndTheMenuGoesOn) {
 
 TEST_F(HomeWindow, AClosedConnectionIsShownByEveryButtonAndTheMenuGoesOn) {
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     test::stubEntryScreens(screens, [](const QString&) { return 0; });
     for (const char* name : {"TFRMGENTAN", "TFRMVEZTAN"}) {
         screens.add(QLatin1String(name), [](QWidget*, const ui::ScreenContext&) { return 0; });

@@ -11,6 +11,7 @@
 
 #include "session/desk_checks.h"
 #include "app/frm_menu.h"
+#include "app/program_screens.h"
 #include "session/rights_rules.h"
 #include "common/clock.h"
 #include "support/screen_hooks.h"
@@ -71,7 +72,7 @@ TEST(NewDatabase, OpensAtTheHomeScreenWithTheUserTheToolAdded) {
     auto store = test::storeFor(dir, folder);
     store->remove("VEZNO");
     session::Session session(std::move(store));
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     test::logInAs(&menu, "VEZNEDAR", "4321");
     chooseFirstDesk(&menu);
     QSignalSpy started(&menu, &TFRMMENU::started);

@@ -14,6 +14,7 @@
 
 #include "session/database_file.h"
 #include "app/frm_menu.h"
+#include "app/program_screens.h"
 #include "app/frm_psswd.h"
 #include "common/scramble.h"
 #include "app/frm_system.h"
@@ -166,7 +167,7 @@ TEST_F(MainFormTest, OpensOnTheDatabaseAndShowsTheSettings) {
     setTanim("KURUM='Deneme Belediyesi', RNK='M'");
     FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 5, 33)));
     setProgramClock(&clock);
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     EXPECT_TRUE(start(menu));
     setProgramClock(nullptr);
     EXPECT_EQ(menu.windowTitle(), QString::fromUtf8("Dorva Yazılım - Vezne tahsilat programı"));
@@ -189,7 +190,7 @@ TEST_F(MainFormTest, OpensOnTheDatabaseAndShowsTheSettings) {
 }
 
 TEST_F(MainFormTest, ClosesOnlyWithKapatAndThenWritesTheSettings) {
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     ASSERT_TRUE(start(menu));
     find<QComboBox>(menu, "CBStil")->setCurrentText("Luna");
     EXPECT_FALSE(menu.close());
@@ -236,7 +237,7 @@ protected:
 };
 
 TEST_F(LoginAtStart, TheLoggedInUserWorksAtTheDesk) {
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     answerLogins(&menu, {{"KASA1", "0000"}, {"KASA1", "4321"}});  // one mistake first
     ASSERT_TRUE(start(menu));
     EXPECT_EQ(session.run.USRNO, 5);
@@ -251,7 +252,7 @@ TEST_F(LoginAtStart, TheLoggedInUserWorksAtTheDesk) {
 }
 
 TEST_F(LoginAtStart, TheFourthTryEndsTheProgram) {
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     answerLogins(&menu, {{"KASA1", "1"}, {"KASA1", "2"}, {"KASA2", "3"}, {"KASA1", "4321"}});
     EXPECT_FALSE(start(menu));
     EXPECT_TRUE(session.run.KAPAT);
@@ -263,7 +264,7 @@ TEST_F(LoginAtStart, AUserWithoutADeskUserRowEndsTheProgram) {
     data::Transaction tr(db.db());
     data::Statement(tr, "DELETE FROM VEZUSR").execute();
     tr.commit();
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     answerLogins(&menu, {{"KASA1", "4321"}});
     EXPECT_FALSE(start(menu));
     EXPECT_EQ(messages.last(), QString::fromUtf8("DİKKAT! Bu Veznede İşlem Yapma Yetkiniz Yoktur.."));
@@ -271,7 +272,7 @@ TEST_F(LoginAtStart, AUserWithoutADeskUserRowEndsTheProgram) {
 
 TEST_F(MainFormTest, FailedStartEndsTheProgram) {
     setTanim("VER='24.002'");
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     EXPECT_FALSE(start(menu));
     EXPECT_TRUE(session.run.KAPAT);
     EXPECT_FALSE(menu.isVisible());
@@ -282,11 +283,13 @@ TEST_F(MainFormTest, CtrlVSwitchesToAnotherDatabaseAndStartsAgain) {
     mrx::test::TempDatabase other;
     test::execute(other.db(), "UPDATE TANIM SET KURUM='Komşu Belediye'");
     test::addDesk(other.db());
-    TFRMMENU menu(session);
+    TFRMMENU menu(session, test::programScreens());
     ASSERT_TRUE(start(menu));
     bool answered = false;
     QTimer::singleShot(0, &menu, [&] {
-        TFRMSYSTEM* screen = &menu.FRMSYSTEM();
+        // The settings screen the main form keeps once it has been opened.
+        auto* screen = menu.findChild<TFRMSYSTEM*>();
+        ASSERT_NE(screen, nullptr);
         EXPECT_EQ(QApplication::activeModalWidget(), screen);
         find<QLineEdit>(*screen, "Edit2")->setText(other.folder());
         find<QPushButton>(*screen, "BitBtn2")->click();

@@ -24,6 +24,7 @@
 #include "admin/receipt_layout.h"
 #include "support/screen_fixture.h"
 #include "app/frm_menu.h"
+#include "app/shell_screens.h"
 #include "session/session.h"
 #include "common/char_page.h"
 #include "common/clock.h"
@@ -94,6 +95,7 @@ protected:
     Road collectRecordOne(const std::function<Money(Money)>& toCollect) {
         Road road;
         ui::ScreenRegistry screens;
+        app::registerShellScreens(screens);
         registerDeskScreens(screens, {.choosePrinter = {}, .built = [&](const Receipt& r) { road.printed = r.sheets; }});
         app::TFRMMENU menu(session, screens);
         mrx::test::logInAsDemoCashier(&menu);
@@ -307,6 +309,7 @@ TEST_F(DeskRoad, TheReadmeWalkFromTheLoginToAPartialPaymentByKeyboard) {
     const std::int64_t openLines = scalar(demo.db(), "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0");
     std::vector<CharPage> printed;
     ui::ScreenRegistry screens;
+    app::registerShellScreens(screens);
     registerDeskScreens(screens, {.choosePrinter = {}, .built = [&](const Receipt& r) { printed = r.sheets; }});
     app::TFRMMENU menu(session, screens);
     // A screen the walk does not expect fails the test instead of waiting for ever.

@@ -1,0 +1,258 @@
+#include "print/report_pages.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/datetime.h"
+
+namespace mrx::print {
+
+namespace {
+
+constexpr int kA4Short = 2100;
+constexpr int kA4Long = 2970;
+constexpr int kTitlePoints = 12;
+constexpr int kInstitutionPoints = 10;
+constexpr int kSideBox = 260;  // the logo on the left, the print date on the right
+
+// The words of a text in lines of at most `room` characters; a word longer
+// than a line is cut.
+QStringList wrapped(const QString& text, int room) {
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > room) {
+            lines << line;
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QString(' ')) + word.left(room);
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+}  // namespace
+
+int PageMetrics::room(int width, int pointSize) {
+    const double inner = width - 2 * kPadding;
+    return inner <= 0 ? 0 : static_cast<int>(std::floor(inner / charWidth(pointSize)));
+}
+
+QString cutToRoom(const QString& text, int width, int pointSize) {
+    return text.left(PageMetrics::room(width, pointSize));
+}
+
+ReportPages::ReportPages(const Report& report)
+    : width_(report.orientation == Orientation::Portrait ? kA4Short : kA4Long),
+      height_(report.orientation == Orientation::Portrait ? kA4Long : kA4Short) {
+    layColumns(report);
+    header_ = pageHeader(report);
+    footerHeight_ = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
+    const int detailHeight = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
+    const std::size_t rowCount = report.rows.size();
+    std::size_t groupStart = 0;
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        const ReportRow& row = report.rows[r];
+        if (report.grouped && (r == 0 || row.group != report.rows[r - 1].group)) {
+            groupStart = r;
+            Band head;
+            head.kind = BandKind::GroupHeader;
+            head.height = detailHeight + 10;
+            const QRect box(PageMetrics::kMargin, 5, width_ - 2 * PageMetrics::kMargin, detailHeight);
+            head.texts.push_back({box, cutToRoom(row.group, box.width(), PageMetrics::kBodyPoints), Align::Left,
+                                  PageMetrics::kBodyPoints, true});
+            place(std::move(head), detailHeight);
+        }
+        std::vector<ReportValue> values(report.columns.size());
+        for (std::size_t c = 0; c < values.size(); ++c) values[c] = valueAt(row, c);
+        Band detail = lineOfValues(BandKind::Detail, values, {}, false);
+        detail.row = static_cast<int>(r);
+        place(std::move(detail), 0);
+        if (report.grouped && (r + 1 == rowCount || report.rows[r + 1].group != row.group))
+            place(lineOfValues(BandKind::GroupFooter, columnSums(report.columns, report.rows, groupStart, r + 1),
+                               report.subtotalCaption, true),
+                  0);
+    }
+    place(summary(report), 0);
+    const int pages = pageCount();
+    for (int p = 0; p < pages; ++p) pages_[static_cast<std::size_t>(p)].bands.push_back(pageFooter(report, p + 1, pages));
+}
+
+void ReportPages::layColumns(const Report& report) {
+    int total = 0;
+    for (const ReportColumn& c : report.columns) total += std::max(c.width, 1);
+    const int inner = width_ - 2 * PageMetrics::kMargin;
+    int before = 0;
+    for (const ReportColumn& c : report.columns) {
+        const int left = PageMetrics::kMargin + before * inner / std::max(total, 1);
+        before += std::max(c.width, 1);
+        const int right = PageMetrics::kMargin + before * inner / std::max(total, 1);
+        columns_.emplace_back(left, 0, right - left, 0);
+        aligns_.push_back(c.align);
+    }
+}
+
+Band ReportPages::pageHeader(const Report& report) const {
+    Band band;
+    band.kind = BandKind::PageHeader;
+    const int left = PageMetrics::kMargin;
+    const int inner = width_ - 2 * left;
+    const int middle = inner - 2 * kSideBox;
+    const auto add = [&band](QRect box, const QString& text, Align align, int points, bool bold) {
+        band.texts.push_back({box, cutToRoom(text, box.width(), points), align, points, bold});
+    };
+    const int firstLine = PageMetrics::lineHeight(kInstitutionPoints);
+    const int titleLine = PageMetrics::lineHeight(kTitlePoints);
+    if (!report.logo.isEmpty()) band.logo = QRect(left, 0, kSideBox - 20, firstLine + titleLine);
+    add(QRect(left + kSideBox, 0, middle, firstLine), report.institution, Align::Center, kInstitutionPoints, true);
+    add(QRect(left + kSideBox + middle, 0, kSideBox, firstLine), "Tarih: " + formatDate(report.printed.date()),
+        Align::Right, PageMetrics::kBodyPoints, false);
+    add(QRect(left + kSideBox, firstLine, middle, titleLine), report.title, Align::Center, kTitlePoints, true);
+    int y = firstLine + titleLine + 20;
+
+    const int line = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
+    qsizetype longestLabel = 0;
+    for (const ReportField& f : report.header) longestLabel = std::max(longestLabel, f.label.size());
+    const int labelWidth = static_cast<int>(std::ceil(static_cast<double>(longestLabel) *
+                                                      PageMetrics::charWidth(PageMetrics::kBodyPoints))) +
+                           2 * PageMetrics::kPadding;
+    for (const ReportField& f : report.header) {
+        add(QRect(left, y, labelWidth, line), f.label, Align::Left, PageMetrics::kBodyPoints, false);
+        add(QRect(left + labelWidth, y, inner - labelWidth, line), f.value, Align::Left, PageMetrics::kBodyPoints,
+            false);
+        y += line;
+    }
+
+    y += 20;
+    band.rules.push_back(y);
+    const bool twoLines = std::any_of(report.columns.begin(), report.columns.end(),
+                                      [](const ReportColumn& c) { return !c.caption2.isEmpty(); });
+    for (std::size_t c = 0; c < report.columns.size(); ++c) {
+        const QRect& box = columns_[c];
+        const Align align = report.columns[c].align;
+        add(QRect(box.left(), y, box.width(), line), report.columns[c].caption, align, PageMetrics::kBodyPoints, true);
+        if (twoLines)
+            add(QRect(box.left(), y + line, box.width(), line), report.columns[c].caption2, align,
+                PageMetrics::kBodyPoints, true);
+    }
+    y += line * (twoLines ? 2 : 1);
+    band.rules.push_back(y);
+    band.height = y + 10;
+    return band;
+}
+
+Band ReportPages::pageFooter(const Report& report, int page, int pages) const {
+    Band band;
+    band.kind = BandKind::PageFooter;
+    band.height = footerHeight_;
+    band.top = height_ - PageMetrics::kMargin - band.height;
+    band.rules.push_back(0);
+    const int left = PageMetrics::kMargin;
+    const int third = (width_ - 2 * left) / 3;
+    const int points = PageMetrics::kBodyPoints;
+    const std::pair<QString, Align> parts[] = {
+        {"User: " + report.user, Align::Left},
+        {formatDate(report.printed.date()) + ' ' + report.printed.time().toString("hh:mm"), Align::Center},
+        {pageNumberText(page, pages), Align::Right}};
+    for (int i = 0; i < 3; ++i) {
+        const QRect box(left + i * third, 5, third, band.height - 5);
+        band.texts.push_back({box, cutToRoom(parts[i].first, box.width(), points), parts[i].second, points, false});
+    }
+    return band;
+}
+
+Band ReportPages::lineOfValues(BandKind kind, const std::vector<ReportValue>& values, const QString& caption,
+                               bool bold) const {
+    Band band;
+    band.kind = kind;
+    const int line = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
+    const int gap = bold ? 5 : 0;
+    band.height = line + 2 * gap;
+    if (bold) band.rules.push_back(0);
+    std::size_t firstValue = values.size();
+    for (std::size_t c = 0; c < values.size(); ++c)
+        if (!std::holds_alternative<std::monostate>(values[c])) {
+            firstValue = c;
+            break;
+        }
+    if (!caption.isEmpty() && firstValue > 0) {
+        const int right = firstValue < columns_.size() ? columns_[firstValue].left() : width_ - PageMetrics::kMargin;
+        const QRect box(PageMetrics::kMargin, gap, right - PageMetrics::kMargin, line);
+        band.texts.push_back({box, cutToRoom(caption, box.width(), PageMetrics::kBodyPoints), Align::Left,
+                              PageMetrics::kBodyPoints, true});
+    }
+    for (std::size_t c = 0; c < values.size() && c < columns_.size(); ++c) {
+        const QString text = formatValue(values[c]);
+        if (text.isEmpty()) continue;
+        const QRect box(columns_[c].left(), gap, columns_[c].width(), line);
+        band.texts.push_back({box, cutToRoom(text, box.width(), PageMetrics::kBodyPoints), aligns_[c],
+                              PageMetrics::kBodyPoints, bold});
+    }
+    return band;
+}
+
+Band ReportPages::summary(const Report& report) const {
+    Band band = lineOfValues(BandKind::Summary, columnSums(report.columns, report.rows, 0, report.rows.size()),
+                             report.totalCaption, true);
+    const int line = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
+    const int left = PageMetrics::kMargin;
+    const int inner = width_ - 2 * left;
+    const int points = PageMetrics::kBodyPoints;
+    int y = band.height;
+    for (const ReportField& f : report.summary) {
+        const QRect box(left, y, inner, line);
+        band.texts.push_back({box, cutToRoom(f.label + ' ' + f.value, inner, points), Align::Left, points, false});
+        y += line;
+    }
+    if (!report.note.isEmpty()) y += line / 2;
+    for (const QString& text : wrapped(report.note, PageMetrics::room(inner, points))) {
+        band.texts.push_back({QRect(left, y, inner, line), text, Align::Left, points, false});
+        y += line;
+    }
+    band.height = y;
+    return band;
+}
+
+void ReportPages::place(Band band, int keepWith) {
+    const int bottom = height_ - PageMetrics::kMargin - footerHeight_;
+    const bool pageHasBody = !pages_.empty() && pages_.back().bands.size() > 1;
+    if (pages_.empty() || (pageHasBody && used_ + band.height + keepWith > bottom)) {
+        pages_.emplace_back();
+        Band header = header_;
+        header.top = PageMetrics::kMargin;
+        used_ = header.top + header.height;
+        pages_.back().bands.push_back(std::move(header));
+    }
+    band.top = used_;
+    used_ += band.height;
+    pages_.back().bands.push_back(std::move(band));
+}
+
+std::vector<int> ReportPages::rowsOn(int page) const {
+    std::vector<int> rows;
+    for (const Band& b : this->page(page).bands)
+        if (b.kind == BandKind::Detail) rows.push_back(b.row);
+    return rows;
+}
+
+std::vector<const Band*> ReportPages::bandsOn(int page, BandKind kind) const {
+    std::vector<const Band*> found;
+    for (const Band& b : this->page(page).bands)
+        if (b.kind == kind) found.push_back(&b);
+    return found;
+}
+
+QStringList ReportPages::textsOf(const Band& band) {
+    std::vector<const BandText*> texts;
+    for (const BandText& t : band.texts) texts.push_back(&t);
+    std::stable_sort(texts.begin(), texts.end(), [](const BandText* a, const BandText* b) {
+        return a->box.top() != b->box.top() ? a->box.top() < b->box.top() : a->box.left() < b->box.left();
+    });
+    QStringList list;
+    for (const BandText* t : texts) list << t->text;
+    return list;
+}
+
+}  // namespace mrx::print

@@ -1,0 +1,90 @@
+#include "print/report_painter.h"
+
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "print/page_printer.h"
+
+namespace mrx::print {
+
+namespace {
+
+int flags(Align align) {
+    switch (align) {
+    case Align::Left: return Qt::AlignLeft | Qt::AlignVCenter;
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// Tenths of a millimetre to device pixels.
+class Scale {
+public:
+    explicit Scale(const QPaintDevice& device)
+        : x_(device.logicalDpiX() / 254.0), y_(device.logicalDpiY() / 254.0) {}
+    [[nodiscard]] QRectF rect(const QRect& box, int top) const {
+        return {box.left() * x_, (box.top() + top) * y_, box.width() * x_, box.height() * y_};
+    }
+    [[nodiscard]] double x(int v) const { return v * x_; }
+    [[nodiscard]] double y(int v) const { return v * y_; }
+
+private:
+    double x_;
+    double y_;
+};
+
+void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale& scale, QPainter& painter) {
+    for (int rule : band.rules)
+        painter.drawLine(QPointF(scale.x(PageMetrics::kMargin), scale.y(band.top + rule)),
+                         QPointF(scale.x(pageWidth - PageMetrics::kMargin), scale.y(band.top + rule)));
+    if (!band.logo.isEmpty() && !logo.isNull()) {
+        const QRectF room = scale.rect(band.logo, band.top);
+        const QSizeF size = QSizeF(logo.size()).scaled(room.size(), Qt::KeepAspectRatio);
+        painter.drawImage(QRectF(room.topLeft(), size), logo);
+    }
+    for (const BandText& t : band.texts) {
+        const QRectF box = scale.rect(t.box, band.top);
+        const QRectF inner = box.adjusted(scale.x(PageMetrics::kPadding), 0, -scale.x(PageMetrics::kPadding), 0);
+        painter.setFont(pageFont({t.pointSize, t.bold, false}));
+        // The text is cut to its box already; the clip keeps a wider glyph
+        // than the layout reckoned with off the next column as well.
+        painter.save();
+        painter.setClipRect(box);
+        painter.drawText(inner, flags(t.align), t.text);
+        painter.restore();
+    }
+}
+
+}  // namespace
+
+void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo, QPainter& painter) {
+    const Scale scale(*painter.device());
+    const QImage picture = logo.isEmpty() ? QImage() : QImage::fromData(logo);
+    for (const Band& band : pages.page(page).bands) paintBand(band, pages.pageWidth(), picture, scale, painter);
+}
+
+bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        if (p > 0 && !device.newPage()) return false;
+        paintReportPage(pages, p, logo, painter);
+    }
+    return painter.end();
+}
+
+bool writeReportPdf(const Report& report, const QString& path) {
+    const ReportPages pages(report);
+    QPdfWriter writer(path);
+    writer.setTitle(report.title);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     report.orientation == Orientation::Portrait ? QPageLayout::Portrait
+                                                                                 : QPageLayout::Landscape,
+                                     QMarginsF(0, 0, 0, 0)));
+    return paintReport(pages, report.logo, writer);
+}
+
+}  // namespace mrx::print

@@ -1,0 +1,26 @@
+#pragma once
+// Paints laid-out report pages (report_pages.h) on a printer or into a PDF
+// file: one painter for both, so that what is previewed, printed and saved
+// is the same. Fonts are embedded in the PDF; its texts can be searched and
+// copied, Turkish letters included.
+
+#include <QString>
+
+#include "print/report_pages.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace mrx::print {
+
+// Paints one page; the painter's device may be of any resolution.
+void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo, QPainter& painter);
+
+// Paints every page on a device that is already set to A4 in the report's
+// orientation (a printer or a PDF writer); false when the device refuses.
+[[nodiscard]] bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device);
+
+// Writes the report to a PDF file; false when it cannot be written.
+[[nodiscard]] bool writeReportPdf(const Report& report, const QString& path);
+
+}  // namespace mrx::print

@@ -1,0 +1,17 @@
+#pragma once
+// Writes a report as a spreadsheet: a header block (title, institution,
+// header fields), the column titles in a frozen row, one row per detail
+// line with numbers and amounts as numbers in "#,##0.00" and dates as dates,
+// group headers and subtotal rows, the total row and the summary. Rows are
+// streamed to the file (constant memory), so long lists stay small in memory.
+
+#include <QString>
+
+#include "print/report.h"
+
+namespace mrx::print {
+
+// False, with the reason in `error` when given, when the file cannot be written.
+[[nodiscard]] bool writeReportXlsx(const Report& report, const QString& path, QString* error = nullptr);
+
+}  // namespace mrx::print

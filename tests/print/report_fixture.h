@@ -1,0 +1,32 @@
+#pragma once
+// A small report of debts for the report layer's tests: a text, a date, a
+// whole number and an amount per line, grouped by revenue when asked.
+
+#include "print/report.h"
+
+namespace mrx::print::testing {
+
+inline Report debtReport(int rows, bool grouped = false, Orientation orientation = Orientation::Portrait) {
+    Report r;
+    r.title = "GENEL BORÇ LİSTESİ";
+    r.institution = "ÇAĞLAYAN BELEDİYESİ";
+    r.header = {{"Sicil No:", "1 / 0"}, {"Adı ve Soyadı:", "Şükrü Öztürk"}, {"Adresi:", "Gül Sk. İnönü Mh."}};
+    r.columns = {column("Açıklama", 4, ColumnKind::Text), column("Vade", 2, ColumnKind::Date, false, "Tarihi"),
+                 column("Adet", 1, ColumnKind::Number, true),
+                 column("Tahakkuk", 2, ColumnKind::Money, true, "Tutarı")};
+    r.grouped = grouped;
+    for (int i = 0; i < rows; ++i) {
+        ReportRow row;
+        row.values = {QString("Su tüketimi %1").arg(i + 1), QDate(2024, 1, 1).addDays(i), std::int64_t{i + 1},
+                      Money::fromKurus(123456 + i)};
+        row.group = grouped ? QString("Grup %1").arg(i / 3 + 1) : QString();
+        r.rows.push_back(row);
+    }
+    r.note = "Borcu bulunmamaktadır.";
+    r.user = "Işıl Çelik";
+    r.printed = QDateTime(QDate(2024, 3, 15), QTime(14, 5));
+    r.orientation = orientation;
+    return r;
+}
+
+}  // namespace mrx::print::testing

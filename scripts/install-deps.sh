@@ -3,7 +3,7 @@
 # program. Idempotent: packages already present are skipped.
 set -eu
 
-PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev \
+PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev zlib1g-dev \
 qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-translations-l10n \
 firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils \
 libxlsxwriter-dev fonts-liberation2 xvfb xauth valgrind clang libclang-rt-14-dev"

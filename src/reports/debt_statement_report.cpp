@@ -1,0 +1,40 @@
+#include "reports/debt_statement_report.h"
+
+namespace mrx::reports {
+
+print::Report TQRBORCDOK(const std::vector<StatementRow>& rows, const RecordPanel& panel, const QString& note,
+                         const ReportFrame& frame) {
+    using print::ColumnKind;
+    print::Report report;
+    report.title = QStringLiteral("GENEL BORÇ LİSTESİ");
+    report.institution = frame.institution;
+    report.logo = frame.logo;
+    report.user = frame.user;
+    report.printed = frame.printed;
+    report.note = note;
+    report.orientation = print::Orientation::Landscape;
+    report.header = {{QStringLiteral("Sicil No.......................:"), panel.STSIC + " / " + panel.STABN},
+                     {QStringLiteral("Adı ve Soyadı.............:"), panel.STBILGI},
+                     {QStringLiteral("Adresi..........................:"), panel.STADR}};
+    report.columns = {
+        print::column(QStringLiteral("Tahakkuk Tarihi"), 10, ColumnKind::Date),
+        print::column(QStringLiteral("Prg Türü"), 6, ColumnKind::Text),
+        print::column(QStringLiteral("Açıklama"), 24, ColumnKind::Text),
+        print::column(QStringLiteral("Thk. Dön."), 8, ColumnKind::Text),
+        print::column(QStringLiteral("Mükellef No"), 9, ColumnKind::Number),
+        print::column(QStringLiteral("Vade Tarihi"), 10, ColumnKind::Date),
+        print::column(QStringLiteral("Tahakkuk"), 11, ColumnKind::Money, true, QStringLiteral("Tutarı")),
+        print::column(QStringLiteral("K.D.V"), 10, ColumnKind::Money, true, QStringLiteral("Tutarı")),
+        print::column(QStringLiteral("Gecikme"), 10, ColumnKind::Money, true, QStringLiteral("Bedeli")),
+        print::column(QStringLiteral("Toplam"), 11, ColumnKind::Money, true, QStringLiteral("Borç")),
+    };
+    report.rows.reserve(rows.size());
+    for (const StatementRow& r : rows) {
+        report.rows.push_back({{r.TARIH, statementTypeName(r.TUR), r.ACIK, r.DONYIL(), std::int64_t{r.MUKNO}, r.VTAR,
+                                r.TUTAR, r.KDV, r.GEC, r.GENTOP()},
+                               {}});
+    }
+    return report;
+}
+
+}  // namespace mrx::reports

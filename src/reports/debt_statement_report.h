@@ -1,0 +1,29 @@
+#pragma once
+// TQRBORCDOK, "GENEL BORÇ LİSTESİ": the debt statement's list as a report,
+// in the list's order, with its totals and the zero-debt note.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+#include "print/report.h"
+#include "reports/debt_statement.h"
+#include "reports/record_panel.h"
+
+namespace mrx::reports {
+
+// What every printout carries besides its rows: the institution (TANIM.KURUM)
+// and its logo, the logged-in user's name and the moment of printing.
+struct ReportFrame {
+    QString institution;
+    QByteArray logo;
+    QString user;
+    QDateTime printed;
+};
+
+[[nodiscard]] print::Report TQRBORCDOK(const std::vector<StatementRow>& rows, const RecordPanel& panel,
+                                       const QString& note, const ReportFrame& frame);
+
+}  // namespace mrx::reports

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/version.h"
+#include "session/version.h"
 #include "common/datetime.h"
 #include "common/money.h"
 #include "common/words.h"
@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (const QDate d = mrx::parseDate(text); d.isValid()) require(mrx::parseDate(mrx::formatDate(d)) == d);
             break;
         case 2: {
-            const std::array<QString, 4> pieces = mrx::app::KODCOZ(text);
+            const std::array<QString, 4> pieces = mrx::session::KODCOZ(text);
             for (int i = 0; i < 3; ++i) require(!pieces[static_cast<std::size_t>(i)].contains(QLatin1Char('.')));
-            (void)mrx::app::versionNumber(text);
+            (void)mrx::session::versionNumber(text);
             break;
         }
         case 3: (void)mrx::YAZIYLA(text); break;

@@ -29,6 +29,15 @@ constexpr const char* kSubscriberAddress =
     " LEFT JOIN CADDE C ON (C.TUR=1 AND C.CKOD=A.CKOD AND C.MKOD=A.MKOD)"
     " WHERE ABONENO=:ABN";
 
+// The record's own address (ADRES), the door number after `doorLabel`.
+QString registryAddress(data::Transaction& tr, int teksicno, const char* doorLabel) {
+    data::Statement address(tr, "SELECT EMAH,ECAD,EAPT,EKAPI,EDAIRE FROM ADRES WHERE TEKSICNO=:TSN");
+    address.bind("TSN", teksicno);
+    if (!address.atMostOne()) return {};
+    return joined(address.text("EMAH"), {{" ", address.text("ECAD")}, {" ", address.text("EAPT")},
+                                         {doorLabel, address.text("EKAPI")}, {" Daire No:", address.text("EDAIRE")}});
+}
+
 }  // namespace
 
 RecordPanel SICOKUYAZ(data::Transaction& tr, int teksicno, int abn) {
@@ -44,13 +53,7 @@ RecordPanel SICOKUYAZ(data::Transaction& tr, int teksicno, int abn) {
                               {" Kapı:", subscriber.text("KAPI")},
                               {" D:", dno.isEmpty() ? QString() : dno + " " + subscriber.text("DAIRE").trimmed()}});
     }
-    data::Statement address(tr, "SELECT EMAH,ECAD,EAPT,EKAPI,EDAIRE FROM ADRES WHERE TEKSICNO=:TSN");
-    address.bind("TSN", teksicno);
-    if (address.atMostOne()) {
-        panel.STADR1 = joined(address.text("EMAH"), {{" ", address.text("ECAD")}, {" ", address.text("EAPT")},
-                                                     {" Kapı:", address.text("EKAPI")},
-                                                     {" Daire No:", address.text("EDAIRE")}});
-    }
+    panel.STADR1 = registryAddress(tr, teksicno, " Kapı:");
     data::Statement person(tr, "SELECT S.TEKSICNO,S.ADI||' '||S.SOYADI ADSOY,S.TCKNO,S.BABA,K.CINS,S.TUR,S.KURUM"
                                " FROM SICIL S LEFT JOIN KIMLIK K ON (S.TEKSICNO=K.TEKSICNO)"
                                " WHERE S.TEKSICNO=:TSN");
@@ -81,6 +84,13 @@ std::vector<int> COMBODOLDUR(data::Transaction& tr, int teksicno, int abn) {
         if (const int mukno = st.integer("MUKNO"); mukno != abn) numbers.push_back(mukno);
     }
     return numbers;
+}
+
+RecordPanel accountPanel(data::Transaction& tr, int teksicno) {
+    RecordPanel panel = SICOKUYAZ(tr, teksicno, 0);
+    panel.STABN.clear();
+    panel.STADR = registryAddress(tr, teksicno, " Kapı No:");
+    return panel;
 }
 
 }  // namespace mrx::reports

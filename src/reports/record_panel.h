@@ -25,6 +25,10 @@ struct RecordPanel {
 // SICOKUYAZ: the panel of registry record `teksicno` with subscriber `abn`.
 [[nodiscard]] RecordPanel SICOKUYAZ(data::Transaction& tr, int teksicno, int abn);
 
+// The panel of the account screens: registry record `teksicno` with its own
+// address (ADRES) as STADR, the door number after " Kapı No:".
+[[nodiscard]] RecordPanel accountPanel(data::Transaction& tr, int teksicno);
+
 // The address of water subscriber `abn` in the short form shown when the
 // statement is narrowed to that subscriber.
 [[nodiscard]] QString subscriberAddress(data::Transaction& tr, int abn);

@@ -243,6 +243,29 @@ TEST_F(DebtStatementScreen, DetailBoxesFollowTheCurrentRow) {
     screen.BitBtn1Click();
 }
 
+TEST_F(DebtStatementScreen, ABodyShowsItsInstitutionName) {
+    TFRMBORCDOK screen(session);
+    screen.prepare(test::kBody, 0);
+    EXPECT_EQ(find<QLabel>(screen, "STBILGI")->text(), "Belediye Spor Kulubu");
+    EXPECT_EQ(screen.listed().size(), 1u);
+    screen.BitBtn1Click();
+}
+
+// A load the database refuses (here a plan naming an index that does not
+// exist) is said, and leaves neither a partial list nor totals to print.
+TEST_F(DebtStatementScreen, AFailedLoadShowsNoPartialStatement) {
+    session.run.THKTHSPK = "NO_SUCH_INDEX";
+    TFRMBORCDOK screen(session);
+    screen.prepare(test::kRecord, 0);
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.shown().front().startsWith("DİKKAT! Bilinmeyen Hata Oluştu\n"));
+    EXPECT_TRUE(screen.listed().empty());
+    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid2")->rowCount(), 0);
+    EXPECT_EQ(find<QLabel>(screen, "STGTOP")->text(), "0,00");
+    EXPECT_EQ(workRows(screen.GECNO()), 0);
+    screen.BitBtn1Click();
+}
+
 struct PrintCase {
     const char* name;
     int opener;  // 0: every subscriber

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QAction>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableWidget>
@@ -27,6 +29,7 @@
 #include "common/money.h"
 #include "data/statement.h"
 #include "print/read_back.h"
+#include "desk/screens/frm_thslst1.h"
 #include "reports/reports_screens.h"
 #include "reports/screens/frm_borcdok.h"
 #include "reports/statement_fixture.h"
@@ -92,11 +95,11 @@ protected:
         EXPECT_EQ(static_cast<std::size_t>(find<QTableWidget>(screen, "DBGrid2")->rowCount()), screen.listed().size());
     }
 
-    // Opens the statement through the registry as `values` ask and runs
-    // `body` on it once it is active; the screen is left with its exit
-    // button when `body` did not leave it. Gives the screen's outcome.
-    std::optional<int> openWith(const QVariantMap& values, int tag, const std::function<void(TFRMBORCDOK&)>& body) {
-        QWidget owner;
+    // Runs `open`, which shows the statement kept on `owner`, and `body` on
+    // the statement once it is active; the screen is left with its exit
+    // button when `body` did not leave it.
+    static void whileOpen(QWidget& owner, const std::function<void()>& open,
+                          const std::function<void(TFRMBORCDOK&)>& body) {
         bool ran = false;
         QTimer::singleShot(0, &owner, [&] {
             auto* screen = owner.findChild<TFRMBORCDOK*>();
@@ -109,8 +112,15 @@ protected:
             ran = true;
             if (screen->isVisible()) screen->BitBtn1Click();
         });
-        const std::optional<int> outcome = registry.open("TFRMBORCDOK", &owner, {session, tag, values});
+        open();
         EXPECT_TRUE(ran);
+    }
+
+    // The statement opened through the registry as `values` ask; its outcome.
+    std::optional<int> openWith(const QVariantMap& values, int tag, const std::function<void(TFRMBORCDOK&)>& body) {
+        QWidget owner;
+        std::optional<int> outcome;
+        whileOpen(owner, [&] { outcome = registry.open("TFRMBORCDOK", &owner, {session, tag, values}); }, body);
         return outcome;
     }
 
@@ -159,6 +169,32 @@ TEST_F(DebtStatementScreen, TheDayListOpensItWithEverySubscriber) {
         EXPECT_EQ(find<QLabel>(screen, "STGECTOP")->text(), "4,45");
         EXPECT_EQ(find<QLabel>(screen, "STGTOP")->text(), "759,45");
     });
+}
+
+// The road of the cashier: the entry screen's "Rapor" pop-up, "Borç Dökümü",
+// opens the statement of the record found, on its subscriber.
+TEST_F(DebtStatementScreen, TheEntryScreensReportPopUpOpensIt) {
+    desk::TFRMTHSLST1 entry(session, {.collection = {}, .screens = &registry}, desk::EntryScreenConfig{});
+    entry.prepare();
+    auto* number = find<QLineEdit>(entry, "Edit2");
+    number->setText(QString::number(test::kRecord));
+    entry.quickSearch(number);
+    ASSERT_EQ(entry.currentRecord(), test::kRecord);
+    QMenu* popUp = find<QPushButton>(entry, "SB8")->menu();
+    ASSERT_NE(popUp, nullptr);
+    const auto actions = popUp->actions();
+    const auto item = std::find_if(actions.begin(), actions.end(),
+                                   [](const QAction* a) { return a->text() == QStringLiteral("Borç Dökümü"); });
+    ASSERT_NE(item, actions.end());
+    ASSERT_EQ(entry.chosenSubscriber(), test::kWater);  // the record's first subscriber
+    whileOpen(entry, [&] { (*item)->trigger(); }, [&](TFRMBORCDOK& screen) {
+        EXPECT_EQ(find<QLabel>(screen, "STSIC")->text(), "8101");
+        auto* subscribers = find<QComboBox>(screen, "ComboBox3");
+        EXPECT_EQ(subscribers->currentText(), "70");
+        EXPECT_EQ(screen.listed().size(), 1u);
+        expectTotalsOfRows(screen);
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 
 struct FilterCase {

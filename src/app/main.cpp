@@ -33,6 +33,7 @@
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
 #include "registry/registry_screens.h"
+#include "reports/reports_screens.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -141,6 +142,7 @@ int main(int argc, char* argv[]) {
     mrx::admin::registerAdminScreens(screens);
     mrx::registry::registerRegistryScreens(screens);
     mrx::desk::registerDeskScreens(screens);
+    mrx::reports::registerReportScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

@@ -1,0 +1,15 @@
+#pragma once
+// The report screens under their system names: TFRMBORCDOK, the debt
+// statement of a registry record, opened from the entry screens' "Rapor"
+// pop-up with the record and its subscriber (TEKSICNO, MUKNO) and from the
+// day list's "Borç Listesi" with the record only (every subscriber then).
+
+namespace mrx::ui {
+class ScreenRegistry;
+}
+
+namespace mrx::reports {
+
+void registerReportScreens(ui::ScreenRegistry& screens);
+
+}  // namespace mrx::reports

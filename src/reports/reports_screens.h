@@ -2,7 +2,9 @@
 // The report screens under their system names: TFRMBORCDOK, the debt
 // statement of a registry record, opened from the entry screens' "Rapor"
 // pop-up with the record and its subscriber (TEKSICNO, MUKNO) and from the
-// day list's "Borç Listesi" with the record only (every subscriber then).
+// day list's "Borç Listesi" with the record only (every subscriber then);
+// TFRMHESDOK and TFRMBORCDOK1, the account summary and extract of the
+// record (TEKSICNO) from the same pop-up.
 
 namespace mrx::ui {
 class ScreenRegistry;

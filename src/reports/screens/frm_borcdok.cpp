@@ -17,6 +17,7 @@
 #include "common/datetime.h"
 #include "desk/debts/collection_work.h"
 #include "reports/debt_statement_report.h"
+#include "reports/screens/report_frame.h"
 #include "session/accounts.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -337,12 +338,10 @@ void TFRMBORCDOK::BitBtn3Click() {
     if (!statement_) return;
     QString note;
     if (!guardedDb([&] { note = statement_->zeroDebtNote(programClock().today()); })) return;
-    const ReportFrame frame{session_.definitions.KURUM, session_.definitions.LOGO, session_.run.user.USRACIK,
-                            programClock().now()};
     RecordPanel shown = panel_;
     shown.STABN = STABN->text();
     shown.STADR = STADR->text();
-    const print::Report report = TQRBORCDOK(rows_, shown, note, frame);
+    const print::Report report = TQRBORCDOK(rows_, shown, note, reportFrame(session_));
     ui::showReport(this, report, session_.definitions.ONIZ);
 }
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableWidget>
@@ -18,6 +17,7 @@
 #include "desk/debts/collection_work.h"
 #include "reports/debt_statement_report.h"
 #include "reports/screens/report_frame.h"
+#include "reports/screens/statement_keys.h"
 #include "session/accounts.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -186,12 +186,6 @@ void TFRMBORCDOK::buildWidgets() {
     body->addWidget(buildDetails());
     ui::layOut(this, body, {BitBtn3, BitBtn1});
     resize(1100, 720);
-
-    auto* popup = new QMenu(this);
-    popup->addAction(QStringLiteral("YAZ"), this, [this] { BitBtn3Click(); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& at) { popup->popup(mapToGlobal(at)); });
 }
 
 void TFRMBORCDOK::connectFilters() {
@@ -206,8 +200,7 @@ void TFRMBORCDOK::connectFilters() {
     connect(DBGrid2, &QTableWidget::currentCellChanged, this, [this] { QRTHKAfterScroll(); });
     connect(BitBtn3, &QPushButton::clicked, this, &TFRMBORCDOK::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMBORCDOK::BitBtn1Click);
-    addFunctionKey(Qt::Key_F7, BitBtn3);
-    addFunctionKey(Qt::Key_Escape, BitBtn1);
+    addStatementKeys(*this, BitBtn3, BitBtn1, [this] { BitBtn3Click(); });
 }
 
 StatementFilter TFRMBORCDOK::filter() const {

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include "reports/account_statement_report.h"
 #include "reports/screens/account_panel_box.h"
 #include "reports/screens/report_frame.h"
+#include "reports/screens/statement_keys.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
@@ -81,13 +81,7 @@ void TFRMBORCDOK1::buildWidgets() {
 
     connect(BitBtn3, &QPushButton::clicked, this, &TFRMBORCDOK1::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMBORCDOK1::BitBtn1Click);
-    addFunctionKey(Qt::Key_F7, BitBtn3);
-    addFunctionKey(Qt::Key_Escape, BitBtn1);
-    auto* popup = new QMenu(this);
-    popup->addAction(QStringLiteral("YAZ"), this, [this] { BitBtn3Click(); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint& at) { popup->popup(mapToGlobal(at)); });
+    addStatementKeys(*this, BitBtn3, BitBtn1, [this] { BitBtn3Click(); });
 }
 
 void TFRMBORCDOK1::prepare(int teksicno) {

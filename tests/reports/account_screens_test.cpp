@@ -27,6 +27,7 @@
 #include "print/read_back.h"
 #include "reports/account_fixture.h"
 #include "reports/reports_screens.h"
+#include "reports/screen_open.h"
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
 #include "support/screen_fixture.h"
@@ -87,33 +88,13 @@ protected:
         setProgramClock(nullptr);
     }
 
-    // Runs `open`, which shows a screen of type T kept on `owner`, and `body`
-    // on it once it is active; Esc leaves it when `body` did not.
-    template <typename T>
-    static void whileOpen(QWidget& owner, const std::function<void()>& open, const std::function<void(T&)>& body) {
-        bool ran = false;
-        QTimer::singleShot(0, &owner, [&] {
-            auto* screen = owner.findChild<T*>();
-            if (!screen || !QTest::qWaitForWindowActive(screen)) {
-                ADD_FAILURE() << "the screen did not become active";
-                if (screen) screen->BitBtn1Click();
-                return;
-            }
-            body(*screen);
-            ran = true;
-            if (screen->isVisible()) QTest::keyClick(screen, Qt::Key_Escape);
-        });
-        open();
-        EXPECT_TRUE(ran);
-    }
-
     // The screen `name` opened through the registry with the record; its outcome.
     template <typename T>
     std::optional<int> openThroughRegistry(const char* name, const std::function<void(T&)>& body) {
         QWidget owner;
         std::optional<int> outcome;
         const QVariantMap values{{"TEKSICNO", test::kAccountRecord}, {"MUKNO", 55}};
-        whileOpen<T>(owner, [&] { outcome = registry.open(name, &owner, {session, 0, values}); }, body);
+        test::whileOpen<T>(owner, [&] { outcome = registry.open(name, &owner, {session, 0, values}); }, body);
         return outcome;
     }
 
@@ -284,11 +265,11 @@ TEST_F(AccountScreens, TheEntryScreensReportPopUpOpensThem) {
     QAction* extract = item(QStringLiteral("Hesap Extresi"));
     ASSERT_NE(summary, nullptr);
     ASSERT_NE(extract, nullptr);
-    whileOpen<TFRMHESDOK>(entry, [&] { summary->trigger(); }, [&](TFRMHESDOK& screen) {
+    test::whileOpen<TFRMHESDOK>(entry, [&] { summary->trigger(); }, [&](TFRMHESDOK& screen) {
         EXPECT_EQ(find<QLabel>(screen, "STSIC")->text(), "8201");
         EXPECT_EQ(screen.listed().size(), 4U);
     });
-    whileOpen<TFRMBORCDOK1>(entry, [&] { extract->trigger(); }, [&](TFRMBORCDOK1& screen) {
+    test::whileOpen<TFRMBORCDOK1>(entry, [&] { extract->trigger(); }, [&](TFRMBORCDOK1& screen) {
         EXPECT_EQ(find<QLabel>(screen, "STSIC")->text(), "8201");
         EXPECT_EQ(find<QTableWidget>(screen, "DBGrid2")->rowCount(), 3);
     });

@@ -31,6 +31,7 @@
 #include "print/read_back.h"
 #include "desk/screens/frm_thslst1.h"
 #include "reports/reports_screens.h"
+#include "reports/screen_open.h"
 #include "reports/screens/frm_borcdok.h"
 #include "reports/statement_fixture.h"
 #include "support/screen_fixture.h"
@@ -95,32 +96,11 @@ protected:
         EXPECT_EQ(static_cast<std::size_t>(find<QTableWidget>(screen, "DBGrid2")->rowCount()), screen.listed().size());
     }
 
-    // Runs `open`, which shows the statement kept on `owner`, and `body` on
-    // the statement once it is active; the screen is left with its exit
-    // button when `body` did not leave it.
-    static void whileOpen(QWidget& owner, const std::function<void()>& open,
-                          const std::function<void(TFRMBORCDOK&)>& body) {
-        bool ran = false;
-        QTimer::singleShot(0, &owner, [&] {
-            auto* screen = owner.findChild<TFRMBORCDOK*>();
-            if (!screen || !QTest::qWaitForWindowActive(screen)) {
-                ADD_FAILURE() << "the screen did not become active";
-                if (screen) screen->BitBtn1Click();
-                return;
-            }
-            body(*screen);
-            ran = true;
-            if (screen->isVisible()) screen->BitBtn1Click();
-        });
-        open();
-        EXPECT_TRUE(ran);
-    }
-
     // The statement opened through the registry as `values` ask; its outcome.
     std::optional<int> openWith(const QVariantMap& values, int tag, const std::function<void(TFRMBORCDOK&)>& body) {
         QWidget owner;
         std::optional<int> outcome;
-        whileOpen(owner, [&] { outcome = registry.open("TFRMBORCDOK", &owner, {session, tag, values}); }, body);
+        test::whileOpen<TFRMBORCDOK>(owner, [&] { outcome = registry.open("TFRMBORCDOK", &owner, {session, tag, values}); }, body);
         return outcome;
     }
 
@@ -187,7 +167,7 @@ TEST_F(DebtStatementScreen, TheEntryScreensReportPopUpOpensIt) {
                                    [](const QAction* a) { return a->text() == QStringLiteral("Borç Dökümü"); });
     ASSERT_NE(item, actions.end());
     ASSERT_EQ(entry.chosenSubscriber(), test::kWater);  // the record's first subscriber
-    whileOpen(entry, [&] { (*item)->trigger(); }, [&](TFRMBORCDOK& screen) {
+    test::whileOpen<TFRMBORCDOK>(entry, [&] { (*item)->trigger(); }, [&](TFRMBORCDOK& screen) {
         EXPECT_EQ(find<QLabel>(screen, "STSIC")->text(), "8101");
         auto* subscribers = find<QComboBox>(screen, "ComboBox3");
         EXPECT_EQ(subscribers->currentText(), "70");

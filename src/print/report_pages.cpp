@@ -15,7 +15,7 @@ constexpr int kA4Short = 2100;
 constexpr int kA4Long = 2970;
 constexpr int kTitlePoints = 12;
 constexpr int kInstitutionPoints = 10;
-constexpr int kSideBox = 260;  // the logo on the left, the print date on the right
+constexpr int kSideBox = 340;  // the logo on the left, the print date on the right
 
 // The words of a text in lines of at most `room` characters; a word longer
 // than a line is cut.

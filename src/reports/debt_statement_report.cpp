@@ -17,7 +17,7 @@ print::Report TQRBORCDOK(const std::vector<StatementRow>& rows, const RecordPane
                      {QStringLiteral("Adı ve Soyadı.............:"), panel.STBILGI},
                      {QStringLiteral("Adresi..........................:"), panel.STADR}};
     report.columns = {
-        print::column(QStringLiteral("Tahakkuk Tarihi"), 10, ColumnKind::Date),
+        print::column(QStringLiteral("Tahakkuk Tarihi"), 12, ColumnKind::Date),
         print::column(QStringLiteral("Prg Türü"), 6, ColumnKind::Text),
         print::column(QStringLiteral("Açıklama"), 24, ColumnKind::Text),
         print::column(QStringLiteral("Thk. Dön."), 8, ColumnKind::Text),
@@ -35,6 +35,27 @@ print::Report TQRBORCDOK(const std::vector<StatementRow>& rows, const RecordPane
                                {}});
     }
     return report;
+}
+
+print::Report TQRBORCDOK1(const std::vector<desk::OfferedListRow>& rows, const RecordPanel& panel,
+                          const ReportFrame& frame) {
+    std::vector<StatementRow> listed;
+    listed.reserve(rows.size());
+    for (const desk::OfferedListRow& o : rows) {
+        StatementRow r;
+        r.TARIH = o.TARIH;
+        r.TUR = o.TUR;
+        r.ACIK = o.ACIK;
+        r.YIL = o.YIL;
+        r.DONEM = o.DONEM;
+        r.MUKNO = o.MUKNO;
+        r.VTAR = o.VTAR;
+        r.TUTAR = o.TUTAR;
+        r.KDV = o.KDV;
+        r.GEC = o.GEC;
+        listed.push_back(r);
+    }
+    return TQRBORCDOK(listed, panel, QString(), frame);
 }
 
 }  // namespace mrx::reports

@@ -1,8 +1,13 @@
 #include "reports/reports_screens.h"
 
+#include "print/report.h"
+#include "reports/debt_statement_report.h"
 #include "reports/screens/frm_borcdok.h"
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
+#include "reports/screens/report_frame.h"
+#include "session/session.h"
+#include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::reports {
@@ -26,6 +31,19 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
             ui::keptScreen<TFRMBORCDOK1>(parent, "TFRMBORCDOK1", [&] { return new TFRMBORCDOK1(c.session, parent); });
         screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt());
         return screen.run();
+    });
+    // "Tahakkuk Yazdır" of the older collection screen: its offered rows
+    // ("ROWS") under its header, previewed or printed as ONIZ says.
+    screens.add(QStringLiteral("TQRBORCDOK1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        RecordPanel panel;
+        panel.STSIC = c.values.value(QStringLiteral("STSICNO")).toString();
+        panel.STABN = c.values.value(QStringLiteral("STABN")).toString();
+        panel.STBILGI = c.values.value(QStringLiteral("STBILGI")).toString();
+        panel.STADR = c.values.value(QStringLiteral("STADR")).toString();
+        const auto rows = c.values.value(QStringLiteral("ROWS")).value<std::vector<desk::OfferedListRow>>();
+        const print::Report report = TQRBORCDOK1(rows, panel, reportFrame(c.session));
+        ui::showReport(parent, report, c.session.definitions.ONIZ);
+        return 0;
     });
 }
 

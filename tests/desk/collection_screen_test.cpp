@@ -749,11 +749,24 @@ TEST_F(CollectionScreenTest, OlderScreenPicksWithoutTheGuardAndFiltersByVoucherY
         year->setCurrentIndex(0);
         // The rows carry no registry number, and are picked all the same.
         EXPECT_EQ(count("SELECT COUNT(*) FROM GECTHK WHERE USRNO=:K AND TUT3 IS NOT NULL", screen.request(false).recording.GECNO), 0);
+        // "Tahakkuk Yazdır" hands the printout the rows offered now, under
+        // the screen's header.
+        static QVariantMap handed;
+        ui::screens().add(QStringLiteral("TQRBORCDOK1"), [](QWidget*, const ui::ScreenContext& c) {
+            handed = c.values;
+            return 0;
+        });
+        find<QPushButton>(screen, "BTTHKYAZ")->click();
+        EXPECT_EQ(handed.value("ROWS").value<std::vector<OfferedListRow>>().size(),
+                  static_cast<std::size_t>(offered->rowCount()));
+        EXPECT_EQ(handed.value("STSICNO").toString(), QString::number(voucher.TEKSICNO));
+        EXPECT_EQ(handed.value("STABN").toString(), QStringLiteral("TÜMÜ"));
         item(screen, "mnTahsilEt1")->trigger();
         EXPECT_EQ(offered->rowCount(), 0);
         find<QPushButton>(screen, "BTTHKYAZ")->click();
+        EXPECT_TRUE(handed.value("ROWS").value<std::vector<OfferedListRow>>().empty());
     });
-    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("DİKKAT! Bu ekran henüz kullanıma açılmadı..")});
+    EXPECT_TRUE(messages.shown().isEmpty());
 }
 
 TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {

@@ -29,6 +29,8 @@
 #include "common/money.h"
 #include "data/statement.h"
 #include "print/read_back.h"
+#include "desk/debts/hand_over.h"
+#include "desk/screens/frm_tahsil.h"
 #include "desk/screens/frm_thslst1.h"
 #include "reports/reports_screens.h"
 #include "reports/screen_open.h"
@@ -312,6 +314,40 @@ TEST_F(DebtStatementScreen, F7PrintsTheListWithItsTotalsOrTheZeroDebtNote) {
         for (const char* expected : c.texts) EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
         screen.BitBtn1Click();
     }
+}
+
+// "Tahakkuk Yazdır" of the older collection screen prints the rows it offers,
+// as narrowed there, under its header, with their totals.
+TEST_F(DebtStatementScreen, TheOlderCollectionScreenPrintsItsOfferedRows) {
+    registerReportScreens(ui::screens());
+    desk::TFRMTAHSIL screen(session, {.variant = true});
+    QStringList texts;
+    QString offeredTotal;
+    mrx::test::whileShown(
+        screen,
+        [&] {
+            auto* offered = find<QTableWidget>(screen, "DBGrid2");
+            ASSERT_GT(offered->rowCount(), 1);
+            offeredTotal = find<QLabel>(screen, "STTHK")->text();  // with the surcharges
+            find<QPushButton>(screen, "BTTHKYAZ")->click();
+            texts << printedText().join("\n").replace('\t', ' ');
+            const int all = offered->rowCount();
+            find<QComboBox>(screen, "CBPTUR")->setCurrentIndex(2);  // "Emlak"
+            ASSERT_LT(offered->rowCount(), all);
+            find<QPushButton>(screen, "BTTHKYAZ")->click();
+            texts << printedText().join("\n").replace('\t', ' ');
+        },
+        [&] { find<QPushButton>(screen, "BitBtn1")->click(); },
+        [&] { screen.showFor({test::kRecord, test::kWater, false, QString(), 0, QDate()}, 0); });
+    ASSERT_EQ(texts.size(), 2);
+    for (const char* expected : {"GENEL BORÇ LİSTESİ", "Deneme Belediyesi", "8101 / TÜMÜ", "Ali Borclu",
+                                 "Temizlik 2026", "Su 2026/02", "Emlak Vergisi", "Tarih: 15.03.2026"})
+        EXPECT_TRUE(texts[0].contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(texts[0].contains(offeredTotal)) << offeredTotal.toStdString();
+    EXPECT_TRUE(texts[1].contains("Emlak Vergisi"));
+    EXPECT_FALSE(texts[1].contains("Su 2026/02"));
+    EXPECT_FALSE(texts[1].contains("Temizlik 2026"));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 
 }  // namespace

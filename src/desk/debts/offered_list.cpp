@@ -88,7 +88,7 @@ std::array<QString, 6> searchPatterns(const QString& text) {
 
 std::vector<OfferedListRow> THKAC(data::Transaction& tr, int gecno, const OfferedFilter& filter, OfferedOrder order,
                                   DateTime now) {
-    data::Statement st(tr, "SELECT KAYNO,THSDUR,TUR,YIL,YHKOD,ACIK,YED,MUKNO,DONEM,TAKNO,THKFISNO,VTAR,TUTAR,KDV,GEC"
+    data::Statement st(tr, "SELECT KAYNO,THSDUR,TUR,YIL,YHKOD,ACIK,YED,MUKNO,DONEM,TAKNO,THKFISNO,TARIH,VTAR,TUTAR,KDV,GEC"
                            " FROM GECTHK" +
                                conditions(filter) + orderBy(order));
     bindFilter(st, gecno, filter);
@@ -107,6 +107,7 @@ std::vector<OfferedListRow> THKAC(data::Transaction& tr, int gecno, const Offere
         r.DONEM = st.integer("DONEM");
         r.TAKNO = st.integer("TAKNO");
         r.THKFISNO = st.integer("THKFISNO");
+        r.TARIH = st.date("TARIH");
         r.VTAR = st.date("VTAR");
         r.TUTAR = st.money("TUTAR");
         r.KDV = st.money("KDV");

@@ -4,6 +4,7 @@
 // the screen's filters and ordered by its "Sıralama" choice.
 
 #include <QDate>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +35,7 @@ struct OfferedListRow {
     int KAYNO = 0;
     QString THSDUR, TUR, YIL, YHKOD, ACIK, YED;
     int MUKNO = 0, DONEM = 0, TAKNO = 0, THKFISNO = 0;
+    QDate TARIH;  // the accrual's date
     QDate VTAR;
     Money TUTAR, KDV, TOPLAM, GEC;
     QString DUR;  // "Vadesi Geçmiş" for an overdue line row
@@ -69,3 +71,6 @@ struct FilterChoices {
 [[nodiscard]] FilterChoices filterChoices(data::Transaction& tr, int gecno);
 
 }  // namespace mrx::desk
+
+// The offered rows travel to the printout of the older collection screen.
+Q_DECLARE_METATYPE(std::vector<mrx::desk::OfferedListRow>)

@@ -334,7 +334,19 @@ void TFRMTAHSIL::closeWork() {
     work_.reset();
 }
 
-void TFRMTAHSIL::TahakkukYazdirClick() { (void)ui::screens().open(QStringLiteral("TQRBORCDOK1"), this, {session_}); }
+// The debt statement of the rows offered, as narrowed and ordered, under the
+// screen's header: the subscriber's number, or "TÜMÜ" with every subscriber.
+void TFRMTAHSIL::TahakkukYazdirClick() {
+    const QVariantMap values{
+        {QStringLiteral("STSICNO"), STSICNO->text()},
+        {QStringLiteral("STABN"),
+         handOver_.TEKMUK ? QString::number(handOver_.THSMUKNO) : QStringLiteral("TÜMÜ")},
+        {QStringLiteral("STBILGI"), STBILGI->text()},
+        {QStringLiteral("STADR"), STADR->text()},
+        {QStringLiteral("ROWS"), QVariant::fromValue(offered_)},
+    };
+    (void)ui::screens().open(QStringLiteral("TQRBORCDOK1"), this, {session_, 0, values});
+}
 
 bool TFRMTAHSIL::guarded(const std::function<void()>& step) {
     const int connections = ui::reconnections();

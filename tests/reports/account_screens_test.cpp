@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -59,13 +60,6 @@ private:
     }
     const QTemporaryDir& dir_;
 };
-
-QString pdfText(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    // The read-back text parts words with tabs.
-    return print::testing::pdfPageTexts(f.readAll()).join("\n").replace('\t', ' ');
-}
 
 QStringList column(QTableWidget* grid, int col) {
     QStringList texts;
@@ -211,7 +205,7 @@ TEST_F(AccountScreens, F7PrintsTheSummaryWithTheChosenRowsFigures) {
     find<QTableWidget>(screen, "DBGrid1")->setCurrentCell(1, 0);
     QTest::keyClick(&screen, Qt::Key_F7);
     ASSERT_EQ(output.files.size(), 1);
-    const QString text = pdfText(output.files.front());
+    const QString text = test::pdfText(output.files.front());
     for (const char* expected : {"MÜKELLEF HESAP ÖZETİ LİSTESİ", "Deneme Belediyesi", "Ayse Hesap", "Emlak Geliri",
                                  "650,00", "354,00", "296,00", "40,00", "4,50"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
@@ -233,8 +227,8 @@ TEST_F(AccountScreens, F7PreviewsTheAccrualsThenTheCollections) {
     EXPECT_EQ(previews.titles, (QStringList{"MÜKELLEF HESAP ÖZETİ LİSTESİ (TAHAKKUK)",
                                             "MÜKELLEF HESAP ÖZETİ LİSTESİ (TAHSİLAT)"}));
     ASSERT_EQ(output.files.size(), 2);
-    const QString accruals = pdfText(output.files[0]);
-    const QString collections = pdfText(output.files[1]);
+    const QString accruals = test::pdfText(output.files[0]);
+    const QString collections = test::pdfText(output.files[1]);
     for (const char* expected : {"(TAHAKKUK)", "Ayse Hesap", "Genel Tahakkuk", "354,00", "650,00"}) {
         EXPECT_TRUE(accruals.contains(QString::fromUtf8(expected))) << expected;
     }
@@ -265,13 +259,25 @@ TEST_F(AccountScreens, TheEntryScreensReportPopUpOpensThem) {
     QAction* extract = item(QStringLiteral("Hesap Extresi"));
     ASSERT_NE(summary, nullptr);
     ASSERT_NE(extract, nullptr);
+    // F7 previews the printouts; "PDF" and "Excel" of each write its files.
+    session.definitions.ONIZ = "E";
+    const auto f7 = [](QWidget& screen) { return [&screen] { QTest::keyClick(&screen, Qt::Key_F7); }; };
     test::whileOpen<TFRMHESDOK>(entry, [&] { summary->trigger(); }, [&](TFRMHESDOK& screen) {
         EXPECT_EQ(find<QLabel>(screen, "STSIC")->text(), "8201");
         EXPECT_EQ(screen.listed().size(), 4U);
+        const QStringList files = test::savedFromPreviews(out.path(), f7(screen));
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_TRUE(test::pdfText(files[0]).contains(find<QLabel>(screen, "STTHK")->text()));
+        EXPECT_TRUE(test::sheetHoldsNumber(files[1], parseMoney(find<QLabel>(screen, "STTHK")->text()).value()));
     });
     test::whileOpen<TFRMBORCDOK1>(entry, [&] { extract->trigger(); }, [&](TFRMBORCDOK1& screen) {
         EXPECT_EQ(find<QLabel>(screen, "STSIC")->text(), "8201");
         EXPECT_EQ(find<QTableWidget>(screen, "DBGrid2")->rowCount(), 3);
+        const QStringList files = test::savedFromPreviews(out.path(), f7(screen));
+        ASSERT_EQ(files.size(), 4);  // the accruals, then the collections
+        EXPECT_TRUE(files[2].endsWith(".pdf") && files[3].endsWith(".xlsx"));
+        EXPECT_NE(test::pdfText(files[0]), test::pdfText(files[2]));
+        for (const QString& file : files) EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }

@@ -31,6 +31,7 @@
 #include "print/read_back.h"
 #include "desk/debts/hand_over.h"
 #include "desk/screens/frm_tahsil.h"
+#include "desk/screens/frm_thslst.h"
 #include "desk/screens/frm_thslst1.h"
 #include "reports/reports_screens.h"
 #include "reports/screen_open.h"
@@ -141,8 +142,15 @@ TEST_F(DebtStatementScreen, EntryScreensOpenItWithTheRecordAndItsSubscriberAndEs
     EXPECT_EQ(workRows(gecno), 0);
 }
 
+// The day list's "Borç Listesi" opens the statement of the chosen
+// collection's record, with every subscriber.
 TEST_F(DebtStatementScreen, TheDayListOpensItWithEverySubscriber) {
-    (void)openWith({{"TEKSICNO", test::kRecord}}, 0, [&](TFRMBORCDOK& screen) {
+    desk::test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,THSTUR,VEZ) "
+                              "VALUES ('6',8101,77,'2026-03-15',55,'N',1,31.5,501,'N','E')");
+    desk::TFRMTHSLST dayList(session, {.collection = {}, .screens = &registry});
+    dayList.prepare();
+    ASSERT_EQ(find<QTableWidget>(dayList, "DBGrid1")->rowCount(), 1);
+    test::whileOpen<TFRMBORCDOK>(dayList, [&] { find<QPushButton>(dayList, "SBBORC")->click(); }, [&](TFRMBORCDOK& screen) {
         auto* subscribers = find<QComboBox>(screen, "ComboBox3");
         EXPECT_EQ(subscribers->currentText(), "TÜMÜ");
         EXPECT_EQ(subscribers->count(), 3);  // "TÜMÜ", 70 and 71
@@ -175,6 +183,17 @@ TEST_F(DebtStatementScreen, TheEntryScreensReportPopUpOpensIt) {
         EXPECT_EQ(subscribers->currentText(), "70");
         EXPECT_EQ(screen.listed().size(), 1u);
         expectTotalsOfRows(screen);
+        // F7 previews the printout; its "PDF" and "Excel" write the files.
+        session.definitions.ONIZ = "E";
+        const QString total = find<QLabel>(screen, "STGTOP")->text();
+        const QStringList files = test::savedFromPreviews(out.path(), [&] { QTest::keyClick(&screen, Qt::Key_F7); });
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_TRUE(files[0].endsWith("GENEL_BORÇ_LİSTESİ-20260315.pdf")) << files[0].toStdString();
+        EXPECT_TRUE(files[1].endsWith("GENEL_BORÇ_LİSTESİ-20260315.xlsx")) << files[1].toStdString();
+        const QString text = test::pdfText(files[0]);
+        EXPECT_TRUE(text.contains("GENEL BORÇ LİSTESİ"));
+        EXPECT_TRUE(text.contains(total)) << total.toStdString();
+        EXPECT_TRUE(test::sheetHoldsNumber(files[1], parseMoney(total).value()));
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }

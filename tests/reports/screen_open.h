@@ -5,11 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+#include "common/money.h"
+#include "print/read_back.h"
+#include "ui/report_preview.h"
 
 namespace mrx::reports::test {
 
@@ -29,6 +40,66 @@ void whileOpen(QWidget& owner, const std::function<void()>& open, const std::fun
     });
     open();
     EXPECT_TRUE(ran);
+}
+
+// The text of a written PDF file, its words parted by spaces.
+inline QString pdfText(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    // The read-back text parts words with tabs.
+    return print::testing::pdfPageTexts(f.readAll()).join("\n").replace('\t', ' ');
+}
+
+// Whether the written spreadsheet holds `amount` as a number cell.
+inline bool sheetHoldsNumber(const QString& file, Money amount) {
+    const QByteArray sheet = print::testing::zipEntry(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+    return sheet.contains("<v>" + QByteArray::number(amount.toDouble(), 'g', 16) + "</v>");
+}
+
+// The save dialogs of the report previews answered into a folder, under the
+// names the previews propose.
+class SaveIntoFolder final : public ui::ReportOutput {
+public:
+    explicit SaveIntoFolder(QString folder) : folder_(std::move(folder)) {}
+    QStringList files;
+    QString saveFile(QWidget*, const QString& proposed, const QString&) override {
+        files << QDir(folder_).filePath(QFileInfo(proposed).fileName());
+        return files.back();
+    }
+    bool hasPrinter() override { return false; }
+    bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
+
+private:
+    QString folder_;
+};
+
+// Runs `print` (a screen's F7) with the printouts previewed: on each preview
+// it shows, "PDF" and "Excel" are pressed and the preview is left with Esc.
+// The files written, in order.
+inline QStringList savedFromPreviews(const QString& folder, const std::function<void()>& print) {
+    SaveIntoFolder output(folder);
+    ui::ReportOutput& before = ui::reportOutput();
+    ui::setReportOutput(&output);
+    int handled = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (preview == nullptr || preview->property("saved").toBool() || !preview->isActiveWindow()) return;
+        preview->setProperty("saved", true);
+        ++handled;
+        for (const char* button : {"BTNPDF", "BTNEXCEL"}) {
+            auto* b = preview->findChild<QPushButton*>(QString::fromLatin1(button));
+            if (b == nullptr) ADD_FAILURE() << "no button " << button;
+            else b->click();
+        }
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    poll.start(10);
+    print();
+    poll.stop();
+    ui::setReportOutput(&before);
+    EXPECT_GT(handled, 0) << "no preview was shown";
+    return output.files;
 }
 
 }  // namespace mrx::reports::test

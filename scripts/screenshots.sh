@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the README's pictures of the program as it draws them: the home
-# screen after a login, and the registry search with a typed name. Runs
+# screen after a login, the registry search with a typed name, the entry and
+# collection screens and the debt statement's preview of record 1. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -26,3 +27,4 @@ shot home-screen.png
 shot registry-search.png --open TFRMSICARA --text "Yılmaz"
 shot entry-screen.png --open TFRMTHSLST1 --text 1
 shot collection-screen.png --open TFRMTAHSIL --text 1
+shot statement-preview.png --open TQRBORCDOK --text 1

@@ -11,6 +11,8 @@
 //                                on registry record N
 //       [--open TFRMTAHSIL --text N]  pictures the collection screen on
 //                                record N with every debt picked
+//       [--open TQRBORCDOK --text N]  pictures the preview of record N's
+//                                debt statement
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -115,7 +117,7 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("user"));
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL)."),
+                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL, TQRBORCDOK)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));

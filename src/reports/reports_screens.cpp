@@ -1,5 +1,9 @@
 #include "reports/reports_screens.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "print/report.h"
 #include "reports/debt_statement_report.h"
 #include "reports/screens/frm_borcdok.h"
@@ -44,6 +48,21 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         const print::Report report = TQRBORCDOK1(rows, panel, reportFrame(c.session));
         ui::showReport(parent, report, c.session.definitions.ONIZ);
         return 0;
+    });
+    // The program's picture of a printout: the preview of record TEXT's debt
+    // statement, every subscriber, as F7 shows it.
+    screens.addPicture(QStringLiteral("TQRBORCDOK"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        TFRMBORCDOK screen(c.session);
+        screen.prepare(c.values.value(QStringLiteral("TEXT")).toInt(), 0);
+        std::optional<print::Report> report = screen.printout();
+        screen.BitBtn1Click();
+        if (!report) return nullptr;
+        // The preview reads the report it is given for as long as it lives.
+        auto* owned = new print::Report(std::move(*report));
+        auto preview = std::make_unique<ui::ReportPreview>(*owned);
+        QObject::connect(preview.get(), &QObject::destroyed, [owned] { delete owned; });
+        preview->resize(1280, 820);  // a landscape page's whole width
+        return preview;
     });
 }
 

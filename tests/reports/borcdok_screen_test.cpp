@@ -369,5 +369,18 @@ TEST_F(DebtStatementScreen, TheOlderCollectionScreenPrintsItsOfferedRows) {
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 
+// The program's picture of the printout: the preview of the whole statement,
+// with the statement itself left (its work rows gone).
+TEST_F(DebtStatementScreen, ThePictureIsThePreviewOfTheWholeStatement) {
+    std::unique_ptr<QWidget> picture = registry.picture("TQRBORCDOK", {session, 0, {{"TEXT", test::kRecord}}});
+    auto* preview = qobject_cast<ui::ReportPreview*>(picture.get());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->pageCount(), 1);
+    data::Statement st(session.IBTransaction1(), "SELECT COUNT(*) FROM GECTHK");
+    st.one();
+    EXPECT_EQ(st.integer(0), 0);
+    picture.reset();  // the report goes with its preview
+}
+
 }  // namespace
 }  // namespace mrx::reports

@@ -327,15 +327,18 @@ void TFRMBORCDOK::QRTHKAfterScroll() {
     ui::setGridRows(DBGrid1, texts);
 }
 
-void TFRMBORCDOK::BitBtn3Click() {
-    if (!statement_) return;
+std::optional<print::Report> TFRMBORCDOK::printout() {
+    if (!statement_) return std::nullopt;
     QString note;
-    if (!guardedDb([&] { note = statement_->zeroDebtNote(programClock().today()); })) return;
+    if (!guardedDb([&] { note = statement_->zeroDebtNote(programClock().today()); })) return std::nullopt;
     RecordPanel shown = panel_;
     shown.STABN = STABN->text();
     shown.STADR = STADR->text();
-    const print::Report report = TQRBORCDOK(rows_, shown, note, reportFrame(session_));
-    ui::showReport(this, report, session_.definitions.ONIZ);
+    return TQRBORCDOK(rows_, shown, note, reportFrame(session_));
+}
+
+void TFRMBORCDOK::BitBtn3Click() {
+    if (const std::optional<print::Report> report = printout()) ui::showReport(this, *report, session_.definitions.ONIZ);
 }
 
 void TFRMBORCDOK::BitBtn1Click() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/surcharge.h"
+#include "print/report.h"
 #include "reports/debt_statement.h"
 #include "reports/record_panel.h"
 #include "ui/modal_screen.h"
@@ -45,6 +46,9 @@ public:
     void THKLISTE();       // the list in the chosen order
     void QRTHKAfterScroll();  // the detail boxes of the current row
     void BitBtn3Click();   // "F7-Borç Yazdır"
+    // What F7 prints: the list as shown with its note; nothing before an
+    // opening or when the note cannot be read (the failure is shown).
+    [[nodiscard]] std::optional<print::Report> printout();
     void BitBtn1Click();   // "ESC-Çıkış"
 
     [[nodiscard]] const std::vector<StatementRow>& listed() const { return rows_; }

@@ -97,6 +97,11 @@ bool writeReportPdf(const Report& report, const QString& path) {
 Outcome writeReportPdf(const Report& report, const QString& path, const Progress& progress) {
     const ReportPages pages(report, progress);
     if (pages.cancelled()) return Outcome::Cancelled;
+    return writeReportPdf(report, pages, path, progress);
+}
+
+Outcome writeReportPdf(const Report& report, const ReportPages& pages, const QString& path,
+                       const Progress& progress) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return Outcome::Failed;
     Outcome painted = Outcome::Failed;

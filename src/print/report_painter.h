@@ -30,5 +30,9 @@ void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo,
 // each page. The file is written under a temporary name in its folder and
 // takes its own name only when complete: a stop or a failure leaves no file.
 [[nodiscard]] Outcome writeReportPdf(const Report& report, const QString& path, const Progress& progress);
+// The same from the report's pages laid out already (a preview's), so that
+// a long report is not laid out twice at once.
+[[nodiscard]] Outcome writeReportPdf(const Report& report, const ReportPages& pages, const QString& path,
+                                     const Progress& progress);
 
 }  // namespace mrx::print

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "common/clock.h"
 #include "print/report_pages.h"
@@ -143,24 +144,22 @@ QString reportFileStem(const QString& title, const QDate& date) {
     return name + '-' + date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-bool saveReportPdf(QWidget* parent, const print::Report& report) {
+namespace {
+
+// "PDF" and "Yazdır" on the pages laid out already when there are some (a
+// preview's), so that a long report is not laid out twice at once.
+bool savePdf(QWidget* parent, const print::Report& report, const print::ReportPages* laidOut) {
     return saveReport(parent, report, QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
                       [&](const QString& path, QString&) {
-                          return print::writeReportPdf(report, path, reportOutput().progress(parent, kWritingPdf));
+                          const print::Progress progress = reportOutput().progress(parent, kWritingPdf);
+                          return laidOut ? print::writeReportPdf(report, *laidOut, path, progress)
+                                         : print::writeReportPdf(report, path, progress);
                       });
 }
 
-bool saveReportXlsx(QWidget* parent, const print::Report& report) {
-    return saveReport(
-        parent, report, QStringLiteral(".xlsx"), QStringLiteral("Excel (*.xlsx)"),
-        [&](const QString& path, QString& error) {
-            return print::writeReportXlsx(report, path, reportOutput().progress(parent, kWritingXlsx), &error);
-        });
-}
-
-bool printReport(QWidget* parent, const print::Report& report) {
+bool printPages(QWidget* parent, const print::Report& report, const print::ReportPages* laidOut) {
     if (!reportOutput().hasPrinter()) {
-        return messages().ask(parent, kNoPrinterOfferPdf) && saveReportPdf(parent, report);
+        return messages().ask(parent, kNoPrinterOfferPdf) && savePdf(parent, report, laidOut);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
@@ -172,12 +171,30 @@ bool printReport(QWidget* parent, const print::Report& report) {
     printer.setFullPage(true);
     printer.setPageLayout(a4(report));
     const print::Progress progress = reportOutput().progress(parent, kPrintingReport);
-    const print::ReportPages pages(report, progress);
-    if (pages.cancelled()) return false;
-    const print::Outcome outcome = print::paintReport(pages, report.logo, printer, progress);
+    std::optional<print::ReportPages> own;
+    if (!laidOut) {
+        own.emplace(report, progress);
+        if (own->cancelled()) return false;
+        laidOut = &*own;
+    }
+    const print::Outcome outcome = print::paintReport(*laidOut, report.logo, printer, progress);
     if (outcome == print::Outcome::Failed) messages().show(parent, kReportNotPrinted);
     return outcome == print::Outcome::Written;
 }
+
+}  // namespace
+
+bool saveReportPdf(QWidget* parent, const print::Report& report) { return savePdf(parent, report, nullptr); }
+
+bool saveReportXlsx(QWidget* parent, const print::Report& report) {
+    return saveReport(
+        parent, report, QStringLiteral(".xlsx"), QStringLiteral("Excel (*.xlsx)"),
+        [&](const QString& path, QString& error) {
+            return print::writeReportXlsx(report, path, reportOutput().progress(parent, kWritingXlsx), &error);
+        });
+}
+
+bool printReport(QWidget* parent, const print::Report& report) { return printPages(parent, report, nullptr); }
 
 ReportPreview::ReportPreview(const print::Report& report, QWidget* parent)
     : ReportPreview(report, std::make_unique<print::ReportPages>(report), parent) {}
@@ -219,8 +236,8 @@ ReportPreview::ReportPreview(const print::Report& report, std::unique_ptr<print:
     connect(last_, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(zoomIn_, &QPushButton::clicked, this, [this] { zoomBy(1); });
     connect(zoomOut_, &QPushButton::clicked, this, [this] { zoomBy(-1); });
-    connect(print, &QPushButton::clicked, this, [this] { printReport(this, report_); });
-    connect(pdf, &QPushButton::clicked, this, [this] { saveReportPdf(this, report_); });
+    connect(print, &QPushButton::clicked, this, [this] { printPages(this, report_, pages_.get()); });
+    connect(pdf, &QPushButton::clicked, this, [this] { savePdf(this, report_, pages_.get()); });
     connect(excel, &QPushButton::clicked, this, [this] { saveReportXlsx(this, report_); });
     connect(quit, &QPushButton::clicked, this, [this] { closeWith(0); });
     addFunctionKey(Qt::Key_Home, first_);

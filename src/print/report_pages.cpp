@@ -16,6 +16,7 @@ constexpr int kA4Long = 2970;
 constexpr int kTitlePoints = 12;
 constexpr int kInstitutionPoints = 10;
 constexpr int kSideBox = 340;  // the logo on the left, the print date on the right
+constexpr qint64 kRowsPerStep = 500;
 
 // The words of a text in lines of at most `room` characters; a word longer
 // than a line is cut.
@@ -44,7 +45,7 @@ QString cutToRoom(const QString& text, int width, int pointSize) {
     return text.left(PageMetrics::room(width, pointSize));
 }
 
-ReportPages::ReportPages(const Report& report)
+ReportPages::ReportPages(const Report& report, const Progress& progress)
     : width_(report.orientation == Orientation::Portrait ? kA4Short : kA4Long),
       height_(report.orientation == Orientation::Portrait ? kA4Long : kA4Short) {
     layColumns(report);
@@ -53,7 +54,9 @@ ReportPages::ReportPages(const Report& report)
     const int detailHeight = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
     const std::size_t rowCount = report.rows.size();
     std::size_t groupStart = 0;
+    ProgressSteps steps(progress, static_cast<qint64>(rowCount), kRowsPerStep);
     for (std::size_t r = 0; r < rowCount; ++r) {
+        if (!steps.at(static_cast<qint64>(r))) break;
         const ReportRow& row = report.rows[r];
         if (report.grouped && (r == 0 || row.group != report.rows[r - 1].group)) {
             groupStart = r;
@@ -74,6 +77,11 @@ ReportPages::ReportPages(const Report& report)
             place(lineOfValues(BandKind::GroupFooter, columnSums(report.columns, report.rows, groupStart, r + 1),
                                report.subtotalCaption, true),
                   0);
+    }
+    if (!steps.at(static_cast<qint64>(rowCount))) {
+        cancelled_ = true;
+        pages_.clear();
+        return;
     }
     place(summary(report), 0);
     const int pages = pageCount();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "print/report.h"
+#include "print/report_progress.h"
 
 namespace mrx::print {
 
@@ -55,7 +56,11 @@ struct PageMetrics {
 
 class ReportPages {
 public:
-    explicit ReportPages(const Report& report);
+    // Lays the report out, telling `progress` every few hundred rows; a
+    // stop leaves no pages and cancelled() true.
+    explicit ReportPages(const Report& report, const Progress& progress = {});
+
+    [[nodiscard]] bool cancelled() const { return cancelled_; }
 
     [[nodiscard]] int pageWidth() const { return width_; }
     [[nodiscard]] int pageHeight() const { return height_; }
@@ -89,6 +94,7 @@ private:
     int footerHeight_ = 0;
     int used_ = 0;
     std::vector<ReportPage> pages_;
+    bool cancelled_ = false;
 };
 
 // The text cut to the characters that fit in a box of that width.

@@ -4,6 +4,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
 
 #include "print/page_printer.h"
 
@@ -67,24 +69,56 @@ void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo,
 }
 
 bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device) {
+    return paintReport(pages, logo, device, Progress()) == Outcome::Written;
+}
+
+Outcome paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device,
+                    const Progress& progress) {
     QPainter painter;
-    if (!painter.begin(&device)) return false;
+    if (!painter.begin(&device)) return Outcome::Failed;
+    ProgressSteps steps(progress, pages.pageCount(), 1);
     for (int p = 0; p < pages.pageCount(); ++p) {
-        if (p > 0 && !device.newPage()) return false;
+        if (!steps.at(p)) break;
+        if (p > 0 && !device.newPage()) return Outcome::Failed;
         paintReportPage(pages, p, logo, painter);
     }
-    return painter.end();
+    if (!steps.at(pages.pageCount())) {
+        if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
+        painter.end();
+        return Outcome::Cancelled;
+    }
+    return painter.end() ? Outcome::Written : Outcome::Failed;
 }
 
 bool writeReportPdf(const Report& report, const QString& path) {
-    const ReportPages pages(report);
-    QPdfWriter writer(path);
-    writer.setTitle(report.title);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     report.orientation == Orientation::Portrait ? QPageLayout::Portrait
-                                                                                 : QPageLayout::Landscape,
-                                     QMarginsF(0, 0, 0, 0)));
-    return paintReport(pages, report.logo, writer);
+    return writeReportPdf(report, path, Progress()) == Outcome::Written;
+}
+
+Outcome writeReportPdf(const Report& report, const QString& path, const Progress& progress) {
+    const ReportPages pages(report, progress);
+    if (pages.cancelled()) return Outcome::Cancelled;
+    return writeReportPdf(report, pages, path, progress);
+}
+
+Outcome writeReportPdf(const Report& report, const ReportPages& pages, const QString& path,
+                       const Progress& progress) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return Outcome::Failed;
+    Outcome painted = Outcome::Failed;
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(report.title);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                         report.orientation == Orientation::Portrait ? QPageLayout::Portrait
+                                                                                     : QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0)));
+        painted = paintReport(pages, report.logo, writer, progress);
+    }
+    if (painted != Outcome::Written) {
+        file.cancelWriting();
+        return painted;
+    }
+    return file.commit() ? Outcome::Written : Outcome::Failed;
 }
 
 }  // namespace mrx::print

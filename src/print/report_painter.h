@@ -19,8 +19,20 @@ void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo,
 // Paints every page on a device that is already set to A4 in the report's
 // orientation (a printer or a PDF writer); false when the device refuses.
 [[nodiscard]] bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device);
+// The same, telling `progress` after each page. A stop aborts a printer's
+// job (where the printer can) before anything more reaches it.
+[[nodiscard]] Outcome paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device,
+                                  const Progress& progress);
 
 // Writes the report to a PDF file; false when it cannot be written.
 [[nodiscard]] bool writeReportPdf(const Report& report, const QString& path);
+// The same, telling `progress` while laying out the rows and then after
+// each page. The file is written under a temporary name in its folder and
+// takes its own name only when complete: a stop or a failure leaves no file.
+[[nodiscard]] Outcome writeReportPdf(const Report& report, const QString& path, const Progress& progress);
+// The same from the report's pages laid out already (a preview's), so that
+// a long report is not laid out twice at once.
+[[nodiscard]] Outcome writeReportPdf(const Report& report, const ReportPages& pages, const QString& path,
+                                     const Progress& progress);
 
 }  // namespace mrx::print

@@ -1,12 +1,20 @@
 #include "print/report_xlsx.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace mrx::print {
 
 namespace {
+
+constexpr qint64 kRowsPerStep = 500;
 
 struct Formats {
     lxw_format* bold;
@@ -104,10 +112,12 @@ void writeHeader(Sheet& sheet, const Report& report) {
     sheet.next();
 }
 
-void writeRows(Sheet& sheet, const Report& report) {
+// False when `steps` stopped the work.
+bool writeRows(Sheet& sheet, const Report& report, ProgressSteps& steps) {
     std::size_t groupStart = 0;
     const std::size_t count = report.rows.size();
     for (std::size_t r = 0; r < count; ++r) {
+        if (!steps.at(static_cast<qint64>(r))) return false;
         const ReportRow& row = report.rows[r];
         if (report.grouped && (r == 0 || row.group != report.rows[r - 1].group)) {
             groupStart = r;
@@ -120,6 +130,7 @@ void writeRows(Sheet& sheet, const Report& report) {
         if (report.grouped && (r + 1 == count || report.rows[r + 1].group != row.group))
             sheet.line(columnSums(report.columns, report.rows, groupStart, r + 1), report.subtotalCaption, true);
     }
+    return steps.at(static_cast<qint64>(count));
 }
 
 void writeSummary(Sheet& sheet, const Report& report) {
@@ -138,16 +149,14 @@ void writeSummary(Sheet& sheet, const Report& report) {
     sheet.text(1, report.printed.toString("dd.MM.yyyy hh:mm"));
 }
 
-}  // namespace
-
-bool writeReportXlsx(const Report& report, const QString& path, QString* error) {
+// Writes the workbook into `file`, a path libxlsxwriter opens itself.
+Outcome writeWorkbook(const Report& report, const QByteArray& file, const Progress& progress, QString* error) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    const QByteArray file = path.toUtf8();
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     const auto fail = [error](lxw_error e) {
         if (error) *error = QString::fromUtf8(lxw_strerror(e));
-        return false;
+        return Outcome::Failed;
     };
     if (!book) return fail(LXW_ERROR_CREATING_XLSX_FILE);
     // Sheet names are at most 31 characters and take no []:*?/\ .
@@ -159,13 +168,50 @@ bool writeReportXlsx(const Report& report, const QString& path, QString* error) 
     Sheet sheet(book, worksheet);
     setWidths(worksheet, report);
     writeHeader(sheet, report);
-    writeRows(sheet, report);
+    ProgressSteps steps(progress, static_cast<qint64>(report.rows.size()), kRowsPerStep);
+    if (!writeRows(sheet, report, steps)) {
+        lxw_workbook_free(book);  // drops the rows streamed so far; writes no file
+        return Outcome::Cancelled;
+    }
     writeSummary(sheet, report);
     const lxw_error written = sheet.error();
     const lxw_error closed = workbook_close(book);
     if (written != LXW_NO_ERROR) return fail(written);
     if (closed != LXW_NO_ERROR) return fail(closed);
-    return true;
+    return Outcome::Written;
+}
+
+}  // namespace
+
+bool writeReportXlsx(const Report& report, const QString& path, QString* error) {
+    return writeReportXlsx(report, path, Progress(), error) == Outcome::Written;
+}
+
+Outcome writeReportXlsx(const Report& report, const QString& path, const Progress& progress, QString* error) {
+    // A free name beside the file: the finished workbook is renamed into
+    // place, a stopped or failed one removed. The name is only reserved
+    // here; the workbook creates the file anew, with the usual permissions.
+    const QFileInfo target(path);
+    QTemporaryFile reserved(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!reserved.open()) {
+        if (error) *error = reserved.errorString();
+        return Outcome::Failed;
+    }
+    const QString part = reserved.fileName();
+    reserved.close();
+    QFile::remove(part);
+    const Outcome outcome = writeWorkbook(report, QFile::encodeName(part), progress, error);
+    std::error_code renamed;
+    if (outcome == Outcome::Written)
+        std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(path).toStdString(),
+                                renamed);
+    if (outcome == Outcome::Written && !renamed) {
+        reserved.setAutoRemove(false);  // it is the file now
+        return Outcome::Written;
+    }
+    QFile::remove(part);
+    if (renamed && error) *error = QString::fromStdString(renamed.message());
+    return renamed ? Outcome::Failed : outcome;
 }
 
 }  // namespace mrx::print

@@ -8,10 +8,16 @@
 #include <QString>
 
 #include "print/report.h"
+#include "print/report_progress.h"
 
 namespace mrx::print {
 
 // False, with the reason in `error` when given, when the file cannot be written.
 [[nodiscard]] bool writeReportXlsx(const Report& report, const QString& path, QString* error = nullptr);
+// The same, telling `progress` every few hundred rows. The file is written
+// under a temporary name in its folder and takes its own name only when
+// complete: a stop or a failure leaves no file.
+[[nodiscard]] Outcome writeReportXlsx(const Report& report, const QString& path, const Progress& progress,
+                                      QString* error = nullptr);
 
 }  // namespace mrx::print

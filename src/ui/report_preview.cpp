@@ -9,12 +9,15 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "common/clock.h"
 #include "print/report_pages.h"
@@ -28,12 +31,18 @@ namespace mrx::ui {
 const QString kReportNotPrinted = QStringLiteral("DİKKAT! Rapor yazdırılamadı..");
 const QString kReportFileNotWritten = QStringLiteral("DİKKAT! Rapor dosyası yazılamadı: ");
 const QString kNoPrinterOfferPdf = QStringLiteral("Yazıcı bulunamadı. Rapor PDF dosyası olarak kaydedilsin mi?");
+const QString kPreparingReport = QStringLiteral("Rapor hazırlanıyor..");
+const QString kPrintingReport = QStringLiteral("Rapor yazdırılıyor..");
+const QString kWritingPdf = QStringLiteral("PDF dosyası yazılıyor..");
+const QString kWritingXlsx = QStringLiteral("Excel dosyası yazılıyor..");
 
 namespace {
 
 constexpr std::array kZooms{50, 75, 100, 125, 150, 200};
 constexpr int kStartZoom = 2;  // 100 %
 constexpr double kScreenDpi = 96.0;
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressShownAfterMs = 1000;
 
 DialogReportOutput dialogs;
 ReportOutput* current = &dialogs;
@@ -53,16 +62,33 @@ QString proposedPath(const print::Report& report, const QString& suffix) {
     return folder.filePath(reportFileStem(report.title, date) + suffix);
 }
 
-// A save dialog, then `write`; a failure is shown with the file's path.
+// A save dialog, then `write`; a failure is shown with the file's path, a
+// stop is not.
 template <typename Write>
 bool saveReport(QWidget* parent, const print::Report& report, const QString& suffix, const QString& filter,
                 Write&& write) {
     const QString path = reportOutput().saveFile(parent, proposedPath(report, suffix), filter);
     if (path.isEmpty()) return false;
     QString error;
-    if (write(path, error)) return true;
-    messages().show(parent, kReportFileNotWritten + path + (error.isEmpty() ? QString() : '\n' + error));
-    return false;
+    const print::Outcome outcome = write(path, error);
+    if (outcome == print::Outcome::Failed)
+        messages().show(parent, kReportFileNotWritten + path + (error.isEmpty() ? QString() : '\n' + error));
+    return outcome == print::Outcome::Written;
+}
+
+// The dialog lives as long as the Progress holding it, unless its parent
+// took it first.
+struct ProgressWindow {
+    QPointer<QProgressDialog> dialog;
+    bool started = false;
+    ~ProgressWindow() { delete dialog.data(); }
+};
+
+// The pages of the report laid out under a progress dialog; none when stopped.
+std::unique_ptr<print::ReportPages> layOutPages(QWidget* parent, const print::Report& report) {
+    auto pages = std::make_unique<print::ReportPages>(report, reportOutput().progress(parent, kPreparingReport));
+    if (pages->cancelled()) return nullptr;
+    return pages;
 }
 
 }  // namespace
@@ -76,6 +102,27 @@ bool DialogReportOutput::hasPrinter() { return !QPrinterInfo::availablePrinterNa
 bool DialogReportOutput::setUpPrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+print::Progress ReportOutput::progress(QWidget* parent, const QString& label) {
+    auto window = std::make_shared<ProgressWindow>();
+    window->dialog = new QProgressDialog(label, QStringLiteral("İptal"), 0, kProgressSteps, parent);
+    window->dialog->setObjectName("RAPORILERLEME");
+    window->dialog->setWindowTitle(QStringLiteral("Lütfen Bekleyiniz"));
+    window->dialog->setWindowModality(Qt::ApplicationModal);
+    window->dialog->setMinimumDuration(kProgressShownAfterMs);
+    window->dialog->setAutoReset(false);
+    window->dialog->setAutoClose(false);
+    return [window](qint64 done, qint64 total) {
+        if (!window->dialog) return false;
+        int value = total > 0 ? static_cast<int>(done * kProgressSteps / total) : kProgressSteps;
+        // Back at nought for the next stage (painting after laying out), the
+        // dialog would start its waiting time again.
+        if (window->started) value = std::max(value, 1);
+        window->started = true;
+        window->dialog->setValue(value);
+        return !window->dialog->wasCanceled();
+    };
 }
 
 ReportOutput& reportOutput() { return *current; }
@@ -97,20 +144,22 @@ QString reportFileStem(const QString& title, const QDate& date) {
     return name + '-' + date.toString(QStringLiteral("yyyyMMdd"));
 }
 
-bool saveReportPdf(QWidget* parent, const print::Report& report) {
+namespace {
+
+// "PDF" and "Yazdır" on the pages laid out already when there are some (a
+// preview's), so that a long report is not laid out twice at once.
+bool savePdf(QWidget* parent, const print::Report& report, const print::ReportPages* laidOut) {
     return saveReport(parent, report, QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"),
-                      [&](const QString& path, QString&) { return print::writeReportPdf(report, path); });
+                      [&](const QString& path, QString&) {
+                          const print::Progress progress = reportOutput().progress(parent, kWritingPdf);
+                          return laidOut ? print::writeReportPdf(report, *laidOut, path, progress)
+                                         : print::writeReportPdf(report, path, progress);
+                      });
 }
 
-bool saveReportXlsx(QWidget* parent, const print::Report& report) {
-    return saveReport(
-        parent, report, QStringLiteral(".xlsx"), QStringLiteral("Excel (*.xlsx)"),
-        [&](const QString& path, QString& error) { return print::writeReportXlsx(report, path, &error); });
-}
-
-bool printReport(QWidget* parent, const print::Report& report) {
+bool printPages(QWidget* parent, const print::Report& report, const print::ReportPages* laidOut) {
     if (!reportOutput().hasPrinter()) {
-        return messages().ask(parent, kNoPrinterOfferPdf) && saveReportPdf(parent, report);
+        return messages().ask(parent, kNoPrinterOfferPdf) && savePdf(parent, report, laidOut);
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.title);
@@ -121,16 +170,37 @@ bool printReport(QWidget* parent, const print::Report& report) {
     // dialog was left at.
     printer.setFullPage(true);
     printer.setPageLayout(a4(report));
-    if (print::paintReport(print::ReportPages(report), report.logo, printer)) return true;
-    messages().show(parent, kReportNotPrinted);
-    return false;
+    const print::Progress progress = reportOutput().progress(parent, kPrintingReport);
+    std::optional<print::ReportPages> own;
+    if (!laidOut) {
+        own.emplace(report, progress);
+        if (own->cancelled()) return false;
+        laidOut = &*own;
+    }
+    const print::Outcome outcome = print::paintReport(*laidOut, report.logo, printer, progress);
+    if (outcome == print::Outcome::Failed) messages().show(parent, kReportNotPrinted);
+    return outcome == print::Outcome::Written;
 }
 
+}  // namespace
+
+bool saveReportPdf(QWidget* parent, const print::Report& report) { return savePdf(parent, report, nullptr); }
+
+bool saveReportXlsx(QWidget* parent, const print::Report& report) {
+    return saveReport(
+        parent, report, QStringLiteral(".xlsx"), QStringLiteral("Excel (*.xlsx)"),
+        [&](const QString& path, QString& error) {
+            return print::writeReportXlsx(report, path, reportOutput().progress(parent, kWritingXlsx), &error);
+        });
+}
+
+bool printReport(QWidget* parent, const print::Report& report) { return printPages(parent, report, nullptr); }
+
 ReportPreview::ReportPreview(const print::Report& report, QWidget* parent)
-    : ModalScreen(parent),
-      report_(report),
-      pages_(std::make_unique<print::ReportPages>(report)),
-      zoomStep_(kStartZoom) {
+    : ReportPreview(report, std::make_unique<print::ReportPages>(report), parent) {}
+
+ReportPreview::ReportPreview(const print::Report& report, std::unique_ptr<print::ReportPages> pages, QWidget* parent)
+    : ModalScreen(parent), report_(report), pages_(std::move(pages)), zoomStep_(kStartZoom) {
     setWindowTitle(report.title.isEmpty() ? QStringLiteral("Önizleme") : report.title);
     first_ = namedButton("BTNILK", QStringLiteral("|< İlk"));
     previous_ = namedButton("BTNONCEKI", QStringLiteral("< Önceki"));
@@ -166,8 +236,8 @@ ReportPreview::ReportPreview(const print::Report& report, QWidget* parent)
     connect(last_, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(zoomIn_, &QPushButton::clicked, this, [this] { zoomBy(1); });
     connect(zoomOut_, &QPushButton::clicked, this, [this] { zoomBy(-1); });
-    connect(print, &QPushButton::clicked, this, [this] { printReport(this, report_); });
-    connect(pdf, &QPushButton::clicked, this, [this] { saveReportPdf(this, report_); });
+    connect(print, &QPushButton::clicked, this, [this] { printPages(this, report_, pages_.get()); });
+    connect(pdf, &QPushButton::clicked, this, [this] { savePdf(this, report_, pages_.get()); });
     connect(excel, &QPushButton::clicked, this, [this] { saveReportXlsx(this, report_); });
     connect(quit, &QPushButton::clicked, this, [this] { closeWith(0); });
     addFunctionKey(Qt::Key_Home, first_);
@@ -237,7 +307,9 @@ void showReport(QWidget* parent, const print::Report& report, const QString& ONI
         printReport(parent, report);
         return;
     }
-    ReportPreview preview(report, parent);
+    std::unique_ptr<print::ReportPages> pages = layOutPages(parent, report);
+    if (!pages) return;
+    ReportPreview preview(report, std::move(pages), parent);
     preview.showModalTag();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "print/report.h"
+#include "print/report_progress.h"
 #include "ui/modal_screen.h"
 
 class QLabel;
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] virtual bool hasPrinter() = 0;
     // The printer set-up dialog on `printer`; false when the user cancelled.
     [[nodiscard]] virtual bool setUpPrinter(QWidget* parent, QPrinter& printer) = 0;
+    // A progress dialog saying `label` over long work, shown only when the
+    // work lasts; the Progress answers false once "İptal" was pressed. The
+    // dialog goes when the Progress does.
+    [[nodiscard]] virtual print::Progress progress(QWidget* parent, const QString& label);
 };
 
 // Real file and printer dialogs.
@@ -50,6 +55,10 @@ void setReportOutput(ReportOutput* output);  // nullptr restores the real dialog
 extern const QString kReportNotPrinted;
 extern const QString kReportFileNotWritten;
 extern const QString kNoPrinterOfferPdf;
+extern const QString kPreparingReport;
+extern const QString kPrintingReport;
+extern const QString kWritingPdf;
+extern const QString kWritingXlsx;
 
 // The file name a report is offered under: the letters and digits of its
 // title, words joined by "_", and the date ("BORÇ_DÖKÜMÜ-20240315").
@@ -57,7 +66,9 @@ extern const QString kNoPrinterOfferPdf;
 
 // "Yazdır": the printer set-up, then the pages on the chosen printer; a
 // cancelled set-up stops silently. Without a printer the PDF file is
-// offered instead. False when nothing came out.
+// offered instead. False when nothing came out. Here and in the saves a
+// long report shows a progress dialog; "İptal" stops silently and leaves
+// no file.
 bool printReport(QWidget* parent, const print::Report& report);
 // "PDF" and "Excel": a save dialog, then the file; false when cancelled or
 // not written (a failure is shown).
@@ -70,6 +81,8 @@ class ReportPreview final : public ModalScreen {
     Q_OBJECT
 public:
     explicit ReportPreview(const print::Report& report, QWidget* parent = nullptr);
+    // On pages laid out already (pages of `report`, not cancelled).
+    ReportPreview(const print::Report& report, std::unique_ptr<print::ReportPages> pages, QWidget* parent = nullptr);
     ~ReportPreview() override;
 
     [[nodiscard]] int currentPage() const { return page_; }  // from 0
@@ -100,7 +113,9 @@ private:
 };
 
 // Every printout starts here: `ONIZ` "H" goes straight to the printer
-// set-up and prints; anything else ("E") opens the preview.
+// set-up and prints; anything else ("E") lays the pages out (a long report
+// under a progress dialog) and opens the preview. Stopped while laying out,
+// no preview opens.
 void showReport(QWidget* parent, const print::Report& report, const QString& ONIZ);
 
 }  // namespace mrx::ui

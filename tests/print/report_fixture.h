@@ -2,7 +2,11 @@
 // A small report of debts for the report layer's tests: a text, a date, a
 // whole number and an amount per line, grouped by revenue when asked.
 
+#include <utility>
+#include <vector>
+
 #include "print/report.h"
+#include "print/report_progress.h"
 
 namespace mrx::print::testing {
 
@@ -28,5 +32,19 @@ inline Report debtReport(int rows, bool grouped = false, Orientation orientation
     r.orientation = orientation;
     return r;
 }
+
+// A Progress that keeps what it was told and stops the work at its
+// `stopAt`-th call (never when 0), as "İptal" pressed at that step would.
+struct RecordedProgress {
+    int stopAt = 0;
+    std::vector<std::pair<qint64, qint64>> calls;  // done, total
+
+    [[nodiscard]] Progress progress() {
+        return [this](qint64 done, qint64 total) {
+            calls.emplace_back(done, total);
+            return stopAt == 0 || static_cast<int>(calls.size()) < stopAt;
+        };
+    }
+};
 
 }  // namespace mrx::print::testing

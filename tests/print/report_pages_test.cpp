@@ -135,5 +135,27 @@ TEST(ReportPages, LandscapeIsWiderAndHoldsFewerLinesThanPortrait) {
     EXPECT_GT(landscape.pageCount(), portrait.pageCount());
 }
 
+// Laying out is told every few hundred rows, not per row, from nought to
+// the last row.
+TEST(ReportPages, TellsItsProgressInStepsUpToTheTotal) {
+    testing::RecordedProgress told;
+    const ReportPages pages(testing::debtReport(1200, true), told.progress());
+    EXPECT_FALSE(pages.cancelled());
+    EXPECT_GT(pages.pageCount(), 1);
+    const std::vector<std::pair<qint64, qint64>> expected{{0, 1200}, {500, 1200}, {1000, 1200}, {1200, 1200}};
+    EXPECT_EQ(told.calls, expected);
+}
+
+TEST(ReportPages, AStopLeavesNoPages) {
+    for (int stopAt : {1, 2, 3}) {  // at the start, in the middle, at the very end
+        SCOPED_TRACE(stopAt);
+        testing::RecordedProgress told{stopAt, {}};
+        const ReportPages pages(testing::debtReport(1000, true), told.progress());
+        EXPECT_TRUE(pages.cancelled());
+        EXPECT_EQ(pages.pageCount(), 0);
+        EXPECT_EQ(static_cast<int>(told.calls.size()), stopAt);
+    }
+}
+
 }  // namespace
 }  // namespace mrx::print

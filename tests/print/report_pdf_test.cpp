@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -89,6 +92,44 @@ TEST(ReportPdf, ACutTextPaintsNothingInTheNextColumn) {
     }
     EXPECT_GT(inkInFirst, 0);
     EXPECT_EQ(inkInNext, 0);
+}
+
+// Laying out the rows, then each page painted: both stages reach their total.
+TEST(ReportPdf, AWholeRunTellsItsProgressUpToEachTotal) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("uzun.pdf");
+    testing::RecordedProgress told;
+    ASSERT_EQ(writeReportPdf(testing::debtReport(1200), path, told.progress()), Outcome::Written);
+    const int pages = static_cast<int>(testing::pdfPageTexts(readAll(path)).size());
+    ASSERT_GT(pages, 1);
+    const auto rowsDone = std::find(told.calls.begin(), told.calls.end(), std::pair<qint64, qint64>{1200, 1200});
+    ASSERT_NE(rowsDone, told.calls.end());
+    EXPECT_EQ(told.calls.end() - rowsDone - 1, pages + 1);  // nought, then after every page
+    EXPECT_EQ(told.calls.back(), (std::pair<qint64, qint64>{pages, pages}));
+}
+
+// A stop while laying out or while painting leaves neither the file nor a
+// temporary one, and a file of the same name written before is untouched.
+TEST(ReportPdf, AStopLeavesNoFileBehind) {
+    for (int stopAt : {2, 7}) {
+        SCOPED_TRACE(stopAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("uzun.pdf");
+        ASSERT_TRUE(writeReportPdf(testing::debtReport(1), path));
+        const QByteArray before = readAll(path);
+        testing::RecordedProgress told{stopAt, {}};
+        EXPECT_EQ(writeReportPdf(testing::debtReport(1200), path, told.progress()), Outcome::Cancelled);
+        EXPECT_EQ(static_cast<int>(told.calls.size()), stopAt);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"uzun.pdf"});
+        EXPECT_EQ(readAll(path), before);
+    }
+}
+
+TEST(ReportPdf, AFailureIsNotAStop) {
+    QTemporaryDir dir;
+    testing::RecordedProgress told;
+    EXPECT_EQ(writeReportPdf(testing::debtReport(1), dir.filePath("no-such-folder/x.pdf"), told.progress()),
+              Outcome::Failed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -118,6 +119,42 @@ TEST(ReportXlsx, AFileThatCannotBeWrittenSaysSo) {
     QString error;
     EXPECT_FALSE(writeReportXlsx(testing::debtReport(1), dir.filePath("no-such-folder/x.xlsx"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ReportXlsx, AWholeRunTellsItsProgressUpToTheTotal) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("uzun.xlsx");
+    testing::RecordedProgress told;
+    ASSERT_EQ(writeReportXlsx(testing::debtReport(1200, true), path, told.progress()), Outcome::Written);
+    const std::vector<std::pair<qint64, qint64>> expected{{0, 1200}, {500, 1200}, {1000, 1200}, {1200, 1200}};
+    EXPECT_EQ(told.calls, expected);
+    EXPECT_EQ(readSheet(path)["A8"].value, "Grup 1");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"uzun.xlsx"});
+}
+
+// A stop leaves neither the file nor a temporary one, and a file of the
+// same name written before is untouched.
+TEST(ReportXlsx, AStopLeavesNoFileBehind) {
+    for (int stopAt : {1, 2, 4}) {  // at the start, in the middle, at the last row
+        SCOPED_TRACE(stopAt);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("uzun.xlsx");
+        ASSERT_TRUE(writeReportXlsx(testing::debtReport(1), path));
+        const QByteArray before = testing::zipEntry(path, "xl/worksheets/sheet1.xml");
+        testing::RecordedProgress told{stopAt, {}};
+        QString error;
+        EXPECT_EQ(writeReportXlsx(testing::debtReport(1200), path, told.progress(), &error), Outcome::Cancelled);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"uzun.xlsx"});
+        EXPECT_EQ(testing::zipEntry(path, "xl/worksheets/sheet1.xml"), before);
+    }
+}
+
+TEST(ReportXlsx, AFailureIsNotAStop) {
+    QTemporaryDir dir;
+    testing::RecordedProgress told;
+    EXPECT_EQ(writeReportXlsx(testing::debtReport(1), dir.filePath("no-such-folder/x.xlsx"), told.progress()),
+              Outcome::Failed);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ public:
     QString printInto;
     QStringList proposed;
     int setUps = 0;
+    QStringList progressLabels;
+    print::testing::RecordedProgress told;  // its stopAt presses "İptal"
 
     QString saveFile(QWidget*, const QString& offered, const QString&) override {
         proposed << offered;
@@ -54,6 +57,10 @@ public:
         ++setUps;
         if (confirm) p.setOutputFileName(printInto);
         return confirm;
+    }
+    print::Progress progress(QWidget*, const QString& label) override {
+        progressLabels << label;
+        return told.progress();
     }
 };
 
@@ -280,6 +287,85 @@ TEST_F(Preview, OnizEOpensThePreviewAndEscClosesIt) {
     EXPECT_EQ(*seen, "Sayfa 1 / 3");
     EXPECT_TRUE(closed);
     EXPECT_EQ(output.setUps, 0);
+}
+
+// "İptal" while the file is written: no file, no temporary one, no message.
+TEST_F(Preview, AStoppedSaveLeavesNoFileAndSaysNothing) {
+    report = print::testing::debtReport(1200);
+    const struct {
+        const char* button;
+        const char* suffix;
+        QString label;
+    } saves[] = {{"BTNPDF", ".pdf", kWritingPdf}, {"BTNEXCEL", ".xlsx", kWritingXlsx}};
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.button);
+        output.progressLabels.clear();
+        output.told = {2, {}};
+        output.saveAs = dir.filePath(QString("borc") + save.suffix);
+        ReportPreview p(report);
+        click(p, save.button);
+        EXPECT_EQ(output.told.calls.size(), 2u);
+        EXPECT_EQ(output.progressLabels, QStringList{save.label});
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.last();
+    }
+}
+
+TEST_F(Preview, AStoppedPrintSaysNothing) {
+    report = print::testing::debtReport(1200);
+    output.printInto = dir.filePath("yazici.pdf");
+    output.told.stopAt = 6;  // while the pages are painted
+    EXPECT_FALSE(printReport(nullptr, report));
+    EXPECT_EQ(output.setUps, 1);
+    EXPECT_EQ(output.progressLabels, QStringList{kPrintingReport});
+    EXPECT_EQ(output.told.calls.size(), 6u);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.last();
+}
+
+// Stopped while its pages are laid out, the preview does not open at all.
+TEST_F(Preview, StoppedWhileLayingOutNoPreviewOpens) {
+    report = print::testing::debtReport(1200);
+    output.told.stopAt = 2;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* p = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            opened = true;
+            p->closeWith(0);
+        }
+    });
+    showReport(nullptr, report, "E");
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(output.progressLabels, QStringList{kPreparingReport});
+    EXPECT_EQ(output.told.calls.size(), 2u);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.last();
+}
+
+// The real dialog: hidden for short work, its "İptal" stops the work, and it
+// goes with the Progress.
+TEST(ReportProgressDialog, CancelStopsTheWorkAndTheDialogGoesWithIt) {
+    const auto findDialog = [] {
+        QProgressDialog* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "RAPORILERLEME") found = qobject_cast<QProgressDialog*>(w);
+        return found;
+    };
+    {
+        DialogReportOutput dialogs;
+        const print::Progress progress = dialogs.progress(nullptr, kPreparingReport);
+        QProgressDialog* dialog = findDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->labelText(), kPreparingReport);
+        QStringList buttons;
+        for (auto* b : dialog->findChildren<QPushButton*>()) buttons << b->text();
+        EXPECT_EQ(buttons, QStringList{"İptal"});
+        EXPECT_TRUE(progress(0, 10));
+        EXPECT_TRUE(progress(5, 10));
+        EXPECT_FALSE(dialog->isVisible());  // short work shows nothing
+        dialog->cancel();
+        EXPECT_FALSE(progress(10, 10));
+    }
+    EXPECT_EQ(findDialog(), nullptr);
 }
 
 TEST(ReportFileStem, TakesTheTitlesWordsAndTheDate) {

@@ -4,6 +4,16 @@
 
 namespace mrx::print {
 
+Report framedReport(const QString& title, const ReportFrame& frame) {
+    Report report;
+    report.title = title;
+    report.institution = frame.institution;
+    report.logo = frame.logo;
+    report.user = frame.user;
+    report.printed = frame.printed;
+    return report;
+}
+
 ReportColumn column(const QString& caption, int width, ColumnKind kind, bool summed, const QString& caption2) {
     ReportColumn c;
     c.caption = caption;

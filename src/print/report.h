@@ -43,6 +43,15 @@ struct ReportField {
     QString value;
 };
 
+// What every printout carries besides its own content: the institution
+// (TANIM.KURUM) and its logo (TANIM.LOGO), the user printing and the moment.
+struct ReportFrame {
+    QString institution;
+    QByteArray logo;
+    QString user;
+    QDateTime printed;
+};
+
 struct Report {
     QString title;
     QString institution;
@@ -59,6 +68,9 @@ struct Report {
     QString subtotalCaption = "Ara Toplam";
     QString totalCaption = "Genel Toplam";
 };
+
+// A report of `title` in `frame`.
+[[nodiscard]] Report framedReport(const QString& title, const ReportFrame& frame);
 
 // A column of the given kind with the alignment that kind takes.
 [[nodiscard]] ReportColumn column(const QString& caption, int width, ColumnKind kind, bool summed = false,

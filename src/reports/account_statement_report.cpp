@@ -8,12 +8,7 @@ using print::ColumnKind;
 
 // Title, frame and the record's fields shared by the three printouts.
 print::Report accountReport(const QString& title, const RecordPanel& panel, const ReportFrame& frame) {
-    print::Report report;
-    report.title = title;
-    report.institution = frame.institution;
-    report.logo = frame.logo;
-    report.user = frame.user;
-    report.printed = frame.printed;
+    print::Report report = print::framedReport(title, frame);
     report.header = {{QStringLiteral("Mükellef No/ Sicil No:"), panel.STSIC},
                      {QStringLiteral("Adı Soyadı:"), panel.STBILGI},
                      {QStringLiteral("Adresi:"), panel.STADR}};

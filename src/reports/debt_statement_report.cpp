@@ -5,12 +5,7 @@ namespace mrx::reports {
 print::Report TQRBORCDOK(const std::vector<StatementRow>& rows, const RecordPanel& panel, const QString& note,
                          const ReportFrame& frame) {
     using print::ColumnKind;
-    print::Report report;
-    report.title = QStringLiteral("GENEL BORÇ LİSTESİ");
-    report.institution = frame.institution;
-    report.logo = frame.logo;
-    report.user = frame.user;
-    report.printed = frame.printed;
+    print::Report report = print::framedReport(QStringLiteral("GENEL BORÇ LİSTESİ"), frame);
     report.note = note;
     report.orientation = print::Orientation::Landscape;
     report.header = {{QStringLiteral("Sicil No.......................:"), panel.STSIC + " / " + panel.STABN},

@@ -15,14 +15,7 @@
 
 namespace mrx::reports {
 
-// What every printout carries besides its rows: the institution (TANIM.KURUM)
-// and its logo, the logged-in user's name and the moment of printing.
-struct ReportFrame {
-    QString institution;
-    QByteArray logo;
-    QString user;
-    QDateTime printed;
-};
+using print::ReportFrame;
 
 [[nodiscard]] print::Report TQRBORCDOK(const std::vector<StatementRow>& rows, const RecordPanel& panel,
                                        const QString& note, const ReportFrame& frame);

@@ -9,7 +9,6 @@
 #include "reports/screens/frm_borcdok.h"
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
-#include "reports/screens/report_frame.h"
 #include "session/session.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -45,7 +44,7 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         panel.STBILGI = c.values.value(QStringLiteral("STBILGI")).toString();
         panel.STADR = c.values.value(QStringLiteral("STADR")).toString();
         const auto rows = c.values.value(QStringLiteral("ROWS")).value<std::vector<desk::OfferedListRow>>();
-        const print::Report report = TQRBORCDOK1(rows, panel, reportFrame(c.session));
+        const print::Report report = TQRBORCDOK1(rows, panel, ui::reportFrame(c.session));
         ui::showReport(parent, report, c.session.definitions.ONIZ);
         return 0;
     });

@@ -23,6 +23,7 @@
 #include "print/report_pages.h"
 #include "print/report_painter.h"
 #include "print/report_xlsx.h"
+#include "session/session.h"
 #include "ui/form_kit.h"
 #include "ui/messages.h"
 
@@ -311,6 +312,10 @@ void showReport(QWidget* parent, const print::Report& report, const QString& ONI
     if (!pages) return;
     ReportPreview preview(report, std::move(pages), parent);
     preview.showModalTag();
+}
+
+print::ReportFrame reportFrame(const session::Session& session) {
+    return {session.definitions.KURUM, session.definitions.LOGO, session.run.user.USRACIK, programClock().now()};
 }
 
 }  // namespace mrx::ui

@@ -21,6 +21,9 @@ class QScrollArea;
 namespace mrx::print {
 class ReportPages;
 }
+namespace mrx::session {
+class Session;
+}
 
 namespace mrx::ui {
 
@@ -111,6 +114,10 @@ private:
     QPushButton* zoomIn_ = nullptr;
     QPushButton* zoomOut_ = nullptr;
 };
+
+// The frame of this program's printouts: the institution and logo of the
+// definitions, the logged-in user, the program clock's now.
+[[nodiscard]] print::ReportFrame reportFrame(const session::Session& session);
 
 // Every printout starts here: `ONIZ` "H" goes straight to the printer
 // set-up and prints; anything else ("E") lays the pages out (a long report

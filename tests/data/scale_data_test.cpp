@@ -177,6 +177,7 @@ TEST_F(ScaleDataTest, EveryRevenueTypeHasOpenOverdueAndPaidLines) {
 TEST_F(ScaleDataTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
+    mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
     mrx::test::expectNoRowBreaks(tr, {
         {"line without an accrual voucher", "SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 OR THKFISNO IS NULL"},
         {"line handed to enforcement but paid", "SELECT COUNT(*) FROM THKTHS WHERE ICRANO>0 AND THSFISNO>0"},

@@ -441,6 +441,7 @@ TEST_F(DemoTest, ShowcaseRecordHasEveryKindOfOpenDebt) {
 TEST_F(DemoTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
+    mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
     mrx::test::expectNoRowBreaks(tr, {
         {"collection dated in the future", "SELECT COUNT(*) FROM TAHSIL WHERE TARIH>'2026-12-13'"},
         {"card meter without its allocation of the same meter and card",

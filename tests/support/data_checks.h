@@ -103,6 +103,49 @@ inline const std::vector<CountRule>& workYearRules() {
     return rules;
 }
 
+// What every collection, cancellation, deletion, instalment payment and
+// refund leaves true of the books, checked after each test that writes them.
+inline const std::vector<CountRule>& ledgerRules() {
+    static const std::vector<CountRule> rules = {
+        {"collection voucher row unequal to the lines it paid",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT "
+         "SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND TH.TEKSICNO=HK.TEKSICNO "
+         "AND TH.TUR=HK.TUR AND TH.MUKNO=HK.MUKNO),0))>0.00005"},
+        {"instalment voucher row unequal to the instalments it paid",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='T' AND ABS(HK.TUTAR-COALESCE((SELECT "
+         "SUM(K.TUTAR+COALESCE(K.GEC,0)) FROM TAKSIT K WHERE K.THSFISNO=HK.THSFISNO AND K.TEKSICNO=HK.TEKSICNO "
+         "AND K.TUR=HK.TUR AND K.MUKNO=HK.MUKNO),0))>0.00005"},
+        {"cancelled voucher with an amount", "SELECT COUNT(*) FROM TAHSIL WHERE THSTUR='İ' AND TUTAR<>0"},
+        {"line or instalment still carrying a cancelled voucher",
+         "SELECT (SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND EXISTS (SELECT 1 FROM TAHSIL HK WHERE "
+         "HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND HK.THSTUR='İ'))+(SELECT COUNT(*) FROM TAKSIT K "
+         "WHERE K.THSFISNO>0 AND EXISTS (SELECT 1 FROM TAHSIL HK WHERE HK.THSFISNO=K.THSFISNO AND "
+         "HK.TEKSICNO=K.TEKSICNO AND HK.THSTUR='İ')) FROM RDB$DATABASE"},
+        {"line or instalment paid by a voucher that is not in the books",
+         "SELECT (SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND NOT EXISTS (SELECT 1 FROM TAHSIL HK "
+         "WHERE HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO))+(SELECT COUNT(*) FROM TAKSIT K WHERE "
+         "K.THSFISNO>0 AND NOT EXISTS (SELECT 1 FROM TAHSIL HK WHERE HK.THSFISNO=K.THSFISNO AND "
+         "HK.TEKSICNO=K.TEKSICNO)) FROM RDB$DATABASE"},
+        {"line of an instalment plan paid by a voucher other than an instalment one",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND TH.TAKFISNO>0 AND EXISTS (SELECT 1 FROM TAKSIT K "
+         "WHERE K.TUR=TH.TUR AND K.TEKSICNO=TH.TEKSICNO AND K.TAKFISNO=TH.TAKFISNO) AND NOT EXISTS (SELECT 1 FROM "
+         "TAHSIL HK WHERE HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND HK.THSTUR='T')"},
+        {"plan line closed while an instalment of its plan is open",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND TH.TAKFISNO>0 AND EXISTS (SELECT 1 FROM TAKSIT K "
+         "WHERE K.TUR=TH.TUR AND K.TEKSICNO=TH.TEKSICNO AND K.TAKFISNO=TH.TAKFISNO AND K.THSFISNO=0)"},
+        {"plan line open while every instalment of its plan is paid",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO=0 AND TH.TAKFISNO>0 AND EXISTS (SELECT 1 FROM TAKSIT K "
+         "WHERE K.TUR=TH.TUR AND K.TEKSICNO=TH.TEKSICNO AND K.TAKFISNO=TH.TAKFISNO) AND NOT EXISTS (SELECT 1 FROM "
+         "TAKSIT K WHERE K.TUR=TH.TUR AND K.TEKSICNO=TH.TEKSICNO AND K.TAKFISNO=TH.TAKFISNO AND K.THSFISNO=0)"},
+        {"deposit voucher refunded twice",
+         "SELECT COUNT(*) FROM (SELECT THSFISNO FROM ODEME WHERE THSFISNO>0 GROUP BY THSFISNO HAVING COUNT(*)>1)"},
+        {"desk counter below a receipt number of the desk",
+         "SELECT COUNT(*) FROM VEZNE V WHERE V.MAKNO<(SELECT COALESCE(MAX(HK.MAKNO),0) FROM TAHSIL HK WHERE "
+         "HK.VEZNO=V.VEZNO AND HK.ODTUR IN ('N','K','B'))"},
+    };
+    return rules;
+}
+
 // A generator and the query of the highest number it gave out.
 struct GeneratorUse {
     data::Generator generator;

@@ -16,7 +16,6 @@
 #include "common/datetime.h"
 #include "desk/debts/collection_work.h"
 #include "reports/debt_statement_report.h"
-#include "reports/screens/report_frame.h"
 #include "reports/screens/statement_keys.h"
 #include "session/accounts.h"
 #include "session/session.h"
@@ -334,7 +333,7 @@ std::optional<print::Report> TFRMBORCDOK::printout() {
     RecordPanel shown = panel_;
     shown.STABN = STABN->text();
     shown.STADR = STADR->text();
-    return TQRBORCDOK(rows_, shown, note, reportFrame(session_));
+    return TQRBORCDOK(rows_, shown, note, ui::reportFrame(session_));
 }
 
 void TFRMBORCDOK::BitBtn3Click() {

@@ -11,7 +11,6 @@
 #include "common/datetime.h"
 #include "reports/account_statement_report.h"
 #include "reports/screens/account_panel_box.h"
-#include "reports/screens/report_frame.h"
 #include "reports/screens/statement_keys.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -115,7 +114,7 @@ void TFRMBORCDOK1::BitBtn3Click() {
     if (!extract_) return;
     RecordPanel panel;
     if (!guardedDb([&] { panel = accountPanel(session_.IBTransaction1(), teksicno_); })) return;
-    const ReportFrame frame = reportFrame(session_);
+    const ReportFrame frame = ui::reportFrame(session_);
     // Both listings are always previewed, the collections after the accruals.
     const print::Report accruals = TQRHESEXT(extract_->accruals(), panel, frame);
     ui::showReport(this, accruals, QStringLiteral("E"));

@@ -10,7 +10,6 @@
 #include "common/datetime.h"
 #include "reports/account_statement_report.h"
 #include "reports/screens/account_panel_box.h"
-#include "reports/screens/report_frame.h"
 #include "reports/screens/statement_keys.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -154,7 +153,7 @@ void TFRMHESDOK::BitBtn3Click() {
     if (!summary_) return;
     RecordPanel panel;
     if (!guardedDb([&] { panel = accountPanel(session_.IBTransaction1(), teksicno_); })) return;
-    const print::Report report = TQRHESDOK(listed(), current(), panel, reportFrame(session_));
+    const print::Report report = TQRHESDOK(listed(), current(), panel, ui::reportFrame(session_));
     ui::showReport(this, report, session_.definitions.ONIZ);
     const int at = ui::gridRow(DBGrid1);
     load();

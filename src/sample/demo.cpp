@@ -15,6 +15,7 @@
 #include "common/money.h"
 #include "common/scramble.h"
 #include "data/bulk_insert.h"
+#include "sample/demo_desk.h"
 #include "sample/demo_water.h"
 #include "data/generators.h"
 
@@ -1086,6 +1087,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     writeCollections(tr, plan);
     demo::writeWater(tr, waterPlan(plan), today);
     advanceGenerators(tr, plan);
+    demo::writeDeskExamples(tr, today);
     tr.commit();
 }
 

@@ -773,7 +773,7 @@ TEST_F(CollectionScreenTest, ChangingAVoucherOffersOnlyItsFields) {
     int thsfisno = 0, teksicno = 0, makno = 0;
     {
         data::Transaction tr(db.db());
-        data::Statement st(tr, "SELECT FIRST 1 THSFISNO,TEKSICNO,MAKNO FROM TAHSIL WHERE THSTUR='N'"
+        data::Statement st(tr, "SELECT FIRST 1 THSFISNO,TEKSICNO,MAKNO FROM TAHSIL WHERE THSTUR='N' AND IRSNO=0"
                                " AND EXISTS (SELECT 1 FROM THKTHS H WHERE H.THSFISNO=TAHSIL.THSFISNO"
                                " AND H.THKFISNO>0) ORDER BY THSFISNO DESC");
         st.one();

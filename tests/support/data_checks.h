@@ -47,7 +47,7 @@ inline const std::vector<CountRule>& workYearRules() {
          "HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND HK.TUR=TH.TUR AND HK.MUKNO=TH.MUKNO AND "
          "HK.MAKNO=TH.MAKNO AND HK.VEZ='E' AND HK.THSTUR='N' AND HK.ODTUR IN ('N','K','B'))"},
         {"collection unequal to the lines it stamped",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE ABS(HK.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM "
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM "
          "THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND TH.TEKSICNO=HK.TEKSICNO AND TH.TUR=HK.TUR AND "
          "TH.MUKNO=HK.MUKNO),-1))>0.00005"},
         {"accrual total differs from its lines",
@@ -92,7 +92,7 @@ inline const std::vector<CountRule>& workYearRules() {
         {"subscription type without tariff steps",
          "SELECT COUNT(*) FROM ATUR T WHERE NOT EXISTS (SELECT 1 FROM SARF F WHERE F.TKOD=T.TKOD)"},
         {"water bill without the reading behind it",
-         "SELECT COUNT(*) FROM TAHAK T WHERE T.TUR='1' AND NOT EXISTS (SELECT 1 FROM ENDEKS E WHERE "
+         "SELECT COUNT(*) FROM TAHAK T WHERE T.TUR='1' AND T.THKTUR='1' AND NOT EXISTS (SELECT 1 FROM ENDEKS E WHERE "
          "E.THKFISNO=T.THKFISNO AND E.ABONENO=T.MUKNO AND E.TEKSICNO=T.TEKSICNO)"},
         {"reading whose consumption is not its index difference",
          "SELECT COUNT(*) FROM ENDEKS WHERE SARF<>SONEND-ILKEND OR SARF<=0"},

@@ -100,13 +100,13 @@ public:
             const ReportRow& row = report_.rows[r];
             if (r == 0 || row.group != report_.rows[r - 1].group) {
                 if (y_ + 2 * kLine > kBottom) newPage(writer, true);
-                painter_.setFont(bold_);
+                use(bold_);
                 cell(PageMetrics::kMargin, 2100 - 2 * PageMetrics::kMargin, row.group, Qt::AlignLeft);
                 y_ += kLine;
                 std::fill(group.begin(), group.end(), Money());
             }
             if (y_ + kLine > kBottom) newPage(writer, true);
-            painter_.setFont(body_);
+            use(body_);
             for (std::size_t c = 0; c < boxes_.size(); ++c) {
                 const ReportValue& v = valueAt(row, c);
                 cell(boxes_[c].first, boxes_[c].second, formatValue(v), alignOf(c));
@@ -135,13 +135,19 @@ private:
         }
         return Qt::AlignLeft;
     }
+    // The font set only when it changes, as a writer by hand would.
+    void use(const QFont& font) {
+        if (font_ == &font) return;
+        painter_.setFont(font);
+        font_ = &font;
+    }
     void cell(int left, int width, const QString& text, Qt::Alignment align) {
         painter_.drawText(QRectF(left * scale_, y_ * scale_, width * scale_, kLine * scale_),
                           static_cast<int>(align | Qt::AlignVCenter), text);
     }
     void sums(QPdfWriter& writer, const std::vector<Money>& values, const char* caption) {
         if (y_ + kLine > kBottom) newPage(writer, true);
-        painter_.setFont(bold_);
+        use(bold_);
         cell(PageMetrics::kMargin, boxes_[0].second * 3, QString::fromUtf8(caption), Qt::AlignLeft);
         for (std::size_t c = 0; c < boxes_.size(); ++c)
             if (report_.columns[c].summed) cell(boxes_[c].first, boxes_[c].second, formatValue(values[c]), alignOf(c));
@@ -149,14 +155,14 @@ private:
     }
     void newPage(QPdfWriter& writer, bool another) {
         if (another) {
-            painter_.setFont(body_);
+            use(body_);
             cell(PageMetrics::kMargin, 2100 - 2 * PageMetrics::kMargin, QStringLiteral("Sayfa No: %1").arg(page_),
                  Qt::AlignRight);
             writer.newPage();
         }
         ++page_;
         y_ = PageMetrics::kMargin;
-        painter_.setFont(bold_);
+        use(bold_);
         cell(PageMetrics::kMargin, 2100 - 2 * PageMetrics::kMargin, report_.title, Qt::AlignHCenter);
         y_ += 2 * kLine;
         for (std::size_t c = 0; c < boxes_.size(); ++c)
@@ -169,6 +175,7 @@ private:
     QFont body_, bold_;
     std::vector<std::pair<int, int>> boxes_;  // left and width, tenths of a millimetre
     QPainter painter_;
+    const QFont* font_ = nullptr;
     int y_ = 0;
     int page_ = 0;
 };

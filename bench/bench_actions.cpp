@@ -12,6 +12,8 @@
 #include "desk/entry/entry_queries.h"
 #include "desk/debts/offered_list.h"
 #include "desk/recording/recording.h"
+#include "reports/account_statement.h"
+#include "reports/debt_statement.h"
 
 namespace mrx::bench {
 
@@ -197,6 +199,58 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
          [&raw, heavy] {
              data::Transaction tr(raw, {.readOnly = true});
              readAll(tr, "SELECT VTAR,YHKOD,TUTAR,KDV FROM THKTHS WHERE TEKSICNO=:R AND THSFISNO+0=0", heavy);
+         },
+         {},
+         {},
+         1.5});
+    // The debt statement as its screen opens it on "TÜMÜ" subscribers:
+    // surcharge rules read, work number drawn, rows loaded, listed and
+    // totalled. Leaving it (its work rows removed) is not timed.
+    struct Opened {
+        std::optional<SurchargeRules> rules;
+        std::unique_ptr<reports::DebtStatement> statement;
+    };
+    auto opened = std::make_shared<Opened>();
+    actions.push_back(
+        {QStringLiteral("Debt statement of the heavy record, with surcharges"),
+         [&session, heavy, opened] {
+             data::Transaction& tr = session.IBTransaction1();
+             opened->rules.emplace(session::loadSurchargeRules(tr, desk::surchargeSettings(session.definitions)));
+             opened->statement = std::make_unique<reports::DebtStatement>(
+                 tr, reports::StatementContext{heavy, 0, now(), session.run.THKTHSPK, session.run.TAHAKPK},
+                 *opened->rules);
+             const QString failed = opened->statement->load({});
+             if (!failed.isEmpty()) throw std::runtime_error("debt statement: " + failed.toStdString());
+             (void)opened->statement->rows(reports::SortOrder::Date);
+             (void)opened->statement->totals();
+         },
+         [&raw, heavy] {
+             data::Transaction tr(raw, {.readOnly = true});
+             readAll(tr,
+                     "SELECT TH.THKFISNO,TH.HARNO,TH.VTAR,TH.YIL,TH.DONEM,TH.YHKOD,TH.TUTAR,TH.KDV,TH.MUKNO,"
+                     "T.TARIH,T.ACIK FROM THKTHS TH "
+                     "JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO) "
+                     "WHERE TH.TEKSICNO=:R AND TH.THSFISNO+0=0",
+                     heavy);
+         },
+         {},
+         {},
+         1.5,
+         [opened] {
+             if (opened->statement) opened->statement->leave();
+             opened->statement.reset();
+         }});
+    actions.push_back(
+        {QStringLiteral("Account summary of the heavy record"),
+         [&session, heavy] {
+             reports::AccountSummary summary(session.IBTransaction1(), heavy);
+             summary.load();
+             (void)summary.totals();
+         },
+         [&raw, heavy] {
+             data::Transaction tr(raw, {.readOnly = true});
+             readAll(tr, "SELECT TUR,YIL,SUM(TUTAR+KDV),SUM(GEC) FROM THKTHS WHERE TEKSICNO=:R GROUP BY TUR,YIL",
+                     heavy);
          },
          {},
          {},

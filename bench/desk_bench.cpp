@@ -1,11 +1,12 @@
 // mrx-bench: the desk's actions timed beside the raw Firebird cost of the
 // same work, embedded and through a private Firebird server on 127.0.0.1.
 //
-//   mrx-bench [--folder DIR --year 2026 --record N] [--runs 5] [--out DIR]
+//   mrx-bench [--folder DIR --year 2026 --record N] [--runs 5] [--report-rows 100000] [--out DIR]
 //
 // Without --folder it measures a fresh demo municipality (what CI runs).
-// Writes performance.md and performance.json into --out (docs/ for the
-// published figures) and prints the table.
+// Runs mrx-report-bench for the report layer's figures. Writes
+// performance.md and performance.json into --out (docs/ for the published
+// figures) and prints the tables.
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QSettings>
 #include <QSysInfo>
@@ -207,6 +209,68 @@ qsizetype checkAgainstReference(const QString& folder, const QString& year, int 
     return fast.size() + served.size();
 }
 
+// The report layer beside the same rows written straight, from
+// mrx-report-bench: per format the median milliseconds and the peak memory.
+struct LayerRow {
+    QString format;
+    int rows = 0, runs = 0;
+    double layerMs = 0, straightMs = 0, layerPeakMb = 0, straightPeakMb = 0;
+};
+
+constexpr double kLayerTimeTarget = 1.5;   // layer time per straight time
+constexpr double kLayerMemoryTarget = 300;  // megabytes
+
+std::vector<LayerRow> measureReportLayer(int rows, int runs) {
+    QTemporaryDir dir;
+    const QString json = QDir(dir.path()).filePath("layer.json");
+    QProcess bench;
+    bench.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bench.start(QStringLiteral(MRX_REPORT_BENCH_PATH),
+                {"--rows", QString::number(rows), "--runs", QString::number(runs), "--json", json});
+    if (!bench.waitForFinished(-1) || bench.exitStatus() != QProcess::NormalExit || bench.exitCode() != 0)
+        throw std::runtime_error("mrx-report-bench failed");
+    QFile file(json);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("mrx-report-bench wrote no figures");
+    std::vector<LayerRow> out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject o = v.toObject();
+        out.push_back({o["format"].toString(), o["rows"].toInt(), o["runs"].toInt(), o["layerMs"].toDouble(),
+                       o["straightMs"].toDouble(), o["layerPeakMb"].toDouble(), o["straightPeakMb"].toDouble()});
+    }
+    return out;
+}
+
+bool met(const LayerRow& r) {
+    return r.layerMs <= kLayerTimeTarget * r.straightMs && r.layerPeakMb < kLayerMemoryTarget;
+}
+
+QString layerTable(const std::vector<LayerRow>& rows, QJsonArray& json) {
+    if (rows.empty()) return {};
+    QString md = QStringLiteral("\n## Report layer\n\nMeasured by `mrx-report-bench`, median of %1 runs, each in a "
+                                "child process of its own; peak memory is the child's resident peak (VmHWM), "
+                                "the highest over the runs.\n\n"
+                                "| Work | Rows | Layer ms | Straight ms | Ratio | Layer peak MB | Straight peak MB | "
+                                "Target | Met |\n|---|---|---|---|---|---|---|---|---|\n")
+                     .arg(rows.front().runs);
+    for (const LayerRow& r : rows) {
+        const QString work = r.format == "pdf" ? QStringLiteral("PDF (pages laid out and painted into QPdfWriter)")
+                                               : QStringLiteral("Spreadsheet (libxlsxwriter, constant memory)");
+        md += QStringLiteral("| %1 | %2 | %3 | %4 | %5× | %6 | %7 | ≤ %8×, < %9 MB | %10 |\n")
+                  .arg(work, QString::number(r.rows), QString::number(r.layerMs, 'f', 1),
+                       QString::number(r.straightMs, 'f', 1),
+                       QString::number(r.straightMs > 0 ? r.layerMs / r.straightMs : 0, 'f', 2),
+                       QString::number(r.layerPeakMb, 'f', 1), QString::number(r.straightPeakMb, 'f', 1))
+                  .arg(kLayerTimeTarget, 0, 'f', 1)
+                  .arg(kLayerMemoryTarget)
+                  .arg(met(r) ? QStringLiteral("yes") : QStringLiteral("no"));
+        json.append(QJsonObject{{"action", "Report layer: " + r.format}, {"rows", r.rows}, {"layerMs", r.layerMs},
+                                {"straightMs", r.straightMs}, {"layerPeakMb", r.layerPeakMb},
+                                {"straightPeakMb", r.straightPeakMb}, {"target", kLayerTimeTarget},
+                                {"memoryTargetMb", kLayerMemoryTarget}, {"met", met(r)}});
+    }
+    return md;
+}
+
 QString ratio(const Row& r) {
     if (r.baseline.ms <= 0) return QStringLiteral("—");
     return QString::number(r.desk.ms / r.baseline.ms, 'f', 2) + QStringLiteral("×");
@@ -231,7 +295,8 @@ QString notesOf(const QString& file) {
     return at < 0 ? QString() : text.mid(at);
 }
 
-void publish(const std::vector<Row>& rows, const QString& out, const QString& scale, int runs, qsizetype checked) {
+void publish(const std::vector<Row>& rows, const std::vector<LayerRow>& layer, const QString& out,
+             const QString& scale, int runs, qsizetype checked) {
     QString md = QStringLiteral("# Performance\n\nMeasured by `mrx-bench` on %1 (%2, %3 cores), %4; median of %5 runs. "
                                 "Statements are those prepared plus those executed by the program (each at least "
                                 "one round trip through a server).\n\n")
@@ -261,6 +326,7 @@ void publish(const std::vector<Row>& rows, const QString& out, const QString& sc
                          "(%1 compared: work rows with their surcharges, picked "
                          "rows, TAHSIL rows, stamped accrual lines).\n")
               .arg(checked);
+    md += layerTable(layer, json);
     const QString notes = notesOf(QDir(out).filePath("performance.md"));
     if (!notes.isEmpty()) md += QStringLiteral("\n") + notes;
     std::printf("%s", qPrintable(md));
@@ -281,6 +347,7 @@ int main(int argc, char* argv[]) {
                        {"year", "Its work year (2026).", "year"},
                        {"record", "The heavy registry record (else the one with most open lines).", "n"},
                        {"runs", "Runs of each action (5).", "n"},
+                       {"report-rows", "Rows of the report layer's list (100000; 0 leaves it out).", "n"},
                        {"out", "Where performance.md and performance.json go (.).", "dir"}});
     parser.process(app);
     const int runs = std::max(1, parser.value("runs").isEmpty() ? 5 : parser.value("runs").toInt());
@@ -319,7 +386,10 @@ int main(int argc, char* argv[]) {
                                                     heavy, runs);
             rows.insert(rows.end(), more.begin(), more.end());
         }
-        publish(rows, parser.value("out").isEmpty() ? QStringLiteral(".") : parser.value("out"),
+        const int layerRows = parser.value("report-rows").isEmpty() ? 100000 : parser.value("report-rows").toInt();
+        const std::vector<LayerRow> layer = layerRows > 0 ? measureReportLayer(layerRows, std::min(runs, 3))
+                                                          : std::vector<LayerRow>{};
+        publish(rows, layer, parser.value("out").isEmpty() ? QStringLiteral(".") : parser.value("out"),
                 scale + QStringLiteral(", heavy record %1").arg(heavy), runs, checked);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mrx-bench: %s\n", e.what());

@@ -1,11 +1,14 @@
 #include "print/report_painter.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+
+#include <optional>
 
 #include "print/page_printer.h"
 
@@ -38,7 +41,31 @@ private:
     double y_;
 };
 
-void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale& scale, QPainter& painter) {
+// The painter's font, set only when a text needs another one: every change
+// of font, and every clip, is written into the PDF's page stream.
+class FontState {
+public:
+    void use(const PageFont& font, QPainter& painter) {
+        if (font_ && *font_ == font) return;
+        painter.setFont(pageFont(font));
+        metrics_.emplace(painter.font(), painter.device());
+        font_ = font;
+    }
+    // Whether the text's glyphs in the current font fit in that width: the
+    // sum of their advances (a fixed-pitch face has no kerning).
+    [[nodiscard]] bool fits(const QString& text, double width) const {
+        double advance = 0;
+        for (const QChar c : text) advance += metrics_->horizontalAdvance(c);
+        return advance <= width;
+    }
+
+private:
+    std::optional<PageFont> font_;
+    std::optional<QFontMetricsF> metrics_;
+};
+
+void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale& scale, FontState& fonts,
+               QPainter& painter) {
     for (int rule : band.rules)
         painter.drawLine(QPointF(scale.x(PageMetrics::kMargin), scale.y(band.top + rule)),
                          QPointF(scale.x(pageWidth - PageMetrics::kMargin), scale.y(band.top + rule)));
@@ -50,9 +77,13 @@ void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale&
     for (const BandText& t : band.texts) {
         const QRectF box = scale.rect(t.box, band.top);
         const QRectF inner = box.adjusted(scale.x(PageMetrics::kPadding), 0, -scale.x(PageMetrics::kPadding), 0);
-        painter.setFont(pageFont({t.pointSize, t.bold, false}));
-        // The text is cut to its box already; the clip keeps a wider glyph
+        fonts.use({t.pointSize, t.bold, false}, painter);
+        // The text is cut to its box already; a clip keeps a wider glyph
         // than the layout reckoned with off the next column as well.
+        if (fonts.fits(t.text, inner.width())) {
+            painter.drawText(inner, flags(t.align), t.text);
+            continue;
+        }
         painter.save();
         painter.setClipRect(box);
         painter.drawText(inner, flags(t.align), t.text);
@@ -65,7 +96,8 @@ void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale&
 void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo, QPainter& painter) {
     const Scale scale(*painter.device());
     const QImage picture = logo.isEmpty() ? QImage() : QImage::fromData(logo);
-    for (const Band& band : pages.page(page).bands) paintBand(band, pages.pageWidth(), picture, scale, painter);
+    FontState fonts;
+    for (const Band& band : pages.page(page).bands) paintBand(band, pages.pageWidth(), picture, scale, fonts, painter);
 }
 
 bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device) {

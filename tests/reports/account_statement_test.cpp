@@ -233,29 +233,72 @@ void insertYears(data::Database& db, int teksicno, int years) {
                              "V = V + 1; END END");
 }
 
+// Statements prepared and run by `work`, given a transaction of its own.
+template <typename Work>
+std::int64_t statementsSent(data::Database& db, Work work) {
+    data::Transaction tr(db);
+    const data::StatementCount before = data::statementCount();
+    work(tr);
+    const data::StatementCount after = data::statementCount();
+    return (after.prepared - before.prepared) + (after.executed - before.executed);
+}
+
 TEST_F(AccountFixture, StatementsSentDoNotGrowWithTheYears) {
     insertYears(db.db(), 8301, 2);
     insertYears(db.db(), 8302, 60);
     auto sent = [&](int teksicno, std::size_t years) {
-        data::Transaction tr(db.db());
-        const data::StatementCount before = data::statementCount();
-        AccountSummary summary(tr, teksicno);
-        summary.load();
-        EXPECT_EQ(summary.rows().size(), years);
-        for (const AccountRow& row : summary.rows()) {
-            EXPECT_EQ(row.THKTUT, m("30,00"));
-            EXPECT_EQ(row.THSTUT, m("10,00"));
-            EXPECT_EQ(row.LTHS, m("5,00"));
-            EXPECT_EQ(row.LGEC, m("1,00"));
-        }
-        AccountExtract extract(tr, teksicno);
-        extract.load();
-        EXPECT_EQ(extract.accruals().size(), 2 * years);
-        EXPECT_EQ(extract.STTHS(), Money::fromLira(16 * static_cast<std::int64_t>(years)));
-        const data::StatementCount after = data::statementCount();
-        return (after.prepared - before.prepared) + (after.executed - before.executed);
+        return statementsSent(db.db(), [&](data::Transaction& tr) {
+            AccountSummary summary(tr, teksicno);
+            summary.load();
+            EXPECT_EQ(summary.rows().size(), years);
+            for (const AccountRow& row : summary.rows()) {
+                EXPECT_EQ(row.THKTUT, m("30,00"));
+                EXPECT_EQ(row.THSTUT, m("10,00"));
+                EXPECT_EQ(row.LTHS, m("5,00"));
+                EXPECT_EQ(row.LGEC, m("1,00"));
+            }
+            AccountExtract extract(tr, teksicno);
+            extract.load();
+            EXPECT_EQ(extract.accruals().size(), 2 * years);
+            EXPECT_EQ(extract.STTHS(), Money::fromLira(16 * static_cast<std::int64_t>(years)));
+        });
     };
     EXPECT_EQ(sent(8301, 2), sent(8302, 60));
+}
+
+// `lines` accrual lines of 10,00 over the years 2024 to 2026 (one voucher a
+// year), every other line paid.
+void insertLines(data::Database& db, int teksicno, int lines) {
+    const std::string r = std::to_string(teksicno);
+    desk::test::exec(db, "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (" + r + ",'G','Cok','Satir')");
+    desk::test::exec(db, "EXECUTE BLOCK AS DECLARE V INTEGER = 0; BEGIN WHILE (V < 3) DO BEGIN "
+                         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,TUTAR) VALUES ('6'," + r +
+                             ",100+:V,'A',DATEADD(:V YEAR TO DATE '2024-01-01'),55,0); V = V + 1; END END");
+    desk::test::exec(db, "EXECUTE BLOCK AS DECLARE V INTEGER = 0; BEGIN WHILE (V < " + std::to_string(lines) +
+                             ") DO BEGIN "
+                             "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
+                             "THSFISNO,MAKNO) VALUES (" + r + ",:V,100+MOD(:V,3),'6',55,2024+MOD(:V,3),1,'12',10,0,0,"
+                             "IIF(MOD(:V,2)=0,700,0),IIF(MOD(:V,2)=0,:V,NULL)); V = V + 1; END END");
+}
+
+TEST_F(AccountFixture, StatementsSentDoNotGrowWithTheLines) {
+    insertLines(db.db(), 8401, 30);
+    insertLines(db.db(), 8402, 3000);
+    auto sent = [&](int teksicno, int lines) {
+        return statementsSent(db.db(), [&](data::Transaction& tr) {
+            AccountSummary summary(tr, teksicno);
+            summary.load();
+            EXPECT_EQ(summary.rows().size(), 3U);
+            const Money perYear = Money::fromLira(10 * lines / 3);
+            for (const AccountRow& row : summary.rows()) {
+                EXPECT_EQ(row.THKTUT, perYear);
+                EXPECT_EQ(row.THSTUT, Money::fromLira(5 * lines / 3));
+            }
+            EXPECT_EQ(summary.totals().STTHK, Money::fromLira(10 * lines));
+            EXPECT_EQ(summary.details(summary.rows().front()).size(), static_cast<std::size_t>(lines / 3));
+        });
+    };
+    EXPECT_EQ(sent(8401, 30), sent(8402, 3000));
 }
 
 TEST(AccountTypeNames, EveryRevenueType) {

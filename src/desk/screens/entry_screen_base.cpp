@@ -3,6 +3,7 @@
 #include "session/session.h"
 #include "data/database.h"
 #include "desk/entry/entry_actions.h"
+#include "desk/undo/voucher_undo.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/screen_registry.h"
@@ -76,8 +77,27 @@ void EntryScreenBase::openCollectionDetails(const ListedCollection& c) {
     }
 }
 
-void EntryScreenBase::deleteCollection(const ListedCollection& c) {
-    if (c.THSFISNO > 0) (void)openScreen("TAHSILSIL", voucherValues(c));  // the voucher deletion
+void EntryScreenBase::cancelCollection(const ListedCollection& c) { undoCollection(c, true); }
+
+void EntryScreenBase::deleteCollection(const ListedCollection& c) { undoCollection(c, false); }
+
+void EntryScreenBase::undoCollection(const ListedCollection& c, bool cancel) {
+    if (c.THSFISNO <= 0) return;
+    const UndoTarget t{c.TEKSICNO, c.THSFISNO, c.THSTUR, c.ODTUR, c.MAKNO, c.TARIH, c.TUTAR};
+    VoucherUndo undo(session_);
+    QString refusal;
+    if (!ui::guarded(this, [&] { refusal = cancel ? undo.cancelRefusal(t) : undo.deleteRefusal(t); })) return;
+    if (!refusal.isEmpty()) {
+        ui::messages().show(this, refusal);
+        return;
+    }
+    if (!ui::messages().ask(this, cancel ? VoucherUndo::kCancelQuestion : VoucherUndo::kDeleteQuestion)) return;
+    UndoResult r;
+    ui::guarded(this, [&] { r = cancel ? undo.cancel(t) : undo.remove(t); });
+    if (!r.message.isEmpty()) ui::messages().show(this, r.message);
+    if (!r.afterwards.isEmpty()) ui::messages().show(this, r.afterwards);
+    // Whatever became of it, the lists show the voucher as it now stands.
+    ui::guarded(this, [this] { afterUndo(); });
 }
 
 std::optional<int> EntryScreenBase::openScreen(const char* name, const QVariantMap& values, int tag) {

@@ -3,12 +3,14 @@
 // screen, the change of a recorded collection, the screens their keys and
 // pop-ups open by name, and the way back to the menu or to the other screen.
 
+#include <QDate>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
+#include "common/money.h"
 #include "desk/debts/hand_over.h"
 #include "ui/modal_screen.h"
 
@@ -44,6 +46,9 @@ struct ListedCollection {
     int THSFISNO = 0;
     QString ODTUR;   // payment type
     QString THSTUR;  // "N" collection, "T" instalment, "İ" cancelled
+    int MAKNO = 0;   // receipt number
+    QDate TARIH;
+    Money TUTAR;     // the amount the list shows
 };
 
 class EntryScreenBase : public ui::ModalScreen {
@@ -65,8 +70,12 @@ protected:
     bool changeCollection(const ListedCollection& c, HandOver handOver);
     // Double-click on a collection: its details or its instalment screen.
     void openCollectionDetails(const ListedCollection& c);
-    // F10 and "Makbuz İptal".
+    // "Makbuz İptal": the collection becomes a void voucher.
+    void cancelCollection(const ListedCollection& c);
+    // "Sil (F10)" and "SIL": the collection is deleted.
     void deleteCollection(const ListedCollection& c);
+    // The lists re-read after a cancellation or a deletion.
+    virtual void afterUndo() {}
     // Opens the screen `name` with the Tag and hand-over values; a screen
     // not in the program says so. Nothing when nothing was opened.
     std::optional<int> openScreen(const char* name, const QVariantMap& values = {}, int tag = 0);
@@ -87,6 +96,9 @@ protected:
 
     session::Session& session_;
     EntryLinks links_;
+
+private:
+    void undoCollection(const ListedCollection& c, bool cancel);
 };
 
 }  // namespace mrx::desk

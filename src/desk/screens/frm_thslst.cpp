@@ -96,7 +96,8 @@ void TFRMTHSLST::buildWidgets() {
         if (haveCollection(c)) openCollectionDetails(c);
     });
     auto* popup = new QMenu(this);
-    popup->addAction(QStringLiteral("Makbuz İptal"), this, [this] { SBSILClick(); });
+    popup->addAction(QStringLiteral("Makbuz İptal"), this, &TFRMTHSLST::MakbuzIptalClick);
+    popup->addAction(QStringLiteral("SIL"), this, &TFRMTHSLST::SBSILClick);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint& at) { popup->popup(DBGrid1->viewport()->mapToGlobal(at)); });
@@ -169,7 +170,8 @@ bool TFRMTHSLST::haveCollection(ListedCollection& c) const {
     const int row = ui::gridRow(DBGrid1);
     if (row < 0 || row >= static_cast<int>(list_.rows.size())) return false;
     const DayRow& r = list_.rows[static_cast<std::size_t>(row)];
-    c = {r.TEKSICNO, 0, r.THSFISNO, r.ODTUR, r.THSTUR};
+    // The day list's amount is the voucher's total.
+    c = {r.TEKSICNO, 0, r.THSFISNO, r.ODTUR, r.THSTUR, r.MAKNO, r.TARIH, r.TOPTHS};
     return true;
 }
 
@@ -208,7 +210,15 @@ void TFRMTHSLST::SBDEGClick() {
 
 void TFRMTHSLST::SBSILClick() {
     ListedCollection c;
-    if (buttons_.remove && haveCollection(c)) deleteCollection(c);
+    if (SBSIL->isEnabled() && haveCollection(c)) deleteCollection(c);
 }
+
+void TFRMTHSLST::MakbuzIptalClick() {
+    ListedCollection c;
+    if (haveCollection(c)) cancelCollection(c);
+}
+
+// The day list is read again; the desk's counter stays as stored.
+void TFRMTHSLST::afterUndo() { SORGULA(); }
 
 }  // namespace mrx::desk

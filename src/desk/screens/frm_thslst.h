@@ -28,10 +28,14 @@ public:
     void SORGULA();          // the list and its total
     void SBEKLEClick();      // "Tahsilat Ekle (F2)"
     void SBDEGClick();       // "Değiştir (F4)"
-    void SBSILClick();       // "Sil (F10)"
+    void SBSILClick();       // "Sil (F10)" and pop-up "SIL"
+    void MakbuzIptalClick(); // pop-up "Makbuz İptal"
 
     [[nodiscard]] const DayList& list() const { return list_; }
     void setDay(const QDate& day, bool fromDay);
+
+protected:
+    void afterUndo() override;
 
 private:
     void buildWidgets();

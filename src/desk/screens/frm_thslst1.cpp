@@ -298,7 +298,7 @@ bool TFRMTHSLST1::haveCollection(ListedCollection& c) const {
     const int row = ui::gridRow(DBGrid3);
     if (row < 0 || row >= static_cast<int>(collections_.rows.size())) return false;
     const CollectionRow& r = collections_.rows[static_cast<std::size_t>(row)];
-    c = {currentRecord(), mukno_, r.THSFISNO, r.ODTUR, r.THSTUR};
+    c = {currentRecord(), mukno_, r.THSFISNO, r.ODTUR, r.THSTUR, r.MAKNO, r.TARIH, r.TUTAR};
     return true;
 }
 
@@ -317,8 +317,15 @@ void TFRMTHSLST1::SBDEGClick() {
 
 void TFRMTHSLST1::SBSILClick() {
     ListedCollection c;
-    if (buttons_.remove && haveCollection(c)) deleteCollection(c);
+    if (SBSIL->isEnabled() && haveCollection(c)) deleteCollection(c);
 }
+
+void TFRMTHSLST1::MakbuzIptalClick() {
+    ListedCollection c;
+    if (haveCollection(c)) cancelCollection(c);
+}
+
+void TFRMTHSLST1::afterUndo() { SORGUDET(); }
 
 void TFRMTHSLST1::DBGrid2DblClick() {
     const int row = ui::gridRow(DBGrid2);

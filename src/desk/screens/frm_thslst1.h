@@ -46,7 +46,8 @@ public:
     void quickSearch(QLineEdit* field);  // Enter in Edit1, Edit2 or Edit3
     void SBEKLEClick();           // "Tahsilat Ekle (F2)"
     void SBDEGClick();            // "Değiştir (F4)"
-    void SBSILClick();            // "Sil (F10)"
+    void SBSILClick();            // "Sil (F10)" and pop-up "SIL"
+    void MakbuzIptalClick();      // pop-up "Makbuz İptal"
     void SBARAClick();            // "Ara (F3)"
     void SBYENILEClick();         // "Yenile": what other desks did since
     void SpeedButton3Click();     // "İade"
@@ -64,6 +65,7 @@ public:
 protected:
     // Double-clicks on the surcharge total and on the enforcement figure.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void afterUndo() override;
 
 private:
     void buildWidgets();

@@ -248,7 +248,8 @@ void TFRMTHSLST1::buildPopups() {
             [this, accrual](const QPoint& at) { accrual->popup(DBGrid2->viewport()->mapToGlobal(at)); });
 
     auto* collection = new QMenu(this);
-    collection->addAction(QStringLiteral("Makbuz İptal"), this, [this] { SBSILClick(); });
+    collection->addAction(QStringLiteral("Makbuz İptal"), this, &TFRMTHSLST1::MakbuzIptalClick);
+    collection->addAction(QStringLiteral("SIL"), this, &TFRMTHSLST1::SBSILClick);
     DBGrid3->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid3, &QWidget::customContextMenuRequested, this,
             [this, collection](const QPoint& at) { collection->popup(DBGrid3->viewport()->mapToGlobal(at)); });

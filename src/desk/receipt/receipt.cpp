@@ -81,7 +81,11 @@ QString Context::date() const { return formatDate(in.ETAR); }
 
 Context readContext(data::Transaction& tr, const ReceiptInput& in) {
     Context c{tr, in, readPickedRows(tr, in.GECNO), {}};
-    for (const NamedPickedRow& r : c.rows) {
+    for (NamedPickedRow& r : c.rows) {
+        if (in.instalments) {
+            r.instalment = true;
+            r.HESAD = QString::number(r.HARNO) + QStringLiteral(". Taksit Ödemesi");
+        }
         c.totals.TUTAR += r.TUTAR;
         c.totals.KDV += r.KDV;
         c.totals.GEC += r.GEC;
@@ -103,7 +107,9 @@ QString words(Money amount) { return YAZIYLA(formatMoney(amount, MoneyFormat::No
 
 QString grouped(Money amount) { return formatMoney(amount, MoneyFormat::Grouped); }
 
-QString lineText(const NamedPickedRow& row) { return row.DONAD() + ' ' + row.HESAD.left(kLineNameWidth); }
+QString lineText(const NamedPickedRow& row) {
+    return row.instalment ? row.HESAD : row.DONAD() + ' ' + row.HESAD.left(kLineNameWidth);
+}
 
 QString vatSurchargeText(Money kdv, Money gec) {
     QStringList parts;
@@ -116,7 +122,9 @@ QString vatSurchargeText(Money kdv, Money gec) {
 
 Receipt buildReceipt(data::Transaction& tr, const ReceiptInput& in) {
     const QString layout = in.BFORM.trimmed();
-    const bool builtin = layout.size() == 1 && layout[0] >= '0' && layout[0] <= '7';
+    // An instalment collection has no receipt of layouts "6" and "7".
+    const QChar lastBuiltin = in.instalments ? '5' : '7';
+    const bool builtin = layout.size() == 1 && layout[0] >= '0' && layout[0] <= lastBuiltin;
     if (!builtin && layout != QLatin1String("F")) return {};
     const receipt::Context c = receipt::readContext(tr, in);
     Receipt receipt = builtin ? receipt::builtinReceipt(c, layout[0].digitValue()) : receipt::formReceipt(c);

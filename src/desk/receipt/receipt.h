@@ -47,6 +47,15 @@ struct ReceiptInput {
     // One installation's defined layout prints the accrual voucher's
     // description below the address (KURULUM code THKACIK).
     bool accrualLine = false;
+
+    // The receipt of an instalment collection: the picked rows are
+    // instalments (HARNO the instalment number, THKFISNO the plan), each
+    // printed as "<n>. Taksit Ödemesi". Layout 0 heads it with THSMUKNO and
+    // STSICNO as the instalment screen was opened with them; amounts take
+    // one character less (layout 1 keeps its own width), no VAT line is
+    // printed but layout 5's, layouts 3 and 4 place their ends apart and
+    // layouts "6" and "7" print nothing.
+    bool instalments = false;
 };
 
 // The font a receipt is printed in (Courier New, or its metric twin).

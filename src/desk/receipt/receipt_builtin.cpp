@@ -48,10 +48,13 @@ struct Layout {
     ReceiptFont font;
     std::vector<HeaderField> header;
     int firstLine, lastLine;
-    void (*row)(CharPage& page, int line, const NamedPickedRow& row);
+    // Writes a row with its amount `width` characters wide.
+    void (*row)(CharPage& page, int line, const NamedPickedRow& row, int width);
     VatLines vat;
     std::vector<EndField> fullSheet;  // what ends a sheet that is full
     std::vector<EndField> footer;     // what ends the last sheet
+    int width = 9;                    // of the rows' amounts
+    bool instalmentVat = false;       // an instalment collection's receipt still prints VAT
 };
 
 void writeEnd(CharPage& page, const Context& c, const std::vector<EndField>& fields, const Sums& sums) {
@@ -113,18 +116,26 @@ private:
     Money sheetAmount_, vat_, gec_;
 };
 
+// The VAT a layout shows of `kdv`: none on an instalment collection's
+// receipt, unless the layout prints it there too.
+Money shownVat(const Context& c, const Layout& layout, Money kdv) {
+    return c.in.instalments && !layout.instalmentVat ? Money() : kdv;
+}
+
 // The VAT and surcharge totals after the rows.
-void totalsAfterRows(SheetRun& run, const Context& c, const VatLines& v) {
+void totalsAfterRows(SheetRun& run, const Context& c, const Layout& layout) {
+    const VatLines& v = layout.vat;
+    const Money kdv = shownVat(c, layout, c.totals.KDV);
     auto line = [&](const QString& text, Money amount) {
         const int r = run.next();
         run.page().KONUMYAZ(v.textColumn, r, text);
         putAmount(run.page(), v.amountColumn, r, amount, v.width, QString::fromUtf8(v.suffix));
     };
     if (v.mode == VatLines::Separate) {
-        if (c.totals.KDV > Money()) line(QString::fromUtf8(v.vatLabel), c.totals.KDV);
+        if (kdv > Money()) line(QString::fromUtf8(v.vatLabel), kdv);
         if (c.totals.GEC > Money()) line(QString::fromUtf8(v.gecLabel), c.totals.GEC);
-    } else if (v.mode == VatLines::Combined && (c.totals.KDV > Money() || c.totals.GEC > Money())) {
-        line(vatSurchargeText(c.totals.KDV, c.totals.GEC), c.totals.KDV + c.totals.GEC);
+    } else if (v.mode == VatLines::Combined && (kdv > Money() || c.totals.GEC > Money())) {
+        line(vatSurchargeText(kdv, c.totals.GEC), kdv + c.totals.GEC);
     }
 }
 
@@ -132,23 +143,24 @@ Receipt runLayout(const Context& c, const Layout& layout) {
     SheetRun run(c, layout);
     const VatLines& v = layout.vat;
     for (const NamedPickedRow& row : c.rows) {
-        const bool ownLine = v.mode == VatLines::PerRow && (row.KDV > Money() || row.GEC > Money());
+        const Money kdv = shownVat(c, layout, row.KDV);
+        const bool ownLine = v.mode == VatLines::PerRow && (kdv > Money() || row.GEC > Money());
         const int r = run.next(ownLine ? 2 : 1);
-        layout.row(run.page(), r, row);
+        layout.row(run.page(), r, row, layout.width);
         if (ownLine) {
-            run.page().KONUMYAZ(v.textColumn, r + 1, vatSurchargeText(row.KDV, row.GEC));
-            putAmount(run.page(), v.amountColumn, r + 1, row.KDV + row.GEC, v.width);
+            run.page().KONUMYAZ(v.textColumn, r + 1, vatSurchargeText(kdv, row.GEC));
+            putAmount(run.page(), v.amountColumn, r + 1, kdv + row.GEC, v.width);
         }
         run.add(row);
     }
-    totalsAfterRows(run, c, v);
+    totalsAfterRows(run, c, layout);
     writeEnd(run.page(), c, layout.footer, run.sums(c.totals.TOPLAM()));
     return {std::move(run).sheets(), layout.font, c.totals};
 }
 
 // The name of the first picked row's period (layouts 0 and 1).
 QString periodName(const Context& c) {
-    if (c.rows.empty() || c.rows.front().DONEM.isEmpty()) return {};
+    if (c.rows.empty() || c.rows.front().DONEM.isEmpty() || c.rows.front().instalment) return {};
     data::Statement st(c.tr, "SELECT DONEM FROM DONEM WHERE TUR='3' AND DON=:DN");
     st.bind("DN", c.rows.front().DONEM.toInt());
     return st.atMostOne() ? st.text("DONEM").trimmed() : QString();
@@ -161,23 +173,29 @@ QString address(const Context& c) { return c.in.STADR; }
 QString subscriber(const Context& c) { return c.subscriber(); }
 QString registry(const Context& c) { return c.in.STSICNO; }
 QString seriesDashNo(const Context& c) { return c.in.ESERI + '-' + c.in.EMAKNO; }
+// Layout 0 names the subscribers paid; an instalment collection the
+// subscriber its screen was opened with.
+QString layout0Subscriber(const Context& c) {
+    if (!c.in.instalments) return c.subscriber();
+    return c.in.THSMUKNO > 0 ? QString::number(c.in.THSMUKNO) : QString();
+}
 
 const ReceiptFont kBold10{10, true, false};
 const ReceiptFont kPlain10{10, false, false};
 const ReceiptFont kPlain9{9, false, false};
 
-// A row as "year/period account" at column 1, with its amount (width 9).
+// A row as "year/period account" at column 1, with its amount.
 template <int AmountColumn, bool TL>
-void yearPeriodRow(CharPage& page, int line, const NamedPickedRow& row) {
+void yearPeriodRow(CharPage& page, int line, const NamedPickedRow& row, int width) {
     page.KONUMYAZ(1, line, lineText(row));
-    putAmount(page, AmountColumn, line, row.TUTAR, 9, TL ? QStringLiteral(".TL") : QString());
+    putAmount(page, AmountColumn, line, row.TUTAR, width, TL ? QStringLiteral(".TL") : QString());
 }
 
 Layout FATURAYAZ0() {
     return {kBold10,
             {{51, 2, receiptNo},
              {51, 3, date},
-             {9, 5, [](const Context& c) { return c.subscriber() + " / " + c.in.STSICNO; }},
+             {9, 5, [](const Context& c) { return layout0Subscriber(c) + " / " + c.in.STSICNO; }},
              // Layout 0 always names the registry record.
              {9, 6, [](const Context& c) { return c.in.STBILGI; }},
              {9, 7, address},
@@ -198,7 +216,7 @@ Layout FATURAYAZ1() {
              {10, 6, address},
              {10, 9, periodName}},
             14, 20,  // above the footer, as layout 0
-            [](CharPage& page, int line, const NamedPickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row, int) {
                 page.KONUMYAZ(1, line, row.HESAD);
                 putAmount(page, 35, line, row.TUTAR, 6);
             },
@@ -246,13 +264,13 @@ Layout FATURAYAZ5() {
     return {kPlain9,
             {{75, 3, seriesDashNo}, {26, 7, name}, {76, 7, subscriber}, {26, 8, address}, {76, 8, date}},
             12, 23,
-            [](CharPage& page, int line, const NamedPickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row, int width) {
                 page.KONUMYAZ(15, line, row.HESAD.left(23));
                 page.KONUMYAZ(55, line, row.DONAD());
-                putAmount(page, 65, line, row.TUTAR, 9);
+                putAmount(page, 65, line, row.TUTAR, width);
             },
             {VatLines::Combined, 15, 65},
-            end, end};
+            end, end, 9, true};
 }
 
 Layout FATURAYAZ6() {
@@ -265,14 +283,14 @@ Layout FATURAYAZ6() {
              {84, 11, date},
              {84, 12, [](const Context& c) { return QString::number(c.in.EVNO); }}},
             15, 22,
-            [](CharPage& page, int line, const NamedPickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row, int width) {
                 page.KONUMYAZ(3, line, QString::number(row.MUKNO));
                 page.KONUMYAZ(10, line, row.HESAD.left(19));
                 page.KONUMYAZ(30, line, row.DONAD());
-                putAmount(page, 40, line, row.TUTAR, 9);
-                putAmount(page, 55, line, row.KDV, 9);
-                putAmount(page, 68, line, row.GEC, 9);
-                putAmount(page, 85, line, row.TOPLAM(), 9);
+                putAmount(page, 40, line, row.TUTAR, width);
+                putAmount(page, 55, line, row.KDV, width);
+                putAmount(page, 68, line, row.GEC, width);
+                putAmount(page, 85, line, row.TOPLAM(), width);
             },
             {},
             {{40, 24, EndField::SheetAmount}, {55, 24, EndField::Vat}, {68, 24, EndField::Gec},
@@ -291,13 +309,33 @@ Layout FATURAYAZ7() {
              {41, 6, [](const Context&) { return QStringLiteral("Genel"); }},
              {11, 7, address}},
             10, 17,
-            [](CharPage& page, int line, const NamedPickedRow& row) {
+            [](CharPage& page, int line, const NamedPickedRow& row, int width) {
                 page.KONUMYAZ(1, line, row.DONAD() + ' ' + row.HESAD.left(26));
-                putAmount(page, 40, line, row.TUTAR, 9, QStringLiteral(".TL"));
+                putAmount(page, 40, line, row.TUTAR, width, QStringLiteral(".TL"));
             },
             {VatLines::Combined, 1, 40, 9, ".TL"},
             {},
             {{40, 19, EndField::Amount, 9, ".TL"}}};
+}
+
+// The receipt of an instalment collection: amounts one character narrower
+// (a width of 6 stays), and layouts 3 and 4 place their ends apart.
+void forInstalments(Layout& l, int layout) {
+    auto narrow = [](int& width) {
+        constexpr int kWidth = 9;
+        if (width == kWidth) width = kWidth - 1;
+    };
+    narrow(l.width);
+    narrow(l.vat.width);
+    for (EndField& f : l.fullSheet) narrow(f.width);
+    for (EndField& f : l.footer) narrow(f.width);
+    if (layout == 3) {
+        l.header = {{51, 1, receiptNo}, {51, 3, date}, {10, 4, registry}, {10, 5, name}, {10, 6, address}};
+        l.footer = {{50, 17, EndField::Amount, 8}, {8, 18, EndField::Words}, {7, 20, EndField::Issuer}};
+    } else if (layout == 4) {
+        l.fullSheet = {{65, 22, EndField::Amount, 8}, {10, 24, EndField::Words}, {10, 25, EndField::Issuer}};
+        l.footer = {{60, 20, EndField::Amount, 8}, {10, 22, EndField::Words}, {10, 23, EndField::Issuer}};
+    }
 }
 
 }  // namespace
@@ -305,7 +343,9 @@ Layout FATURAYAZ7() {
 Receipt builtinReceipt(const Context& c, int layout) {
     static const std::array<Layout (*)(), 8> kLayouts{FATURAYAZ0, FATURAYAZ1, FATURAYAZ2, FATURAYAZ3,
                                                       FATURAYAZ4, FATURAYAZ5, FATURAYAZ6, FATURAYAZ7};
-    return runLayout(c, kLayouts.at(static_cast<std::size_t>(layout))());
+    Layout chosen = kLayouts.at(static_cast<std::size_t>(layout))();
+    if (c.in.instalments) forInstalments(chosen, layout);
+    return runLayout(c, chosen);
 }
 
 }  // namespace mrx::desk::receipt

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "admin/receipt_layout.h"
@@ -146,6 +147,10 @@ std::map<int, WaterAddress> readAddresses(const Context& c) {
     return addresses;
 }
 
+// Water consumption charges printed as one line; instalments are printed
+// one by one.
+bool waterJoined(const Context& c) { return c.in.STSAT == QLatin1String("E") && !c.in.instalments; }
+
 bool waterConsumption(const Form& f, const NamedPickedRow& row) {
     return row.water() && f.waterCodes.count(row.YHKOD) > 0;
 }
@@ -229,7 +234,8 @@ std::vector<Entry> voucherEntries(const Form& f) {
         const auto reading = f.readings.find(thkfisno);
         if (reading == f.readings.end()) {
             for (const NamedPickedRow* r : rows) {
-                const QString text = r->YHADI + " Tak:" + QString::number(r->TAKNO) + vatSurchargeParts(r->KDV, r->GEC);
+                const QString name = r->instalment ? r->HESAD : r->YHADI + " Tak:" + QString::number(r->TAKNO);
+                const QString text = name + vatSurchargeParts(r->KDV, r->GEC);
                 entries.push_back({text, r->TOPLAM(), {}, {}, r->TOPLAM(), thkfisno, r->MUKNO, r->water()});
             }
             continue;
@@ -294,27 +300,31 @@ std::vector<BodyLine> voucherLines(const Form& f, const std::vector<Entry>& entr
     return out;
 }
 
-// One line per account, the VAT and surcharge totals and the periods paid.
+// One line per account, the VAT and surcharge totals and the periods paid;
+// an instalment collection has a line per instalment and no periods.
 std::vector<BodyLine> groupedLines(const Form& f) {
     const Context& c = f.c;
-    const bool joinWater = c.in.STSAT == QLatin1String("E");
+    const bool joinWater = waterJoined(c);
     std::optional<Money> water;
-    std::map<std::pair<QString, QString>, Money> accounts;
+    std::map<std::tuple<QString, int, QString>, Money> accounts;  // account, instalment, name
     std::set<std::pair<QString, int>> periods;
     for (const NamedPickedRow& r : c.rows) {
         if (joinWater && waterConsumption(f, r)) {
             water = water.value_or(Money()) + r.TUTAR;
+        } else if (r.instalment) {
+            accounts[{r.YHKOD, r.HARNO, r.HESAD}] += r.TUTAR;
         } else {
-            accounts[{r.YHKOD, r.YHADI}] += r.TUTAR;
+            accounts[{r.YHKOD, 0, r.YHADI}] += r.TUTAR;
         }
-        periods.insert({r.YIL, r.DONEM.toInt()});
+        if (!r.instalment) periods.insert({r.YIL, r.DONEM.toInt()});
     }
     const int mukno = c.rows.empty() ? 0 : c.rows.front().MUKNO;
     std::vector<BodyLine> out;
     if (water) out.push_back({QStringLiteral("Su Tüketim Ücreti"), *water, *water, mukno});
-    for (const auto& [account, sum] : accounts) out.push_back({account.second, sum, sum, mukno});
+    for (const auto& [account, sum] : accounts) out.push_back({std::get<2>(account), sum, sum, mukno});
     if (c.totals.KDV > Money()) out.push_back({QStringLiteral("Katma Değer Vergisi"), c.totals.KDV, c.totals.KDV, mukno});
     if (c.totals.GEC > Money()) out.push_back({QStringLiteral("Gecikme Bedeli"), c.totals.GEC, c.totals.GEC, mukno});
+    if (c.in.instalments) return out;
     QString text = QStringLiteral("(Dönem:");
     for (auto it = periods.rbegin(); it != periods.rend(); ++it) text += ' ' + it->first + '/' + QString::number(it->second);
     out.push_back({text + ')', {}, {}, mukno});
@@ -325,7 +335,7 @@ std::vector<BodyLine> bodyLines(const Form& f) {
     const GroupPrintBox& box = f.c.in.CBGRP;
     if (!box.visible) return voucherLines(f, voucherEntries(f), false);
     if (box.checked) return groupedLines(f);
-    if (f.c.in.STSAT == QLatin1String("E")) return voucherLines(f, waterJoinedEntries(f), true);
+    if (waterJoined(f.c)) return voucherLines(f, waterJoinedEntries(f), true);
     return voucherLines(f, rowEntries(f), true);
 }
 
@@ -441,8 +451,10 @@ Receipt formReceipt(const Context& c) {
     // Without a defined layout the receipt takes the one the definitions screen would start from.
     Form f(c, admin::readReceiptLayout(c.tr).value_or(admin::defaultReceiptLayout()));
     const bool grouped = c.in.CBGRP.visible && c.in.CBGRP.checked;
-    if (c.in.STSAT == QLatin1String("E")) f.waterCodes = readWaterCodes(c.tr);
-    if (!grouped) f.readings = readReadings(c);
+    if (waterJoined(c)) f.waterCodes = readWaterCodes(c.tr);
+    // An instalment's plan number is no accrual voucher: it has neither a
+    // meter reading nor an accrual description.
+    if (!grouped && !c.in.instalments) f.readings = readReadings(c);
     f.allWater = !c.rows.empty() && std::all_of(c.rows.begin(), c.rows.end(), [](const NamedPickedRow& r) { return r.water(); });
     if (f.allWater) f.addresses = readAddresses(c);
 
@@ -452,7 +464,7 @@ Receipt formReceipt(const Context& c) {
     const std::size_t capacity =
         f.twoCopies() || last < first ? 0 : static_cast<std::size_t>(last - first + 1);
     std::vector<Sheet> sheets = sheetsOf(bodyLines(f), capacity, c.rows.empty() ? NamedPickedRow{} : c.rows.front());
-    if (c.in.accrualLine) {
+    if (c.in.accrualLine && !c.in.instalments) {
         for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, s.THKFISNO, s.MUKNO);
     }
 

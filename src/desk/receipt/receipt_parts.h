@@ -21,8 +21,9 @@ struct NamedPickedRow {
     QString HESAD;  // the account's name, or the kind of instalment
     QDate VTAR, THKTAR;  // due date and accrual voucher date
     Money TUTAR, KDV, GEC;
+    bool instalment = false;  // an instalment of a plan: HESAD names it, it has no period
     [[nodiscard]] Money TOPLAM() const { return TUTAR + KDV + GEC; }
-    [[nodiscard]] QString DONAD() const { return YIL + '/' + DONEM; }
+    [[nodiscard]] QString DONAD() const { return instalment ? QString() : YIL + '/' + DONEM; }
     [[nodiscard]] bool water() const { return TUR == QLatin1String("1"); }
 };
 
@@ -58,7 +59,8 @@ void putAmount(CharPage& page, int column, int line, Money amount, int width, co
 // "#,0.00".
 [[nodiscard]] QString grouped(Money amount);
 
-// YIL "/" DONEM and the first 23 characters of the account's name.
+// YIL "/" DONEM and the first 23 characters of the account's name; an
+// instalment's name alone.
 [[nodiscard]] QString lineText(const NamedPickedRow& row);
 // "Kdv Tutarı:" VAT and "Gecikme Bedeli:" surcharge, each only when above 0.
 [[nodiscard]] QString vatSurchargeText(Money kdv, Money gec);

@@ -36,6 +36,16 @@ struct Pick {
 inline const Pick kCleaning{100, "6", "12", 1, "100,00", "18,00", "2,50"};
 inline const Pick kProperty{200, "2", "20", 2, "1.234,50"};
 
+// An instalment of plan TAKFISNO, as the instalment screen picks it.
+struct Instalment {
+    int TAKFISNO;
+    int TAKNO;
+    const char* TUTAR;
+    const char* GEC = "0,00";
+    const char* TUR = "2";
+    int MUKNO = 55;
+};
+
 // A text expected at (column, line).
 struct Cell {
     int column, line;
@@ -47,6 +57,12 @@ inline void expectPage(const CharPage& actual, const std::vector<Cell>& cells) {
     CharPage expected;
     for (const Cell& c : cells) expected.KONUMYAZ(c.column, c.line, c.text);
     EXPECT_EQ(actual.toText(), expected.toText());
+}
+
+// The text at (column, line) up to the next gap of two blanks.
+inline QString textAt(const CharPage& page, int line, int column) {
+    const QStringList lines = page.lines();
+    return line < lines.size() ? lines[line].mid(column).section(QStringLiteral("  "), 0, 0) : QString();
 }
 
 inline const QString kAddress = QStringLiteral("Cumhuriyet Mah. Atatürk Cad. No:5");
@@ -74,19 +90,46 @@ protected:
 
     // The rows, picked in this order.
     void pick(const std::vector<Pick>& rows) {
+        writeRows("INSERT INTO GECTHS (USRNO,KAYNO,HARNO,THKFISNO,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,TUR,MUKNO,"
+                  "TAKNO,YFISNO,TAKFISNO) VALUES (:G,:K,:H,:T,'2026',:D,:Y,:TUT,:KDV,:GEC,:TUR,:M,:TAK,0,0)",
+                  rows, [](data::Statement& st, const Pick& p, int kayno) {
+                      st.bind("H", 1000 + kayno).bind("T", p.THKFISNO);
+                      st.bind("D", p.DONEM).bind("Y", p.YHKOD).bind("TUT", m(p.TUTAR)).bind("KDV", m(p.KDV));
+                      st.bind("GEC", m(p.GEC)).bind("TUR", p.TUR).bind("M", p.MUKNO).bind("TAK", p.TAKNO);
+                  });
+    }
+
+    // Instalments picked on the instalment screen, in this order: the
+    // instalment number in HARNO, the plan in THKFISNO, no VAT.
+    void pickInstalments(const std::vector<Instalment>& rows) {
+        writeRows("INSERT INTO GECTHS (USRNO,KAYNO,HARNO,THKFISNO,VTAR,TUTAR,KDV,GEC,TUR,MUKNO)"
+                  " VALUES (:G,:K,:H,:T,:V,:TUT,0,:GEC,:TUR,:M)",
+                  rows, [](data::Statement& st, const Instalment& i, int) {
+                      st.bind("H", i.TAKNO).bind("T", i.TAKFISNO).bind("V", QDate(2026, 1, 1).addMonths(i.TAKNO));
+                      st.bind("TUT", m(i.TUTAR)).bind("GEC", m(i.GEC)).bind("TUR", i.TUR).bind("M", i.MUKNO);
+                  });
+    }
+
+    // Work rows of the fixture's work number, numbered (KAYNO) from 1.
+    template <typename Row, typename Bind>
+    void writeRows(const char* sql, const std::vector<Row>& rows, Bind bind) {
         data::Transaction tr(db.db());
-        data::Statement st(tr,
-                           "INSERT INTO GECTHS (USRNO,KAYNO,HARNO,THKFISNO,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,TUR,MUKNO,"
-                           "TAKNO,YFISNO,TAKFISNO) VALUES (:G,:K,:H,:T,'2026',:D,:Y,:TUT,:KDV,:GEC,:TUR,:M,:TAK,0,0)");
+        data::Statement st(tr, sql);
         int kayno = 0;
-        for (const Pick& p : rows) {
-            ++kayno;
-            st.bind("G", kWork).bind("K", kayno).bind("H", 1000 + kayno).bind("T", p.THKFISNO);
-            st.bind("D", p.DONEM).bind("Y", p.YHKOD).bind("TUT", m(p.TUTAR)).bind("KDV", m(p.KDV));
-            st.bind("GEC", m(p.GEC)).bind("TUR", p.TUR).bind("M", p.MUKNO).bind("TAK", p.TAKNO);
+        for (const Row& row : rows) {
+            st.bind("G", kWork).bind("K", ++kayno);
+            bind(st, row, kayno);
             st.execute();
         }
         tr.commit();
+    }
+
+    // The instalment screen's values for record 8001, opened for subscriber 55.
+    static ReceiptInput instalmentInput(const char* layout) {
+        ReceiptInput in = input(layout);
+        in.instalments = true;
+        in.EACIK = "TAKSİT TAHSİLATI";
+        return in;
     }
 
     // The screen's values of a cash collection of record 8001, subscriber 55.

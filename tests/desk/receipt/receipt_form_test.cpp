@@ -343,5 +343,53 @@ TEST_F(FormReceiptTest, WithoutADefinedLayoutTheStartingOneServes) {
     EXPECT_EQ(cellText(r.sheets[1], 9, 1).left(20), "2026/2 Emlak Vergisi");
 }
 
+// An instalment collection prints "<n>. Taksit Ödemesi" where a collection
+// prints an account's name, in every mode of the body. Its plan number is
+// no accrual voucher: a meter reading of a voucher with that number is not
+// its own, and it has no periods.
+TEST_F(FormReceiptTest, InstalmentsAreNamedByTheirNumbers) {
+    useLayout([](admin::LayoutRow&) {});
+    exec("INSERT INTO ENDEKS (EKAYNO,ABONENO,TEKSICNO,TUR,THKFISNO,ILKEND,SONEND,SARF) "
+         "VALUES (1,55,8001,'2',7,100,130,30)");
+    pickInstalments({{7, 2, "150,00"}, {7, 3, "150,00", "12,35"}});
+    struct Case {
+        const char* mode;
+        GroupPrintBox box;
+        Lines body;
+    };
+    const Case cases[] = {
+        {"per row",
+         {true, false},
+         {{"2. Taksit Ödemesi", "      150,00"},
+          {"3. Taksit Ödemesi", "      150,00"},
+          {"Gecikme Bedeli:12,35", "       12,35"}}},
+        {"grouped",
+         {true, true},
+         {{"2. Taksit Ödemesi", "      150,00"},
+          {"3. Taksit Ödemesi", "      150,00"},
+          {"Gecikme Bedeli", "       12,35"}}},
+        {"per voucher",
+         {false, false},
+         {{"2. Taksit Ödemesi", "      150,00"}, {"3. Taksit Ödemesi Gec:12,35", "      162,35"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ReceiptInput in = instalmentInput("F");
+        in.CBGRP = c.box;
+        in.STSAT = "E";  // no water consumption to join: instalments are printed one by one
+        const Receipt r = build(in);
+        ASSERT_EQ(r.sheets.size(), 1u);
+        const CharPage& page = r.sheets[0];
+        EXPECT_EQ(cellText(page, 0, 51), "Sf:1");
+        EXPECT_EQ(cellText(page, 1, 51), "42");
+        EXPECT_EQ(cellText(page, 4, 10), "55");
+        EXPECT_EQ(cellText(page, 6, 10), kAddress);
+        expectBody(page, c.body);
+        EXPECT_EQ(cellText(page, 17, 50), "      312,35");
+        EXPECT_EQ(cellText(page, 18, 8), "ÜçyüzOnİki.TL OtuzBeş.KR");
+        EXPECT_EQ(cellText(page, 19, 8), "Ayşe Yılmaz");
+    }
+}
+
 }  // namespace
 }  // namespace mrx::desk::test

@@ -7,12 +7,6 @@
 namespace mrx::desk::test {
 namespace {
 
-// The text at (column, line) up to the next gap of two blanks.
-QString textAt(const CharPage& page, int line, int column) {
-    const QStringList lines = page.lines();
-    return line < lines.size() ? lines[line].mid(column).section(QStringLiteral("  "), 0, 0) : QString();
-}
-
 QString yearPeriod(int donem) { return "2026/" + QString::number(donem) + " Cevre Temizlik Vergisi"; }
 
 TEST_F(ReceiptTest, Layout0PrintsTheRegistryNameAndTheTotalsBelowTheLines) {

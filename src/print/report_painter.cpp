@@ -50,7 +50,7 @@ void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale&
     for (const BandText& t : band.texts) {
         const QRectF box = scale.rect(t.box, band.top);
         const QRectF inner = box.adjusted(scale.x(PageMetrics::kPadding), 0, -scale.x(PageMetrics::kPadding), 0);
-        painter.setFont(pageFont({t.pointSize, t.bold, false}));
+        painter.setFont(pageFont({t.pointSize, t.bold, t.italic}));
         // The text is cut to its box already; the clip keeps a wider glyph
         // than the layout reckoned with off the next column as well.
         painter.save();

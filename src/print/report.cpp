@@ -28,6 +28,12 @@ PlacedItem placed(double left, double top, double width, ReportValue value, Alig
     return item;
 }
 
+PlacedItem placedCaption(double left, double top, double width, const QString& text, bool bold) {
+    PlacedItem item = placed(left, top, width, text, Align::Left, bold);
+    item.shrinkToFit = true;
+    return item;
+}
+
 PlacedItem placedLogo(double left, double top, double width, double height) {
     PlacedItem item;
     item.left = left;

@@ -56,6 +56,9 @@ struct PlacedItem {
     bool bold = false;
     bool italic = false;
     int pointSize = 8;
+    // A caption that must be read whole (its dots and colon included) is
+    // set smaller, down to 5 points, until it fits its box.
+    bool shrinkToFit = false;
     bool logo = false;
     double height = 0;  // the logo's; a text is one line high
 };
@@ -86,6 +89,8 @@ struct PlacedLayout {
 // A text item; a logo item.
 [[nodiscard]] PlacedItem placed(double left, double top, double width, ReportValue value, Align align = Align::Left,
                                 bool bold = false, bool italic = false);
+// A caption read whole: shrinks to its box (PlacedItem::shrinkToFit).
+[[nodiscard]] PlacedItem placedCaption(double left, double top, double width, const QString& text, bool bold = false);
 [[nodiscard]] PlacedItem placedLogo(double left, double top, double width, double height);
 
 // What every printout carries besides its own content: the institution

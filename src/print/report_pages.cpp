@@ -17,6 +17,7 @@ constexpr int kTitlePoints = 12;
 constexpr int kInstitutionPoints = 10;
 constexpr int kSideBox = 340;  // the logo on the left, the print date on the right
 constexpr qint64 kRowsPerStep = 500;
+constexpr int kSmallestPoints = 5;
 
 // The words of a text in lines of at most `room` characters; a word longer
 // than a line is cut.
@@ -49,9 +50,12 @@ void addPlaced(Band& band, const PlacedItem& item, int margin) {
         band.logo = QRect(left, top, width, tenthsOf(item.height));
         return;
     }
+    const QString text = formatValue(item.value);
+    int points = item.pointSize;
+    if (item.shrinkToFit)
+        while (points > kSmallestPoints && PageMetrics::room(width, points) < text.size()) --points;
     const QRect box(left, top, width, PageMetrics::lineHeight(item.pointSize));
-    band.texts.push_back({box, cutToRoom(formatValue(item.value), width, item.pointSize), item.align, item.pointSize,
-                          item.bold, item.italic});
+    band.texts.push_back({box, cutToRoom(text, width, points), item.align, points, item.bold, item.italic});
 }
 
 }  // namespace

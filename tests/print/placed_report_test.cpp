@@ -60,6 +60,26 @@ TEST(PlacedReport, ItemsStandAtTheirMillimetresInsideTheMargin) {
     EXPECT_NE(textOf(header, cut), nullptr);
 }
 
+// A caption read whole is set smaller until it fits; a value is cut.
+TEST(PlacedReport, ACaptionShrinksToItsBoxAValueIsCut) {
+    Report report = formReport(0);
+    PlacedItem caption = placed(0.8, 25.8, 39.7, QString("Adresi..........................:"));
+    caption.shrinkToFit = true;
+    PlacedItem tooLong = caption;
+    tooLong.value = QString("x").repeated(80);  // not even 5 points hold it
+    report.placed->header = {caption, placed(41.5, 25.8, 20.0, QString("Cumhuriyet Mahallesi Atatürk Caddesi")),
+                             tooLong};
+    const ReportPages pages(report);
+    const Band& header = pages.page(0).bands[0];
+    const BandText* shrunk = textOf(header, "Adresi..........................:");
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_EQ(shrunk->pointSize, 5);  // 34 characters in 38,1 mm
+    EXPECT_EQ(shrunk->box.height(), PageMetrics::lineHeight(8));
+    EXPECT_LT(PageMetrics::room(shrunk->box.width(), 6), 34);  // 6 points would not hold it
+    EXPECT_NE(textOf(header, cutToRoom("Cumhuriyet Mahallesi Atatürk Caddesi", 200, 8)), nullptr);
+    EXPECT_NE(textOf(header, QString("x").repeated(PageMetrics::room(397, 5))), nullptr);
+}
+
 TEST(PlacedReport, LinesFollowTheHeaderAndTheFooterSumsThem) {
     const ReportPages pages(formReport(3));
     const std::vector<int> rows = pages.rowsOn(0);

@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "desk/refund/deposit_refund.h"
 #include "desk/voucher_fixture.h"
+#include "print/report_pages.h"
 #include "support/qt_print.h"
 
 namespace mrx::desk {
@@ -141,6 +142,55 @@ TEST_F(RefundTest, TheSavedRowCarriesTheEditedValuesCutToTheirColumns) {
     EXPECT_EQ(formatMoney(st.money("TUTAR")), "123,45");
     EXPECT_EQ(st.text("ACIK"), QString("İ").repeated(60));
     EXPECT_EQ(st.text("DUZ"), QString("Ş").repeated(20));
+}
+
+TEST_F(RefundTest, TheRefundVoucherHasItsCaptionsAndValuesAtTheirPlaces) {
+    data::Transaction tr(db.db());
+    DepositRefundForm form(tr, inputs(kDepositPaid));
+    form.row.TUTAR = Money::fromKurus(20050);
+    ASSERT_EQ(form.save(tr), QString());
+    tr.commit();
+    const print::Report report = TQRIADYAZ(
+        form, {"Deneme Belediyesi", {}, "Işıl Çelik", QDateTime(QDate(2026, 3, 15), QTime(10, 0))});
+    const print::ReportPages pages(report);
+    ASSERT_EQ(pages.pageCount(), 1);
+    ASSERT_EQ(pages.page(0).bands.size(), 1u);  // one band, no lines
+    const print::Band& band = pages.page(0).bands[0];
+    EXPECT_EQ(band.height, 750);
+    EXPECT_EQ(band.logo, QRect(237, 31, 205, 150));
+    // Tenths of a millimetre from the sheet's corner: the 10 mm margin plus the place.
+    const struct {
+        const char* text;
+        int left, top, width;
+        bool bold, italic;
+        print::Align align;
+    } items[] = {{"Deneme Belediyesi", 759, 31, 578, true, false, print::Align::Center},
+                 {"VEZNE İADE FİŞİ", 539, 86, 1021, true, false, print::Align::Center},
+                 {"Abone No........:", 146, 227, 319, true, false, print::Align::Left},
+                 {"7001", 470, 227, 784, false, true, print::Align::Left},
+                 {"Ayşe Yılmaz", 470, 276, 784, false, true, print::Align::Left},
+                 {"Mesken", 470, 326, 539, false, true, print::Align::Left},
+                 {"Yeni Mahalle", 470, 375, 784, false, true, print::Align::Left},
+                 {"15.03.2026", 1648, 191, 197, false, true, print::Align::Left},
+                 {"2", 1648, 240, 200, false, true, print::Align::Left},
+                 {"S-123", 1648, 292, 200, false, true, print::Align::Left},
+                 {"İade Türü", 512, 448, 430, true, false, print::Align::Center},
+                 {"Sayaç Depozitosu", 424, 518, 684, false, true, print::Align::Left},
+                 {"200,50", 1141, 518, 302, false, true, print::Align::Right},
+                 {"Tahakkuk Memuru", 583, 642, 331, false, true, print::Align::Left}};
+    for (const auto& i : items) {
+        SCOPED_TRACE(i.text);
+        const print::BandText* found = nullptr;
+        for (const print::BandText& t : band.texts)
+            if (t.text == QString::fromUtf8(i.text)) found = &t;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->box.left(), i.left);
+        EXPECT_EQ(found->box.top(), i.top);
+        EXPECT_EQ(found->box.width(), i.width);
+        EXPECT_EQ(found->bold, i.bold);
+        EXPECT_EQ(found->italic, i.italic);
+        EXPECT_EQ(found->align, i.align);
+    }
 }
 
 // Two desks open the same deposit. The first to save holds the line: the

@@ -176,7 +176,11 @@ TEST_F(VoucherScreens, ADoubleClickOnACollectionOpensItsDetailAndYazdirPrintsThe
     onModal<TFRMTHSDET>([&] { emit grid->cellDoubleClicked(at, 0); },
                         [&](TFRMTHSDET& detail) {
                             EXPECT_EQ(find<QLabel>(detail, "STFISNO")->text(), "500");
+                            // Another desk changes the voucher's text while it is shown.
+                            mrx::test::execute(db.db(), "UPDATE TAHSIL SET ACIK='Düzeltildi' WHERE THSFISNO=500");
+                            EXPECT_EQ(find<QLabel>(detail, "STACIK")->text(), "Tahsilat");
                             find<QPushButton>(detail, "BitBtn2")->click();
+                            EXPECT_EQ(find<QLabel>(detail, "STACIK")->text(), "Düzeltildi");
                             QTest::keyClick(&detail, Qt::Key_Escape);
                         },
                         [](TFRMTHSDET& s) { s.BitBtn1Click(); });

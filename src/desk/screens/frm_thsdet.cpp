@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,12 +89,6 @@ void TFRMTHSDET::prepare(int teksicno, int thsfisno) {
     FormActivate();
 }
 
-void TFRMTHSDET::changeEvent(QEvent* event) {
-    ui::ModalScreen::changeEvent(event);
-    // Back from the preview (or any other window): the voucher may have changed.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) FormActivate();
-}
-
 void TFRMTHSDET::FormActivate() {
     VoucherDetail read;
     if (!guardedDb([&] { read = readVoucherDetail(session_.IBTransaction1(), teksicno_, thsfisno_); })) return;
@@ -133,6 +126,10 @@ void TFRMTHSDET::BitBtn2Click() {
     if (!detail_.found) return;
     const print::Report report = TQRMAKBUZ(detail_, ui::reportFrame(session_));
     ui::showReport(this, report, session_.definitions.ONIZ);
+    // Active again after the preview or the printer set-up: read anew, as
+    // at the opening. (Not on every activation: a failure's message would
+    // bring the screen back to a read that fails again.)
+    FormActivate();
 }
 
 void TFRMTHSDET::BitBtn1Click() { closeWith(0); }

@@ -32,9 +32,6 @@ public:
 
     [[nodiscard]] const VoucherDetail& detail() const { return detail_; }
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
     void buildWidgets();
     void showDetail(const VoucherDetail& d);

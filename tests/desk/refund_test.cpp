@@ -142,6 +142,9 @@ TEST_F(RefundTest, TheSavedRowCarriesTheEditedValuesCutToTheirColumns) {
     EXPECT_EQ(formatMoney(st.money("TUTAR")), "123,45");
     EXPECT_EQ(st.text("ACIK"), QString("İ").repeated(60));
     EXPECT_EQ(st.text("DUZ"), QString("Ş").repeated(20));
+    st.close();
+    tr.commit();
+    expectLedgerKept(db.db());
 }
 
 TEST_F(RefundTest, TheRefundVoucherHasItsCaptionsAndValuesAtTheirPlaces) {

@@ -260,9 +260,12 @@ TEST_F(VoucherScreens, WithoutTheRightNeitherKeyRecords) {
     });
     EXPECT_EQ(printed.setUps, 0);
     EXPECT_EQ(refunds(), 1);
+    expectLedgerKept(db.db());
 }
 
 TEST_F(VoucherScreens, WithoutADepositLineTheScreenSaysSoAndStaysUsable) {
+    setTanim("IZL='E'");
+    session.TANIMOKU();
     const std::optional<int> outcome = openRefund(kDepositOwed, [&](TFRMIADE& screen) {
         EXPECT_EQ(messages.shown(), QStringList{DepositRefundForm::kNoDepositLine});
         EXPECT_EQ(find<QLineEdit>(screen, "EDTUTAR")->text(), "0,00");
@@ -271,6 +274,10 @@ TEST_F(VoucherScreens, WithoutADepositLineTheScreenSaysSoAndStaysUsable) {
     });
     EXPECT_EQ(outcome, 1);
     EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7003 AND THSFISNO=0 AND TUTAR=30"), 1);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İADE' AND TUR='Y' AND KAYNO1=7003 AND "
+                             "KAYNO2=8001 AND ACIK LIKE '%Tut:30,00'"),
+              1);
+    expectLedgerKept(db.db());
 }
 
 // F6 leaves without a refund; a cancelled printer set-up under F7 saves none.
@@ -283,6 +290,7 @@ TEST_F(VoucherScreens, VazgecAndACancelledPrinterSetUpWriteNothing) {
     });
     EXPECT_EQ(printed.setUps, 1);
     EXPECT_EQ(refunds(), 1);
+    expectLedgerKept(db.db());
 }
 
 // "İade" on the entry screen opens the refund for the chosen subscriber;

@@ -2,6 +2,8 @@
 
 #include "common/datetime.h"
 
+#include <utility>
+
 namespace mrx::print {
 
 Report framedReport(const QString& title, const ReportFrame& frame) {
@@ -12,6 +14,34 @@ Report framedReport(const QString& title, const ReportFrame& frame) {
     report.user = frame.user;
     report.printed = frame.printed;
     return report;
+}
+
+PlacedItem placed(double left, double top, double width, ReportValue value, Align align, bool bold, bool italic) {
+    PlacedItem item;
+    item.left = left;
+    item.top = top;
+    item.width = width;
+    item.value = std::move(value);
+    item.align = align;
+    item.bold = bold;
+    item.italic = italic;
+    return item;
+}
+
+PlacedItem placedCaption(double left, double top, double width, const QString& text, bool bold) {
+    PlacedItem item = placed(left, top, width, text, Align::Left, bold);
+    item.shrinkToFit = true;
+    return item;
+}
+
+PlacedItem placedLogo(double left, double top, double width, double height) {
+    PlacedItem item;
+    item.left = left;
+    item.top = top;
+    item.width = width;
+    item.height = height;
+    item.logo = true;
+    return item;
 }
 
 ReportColumn column(const QString& caption, int width, ColumnKind kind, bool summed, const QString& caption2) {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,55 @@ struct ReportField {
     QString value;
 };
 
+// A text or a value placed on a form-like printout (a receipt, a voucher)
+// at millimetres from the top-left corner of its band, in a box of the
+// given width; or the report's logo in a box that wide and `height` high.
+struct PlacedItem {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    ReportValue value;  // a caption is a text
+    Align align = Align::Left;
+    bool bold = false;
+    bool italic = false;
+    int pointSize = 8;
+    // A caption that must be read whole (its dots and colon included) is
+    // set smaller, down to 5 points, until it fits its box.
+    bool shrinkToFit = false;
+    bool logo = false;
+    double height = 0;  // the logo's; a text is one line high
+};
+
+// Where a report column goes on a form-like printout, in millimetres.
+struct PlacedColumn {
+    double left = 0;
+    double width = 0;
+};
+
+// A report laid out as a form rather than as a list: items at fixed places
+// in a header band (repeated on every sheet), optionally one line per row
+// with the report's columns at fixed places (their titles in the header
+// band at `headingTop`), and a footer band under the last line with its
+// own items and the sums of the summed columns under their columns.
+struct PlacedLayout {
+    double margin = 10;  // on every side of the A4 sheet
+    double headerHeight = 0;
+    std::vector<PlacedItem> header;
+    std::vector<PlacedColumn> columns;  // one per report column; none for a form without lines
+    double headingTop = 0;
+    double lineHeight = 4;
+    bool footer = false;
+    double footerHeight = 0;
+    std::vector<PlacedItem> footerItems;
+};
+
+// A text item; a logo item.
+[[nodiscard]] PlacedItem placed(double left, double top, double width, ReportValue value, Align align = Align::Left,
+                                bool bold = false, bool italic = false);
+// A caption read whole: shrinks to its box (PlacedItem::shrinkToFit).
+[[nodiscard]] PlacedItem placedCaption(double left, double top, double width, const QString& text, bool bold = false);
+[[nodiscard]] PlacedItem placedLogo(double left, double top, double width, double height);
+
 // What every printout carries besides its own content: the institution
 // (TANIM.KURUM) and its logo (TANIM.LOGO), the user printing and the moment.
 struct ReportFrame {
@@ -67,6 +117,9 @@ struct Report {
     Orientation orientation = Orientation::Portrait;
     QString subtotalCaption = "Ara Toplam";
     QString totalCaption = "Genel Toplam";
+    // Set for a form-like printout: the layout above replaces the banded
+    // one (header fields, summary, note and page footer are not printed).
+    std::optional<PlacedLayout> placed;
 };
 
 // A report of `title` in `frame`.

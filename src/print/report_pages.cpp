@@ -17,6 +17,7 @@ constexpr int kTitlePoints = 12;
 constexpr int kInstitutionPoints = 10;
 constexpr int kSideBox = 340;  // the logo on the left, the print date on the right
 constexpr qint64 kRowsPerStep = 500;
+constexpr int kSmallestPoints = 5;
 
 // The words of a text in lines of at most `room` characters; a word longer
 // than a line is cut.
@@ -36,6 +37,29 @@ QStringList wrapped(const QString& text, int room) {
 
 }  // namespace
 
+int tenthsOf(double millimetres) { return static_cast<int>(std::lround(millimetres * 10)); }
+
+namespace {
+
+// An item of a form-like report in its band, the sheet's margin `margin` off.
+void addPlaced(Band& band, const PlacedItem& item, int margin) {
+    const int left = margin + tenthsOf(item.left);
+    const int top = tenthsOf(item.top);
+    const int width = tenthsOf(item.width);
+    if (item.logo) {
+        band.logo = QRect(left, top, width, tenthsOf(item.height));
+        return;
+    }
+    const QString text = formatValue(item.value);
+    int points = item.pointSize;
+    if (item.shrinkToFit)
+        while (points > kSmallestPoints && PageMetrics::room(width, points) < text.size()) --points;
+    const QRect box(left, top, width, PageMetrics::lineHeight(item.pointSize));
+    band.texts.push_back({box, cutToRoom(text, width, points), item.align, points, item.bold, item.italic});
+}
+
+}  // namespace
+
 int PageMetrics::room(int width, int pointSize) {
     const double inner = width - 2 * kPadding;
     return inner <= 0 ? 0 : static_cast<int>(std::floor(inner / charWidth(pointSize)));
@@ -48,6 +72,10 @@ QString cutToRoom(const QString& text, int width, int pointSize) {
 ReportPages::ReportPages(const Report& report, const Progress& progress)
     : width_(report.orientation == Orientation::Portrait ? kA4Short : kA4Long),
       height_(report.orientation == Orientation::Portrait ? kA4Long : kA4Short) {
+    if (report.placed) {
+        layPlaced(report, progress);
+        return;
+    }
     layColumns(report);
     header_ = pageHeader(report);
     footerHeight_ = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
@@ -100,6 +128,71 @@ void ReportPages::layColumns(const Report& report) {
         columns_.emplace_back(left, 0, right - left, 0);
         aligns_.push_back(c.align);
     }
+}
+
+void ReportPages::layPlaced(const Report& report, const Progress& progress) {
+    const PlacedLayout& form = *report.placed;
+    margin_ = tenthsOf(form.margin);
+    const std::size_t columnCount = std::min(form.columns.size(), report.columns.size());
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        columns_.emplace_back(margin_ + tenthsOf(form.columns[c].left), 0, tenthsOf(form.columns[c].width), 0);
+        aligns_.push_back(report.columns[c].align);
+    }
+    header_.kind = BandKind::PageHeader;
+    header_.height = tenthsOf(form.headerHeight);
+    for (const PlacedItem& item : form.header) addPlaced(header_, item, margin_);
+    const int points = PageMetrics::kBodyPoints;
+    const int line = PageMetrics::lineHeight(points);
+    const int headingTop = tenthsOf(form.headingTop);
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const QRect& box = columns_[c];
+        const ReportColumn& col = report.columns[c];
+        header_.texts.push_back({QRect(box.left(), headingTop, box.width(), line),
+                                 cutToRoom(col.caption, box.width(), points), Align::Center, points, true});
+        if (!col.caption2.isEmpty())
+            header_.texts.push_back({QRect(box.left(), headingTop + line, box.width(), line),
+                                     cutToRoom(col.caption2, box.width(), points), Align::Center, points, true});
+    }
+    const std::size_t rowCount = columnCount > 0 ? report.rows.size() : 0;
+    ProgressSteps steps(progress, static_cast<qint64>(rowCount), kRowsPerStep);
+    for (std::size_t r = 0; r < rowCount; ++r) {
+        if (!steps.at(static_cast<qint64>(r))) break;
+        std::vector<ReportValue> values(columnCount);
+        for (std::size_t c = 0; c < columnCount; ++c) values[c] = valueAt(report.rows[r], c);
+        Band detail = placedLine(BandKind::Detail, values, tenthsOf(form.lineHeight), false);
+        detail.row = static_cast<int>(r);
+        place(std::move(detail), 0);
+    }
+    if (!steps.at(static_cast<qint64>(rowCount))) {
+        cancelled_ = true;
+        pages_.clear();
+        return;
+    }
+    if (!form.footer) {
+        if (pages_.empty()) newPage();  // a form without lines: its header alone
+        return;
+    }
+    std::vector<ReportValue> sums = columnSums(report.columns, report.rows, 0, report.rows.size());
+    sums.resize(columnCount);
+    Band footer = placedLine(BandKind::Summary, sums, tenthsOf(form.footerHeight), true);
+    Band items;  // read before the sums, as they stand left of them
+    for (const PlacedItem& item : form.footerItems) addPlaced(items, item, margin_);
+    footer.texts.insert(footer.texts.begin(), items.texts.begin(), items.texts.end());
+    place(std::move(footer), 0);
+}
+
+Band ReportPages::placedLine(BandKind kind, const std::vector<ReportValue>& values, int height, bool bold) const {
+    Band band;
+    band.kind = kind;
+    band.height = height;
+    const int points = PageMetrics::kBodyPoints;
+    for (std::size_t c = 0; c < values.size() && c < columns_.size(); ++c) {
+        const QString text = formatValue(values[c]);
+        if (text.isEmpty()) continue;
+        const QRect box(columns_[c].left(), 0, columns_[c].width(), PageMetrics::lineHeight(points));
+        band.texts.push_back({box, cutToRoom(text, box.width(), points), aligns_[c], points, bold});
+    }
+    return band;
 }
 
 Band ReportPages::pageHeader(const Report& report) const {
@@ -224,18 +317,20 @@ Band ReportPages::summary(const Report& report) const {
 }
 
 void ReportPages::place(Band band, int keepWith) {
-    const int bottom = height_ - PageMetrics::kMargin - footerHeight_;
+    const int bottom = height_ - margin_ - footerHeight_;
     const bool pageHasBody = !pages_.empty() && pages_.back().bands.size() > 1;
-    if (pages_.empty() || (pageHasBody && used_ + band.height + keepWith > bottom)) {
-        pages_.emplace_back();
-        Band header = header_;
-        header.top = PageMetrics::kMargin;
-        used_ = header.top + header.height;
-        pages_.back().bands.push_back(std::move(header));
-    }
+    if (pages_.empty() || (pageHasBody && used_ + band.height + keepWith > bottom)) newPage();
     band.top = used_;
     used_ += band.height;
     pages_.back().bands.push_back(std::move(band));
+}
+
+void ReportPages::newPage() {
+    pages_.emplace_back();
+    Band header = header_;
+    header.top = margin_;
+    used_ = header.top + header.height;
+    pages_.back().bands.push_back(std::move(header));
 }
 
 std::vector<int> ReportPages::rowsOn(int page) const {

@@ -25,6 +25,7 @@ struct BandText {
     Align align = Align::Left;
     int pointSize = 8;
     bool bold = false;
+    bool italic = false;
 };
 
 struct Band {
@@ -40,6 +41,9 @@ struct Band {
 struct ReportPage {
     std::vector<Band> bands;
 };
+
+// Millimetres to the tenths the pages are laid out in.
+[[nodiscard]] int tenthsOf(double millimetres);
 
 // Sizes of the sheet and of the lines, in tenths of a millimetre.
 struct PageMetrics {
@@ -79,6 +83,10 @@ public:
 
 private:
     void layColumns(const Report& report);
+    // A form-like report (Report::placed): its bands at their millimetres.
+    void layPlaced(const Report& report, const Progress& progress);
+    [[nodiscard]] Band placedLine(BandKind kind, const std::vector<ReportValue>& values, int height, bool bold) const;
+    void newPage();
     [[nodiscard]] Band pageHeader(const Report& report) const;
     [[nodiscard]] Band pageFooter(const Report& report, int page, int pages) const;
     [[nodiscard]] Band lineOfValues(BandKind kind, const std::vector<ReportValue>& values, const QString& caption,
@@ -91,6 +99,7 @@ private:
     std::vector<QRect> columns_;
     std::vector<Align> aligns_;
     Band header_;
+    int margin_ = PageMetrics::kMargin;
     int footerHeight_ = 0;
     int used_ = 0;
     std::vector<ReportPage> pages_;

@@ -77,7 +77,7 @@ void paintBand(const Band& band, int pageWidth, const QImage& logo, const Scale&
     for (const BandText& t : band.texts) {
         const QRectF box = scale.rect(t.box, band.top);
         const QRectF inner = box.adjusted(scale.x(PageMetrics::kPadding), 0, -scale.x(PageMetrics::kPadding), 0);
-        fonts.use({t.pointSize, t.bold, false}, painter);
+        fonts.use({t.pointSize, t.bold, t.italic}, painter);
         // The text is cut to its box already; a clip keeps a wider glyph
         // than the layout reckoned with off the next column as well.
         if (fonts.fits(t.text, inner.width())) {

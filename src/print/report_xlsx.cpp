@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -149,6 +151,57 @@ void writeSummary(Sheet& sheet, const Report& report) {
     sheet.text(1, report.printed.toString("dd.MM.yyyy hh:mm"));
 }
 
+// The items of a form-like report's band as rows: the items of one line
+// (their tops within a millimetre) left to right, captions and values in
+// cells of their own, values typed.
+void writePlacedItems(Sheet& sheet, const std::vector<PlacedItem>& items) {
+    std::vector<const PlacedItem*> shown;
+    for (const PlacedItem& item : items)
+        if (!item.logo && !std::holds_alternative<std::monostate>(item.value)) shown.push_back(&item);
+    std::stable_sort(shown.begin(), shown.end(), [](const PlacedItem* a, const PlacedItem* b) {
+        const long lineA = std::lround(a->top);
+        const long lineB = std::lround(b->top);
+        return lineA != lineB ? lineA < lineB : a->left < b->left;
+    });
+    for (std::size_t i = 0; i < shown.size();) {
+        const long line = std::lround(shown[i]->top);
+        lxw_col_t col = 0;
+        for (; i < shown.size() && std::lround(shown[i]->top) == line; ++i)
+            sheet.value(col++, shown[i]->value, shown[i]->bold);
+        sheet.next();
+    }
+}
+
+// A form-like report: its header items, the column titles and lines, and
+// the footer items beside the sums.
+bool writePlaced(Sheet& sheet, const Report& report, ProgressSteps& steps) {
+    const PlacedLayout& form = *report.placed;
+    writePlacedItems(sheet, form.header);
+    const std::size_t columnCount = std::min(form.columns.size(), report.columns.size());
+    if (columnCount == 0) return steps.at(0);
+    sheet.next();
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        const ReportColumn& col = report.columns[c];
+        sheet.text(static_cast<lxw_col_t>(c), (col.caption + ' ' + col.caption2).trimmed(), true);
+    }
+    sheet.next();
+    for (std::size_t r = 0; r < report.rows.size(); ++r) {
+        if (!steps.at(static_cast<qint64>(r))) return false;
+        for (std::size_t c = 0; c < columnCount; ++c)
+            sheet.value(static_cast<lxw_col_t>(c), valueAt(report.rows[r], c), false);
+        sheet.next();
+    }
+    if (!steps.at(static_cast<qint64>(report.rows.size()))) return false;
+    if (form.footer) {
+        QStringList captions;
+        for (const PlacedItem& item : form.footerItems) captions << formatValue(item.value);
+        std::vector<ReportValue> sums = columnSums(report.columns, report.rows, 0, report.rows.size());
+        sums.resize(columnCount);
+        sheet.line(sums, captions.join(' ').trimmed(), true);
+    }
+    return true;
+}
+
 // Writes the workbook into `file`, a path libxlsxwriter opens itself.
 Outcome writeWorkbook(const Report& report, const QByteArray& file, const Progress& progress, QString* error) {
     lxw_workbook_options options{};
@@ -167,13 +220,19 @@ Outcome writeWorkbook(const Report& report, const QByteArray& file, const Progre
     if (!worksheet) worksheet = workbook_add_worksheet(book, nullptr);
     Sheet sheet(book, worksheet);
     setWidths(worksheet, report);
-    writeHeader(sheet, report);
     ProgressSteps steps(progress, static_cast<qint64>(report.rows.size()), kRowsPerStep);
-    if (!writeRows(sheet, report, steps)) {
+    bool complete = false;
+    if (report.placed) {
+        complete = writePlaced(sheet, report, steps);
+    } else {
+        writeHeader(sheet, report);
+        complete = writeRows(sheet, report, steps);
+        if (complete) writeSummary(sheet, report);
+    }
+    if (!complete) {
         lxw_workbook_free(book);  // drops the rows streamed so far; writes no file
         return Outcome::Cancelled;
     }
-    writeSummary(sheet, report);
     const lxw_error written = sheet.error();
     const lxw_error closed = workbook_close(book);
     if (written != LXW_NO_ERROR) return fail(written);

@@ -33,6 +33,34 @@ inline Report debtReport(int rows, bool grouped = false, Orientation orientation
     return r;
 }
 
+// A receipt-like form: a logo, a centred title, caption/value pairs on two
+// lines, lines of a number column and an amount column at millimetres, and
+// a footer with the sum of the amounts.
+inline Report formReport(int rows) {
+    Report r;
+    r.title = "TAHSİLAT MAKBUZU";
+    r.logo = QByteArray("picture");
+    r.columns = {column("Mük.No", 1, ColumnKind::Number), column("Tahakkuk", 2, ColumnKind::Money, true, "Tutarı")};
+    PlacedLayout form;
+    form.headerHeight = 30;
+    form.header = {placedLogo(0.8, 0.4, 18.0, 12.0),
+                   placed(44.0, 7.3, 102.0, QString("TAHSİLAT MAKBUZU"), Align::Center, true),
+                   placed(0.8, 15.7, 39.7, QString("Ortak Sicil No:")),
+                   placed(41.8, 15.7, 56.6, std::int64_t{9001}, Align::Left, false, true),
+                   placed(138.9, 15.7, 21.7, QString("Tarihi:")),
+                   placed(161.2, 15.7, 25.6, QDate(2026, 3, 15)),
+                   placed(0.8, 20.5, 39.7, QString("Adı ve Soyadı:")),
+                   placed(41.8, 20.5, 20.0, QString("Şükrü Öztürk Çağlayangil"))};
+    form.columns = {{5.8, 11.9}, {117.4, 17.4}};
+    form.headingTop = 22.0;
+    form.footer = true;
+    form.footerHeight = 5;
+    form.footerItems = {placed(89.1, 0, 25, QString("Genel Toplam"), Align::Left, true)};
+    r.placed = form;
+    for (int i = 0; i < rows; ++i) r.rows.push_back({{std::int64_t{i + 1}, Money::fromKurus(1000 + i)}, {}});
+    return r;
+}
+
 // A Progress that keeps what it was told and stops the work at its
 // `stopAt`-th call (never when 0), as "İptal" pressed at that step would.
 struct RecordedProgress {

@@ -51,6 +51,27 @@ TEST(ReportPdf, HasThePagesOfTheModelAndTheirTurkishText) {
     EXPECT_TRUE(squeezed(pages[2]).contains("GenelToplam"));
 }
 
+// A form-like report reaches the PDF as its sheets with every item and sum.
+TEST(ReportPdf, AFormHasItsItemsLinesAndSumsOnEachSheet) {
+    const int perSheet = static_cast<int>(ReportPages(testing::formReport(300)).rowsOn(0).size());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("makbuz.pdf");
+    ASSERT_TRUE(writeReportPdf(testing::formReport(perSheet + 1), path));
+    const QStringList pages = testing::pdfPageTexts(readAll(path));
+    ASSERT_EQ(pages.size(), 2);
+    for (const QString& page : pages) {
+        const QString text = squeezed(page);
+        EXPECT_TRUE(text.contains("TAHSİLATMAKBUZU")) << page.left(300).toStdString();
+        EXPECT_TRUE(text.contains("OrtakSicilNo:9001"));
+        EXPECT_TRUE(text.contains("Tarihi:15.03.2026"));
+        EXPECT_TRUE(text.contains("Mük.No"));
+    }
+    EXPECT_TRUE(squeezed(pages[0]).contains("110,00"));
+    EXPECT_FALSE(squeezed(pages[0]).contains("GenelToplam"));
+    const Money sum = Money::fromKurus((perSheet + 1) * 1000 + perSheet * (perSheet + 1) / 2);
+    EXPECT_TRUE(squeezed(pages[1]).contains("GenelToplam" + formatMoney(sum)));
+}
+
 TEST(ReportPdf, LandscapePagesAreWiderThanTall) {
     QTemporaryDir dir;
     const QString path = dir.filePath("yatay.pdf");

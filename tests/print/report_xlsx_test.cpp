@@ -14,43 +14,8 @@
 namespace mrx::print {
 namespace {
 
-struct Cell {
-    QString type;  // empty for a number
-    QString format;
-    QString value;
-};
-
-// The sheet's cells by reference ("A1"), with their number formats.
-QHash<QString, Cell> readSheet(const QString& path) {
-    QStringList formatOfStyle;
-    QHash<int, QString> formatCodes{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {14, "mm-dd-yy"}};
-    QXmlStreamReader styles(testing::zipEntry(path, "xl/styles.xml"));
-    bool inCellXfs = false;
-    while (!styles.atEnd()) {
-        styles.readNext();
-        if (styles.isStartElement() && styles.name() == u"numFmt")
-            formatCodes.insert(styles.attributes().value("numFmtId").toInt(),
-                               styles.attributes().value("formatCode").toString());
-        if (styles.name() == u"cellXfs") inCellXfs = styles.isStartElement();
-        if (inCellXfs && styles.isStartElement() && styles.name() == u"xf")
-            formatOfStyle << formatCodes.value(styles.attributes().value("numFmtId").toInt());
-    }
-    QHash<QString, Cell> cells;
-    QXmlStreamReader sheet(testing::zipEntry(path, "xl/worksheets/sheet1.xml"));
-    QString ref;
-    while (!sheet.atEnd()) {
-        sheet.readNext();
-        if (!sheet.isStartElement()) continue;
-        if (sheet.name() == u"c") {
-            ref = sheet.attributes().value("r").toString();
-            const int style = sheet.attributes().value("s").toInt();
-            cells[ref] = {sheet.attributes().value("t").toString(), formatOfStyle.value(style), {}};
-        } else if (sheet.name() == u"v" || sheet.name() == u"t") {
-            cells[ref].value = sheet.readElementText();
-        }
-    }
-    return cells;
-}
+using testing::Cell;
+using testing::readSheet;
 
 TEST(ReportXlsx, NumbersAndDatesAreTypedAndSubtotalsAndTotalsAreRows) {
     QTemporaryDir dir;

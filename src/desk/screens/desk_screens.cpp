@@ -4,7 +4,9 @@
 
 #include "session/installation.h"
 #include "session/session.h"
+#include "desk/screens/frm_iade.h"
 #include "desk/screens/frm_tahsil.h"
+#include "desk/screens/frm_thsdet.h"
 #include "desk/screens/frm_thslst.h"
 #include "desk/screens/frm_thslst1.h"
 #include "desk/debts/work_area.h"
@@ -75,6 +77,23 @@ void registerEntryScreens(ui::ScreenRegistry& screens) {
     }
 }
 
+// The voucher detail and the deposit refund, opened from the entry screens.
+void registerVoucherScreens(ui::ScreenRegistry& screens) {
+    screens.add(QStringLiteral("TFRMTHSDET"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHSDET& screen = ui::keptScreen<TFRMTHSDET>(parent, "TFRMTHSDET",
+                                                        [&] { return new TFRMTHSDET(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt(),
+                       c.values.value(QStringLiteral("THSFISNO")).toInt());
+        return screen.run();
+    });
+    screens.add(QStringLiteral("TFRMIADE"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMIADE& screen = ui::keptScreen<TFRMIADE>(parent, "TFRMIADE", [&] { return new TFRMIADE(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("DHKOD")).toString(),
+                       c.values.value(QStringLiteral("TEKSICNO")).toInt(), c.values.value(QStringLiteral("MUKNO")).toInt());
+        return screen.run();
+    });
+}
+
 void registerPictures(ui::ScreenRegistry& screens) {
     screens.addPicture(QStringLiteral("TFRMTHSLST1"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
         auto screen = std::make_unique<TFRMTHSLST1>(c.session, EntryLinks{}, EntryScreenConfig{});
@@ -100,6 +119,7 @@ void registerDeskScreens(ui::ScreenRegistry& screens, ReceiptRoute route) {
     registerEntryScreens(screens);
     screens.add(QStringLiteral("TFRMTAHSIL"), collectionScreen(false, route));
     screens.add(QStringLiteral("TFRMTAHSIL1"), collectionScreen(true, route));
+    registerVoucherScreens(screens);
     registerPictures(screens);
 }
 

@@ -28,3 +28,4 @@ shot registry-search.png --open TFRMSICARA --text "Yılmaz"
 shot entry-screen.png --open TFRMTHSLST1 --text 1
 shot collection-screen.png --open TFRMTAHSIL --text 1
 shot statement-preview.png --open TQRBORCDOK --text 1
+shot voucher-detail.png --open TFRMTHSDET --text 2

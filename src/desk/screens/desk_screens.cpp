@@ -9,6 +9,7 @@
 #include "desk/screens/frm_thsdet.h"
 #include "desk/screens/frm_thslst.h"
 #include "desk/screens/frm_thslst1.h"
+#include "data/statement.h"
 #include "desk/debts/work_area.h"
 #include "ui/screen_registry.h"
 
@@ -94,7 +95,25 @@ void registerVoucherScreens(ui::ScreenRegistry& screens) {
     });
 }
 
+// The newest collection voucher of record `teksicno` that paid more than
+// one line: the voucher a picture of its detail shows.
+int pictureVoucher(session::Session& session, int teksicno) {
+    data::Statement st(session.IBTransaction1(),
+                       "SELECT FIRST 1 H.THSFISNO FROM TAHSIL H WHERE H.TEKSICNO=:TSN AND H.THSTUR='N' AND "
+                       "(SELECT COUNT(*) FROM THKTHS T WHERE T.TEKSICNO=H.TEKSICNO AND T.THSFISNO=H.THSFISNO)>1 "
+                       "ORDER BY H.THSFISNO DESC");
+    st.bind("TSN", teksicno).execute();
+    return st.atMostOne() ? st.integer(0) : 0;
+}
+
 void registerPictures(ui::ScreenRegistry& screens) {
+    screens.addPicture(QStringLiteral("TFRMTHSDET"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        const int teksicno = c.values.value(QStringLiteral("TEXT")).toInt();
+        auto screen = std::make_unique<TFRMTHSDET>(c.session);
+        screen->prepare(teksicno, pictureVoucher(c.session, teksicno));
+        screen->FormActivate();
+        return screen;
+    });
     screens.addPicture(QStringLiteral("TFRMTHSLST1"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
         auto screen = std::make_unique<TFRMTHSLST1>(c.session, EntryLinks{}, EntryScreenConfig{});
         screen->prepare();

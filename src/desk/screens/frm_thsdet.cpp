@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -59,6 +60,10 @@ void TFRMTHSDET::buildWidgets() {
     DBGrid1 = ui::makeGrid("DBGrid1", {QStringLiteral("Mük.No"), QStringLiteral("Dönemi"), QStringLiteral("Taksit No"),
                                        QStringLiteral("Türü"), QStringLiteral("Açıklama"), QStringLiteral("Tutarı"),
                                        QStringLiteral("K.D.V."), QStringLiteral("Gecikme"), QStringLiteral("Toplam")});
+    // The description takes the room the short columns leave.
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     auto* lines = new QGroupBox(QStringLiteral("HAREKET LİSTESİ"));
     lines->setObjectName(QStringLiteral("PANEL3"));
     STTUTAR = ui::totalLabel("STTUTAR", 100);

@@ -93,6 +93,7 @@ public:
     // The voucher fields as opened, and a changed voucher's receipt number.
     [[nodiscard]] const InstalmentVoucher& voucher() const { return voucher_; }
     [[nodiscard]] int openedMAKNO() const { return openedMakno_; }
+    [[nodiscard]] const SurchargeRules& rules() const { return rules_; }
 
     // THKAC: the offered instalments not picked, of one revenue type or
     // (empty) all, by type and date. THKTOPLAM: their amount with

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 
@@ -273,6 +274,50 @@ TEST_F(InstalmentTest, ChangingATwoGroupVoucherKeepsEachRowsTotal) {
     EXPECT_EQ(scalar("SELECT BELGENO FROM THKTHS WHERE HARNO=3021"), 900);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IZLEM WHERE TUR='D' AND KAYNO2=900 AND KAYNO1=" + voucher), 1);
 }
+
+struct ChangeNumberCase {
+    const char* name;
+    const char* ODTUR;   // the payment type chosen on the change
+    const char* number;  // the box
+    int MAKNO, BELGENO;
+};
+
+void PrintTo(const ChangeNumberCase& c, std::ostream* os) { *os << c.name; }
+
+class InstalmentChangeNumbers : public InstalmentTest, public testing::WithParamInterface<ChangeNumberCase> {};
+
+// The box is the receipt number for "Nakit" and "Kredi Kartı" and the
+// document number for the others; an unchanged receipt number is not
+// tested again, a changed one moves the desk's counter up when above it.
+TEST_P(InstalmentChangeNumbers, TheBoxByPaymentType) {
+    const ChangeNumberCase& c = GetParam();
+    const RecordingResult paid = pay({{60, 1}});
+    ASSERT_TRUE(paid.done) << paid.message.toStdString();
+    ASSERT_EQ(paid.MAKNO, 42);
+    InstalmentWork& w = open(1, paid.THSFISNO);
+    InstalmentInput in = input(w, QString::fromUtf8(c.ODTUR), QString::fromUtf8(c.number));
+    in.Tag = 1;
+    in.handOver.THSFISNO = paid.THSFISNO;
+    in.openedMAKNO = w.openedMAKNO();
+    const RecordingResult r = record(in);
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    const std::string voucher = std::to_string(paid.THSFISNO);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE ODTUR='" + std::string(c.ODTUR) + "' AND MAKNO=" +
+                     std::to_string(c.MAKNO) + " AND BELGENO=" + std::to_string(c.BELGENO) +
+                     " AND THSFISNO=" + voucher),
+              1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAKSIT WHERE MAKNO=" + std::to_string(c.MAKNO) + " AND BELGENO=" +
+                     std::to_string(c.BELGENO) + " AND THSFISNO=" + voucher),
+              1);
+    EXPECT_EQ(scalar("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), std::max(42, c.MAKNO));
+}
+
+INSTANTIATE_TEST_SUITE_P(Instalments, InstalmentChangeNumbers,
+                         testing::Values(ChangeNumberCase{"CashKeepsItsNumber", "N", "42", 42, 0},
+                                         ChangeNumberCase{"CardKeepsTheReceiptNumber", "K", "42", 42, 0},
+                                         ChangeNumberCase{"CashToANewNumber", "N", "60", 60, 0},
+                                         ChangeNumberCase{"PostalOrderTakesADocumentNumber", "P", "7", 0, 7}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 struct ChangeRefusalCase {
     const char* name;

@@ -135,46 +135,54 @@ TEST_F(InstalmentScreen, TheButtonOpensNothingWithoutOpenInstalments) {
     EXPECT_EQ(values.value(QStringLiteral("THSFISNO")).toInt(), 0);
 }
 
-// F4 on a recorded instalment collection opens the screen to change it:
-// the lists closed, the voucher's fields and number shown, F5 saves.
-TEST_F(InstalmentScreen, F4OnAnInstalmentCollectionChangesIt) {
+// F4 or a double-click on a recorded instalment collection opens the
+// screen to change it: the lists closed, the voucher's fields and number
+// shown, F5 saves.
+TEST_F(InstalmentScreen, F4AndDoubleClickOnAnInstalmentCollectionChangeIt) {
     const RecordingResult paid = pay({{60, 1}});
     ASSERT_TRUE(paid.done) << paid.message.toStdString();
     ui::ScreenRegistry screens;
     registerDeskScreens(screens, {.choosePrinter = {}, .built = {}});
     auto entry = olderEntryScreen(screens);
     auto* collections = find<QTableWidget>(*entry, "DBGrid3");
-    ASSERT_EQ(collections->rowCount(), static_cast<int>(entry->collections().rows.size()));
-    int row = -1;
-    for (std::size_t i = 0; i < entry->collections().rows.size(); ++i) {
-        if (entry->collections().rows[i].THSFISNO == paid.THSFISNO) row = static_cast<int>(i);
+    const std::pair<QString, std::function<void(int)>> roads[] = {
+        {QStringLiteral("F4"), [&](int) { entry->SBDEGClick(); }},
+        {QStringLiteral("Çift tık"), [&](int row) { emit collections->cellDoubleClicked(row, 0); }},
+    };
+    for (const auto& [road, open] : roads) {
+        SCOPED_TRACE(road.toStdString());
+        int row = -1;
+        for (std::size_t i = 0; i < entry->collections().rows.size(); ++i) {
+            if (entry->collections().rows[i].THSFISNO == paid.THSFISNO) row = static_cast<int>(i);
+        }
+        ASSERT_GE(row, 0);
+        collections->setCurrentCell(row, 0);
+        bool shown = false;
+        whenShown<TFRMTAKTHS>(entry.get(), [&](TFRMTAKTHS& screen) {
+            shown = true;
+            EXPECT_EQ(find<QLineEdit>(screen, "EFISNO")->text(), QString::number(paid.THSFISNO));
+            EXPECT_EQ(find<QLineEdit>(screen, "EMAKNO")->text(), QString::number(paid.MAKNO));
+            EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 1);
+            EXPECT_FALSE(find<QTableWidget>(screen, "DBGrid1")->isEnabled());
+            EXPECT_FALSE(find<QTableWidget>(screen, "DBGrid2")->isEnabled());
+            find<QLineEdit>(screen, "EACIK")->setText(road);
+            screen.BitBtn2Click();
+        });
+        open(row);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE ACIK='" + road.toStdString() +
+                         "' AND THSFISNO=" + std::to_string(paid.THSFISNO)),
+                  1);
     }
-    ASSERT_GE(row, 0);
-    collections->setCurrentCell(row, 0);
-    bool shown = false;
-    whenShown<TFRMTAKTHS>(entry.get(), [&](TFRMTAKTHS& screen) {
-        shown = true;
-        EXPECT_EQ(find<QLineEdit>(screen, "EFISNO")->text(), QString::number(paid.THSFISNO));
-        EXPECT_EQ(find<QLineEdit>(screen, "EMAKNO")->text(), QString::number(paid.MAKNO));
-        EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 1);
-        EXPECT_FALSE(find<QTableWidget>(screen, "DBGrid1")->isEnabled());
-        EXPECT_FALSE(find<QTableWidget>(screen, "DBGrid2")->isEnabled());
-        find<QLineEdit>(screen, "EACIK")->setText(QStringLiteral("Düzeltildi"));
-        screen.BitBtn2Click();
-    });
-    entry->SBDEGClick();
-    EXPECT_TRUE(shown);
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE ACIK='Düzeltildi' AND THSFISNO=" +
-                     std::to_string(paid.THSFISNO)),
-              1);
 }
 
 struct KeyCase {
     const char* name;
-    bool print;        // F7
+    bool print;  // F7
     bool printerChosen;
     const char* ODTUR;
+    const char* MAKNODUR;  // "V" desk counter (41), "G" generator (set to 500)
     bool recorded;
     int MAKNO, BELGENO;
 };
@@ -187,6 +195,8 @@ class InstalmentKeys : public InstalmentScreen, public testing::WithParamInterfa
 // first and stops, writing nothing, when none is chosen.
 TEST_P(InstalmentKeys, DrawTheNumberOfAnEmptyBox) {
     const KeyCase& c = GetParam();
+    useDefinitions(std::string("MAKNODUR='") + c.MAKNODUR + "'");
+    test::exec(db.db(), "SET GENERATOR GEN_MAKNO TO 500");
     TFRMTAKTHS screen(session);
     bool asked = false;
     screen.setPrinterChoice([&](QWidget&, const QPrinterInfo& proposed) -> std::optional<QPrinterInfo> {
@@ -220,11 +230,15 @@ TEST_P(InstalmentKeys, DrawTheNumberOfAnEmptyBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Instalments, InstalmentKeys,
-                         testing::Values(KeyCase{"F5Cash", false, false, "N", true, 42, 0},
-                                         KeyCase{"F7Cash", true, true, "N", true, 42, 0},
-                                         KeyCase{"F5Bank", false, false, "B", true, 0, 1},
-                                         KeyCase{"F7Card", true, true, "K", true, 42, 0},
-                                         KeyCase{"F7NoPrinterChosen", true, false, "N", false, 0, 0}),
+                         testing::Values(KeyCase{"F5CashDesk", false, false, "N", "V", true, 42, 0},
+                                         KeyCase{"F7CashDesk", true, true, "N", "V", true, 42, 0},
+                                         KeyCase{"F5CashGenerator", false, false, "N", "G", true, 501, 0},
+                                         KeyCase{"F7CashGenerator", true, true, "N", "G", true, 501, 0},
+                                         KeyCase{"F5CardDesk", false, false, "K", "V", true, 42, 0},
+                                         KeyCase{"F7CardGenerator", true, true, "K", "G", true, 501, 0},
+                                         KeyCase{"F5Bank", false, false, "B", "V", true, 0, 1},
+                                         KeyCase{"F7BankGenerator", true, true, "B", "G", true, 0, 1},
+                                         KeyCase{"F7NoPrinterChosen", true, false, "N", "V", false, 0, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

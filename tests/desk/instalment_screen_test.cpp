@@ -19,6 +19,7 @@
 
 #include "desk/instalment_fixture.h"
 #include "desk/screens/desk_screens.h"
+#include "desk/screens/frm_gbhes.h"
 #include "desk/screens/frm_takths.h"
 #include "desk/screens/frm_thslst1.h"
 #include "support/screen_hooks.h"
@@ -175,6 +176,38 @@ TEST_F(InstalmentScreen, F4AndDoubleClickOnAnInstalmentCollectionChangeIt) {
                          "' AND THSFISNO=" + std::to_string(paid.THSFISNO)),
                   1);
     }
+}
+
+// The picked list's items: "Gecikme Bedeli" sets a row's surcharge through
+// its dialog, "Kayıt Sil" gives a row back to the offered list; the totals
+// follow. "Gec.Bed.Hesapla" shows only when surcharges are not charged at once.
+TEST_F(InstalmentScreen, PickedRowActionsAndTheirTotals) {
+    useDefinitions("GBHES='H'");
+    TFRMTAKTHS screen(session);
+    screen.prepare({test::kRecord, 55, 0}, 0);
+    EXPECT_TRUE(find<QToolButton>(screen, "SpeedButton1")->isVisibleTo(&screen));
+    pickOnScreen(screen, 60, 1);
+    pickOnScreen(screen, 60, 3);
+    auto* picked = find<QTableWidget>(screen, "DBGrid1");
+    ASSERT_EQ(picked->rowCount(), 2);
+    picked->setCurrentCell(1, 0);  // instalment 3, not due
+    whenShown<TFRMGBHES>(&screen, [](TFRMGBHES& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("2,50"));
+        dialog.BitBtn1Click();
+    });
+    screen.GecikmeBedeli1Click();
+    const Money first = screen.work().picked()[0].GEC;
+    EXPECT_EQ(screen.work().picked()[1].GEC, test::m("2,50"));
+    EXPECT_EQ(find<QLabel>(screen, "STGEC")->text(), formatMoney(first + test::m("2,50")));
+    EXPECT_EQ(find<QLabel>(screen, "STTOP")->text(), formatMoney(test::m("50,00") + first + test::m("2,50")));
+    picked->setCurrentCell(0, 0);
+    screen.KaytSil1Click();
+    EXPECT_EQ(picked->rowCount(), 1);
+    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid2")->rowCount(), 3);
+    EXPECT_EQ(find<QLabel>(screen, "STTOP")->text(), formatMoney(test::m("22,50")));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    screen.BitBtn1Click();  // F6: nothing written
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE THSTUR='T'"), 0);
 }
 
 struct KeyCase {

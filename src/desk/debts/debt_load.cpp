@@ -18,6 +18,13 @@ namespace {
 // the whole municipality share the 0, the record's lines are few.
 constexpr const char* kOpenLine = " AND TH.THSFISNO+0=0 AND (TH.ICRANO=0 OR TH.ICRANO IS NULL)";
 
+// Lines of an instalment plan held in TAKSIT rows are collected by
+// instalment, on the instalment screen; only plans without such rows are
+// offered here.
+constexpr const char* kNotInInstalmentPlan =
+    " AND (TH.TAKFISNO IS NULL OR TH.TAKFISNO=0 OR NOT EXISTS (SELECT 1 FROM TAKSIT K"
+    " WHERE K.TEKSICNO=TH.TEKSICNO AND K.TAKFISNO=TH.TAKFISNO AND K.TUR=TH.TUR))";
+
 std::string subscriberFilter(const LoadRequest& rq) { return rq.TEKMUK ? " AND TH.MUKNO=:MN" : ""; }
 
 // The forced plan of a join of THKTHS (TH) and TAHAK (T): the record's
@@ -93,7 +100,7 @@ void Loader::wholeVouchers() {
         tr_, "SELECT T.THKFISNO,T.TUR,T.MUKNO,T.TARIH,T.ACIK,TH.VTAR,TH.YHKOD,TH.YIL,TH.DONEM,TH.TUTAR,TH.KDV,"
              "TH.EICRNO FROM TAHAK T JOIN THKTHS TH ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR<>'A' AND T.TEKSICNO=:TSN" +
-                 subscriberFilter(rq_) + kOpenLine + joinPlan(rq_) +
+                 subscriberFilter(rq_) + kOpenLine + kNotInInstalmentPlan + joinPlan(rq_) +
                  " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
     bindRecord(lines, rq_);
     const MeterReadings meter = meterReadings();
@@ -212,7 +219,7 @@ void Loader::instalments() {
              " FROM THKTHS TH LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
              " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
                  subscriberFilter(rq_) +
-                 " AND TH.THSFISNO+0=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + joinPlan(rq_) +
+                 " AND TH.THSFISNO+0=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + kNotInInstalmentPlan + joinPlan(rq_) +
                  " ORDER BY TH.THKFISNO,TH.TUR,TH.MUKNO,T.TARIH,TH.VTAR,TH.TAKNO,"
                  "COALESCE(TH.YFISNO,0),COALESCE(TH.TAKFISNO,0)");
     bindRecord(lines, rq_);

@@ -57,23 +57,12 @@ using recording::Voucher;
 const QString kPaymentLetters = QStringLiteral("NKBMTPDW");
 // Width of TAHSIL.ACIK.
 constexpr int kDescriptionWidth = 50;
-constexpr const char* kSavepoint = "KAYITISLEMI";
 
 // Something must be picked, at least the amount to collect.
 void refuseUnlessPicked(const Totals& picked, const RecordingInput& in) {
     const Money total = picked.TOPLAM();
     if (total.isZero()) throw Refusal{CollectionRecording::kNothingPicked, RecordingFocus::PickedRows};
     if (total < in.THSTUTAR) throw Refusal{CollectionRecording::kAmountAboveTotal, RecordingFocus::PickedRows};
-}
-
-// Everything the recording wrote goes; the screen's own work stays.
-void takeBack(data::Transaction& tr) noexcept {
-    try {
-        data::executeImmediate(tr, std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
-        data::executeImmediate(tr, std::string("RELEASE SAVEPOINT ") + kSavepoint + " ONLY");
-    } catch (const data::DbError&) {
-        // A connection that is gone took the recording's writes with it.
-    }
 }
 
 // "Su Emlak  Tahsilat": a word for each revenue type paid, then " Tahsilat",
@@ -125,38 +114,14 @@ RecordingOutcome commitRecording(data::Transaction& tr) {
 }
 
 // The header fields of a recorded voucher changed, its lines given the new
-// receipt and document numbers. A voucher handed to accounting or cancelled
-// since it was opened is left alone. Its amounts are those of its stamped
-// lines, whatever became of the picked rows on the screen.
+// receipt and document numbers. Its amounts are those of its stamped lines,
+// whatever became of the picked rows on the screen.
 void changeVoucher(Voucher& v, const recording::NumberRules& rules) {
     if (v.in.THSTUTAR > Money()) throw Refusal{CollectionRecording::kAmountsFixedOnChange, RecordingFocus::None};
     v.stamp.MAKNO = recording::typedNumber(v.in.EMAKNO);
     v.stamp.BELGENO = recording::typedNumber(v.in.EBELNO);
     recording::checkChangedReceiptNumber(v, rules, v.stamp.MAKNO);
-    v.step = QStringLiteral("4");
-    data::PackedRows update(
-        v.tr,
-        "UPDATE TAHSIL SET TARIH=:TAR,ODTUR=:OTUR,DUZ=:DZ,ACIK=:ACK,VEZNO=:VEZ,SERI=:SER,MAKNO=:MKN,"
-        "BELGENO=:BLG,TUTAR=:TUT WHERE TUR=:TR AND TEKSICNO=:TSCN AND THSFISNO=:TKF AND MUKNO=:MN"
-        " AND (IRSNO IS NULL OR IRSNO=0) AND (THSTUR IS NULL OR THSTUR<>:IPT)",
-        {{"TR", data::PackedType::Text, 1}, {"MN", data::PackedType::Integer}, {"TUT", data::PackedType::Amount}},
-        data::PackedRows::typedAs("TAHSIL", {{"TAR", "TARIH"}, {"OTUR", "ODTUR"}, {"DZ", "DUZ"}, {"ACK", "ACIK"},
-                                             {"VEZ", "VEZNO"}, {"SER", "SERI"}, {"MKN", "MAKNO"}, {"BLG", "BELGENO"},
-                                             {"TSCN", "TEKSICNO"}, {"TKF", "THSFISNO"}, {"IPT", "THSTUR"}}));
-    update.bind("TAR", v.in.ETAR).bind("OTUR", v.ODTUR).bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK);
-    update.bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
-    update.bind("TSCN", v.TEKSICNO()).bind("TKF", v.stamp.THSFISNO).bind("IPT", QStringLiteral("İ"));
-    const std::vector<recording::PickedGroup> groups = recording::stampedGroups(v);
-    for (const recording::PickedGroup& g : groups) {
-        update.bind("TR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
-    }
-    // Every row of the voucher must still be open to change.
-    if (update.flush() != static_cast<std::int64_t>(groups.size())) {
-        throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
-    }
-    data::Statement lines(v.tr, "UPDATE THKTHS SET MAKNO=:MKN,BELGENO=:BLG WHERE TEKSICNO=:TSN AND THSFISNO=:TFN");
-    lines.bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO).bind("TSN", v.TEKSICNO());
-    lines.bind("TFN", v.stamp.THSFISNO).execute();
+    recording::changeVoucherRows(v, recording::stampedGroups(v));
     recording::reloadPicked(v);
 }
 
@@ -220,6 +185,55 @@ session::AuditEntry auditEntry(const RecordingInput& in, const RecordingResult& 
 
 }  // namespace
 
+namespace recording {
+
+namespace {
+constexpr const char* kSavepoint = "KAYITISLEMI";
+}  // namespace
+
+void openSavepoint(data::Transaction& tr) { data::executeImmediate(tr, std::string("SAVEPOINT ") + kSavepoint); }
+
+void takeBack(data::Transaction& tr) noexcept {
+    try {
+        data::executeImmediate(tr, std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+        data::executeImmediate(tr, std::string("RELEASE SAVEPOINT ") + kSavepoint + " ONLY");
+    } catch (const data::DbError&) {
+        // A connection that is gone took the recording's writes with it.
+    }
+}
+
+void changeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups) {
+    v.step = QStringLiteral("4");
+    data::PackedRows update(
+        v.tr,
+        "UPDATE TAHSIL SET TARIH=:TAR,ODTUR=:OTUR,DUZ=:DZ,ACIK=:ACK,VEZNO=:VEZ,SERI=:SER,MAKNO=:MKN,"
+        "BELGENO=:BLG,TUTAR=:TUT WHERE TUR=:TR AND TEKSICNO=:TSCN AND THSFISNO=:TKF AND MUKNO=:MN"
+        " AND (IRSNO IS NULL OR IRSNO=0) AND (THSTUR IS NULL OR THSTUR<>:IPT)",
+        {{"TR", data::PackedType::Text, 1}, {"MN", data::PackedType::Integer}, {"TUT", data::PackedType::Amount}},
+        data::PackedRows::typedAs("TAHSIL", {{"TAR", "TARIH"}, {"OTUR", "ODTUR"}, {"DZ", "DUZ"}, {"ACK", "ACIK"},
+                                             {"VEZ", "VEZNO"}, {"SER", "SERI"}, {"MKN", "MAKNO"}, {"BLG", "BELGENO"},
+                                             {"TSCN", "TEKSICNO"}, {"TKF", "THSFISNO"}, {"IPT", "THSTUR"}}));
+    update.bind("TAR", v.in.ETAR).bind("OTUR", v.ODTUR).bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK);
+    update.bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
+    update.bind("TSCN", v.TEKSICNO()).bind("TKF", v.stamp.THSFISNO).bind("IPT", QStringLiteral("İ"));
+    for (const PickedGroup& g : groups) {
+        update.bind("TR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
+    }
+    // Every row of the voucher must still be open to change.
+    if (update.flush() != static_cast<std::int64_t>(groups.size())) {
+        throw Refusal{CollectionRecording::kVoucherNotChangeable, RecordingFocus::None};
+    }
+    data::Statement lines(v.tr, "UPDATE THKTHS SET MAKNO=:MKN,BELGENO=:BLG WHERE TEKSICNO=:TSN AND THSFISNO=:TFN");
+    lines.bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO).bind("TSN", v.TEKSICNO());
+    lines.bind("TFN", v.stamp.THSFISNO).execute();
+}
+
+}  // namespace recording
+
+bool mayRecordCollections(const session::Session& session) {
+    return session.definitions.UDUR != "1" || session.rights.HAKBUL(QStringLiteral("21")).mayAdd();
+}
+
 QString recordedText(const RecordingResult& r) {
     QString text = QStringLiteral("Tahsilat kaydedildi.");
     if (r.MAKNO > 0) text += QStringLiteral(" Makbuz No: ") + QString::number(r.MAKNO);
@@ -247,7 +261,7 @@ CollectionRecording::CollectionRecording(session::Session& session) : session_(s
 RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
     RecordingResult result;
     const session::Definitions& d = session_.definitions;
-    if (d.UDUR == "1" && !session_.rights.HAKBUL(QStringLiteral("21")).mayAdd()) {
+    if (!mayRecordCollections(session_)) {
         result.message = QString::fromUtf8(session::kNoPermissionMessage);
         return result;
     }
@@ -269,7 +283,7 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
         v->picked = recording::readPicked(tr, in.GECNO);
         refuseUnlessPicked(v->picked.totals, in);
         v->ACIK = (in.EACIK.isEmpty() ? descriptionOfTypes(v->picked.groups) : in.EACIK).left(kDescriptionWidth);
-        data::executeImmediate(tr, std::string("SAVEPOINT ") + kSavepoint);
+        recording::openSavepoint(tr);
         savepoint = true;
         const recording::NumberRules rules{d.MAKNODUR, d.MAKDUR};
         if (in.Tag == 1) {
@@ -291,7 +305,7 @@ RecordingResult CollectionRecording::KAYITISLEMI(const RecordingInput& in) {
     }
     if (v) result.step = v->step;
     if (result.outcome == RecordingOutcome::NotRecorded) {
-        if (savepoint) takeBack(v->tr);
+        if (savepoint) recording::takeBack(v->tr);
         // A new collection's voucher number, once drawn, is spent: it names
         // the collection that is not on record.
         if (v && in.Tag == 0) result.THSFISNO = v->stamp.THSFISNO;

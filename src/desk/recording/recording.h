@@ -101,6 +101,9 @@ struct RecordingResult {
     QString afterwards;
 };
 
+// With login on, collections are recorded with the K letter of right "21" only.
+[[nodiscard]] bool mayRecordCollections(const session::Session& session);
+
 // "Tahsilat kaydedildi. Makbuz No: 42" and what failed after the commit.
 [[nodiscard]] QString recordedText(const RecordingResult& r);
 

@@ -13,14 +13,15 @@ namespace mrx::desk::recording {
 
 namespace {
 
-// Rounds a counter update goes when the desk that held its row committed
-// meanwhile (each round waits for the lock again).
+// Rounds an update of a locked row (a counter's) goes when the desk that
+// held the row committed meanwhile (each round waits for the lock again).
 constexpr int kCounterRounds = 5;
 
-// An update of a counter row. A recording that held the row and committed
-// while this one waited makes the update fail once; it then runs again on
-// the committed row.
-std::int64_t updateCounter(data::Statement& st) {
+}  // namespace
+
+// A recording that held the row and committed while this one waited makes
+// the update fail once; it then runs again on the committed row.
+std::int64_t updateLocked(data::Statement& st) {
     for (int round = 1;; ++round) {
         try {
             return st.execute();
@@ -30,6 +31,8 @@ std::int64_t updateCounter(data::Statement& st) {
     }
 }
 
+namespace {
+
 // Another desk made the counter row first: its key is taken, or the row is
 // held by a recording that has not committed yet.
 bool counterRowTaken(const data::DbError& e) { return e.isDuplicateKey() || e.isUpdateConflict(); }
@@ -38,7 +41,7 @@ bool counterRowTaken(const data::DbError& e) { return e.isDuplicateKey() || e.is
 void lockDesk(Voucher& v) {
     data::Statement st(v.tr, "UPDATE VEZNE SET MAKNO=MAKNO WHERE VEZNO=:VZ");
     st.bind("VZ", v.in.EVNO);
-    updateCounter(st);
+    updateLocked(st);
 }
 
 // The desk's counter advanced by one, its row locked until the commit.
@@ -46,7 +49,7 @@ int nextDeskNumber(Voucher& v) {
     v.step = QStringLiteral("5");
     data::Statement st(v.tr, "UPDATE VEZNE SET MAKNO=COALESCE(MAKNO,0)+1 WHERE VEZNO=:VZ RETURNING MAKNO");
     st.bind("VZ", v.in.EVNO);
-    if (updateCounter(st) != 1) {
+    if (updateLocked(st) != 1) {
         throw data::DbError("UPDATE VEZNE", "Vezne bulunamadı: " + std::to_string(v.in.EVNO));
     }
     const int makno = st.integer("MAKNO");
@@ -70,7 +73,10 @@ void checkUnusedThisYear(Voucher& v, const NumberRules& rules, int makno, bool d
     if (rules.MAKDUR != "E" && rules.MAKDUR != "H") return;
     if (!deskLocked) lockDesk(v);
     if (usedThisYear(v, makno) == 0) return;
-    if (rules.MAKDUR == "E") throw Refusal{CollectionRecording::kReceiptUsedThisYear, RecordingFocus::EMAKNO};
+    if (rules.MAKDUR == "E") {
+        throw Refusal{rules.usedRefusal.isEmpty() ? CollectionRecording::kReceiptUsedThisYear : rules.usedRefusal,
+                      RecordingFocus::EMAKNO};
+    }
     const bool yes = v.in.confirm && v.in.confirm(CollectionRecording::kReceiptUsedThisYearQuestion);
     if (!yes) throw Refusal{QString(), RecordingFocus::EMAKNO};
 }
@@ -93,7 +99,7 @@ int nextDocumentNumber(Voucher& v) {
     data::Statement st(v.tr, "UPDATE BELGESAY SET BELGENO=BELGENO+1 WHERE ODTUR=:OT RETURNING BELGENO");
     st.bind("OT", v.ODTUR);
     for (int round = 1; round <= kCounterRounds; ++round) {
-        if (updateCounter(st) == 1) return st.integer("BELGENO");
+        if (updateLocked(st) == 1) return st.integer("BELGENO");
         startDocumentCounter(v);
     }
     throw data::DbError("UPDATE BELGESAY", "Belge numarası alınamadı: " + v.ODTUR.toStdString());
@@ -104,10 +110,16 @@ int nextDocumentNumber(Voucher& v) {
 void passDocumentNumber(Voucher& v, int belgeno) {
     data::Statement st(v.tr, "UPDATE BELGESAY SET BELGENO=:NO WHERE ODTUR=:OT AND BELGENO<:NO");
     st.bind("NO", belgeno).bind("OT", v.ODTUR);
-    updateCounter(st);
+    updateLocked(st);
 }
 
 }  // namespace
+
+void passDeskCounter(Voucher& v, int makno) {
+    data::Statement st(v.tr, "UPDATE VEZNE SET MAKNO=:MK WHERE VEZNO=:VZ AND COALESCE(MAKNO,0)<:MK");
+    st.bind("MK", makno).bind("VZ", v.in.EVNO);
+    updateLocked(st);
+}
 
 bool isTypedNumber(const QString& text) {
     bool ok = false;
@@ -156,7 +168,9 @@ void checkChangedReceiptNumber(Voucher& v, const NumberRules& rules, int makno) 
     if (rules.MAKDUR != "H") {
         lockDesk(v);
         if (usedThisYear(v, makno) > 0) {
-            throw Refusal{CollectionRecording::kReceiptUsedThisYearOnChange, RecordingFocus::EMAKNO};
+            throw Refusal{rules.usedRefusal.isEmpty() ? CollectionRecording::kReceiptUsedThisYearOnChange
+                                                      : rules.usedRefusal,
+                          RecordingFocus::EMAKNO};
         }
     }
     if (rules.MAKDUR == "E") {

@@ -1,5 +1,6 @@
 #pragma once
-// The steps of one recording, shared by the files of the recording only.
+// The steps of one recording, shared by the files of the recording and by
+// the instalment recording, which writes its vouchers the same way.
 
 #include <QString>
 
@@ -54,7 +55,19 @@ struct Voucher {
 struct NumberRules {
     QString MAKNODUR;  // "V" the desk's counter, "G" the generator GEN_MAKNO
     QString MAKDUR;    // a receipt number used this year: "E" refused, "H" asked
+    // The refusal of a receipt number used this year; empty: the collection
+    // screen's own texts.
+    QString usedRefusal{};
 };
+
+// An update of a row another recording may hold: waits for its lock, and
+// runs again when that recording committed meanwhile.
+std::int64_t updateLocked(data::Statement& st);
+
+// The desk's counter moved up to a receipt number given outside it (typed,
+// or drawn from the generator), so that it never stays below a receipt
+// number the desk has on record.
+void passDeskCounter(Voucher& v, int makno);
 
 // A typed number ("" is 0 only where the caller allows it); anything else
 // fails the recording as a conversion error.
@@ -77,14 +90,30 @@ struct ReceiptNumber {
 // The checks of a changed voucher's new receipt number.
 void checkChangedReceiptNumber(Voucher& v, const NumberRules& rules, int makno);
 
+// The savepoint a recording starts behind, and the way back to it:
+// everything the recording wrote goes, the screen's own work stays.
+void openSavepoint(data::Transaction& tr);
+void takeBack(data::Transaction& tr) noexcept;
+
+// One TAHSIL row per (TUR, MUKNO) group with its TOPLAM, of kind THSTUR
+// ("N" a collection, "T" an instalment collection).
+void writeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups, const QString& THSTUR = QStringLiteral("N"));
+
+// The rows of a recorded voucher changed: header fields, numbers and each
+// row's amount from `groups`; then its paid lines carry the new numbers. A
+// voucher handed to accounting or cancelled since it was opened is refused
+// by the update itself.
+void changeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups);
+
 // The new collection paid in full, or the amount THSTUTAR spread over the
 // picked rows; both stamp the lines and write the TAHSIL rows.
 void payInFull(Voucher& v, const SurchargeSettings& surcharges);
 void payInPart(Voucher& v, const SurchargeSettings& surcharges);
 
-// The lines stamped with the voucher, summed by revenue type and subscriber:
-// what its TAHSIL rows must hold.
-[[nodiscard]] std::vector<PickedGroup> stampedGroups(Voucher& v);
+// The accrual lines (or the instalments) stamped with the voucher, summed
+// by revenue type and subscriber: what its TAHSIL rows must hold.
+enum class Stamped { Lines, Instalments };
+[[nodiscard]] std::vector<PickedGroup> stampedGroups(Voucher& v, Stamped what = Stamped::Lines);
 // The picked rows become the voucher's lines as recorded, so that the
 // receipt prints what was paid.
 void reloadPicked(Voucher& v);

@@ -51,23 +51,27 @@ std::vector<PickedRow> pickedRows(Voucher& v, const char* order) {
     return rows;
 }
 
-// One TAHSIL row per (TUR, MUKNO) group, with its TOPLAM, sent together.
-void writeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups) {
+}  // namespace
+
+void writeVoucherRows(Voucher& v, const std::vector<PickedGroup>& groups, const QString& THSTUR) {
     v.step = QStringLiteral("1");
     data::PackedRows insert(
         v.tr,
         "INSERT INTO TAHSIL(TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,DUZ,ACIK,VEZNO,SERI,USRNO,TUTAR,MAKNO,THSTUR,"
-        "BELGENO,VEZ) VALUES (:TUR,:TSN,:TFN,:TAR,:MN,:OT,:DZ,:ACK,:VEZ,:SER,:USR,:TUT,:MKN,'N',:BLG,'E')",
+        "BELGENO,VEZ) VALUES (:TUR,:TSN,:TFN,:TAR,:MN,:OT,:DZ,:ACK,:VEZ,:SER,:USR,:TUT,:MKN,:THT,:BLG,'E')",
         {{"TUR", data::PackedType::Text, 1}, {"MN", data::PackedType::Integer}, {"TUT", data::PackedType::Amount}},
         data::PackedRows::typedAs("TAHSIL", {{"TSN", "TEKSICNO"}, {"TFN", "THSFISNO"}, {"TAR", "TARIH"},
                                              {"OT", "ODTUR"}, {"DZ", "DUZ"}, {"ACK", "ACIK"}, {"VEZ", "VEZNO"},
-                                             {"SER", "SERI"}, {"USR", "USRNO"}, {"MKN", "MAKNO"}, {"BLG", "BELGENO"}}));
+                                             {"SER", "SERI"}, {"USR", "USRNO"}, {"MKN", "MAKNO"}, {"BLG", "BELGENO"},
+                                             {"THT", "THSTUR"}}));
     insert.bind("TSN", v.TEKSICNO()).bind("TFN", v.stamp.THSFISNO).bind("TAR", v.in.ETAR).bind("OT", v.ODTUR);
     insert.bind("DZ", v.in.EDUZ).bind("ACK", v.ACIK).bind("VEZ", v.in.EVNO).bind("SER", v.in.ESERI);
-    insert.bind("USR", v.USRNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
+    insert.bind("USR", v.USRNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO).bind("THT", THSTUR);
     for (const PickedGroup& g : groups) insert.bind("TUR", g.TUR).bind("MN", g.MUKNO).bind("TUT", g.TOPLAM).execute();
     (void)insert.flush();
 }
+
+namespace {
 
 // A share of `total` for every weight, in proportion, to the
 // ten-thousandth; the last share takes the remainder, so that the shares add
@@ -277,10 +281,11 @@ void reloadPicked(Voucher& v) {
     if (!load.errors.isEmpty()) throw std::runtime_error(load.errors.join('\n').toStdString());
 }
 
-std::vector<PickedGroup> stampedGroups(Voucher& v) {
-    data::Statement lines(v.tr,
-                          "SELECT TUR,MUKNO,SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM THKTHS"
-                          " WHERE THSFISNO=:THS AND TEKSICNO=:TEK GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
+std::vector<PickedGroup> stampedGroups(Voucher& v, Stamped what) {
+    const std::string sum = what == Stamped::Lines ? "SUM(TUTAR)+SUM(KDV)+SUM(GEC) TOPLAM FROM THKTHS"
+                                                   : "SUM(TUTAR)+SUM(COALESCE(GEC,0)) TOPLAM FROM TAKSIT";
+    data::Statement lines(v.tr, "SELECT TUR,MUKNO," + sum +
+                                    " WHERE THSFISNO=:THS AND TEKSICNO=:TEK GROUP BY TUR,MUKNO ORDER BY TUR,MUKNO");
     lines.bind("THS", v.stamp.THSFISNO).bind("TEK", v.TEKSICNO());
     std::vector<PickedGroup> groups;
     while (lines.next()) groups.push_back({lines.text("TUR"), lines.integer("MUKNO"), lines.money("TOPLAM")});

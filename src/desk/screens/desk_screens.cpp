@@ -6,6 +6,7 @@
 #include "session/session.h"
 #include "desk/screens/frm_iade.h"
 #include "desk/screens/frm_tahsil.h"
+#include "desk/screens/frm_takths.h"
 #include "desk/screens/frm_thsdet.h"
 #include "desk/screens/frm_thslst.h"
 #include "desk/screens/frm_thslst1.h"
@@ -40,6 +41,22 @@ ui::ScreenFactory collectionScreen(bool older, const ReceiptRoute& route) {
             return made;
         });
         return screen.showFor(handOverFrom(c.values), c.tag);
+    };
+}
+
+// The instalment screen, made at its first opening on `parent` and kept: the
+// record, subscriber and voucher of the values; tag 0 new, 1 a change.
+ui::ScreenFactory instalmentScreen(const ReceiptRoute& route) {
+    return [route](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTAKTHS& screen = ui::keptScreen<TFRMTAKTHS>(parent, "TFRMTAKTHS", [&] {
+            auto* made = new TFRMTAKTHS(c.session, parent);
+            if (route.choosePrinter) made->setPrinterChoice(route.choosePrinter);
+            return made;
+        });
+        const InstalmentHandOver h{c.values.value(QStringLiteral("TEKSICNO")).toInt(),
+                                   c.values.value(QStringLiteral("MUKNO")).toInt(),
+                                   c.values.value(QStringLiteral("THSFISNO")).toInt()};
+        return screen.showFor(h, c.tag);
     };
 }
 
@@ -139,6 +156,7 @@ void registerDeskScreens(ui::ScreenRegistry& screens, ReceiptRoute route) {
     screens.add(QStringLiteral("TFRMTAHSIL"), collectionScreen(false, route));
     screens.add(QStringLiteral("TFRMTAHSIL1"), collectionScreen(true, route));
     registerVoucherScreens(screens);
+    screens.add(QStringLiteral("TFRMTAKTHS"), instalmentScreen(route));
     registerPictures(screens);
 }
 

@@ -18,6 +18,7 @@
 #include "desk/screens/frm_gbhes.h"
 #include "desk/screens/frm_thsgir.h"
 #include "desk/screens/grid_new_row.h"
+#include "desk/screens/record_header_panel.h"
 #include "desk/debts/voucher_change.h"
 #include "ui/date_edit.h"
 #include "ui/guard.h"
@@ -143,10 +144,7 @@ void TFRMTAHSIL::openWork() {
     CBGRP->setChecked(group.checked);
     const CollectionHeader h =
         SICOKUYAZ(session_.IBTransaction1(), handOver_.THSTEKSICNO, handOver_.TEKMUK, handOver_.THSADRES);
-    const std::pair<QLabel*, QString> header[] = {{STSICNO, h.STSICNO}, {STTCK, h.STTCK},   {STBILGI, h.STBILGI},
-                                                  {STBABA, h.STBABA},   {STADR, h.STADR},   {STCINS, h.STCINS},
-                                                  {STMES, h.STMES}};
-    for (const auto& [label, text] : header) label->setText(text);
+    showRecordHeader({STSICNO, STTCK, STBILGI, STBABA, STADR, STCINS, STMES}, h);
     work_ = std::make_unique<CollectionWork>(session_, handOver_, DateTime::of(programClock().now()), config_.variant);
     LMAKNO->setText(QString::number(session_.run.MAKNO + 1));
     if (!work_->load().error.isEmpty()) {

@@ -25,6 +25,7 @@
 
 #include "ui/form_kit.h"
 #include "desk/screens/frm_tahsil.h"
+#include "desk/screens/record_header_panel.h"
 #include "ui/amount_keys.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
@@ -32,14 +33,6 @@
 namespace mrx::desk {
 
 namespace {
-
-// A text read from the data: however long, it takes the room the screen
-// gives it and never widens the screen.
-QLabel* datum(const char* name) {
-    QLabel* label = ui::namedLabel(name);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
 
 QComboBox* box(const char* name, const QStringList& items = {}) {
     auto* combo = new QComboBox;
@@ -63,18 +56,6 @@ QAction* item(const char* name, const QString& caption, QTableWidget* owner) {
     return action;
 }
 
-// A grid of captions beside their values, `columns` pairs a line.
-QGridLayout* captioned(const std::vector<std::pair<QString, QWidget*>>& fields, int columns) {
-    auto* layout = new QGridLayout;
-    int at = 0;
-    for (const auto& [caption, field] : fields) {
-        layout->addWidget(new QLabel(caption), at / columns, 2 * (at % columns));
-        layout->addWidget(field, at / columns, 2 * (at % columns) + 1);
-        ++at;
-    }
-    return layout;
-}
-
 }  // namespace
 
 void TFRMTAHSIL::buildWidgets() {
@@ -93,33 +74,7 @@ void TFRMTAHSIL::buildWidgets() {
 }
 
 QFrame* TFRMTAHSIL::buildHeader() {
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    STSICNO = ui::namedLabel("STSICNO");
-    STTCK = datum("STTCK");
-    STBILGI = datum("STBILGI");
-    STBABA = datum("STBABA");
-    STADR = datum("STADR");
-    STADR->setWordWrap(true);
-    STCINS = datum("STCINS");
-    STMES = datum("STMES");
-    auto* registry = new QHBoxLayout;
-    registry->addWidget(STSICNO);
-    registry->addWidget(STTCK, 1);
-    auto* registryBox = new QWidget;
-    registryBox->setLayout(registry);
-    QGridLayout* fields = captioned({{QStringLiteral(" Ortak Sicil"), registryBox},
-                                     {QStringLiteral(" Adı Soyadı"), STBILGI},
-                                     {QStringLiteral(" Baba Adı"), STBABA},
-                                     {QStringLiteral(" Adresi"), STADR},
-                                     {QStringLiteral(" Cinsiyeti"), STCINS},
-                                     {QStringLiteral(" Mesleği"), STMES}},
-                                    1);
-    fields->setColumnStretch(1, 1);
-    fields->setVerticalSpacing(2);
-    panel->setLayout(fields);
-    return panel;
+    return recordHeaderPanel({&STSICNO, &STTCK, &STBILGI, &STBABA, &STADR, &STCINS, &STMES});
 }
 
 QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
@@ -247,11 +202,11 @@ QLayout* TFRMTAHSIL::buildOffered() {
     int n = 0;
     for (const char* caption :
          {" H. Kodu", " Hes. Adı", " Yıl / Dön", " Vade Tar.", " Tutar", " Kdv Tut.", " Durumu"}) {
-        QLabel* value = datum(QStringLiteral("DBText%1").arg(++n).toLatin1().constData());
+        QLabel* value = datumLabel(QStringLiteral("DBText%1").arg(++n).toLatin1().constData());
         lineFields_.push_back(value);
         fields.emplace_back(QString::fromUtf8(caption), value);
     }
-    GB2->setLayout(captioned(fields, 1));
+    GB2->setLayout(captionedFields(fields, 1));
     // A voucher's lines and a line's fields take turns in the same room.
     details_ = new QStackedWidget;
     details_->addWidget(GB1);
@@ -261,7 +216,7 @@ QLayout* TFRMTAHSIL::buildOffered() {
     STTHK = ui::totalLabel("STTHK", 100);
     STGECTOP = ui::totalLabel("STGECTOP", 100);
     STANA = ui::totalLabel("STANA", 100);
-    detail->addLayout(captioned({{QStringLiteral(" Borç Toplamı"), STTHK},
+    detail->addLayout(captionedFields({{QStringLiteral(" Borç Toplamı"), STTHK},
                                  {QStringLiteral("Gecikme Bedeli"), STGECTOP},
                                  {QStringLiteral("Thk. Tut"), STANA}},
                                 1));

@@ -65,6 +65,7 @@ void TFRMTHSLST1::prepare() {
     applyMode();
     SBSIL->setVisible(!config_.installation.hideDelete);
     SBTAKSIT->setVisible(config_.installation.ticketCollection);
+    SBTAKTHS->setVisible(config_.older);
     Button1->setVisible(config_.installation.voucherCheck);
     SORGULA();
     HAKVER();
@@ -90,6 +91,7 @@ void TFRMTHSLST1::HAKVER() {
     buttons_ = entryButtons(session_.rights, session_.definitions.UDUR == QLatin1String("1"));
     SBEKLE->setEnabled(buttons_.add);
     SBTAKSIT->setEnabled(buttons_.add);
+    SBTAKTHS->setEnabled(buttons_.add);
     SBDEG->setEnabled(buttons_.change);
     SBSIL->setEnabled(buttons_.remove);
     sicilEkle_->setVisible(buttons_.addRecord);
@@ -285,6 +287,19 @@ void TFRMTHSLST1::SBEKLEClick() {
     if (!guarded(this, [&] { h = queries().handOver(teksicno, mukno_, CheckBox2->isChecked()); })) return;
     h.THSTARIH = programClock().today();
     openCollection(h, 0);
+    afterCollection();
+}
+
+// A new instalment collection, only for a record with open instalments.
+void TFRMTHSLST1::SBTAKTHSClick() {
+    const int teksicno = currentRecord();
+    if (teksicno <= 0 || !buttons_.add || !config_.older) return;
+    Money open;
+    if (!guarded(this, [&] { open = queries().instalmentDebt(teksicno); }) || !(open > Money())) return;
+    const QVariantMap values{{QStringLiteral("TEKSICNO"), teksicno},
+                             {QStringLiteral("MUKNO"), mukno_},
+                             {QStringLiteral("THSFISNO"), 0}};
+    (void)openScreen("TFRMTAKTHS", values, 0);
     afterCollection();
 }
 

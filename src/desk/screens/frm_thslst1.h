@@ -51,6 +51,7 @@ public:
     void SBARAClick();            // "Ara (F3)"
     void SBYENILEClick();         // "Yenile": what other desks did since
     void SpeedButton3Click();     // "İade"
+    void SBTAKTHSClick();         // "Taksit Tahsilatı" of the older screen
     void Button1Click();          // "X", the voucher check
     void STGECDblClick();         // the surcharge-inclusive total on demand
     void DBGrid2DblClick();       // an accrual voucher
@@ -142,6 +143,7 @@ private:
     QPushButton* SBCIK = nullptr;
     QPushButton* SBYENILE = nullptr;
     QPushButton* SBTAKSIT = nullptr;
+    QPushButton* SBTAKTHS = nullptr;  // "Taksit Tahsilatı", the older screen only
     QPushButton* SpeedButton3 = nullptr;
     QPushButton* SBKREDI = nullptr;
     QPushButton* Button1 = nullptr;

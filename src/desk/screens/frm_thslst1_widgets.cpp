@@ -181,6 +181,7 @@ QLayout* TFRMTHSLST1::buildBottomBar() {
     SBARA = ui::namedButton("SBARA", QStringLiteral("Ara (F3)"));
     SB8 = ui::namedButton("SB8", QStringLiteral("Rapor"));
     SBTAKSIT = ui::namedButton("SBTAKSIT", QStringLiteral("Bilet Tahsilatı"));
+    SBTAKTHS = ui::namedButton("SBTAKTHS", QStringLiteral("Taksit Tahsilatı"));
     SpeedButton3 = ui::namedButton("SpeedButton3", QStringLiteral("İade"));
     SBKREDI = ui::namedButton("SBKREDI", QStringLiteral("Kredi Yükle"));
     Button1 = ui::namedButton("Button1", QStringLiteral("X"));
@@ -189,7 +190,7 @@ QLayout* TFRMTHSLST1::buildBottomBar() {
     SBCIK = ui::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
     SBYENILE = ui::namedButton("SBYENILE", QStringLiteral("Yenile"));
     auto* bar = new QHBoxLayout;
-    for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBARA, SB8, SBTAKSIT, SpeedButton3, SBKREDI, Button1, Button2,
+    for (QPushButton* b : {SBEKLE, SBDEG, SBSIL, SBARA, SB8, SBTAKSIT, SBTAKTHS, SpeedButton3, SBKREDI, Button1, Button2,
                            SpeedButton2, SBYENILE}) {
         bar->addWidget(b);
     }
@@ -287,6 +288,7 @@ void TFRMTHSLST1::connectWidgets() {
     connect(SpeedButton3, &QPushButton::clicked, this, &TFRMTHSLST1::SpeedButton3Click);
     connect(Button1, &QPushButton::clicked, this, &TFRMTHSLST1::Button1Click);
     connect(SBTAKSIT, &QPushButton::clicked, this, [this] { (void)openScreen("TFRMBTHSLST"); });
+    connect(SBTAKTHS, &QPushButton::clicked, this, &TFRMTHSLST1::SBTAKTHSClick);
     connect(SBKREDI, &QPushButton::clicked, this, [this] { (void)openScreen(creditScreen(), {}, 0); });
     connect(Button2, &QPushButton::clicked, this, [this] { (void)openScreen("TFRMMAKLST"); });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { switchTo("0"); });

@@ -1,11 +1,16 @@
+#include <QFile>
 #include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "identity_sim.h"
+#include "print/read_back.h"
 #include "registry/identity/frm_nonay.h"
 #include "registry/registry_screens.h"
 #include "support/qt_print.h"
 #include "support/screen_fixture.h"
+#include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::registry::identity {
@@ -134,6 +139,62 @@ TEST_F(IdentityScreenTest, NoProgramInTheFolder) {
     session.settings.NVIYOL = dir.path();
     EXPECT_EQ(open(test::kWithAddress, QDate(1970, 3, 5), [](QWidget&) {}), 0);
     EXPECT_EQ(messages.shown(), QStringList({kNotStarted}));
+}
+
+// The printer set-up as the test answers it: the "printer" writes a PDF
+// file, or the set-up is cancelled.
+class PrintIntoFile final : public ui::ReportOutput {
+public:
+    QString file;
+    bool chosen = true;
+    int setUps = 0;
+    QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    bool hasPrinter() override { return true; }
+    bool setUpPrinter(QWidget*, QPrinter& printer) override {
+        ++setUps;
+        printer.setOutputFileName(file);
+        return chosen;
+    }
+};
+
+class IdentityPrintTest : public IdentityScreenTest {
+protected:
+    void SetUp() override {
+        setTanim("ONIZ='H'");
+        IdentityScreenTest::SetUp();
+        printer.file = out.filePath("nonay.pdf");
+        ui::setReportOutput(&printer);
+    }
+    void TearDown() override { ui::setReportOutput(nullptr); }
+    // "Yazdır" on the answer of the person with an address; the screen is
+    // left by F6 afterwards.
+    void printAnswer() {
+        const int tag = open(test::kWithAddress, QDate(1970, 3, 5), [&](QWidget& s) {
+            test::find<QPushButton>(s, "BitBtn3")->click();
+            EXPECT_TRUE(s.isVisible());
+        });
+        EXPECT_EQ(tag, 0);
+        EXPECT_EQ(printer.setUps, 1);
+    }
+    QTemporaryDir out;
+    PrintIntoFile printer;
+};
+
+TEST_F(IdentityPrintTest, YazdirPrintsTheShownAnswer) {
+    printAnswer();
+    QFile pdf(printer.file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString text = print::testing::pdfPageTexts(pdf.readAll()).join('\n').replace('\t', ' ');
+    for (const char* expected : {"KİMLİK BİLGİLERİ", "AHMET YILMAZ", "05.03.1970", "ADRES BİLGİLERİ", "ATATÜRK CADDESİ",
+                                 "12 / 3"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << '\n' << text;
+    }
+}
+
+TEST_F(IdentityPrintTest, NoPrinterChosenPrintsNothing) {
+    printer.chosen = false;
+    printAnswer();
+    EXPECT_FALSE(QFile::exists(printer.file));
 }
 
 }  // namespace

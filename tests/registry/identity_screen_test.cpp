@@ -1,6 +1,5 @@
 #include <QFile>
 #include <QLabel>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -9,6 +8,7 @@
 #include "registry/identity/frm_nonay.h"
 #include "registry/registry_screens.h"
 #include "support/qt_print.h"
+#include "support/print_into_file.h"
 #include "support/screen_fixture.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -141,22 +141,6 @@ TEST_F(IdentityScreenTest, NoProgramInTheFolder) {
     EXPECT_EQ(messages.shown(), QStringList({kNotStarted}));
 }
 
-// The printer set-up as the test answers it: the "printer" writes a PDF
-// file, or the set-up is cancelled.
-class PrintIntoFile final : public ui::ReportOutput {
-public:
-    QString file;
-    bool chosen = true;
-    int setUps = 0;
-    QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    bool hasPrinter() override { return true; }
-    bool setUpPrinter(QWidget*, QPrinter& printer) override {
-        ++setUps;
-        printer.setOutputFileName(file);
-        return chosen;
-    }
-};
-
 class IdentityPrintTest : public IdentityScreenTest {
 protected:
     void SetUp() override {
@@ -177,7 +161,7 @@ protected:
         EXPECT_EQ(printer.setUps, 1);
     }
     QTemporaryDir out;
-    PrintIntoFile printer;
+    test::PrintIntoFile printer;
 };
 
 TEST_F(IdentityPrintTest, YazdirPrintsTheShownAnswer) {

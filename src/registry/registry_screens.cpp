@@ -36,6 +36,7 @@ void registerRegistryScreens(ui::ScreenRegistry& screens) {
     });
     // The identity query of a record's "NVI" button (TCKNO, DTAR).
     screens.add(QStringLiteral("TFRMNONAY"), identity::openIdentityCheck);
+    screens.addPicture(QStringLiteral("TFRMNONAY"), identity::identityPicture);
     screens.addPicture(QStringLiteral("TFRMSICARA"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
         return registrySearchPicture(c.session, c.values.value(QStringLiteral("TEXT")).toString());
     });

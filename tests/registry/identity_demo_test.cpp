@@ -1,5 +1,10 @@
+#include <QLineEdit>
+
 #include "identity_sim.h"
 #include "data/statement.h"
+#include "registry/registry_screens.h"
+#include "support/session_fixture.h"
+#include "ui/screen_registry.h"
 #include "support/qt_print.h"
 
 namespace mrx::registry::identity {
@@ -32,6 +37,27 @@ TEST(IdentityDemoTest, DemoRecordsAreKnownToTheSimulatedProgram) {
                               "GROUP BY TCKNO HAVING COUNT(*) > 1)");
     twice.one();
     EXPECT_EQ(twice.integer("N"), 0);
+}
+
+// The picture the program takes of TFRMNONAY (--open TFRMNONAY --text 3):
+// the answer for the demo's record 3; a record the register does not know
+// gives none.
+TEST(IdentityDemoTest, PictureOfTheAnswerForADemoRecord) {
+    test::SimulatedProgramFolder sim;
+    ASSERT_TRUE(sim.ready());
+    test::TempDatabase db(test::demoTemplate());
+    QTemporaryDir dir(test::testTempRoot() + "/session-XXXXXX");
+    session::Session session(test::storeFor(dir, db.folder()));
+    session.IBASEAC();
+    ASSERT_TRUE(session.connected());
+    session.settings.NVIYOL = sim.path();
+    ui::ScreenRegistry screens;
+    registerRegistryScreens(screens);
+    const std::unique_ptr<QWidget> picture = screens.picture("TFRMNONAY", {session, 0, {{"TEXT", "3"}}});
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->findChild<QLineEdit*>("STSOYAD")->text(), "YILMAZ");
+    EXPECT_EQ(picture->findChild<QLineEdit*>("STIKCSOK")->text(), "ATATÜRK CADDESİ");
+    EXPECT_EQ(screens.picture("TFRMNONAY", {session, 0, {{"TEXT", "1"}}}), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/statement.h"
 #include "registry/identity/identity_report.h"
 #include "registry/identity/identity_transfer.h"
 #include "session/session.h"
@@ -166,6 +167,19 @@ int runIdentityCheck(QWidget* parent, const ui::ScreenContext& c, IdentityQuery&
 int openIdentityCheck(QWidget* parent, const ui::ScreenContext& c) {
     ProcessIdentityQuery query(programFolder(c.session.settings.NVIYOL));
     return runIdentityCheck(parent, c, query, c.answer);
+}
+
+std::unique_ptr<QWidget> identityPicture(const ui::ScreenContext& c) {
+    data::Statement record(c.session.IBTransaction1(),
+                           "SELECT S.TCKNO, K.DTAR FROM SICIL S LEFT JOIN KIMLIK K ON K.TEKSICNO=S.TEKSICNO "
+                           "WHERE S.TEKSICNO=:S");
+    record.bind("S", c.values.value(QStringLiteral("TEXT")).toInt());
+    if (!record.atMostOne()) return nullptr;
+    const session::Definitions& d = c.session.definitions;
+    ProcessIdentityQuery query(programFolder(c.session.settings.NVIYOL));
+    const IdentityOutcome outcome = query.ask({d.NUSR, d.NPAS, record.text("TCKNO").trimmed(), record.date("DTAR")});
+    if (!outcome.found()) return nullptr;
+    return std::make_unique<TFRMNONAY>(c.session, outcome.answer);
 }
 
 }  // namespace mrx::registry::identity

@@ -6,6 +6,8 @@
 
 #include <QVariantMap>
 
+#include <memory>
+
 #include "registry/identity/identity_answer.h"
 #include "registry/identity/identity_query.h"
 #include "ui/modal_screen.h"
@@ -51,5 +53,10 @@ int runIdentityCheck(QWidget* parent, const ui::ScreenContext& context, Identity
 
 // The same with the workstation's query program (NVIYOL).
 int openIdentityCheck(QWidget* parent, const ui::ScreenContext& context);
+
+// For a picture: TFRMNONAY with the answer for the registry record whose
+// number is the context's "TEXT" (its TCKNO and DTAR), not shown; nothing
+// when the query gives no answer.
+[[nodiscard]] std::unique_ptr<QWidget> identityPicture(const ui::ScreenContext& context);
 
 }  // namespace mrx::registry::identity

@@ -16,9 +16,17 @@ mkdir -p "$DEMO/DATA" "$DEMO/config/DORVA"
 if [ ! -f "$DEMO/DATA/MRX$YEAR.GDB" ]; then
     "$BUILD_DIR/src/tools/mrx-admin" create --year "$YEAR" --folder "$DEMO/DATA" --demo
 fi
+# The identity query runs the simulated program under the real program's
+# file name, from a folder of its own (NVIYOL), refreshed from every build.
+NVI="$DEMO/nvi"
+mkdir -p "$NVI"
+cp "$BUILD_DIR/src/tools/mrx-nvi-sim" "$NVI/Mernis.Kps.Sample.Net.WCF.EXE"
 CONF="$DEMO/config/DORVA/MRX.conf"
 if [ ! -f "$CONF" ]; then
-    { printf '[General]\nYIL=%s\nYOL=%s\n' "$YEAR" "$DEMO/DATA"; cat scripts/demo-settings.ini; } > "$CONF"
+    { printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\n' "$YEAR" "$DEMO/DATA" "$NVI"; cat scripts/demo-settings.ini; } > "$CONF"
+elif ! grep -qx "NVIYOL=$NVI" "$CONF"; then
+    # A demo set up before the identity query: point it at the program.
+    sed -i -e '/^NVIYOL=/d' -e "/^\[General\]/a NVIYOL=$NVI" "$CONF"
 fi
 export XDG_CONFIG_HOME="$DEMO/config"
 

@@ -1,5 +1,6 @@
 #include "registry/registry_screens.h"
 
+#include "registry/identity/frm_nonay.h"
 #include "registry/registry_search.h"
 #include "registry/search_screen.h"
 #include "ui/screen_registry.h"
@@ -33,6 +34,9 @@ void registerRegistryScreens(ui::ScreenRegistry& screens) {
     screens.add(QStringLiteral("TFRMMUKSEC"), [](QWidget* parent, const ui::ScreenContext& c) {
         return handBack(openTaxpayerChoice(c.session, parent, c.values.value(QStringLiteral("MUKARA")).toInt()), c);
     });
+    // The identity query of a record's "NVI" button (TCKNO, DTAR).
+    screens.add(QStringLiteral("TFRMNONAY"), identity::openIdentityCheck);
+    screens.addPicture(QStringLiteral("TFRMNONAY"), identity::identityPicture);
     screens.addPicture(QStringLiteral("TFRMSICARA"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
         return registrySearchPicture(c.session, c.values.value(QStringLiteral("TEXT")).toString());
     });

@@ -37,6 +37,7 @@
 #include "reports/screen_open.h"
 #include "reports/screens/frm_borcdok.h"
 #include "reports/statement_fixture.h"
+#include "support/print_into_file.h"
 #include "support/screen_fixture.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -47,20 +48,6 @@ namespace {
 using mrx::test::find;
 
 constexpr int kGenTop = 10;  // the list's "Genel Toplam" column
-
-// The printer set-up as the test answers it: the "printer" writes a PDF file.
-class PrintIntoFile final : public ui::ReportOutput {
-public:
-    QString file;
-    int setUps = 0;
-    QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
-    bool hasPrinter() override { return true; }
-    bool setUpPrinter(QWidget*, QPrinter& printer) override {
-        ++setUps;
-        printer.setOutputFileName(file);
-        return true;
-    }
-};
 
 class DebtStatementScreen : public mrx::test::ScreenTest {
 protected:
@@ -115,7 +102,7 @@ protected:
 
     FixedClock clock{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
     QTemporaryDir out;
-    PrintIntoFile printed;
+    mrx::test::PrintIntoFile printed;
     ui::ScreenRegistry registry;
 };
 

@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -18,11 +20,15 @@
 #include <optional>
 
 #include "desk/instalment_fixture.h"
+#include "desk/receipt/receipt.h"
+#include "print/read_back.h"
+#include "support/print_into_file.h"
 #include "desk/screens/desk_screens.h"
 #include "desk/screens/frm_gbhes.h"
 #include "desk/screens/frm_takths.h"
 #include "desk/screens/frm_thslst1.h"
 #include "support/screen_hooks.h"
+#include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::desk {
@@ -178,6 +184,34 @@ TEST_F(InstalmentScreen, F4AndDoubleClickOnAnInstalmentCollectionChangeIt) {
     }
 }
 
+// Without "Matbu", F7 previews (here: prints) the instalment slip instead of
+// the receipt on the form: the record, the voucher and the amounts.
+TEST_F(InstalmentScreen, WithoutMatbuF7PrintsTheSlip) {
+    useDefinitions("ONIZ='H'");
+    QTemporaryDir out;
+    mrx::test::PrintIntoFile printer;
+    printer.file = out.filePath("slip.pdf");
+    ui::setReportOutput(&printer);
+    TFRMTAKTHS screen(session);
+    std::vector<Receipt> onForm;
+    screen.setReceiptRoute({[](QWidget&, const QPrinterInfo& p) { return std::optional<QPrinterInfo>(p); },
+                            [&](const Receipt& r) { onForm.push_back(r); }});
+    screen.prepare({test::kRecord, 55, 0}, 0);
+    pickOnScreen(screen, 60, 1);
+    find<QCheckBox>(screen, "CB1")->setChecked(false);
+    const QString total = find<QLabel>(screen, "STTOP")->text();
+    screen.BitBtn3Click();
+    ui::setReportOutput(nullptr);
+    ASSERT_TRUE(screen.recorded().done);
+    EXPECT_TRUE(onForm.empty());
+    EXPECT_EQ(printer.setUps, 1);
+    QFile pdf(printer.file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QString text = print::testing::pdfPageTexts(pdf.readAll()).join('\n').replace('\t', ' ');
+    for (const QString& expected : {QStringLiteral("SU TAHSİLAT FİŞİ"), QString::number(screen.recorded().THSFISNO), total})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+}
+
 // The picked list's items: "Gecikme Bedeli" sets a row's surcharge through
 // its dialog, "Kayıt Sil" gives a row back to the offered list; the totals
 // follow. "Gec.Bed.Hesapla" shows only when surcharges are not charged at once.
@@ -232,10 +266,12 @@ TEST_P(InstalmentKeys, DrawTheNumberOfAnEmptyBox) {
     test::exec(db.db(), "SET GENERATOR GEN_MAKNO TO 500");
     TFRMTAKTHS screen(session);
     bool asked = false;
-    screen.setPrinterChoice([&](QWidget&, const QPrinterInfo& proposed) -> std::optional<QPrinterInfo> {
-        asked = true;
-        return c.printerChosen ? std::optional<QPrinterInfo>(proposed) : std::nullopt;
-    });
+    std::vector<Receipt> printed;
+    screen.setReceiptRoute({[&](QWidget&, const QPrinterInfo& proposed) -> std::optional<QPrinterInfo> {
+                                asked = true;
+                                return c.printerChosen ? std::optional<QPrinterInfo>(proposed) : std::nullopt;
+                            },
+                            [&](const Receipt& r) { printed.push_back(r); }});
     screen.prepare({test::kRecord, 55, 0}, 0);
     // Nothing picked yet: refused.
     (c.print ? std::function<void()>([&] { screen.BitBtn3Click(); }) : [&] { screen.BitBtn2Click(); })();
@@ -252,7 +288,17 @@ TEST_P(InstalmentKeys, DrawTheNumberOfAnEmptyBox) {
     }
     EXPECT_EQ(asked, c.print);
     EXPECT_EQ(screen.recorded().done, c.recorded);
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    // F7 prints the instalment receipt on the form ("Matbu" is ticked); with
+    // no printer on this machine it goes to a file, and the cashier is told.
+    const bool printedNow = c.print && c.recorded;
+    ASSERT_EQ(printed.size(), printedNow ? 1U : 0U);
+    if (printedNow) {
+        ASSERT_FALSE(printed.front().sheets.empty());
+        EXPECT_TRUE(printed.front().sheets.front().toText().contains(QStringLiteral("1. Taksit Ödemesi")));
+    }
+    for (const QString& said : messages.shown())
+        EXPECT_TRUE(printedNow && said.startsWith(QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ")))
+            << said.toStdString();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE THSTUR='T' AND MAKNO=" + std::to_string(c.MAKNO) +
                      " AND BELGENO=" + std::to_string(c.BELGENO)),
               c.recorded ? 1 : 0);

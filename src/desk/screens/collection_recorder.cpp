@@ -50,10 +50,10 @@ ReceiptInput receiptInput(const session::Session& session, const CollectionReque
     return in;
 }
 
-// The receipt of a recorded collection; what is to be said about its paper.
-QStringList printAfterRecording(session::Session& session, const CollectionRequest& request, const RecordingResult& r,
-                                const QPrinterInfo& printer, const ReceiptRoute& route) {
-    const ReceiptInput in = receiptInput(session, request, r);
+}  // namespace
+
+QStringList printReceipt(session::Session& session, const ReceiptInput& in, const QPrinterInfo& printer,
+                         const ReceiptRoute& route) {
     ReceiptOutcome out;
     try {
         const Receipt receipt = buildReceipt(session.IBTransaction1(), in);
@@ -70,6 +70,14 @@ QStringList printAfterRecording(session::Session& session, const CollectionReque
         said << QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ") + out.pdfPath;
     }
     return said;
+}
+
+namespace {
+
+// The receipt of a recorded collection; what is to be said about its paper.
+QStringList printAfterRecording(session::Session& session, const CollectionRequest& request, const RecordingResult& r,
+                                const QPrinterInfo& printer, const ReceiptRoute& route) {
+    return printReceipt(session, receiptInput(session, request, r), printer, route);
 }
 
 // A commit the connection broke off: nothing else happens on this screen

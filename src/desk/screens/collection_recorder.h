@@ -19,6 +19,7 @@ class Session;
 namespace mrx::desk {
 
 struct Receipt;
+struct ReceiptInput;
 
 // How the printer is chosen when "Yazıcı Seçimi" is ticked: the printer
 // dialog in the program; nothing (cancelled) stops before recording.
@@ -31,6 +32,12 @@ struct ReceiptRoute {
     PrinterChoice choosePrinter = printerDialog();
     std::function<void(const Receipt&)> built{};
 };
+
+// The receipt of a recorded collection built and sent to `printer` (or
+// written to a file where there is none); what is to be said about its
+// paper. The collection stands recorded whatever happens to the paper.
+[[nodiscard]] QStringList printReceipt(session::Session& session, const ReceiptInput& in, const QPrinterInfo& printer,
+                                       const ReceiptRoute& route);
 
 // Records the screen's request; F7 prints its receipt through `route`.
 [[nodiscard]] CollectionResult recordCollection(session::Session& session, QWidget& screen,

@@ -50,7 +50,7 @@ ui::ScreenFactory instalmentScreen(const ReceiptRoute& route) {
     return [route](QWidget* parent, const ui::ScreenContext& c) {
         TFRMTAKTHS& screen = ui::keptScreen<TFRMTAKTHS>(parent, "TFRMTAKTHS", [&] {
             auto* made = new TFRMTAKTHS(c.session, parent);
-            if (route.choosePrinter) made->setPrinterChoice(route.choosePrinter);
+            made->setReceiptRoute(route);
             return made;
         });
         const InstalmentHandOver h{c.values.value(QStringLiteral("TEKSICNO")).toInt(),

@@ -12,6 +12,8 @@
 
 #include "common/clock.h"
 #include "desk/debts/collection_screen_logic.h"
+#include "desk/receipt/instalment_slip.h"
+#include "desk/receipt/receipt.h"
 #include "desk/screens/frm_gbhes.h"
 #include "desk/screens/record_header_panel.h"
 #include "session/session.h"
@@ -19,6 +21,7 @@
 #include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/report_preview.h"
 
 namespace mrx::desk {
 
@@ -243,7 +246,12 @@ void TFRMTAKTHS::KAYITISLEMI(bool print) {
         ui::messages().show(this, CollectionRecording::kNothingPicked);
         return;
     }
-    if (print && choosePrinter_ && !choosePrinter_(*this, QPrinterInfo::defaultPrinter())) return;
+    QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (print && route_.choosePrinter) {
+        const std::optional<QPrinterInfo> chosen = route_.choosePrinter(*this, printer);
+        if (!chosen) return;
+        printer = *chosen;
+    }
     InstalmentInput in;
     in.GECNO = work_->GECNO();
     in.handOver = handOver_;
@@ -263,15 +271,34 @@ void TFRMTAKTHS::KAYITISLEMI(bool print) {
     EFISNO->setText(QString::number(r.THSFISNO));
     EMAKNO->setText(QString::number(takesReceiptNumber(in.voucher.ODTUR) ? r.MAKNO : r.BELGENO));
     if (!r.afterwards.isEmpty()) ui::messages().show(this, r.afterwards);
-    if (print) printInstalmentReceipt(r, CB1->isChecked());
+    if (print) printInstalmentReceipt(r, CB1->isChecked(), printer);
     closeWith(1);
 }
 
-void TFRMTAKTHS::printInstalmentReceipt(const RecordingResult& recorded, bool onForm) {
-    // The instalment receipt layouts and the receipt report are not built
-    // yet: the collection stands recorded, and nothing is printed.
-    (void)recorded;
-    (void)onForm;
+void TFRMTAKTHS::printInstalmentReceipt(const RecordingResult& recorded, bool onForm, const QPrinterInfo& printer) {
+    const InstalmentVoucher v = voucher();
+    if (!onForm) {
+        const InstalmentSlip slip{STSICNO->text(), STBILGI->text(), STADR->text(), v.ETAR, recorded.THSFISNO,
+                                  recorded.paid.TUTAR, recorded.paid.GEC, recorded.paid.TOPLAM()};
+        ui::showReport(this, TQRTHSYAZ(slip, ui::reportFrame(session_)), session_.definitions.ONIZ);
+        return;
+    }
+    ReceiptInput in;
+    in.GECNO = work_->GECNO();
+    in.instalments = true;
+    in.BFORM = session_.definitions.BFORM;
+    in.STSAT = session_.settings.STSAT;
+    in.EMAKNO = EMAKNO->text();
+    in.ETAR = v.ETAR;
+    in.ESERI = v.ESERI;
+    in.EVNO = v.EVNO;
+    in.EDUZ = v.EDUZ;
+    in.EACIK = recorded.EACIK.isEmpty() ? v.EACIK : recorded.EACIK;
+    in.STBILGI = STBILGI->text();
+    in.STSICNO = STSICNO->text();
+    in.STADR = STADR->text();
+    in.THSMUKNO = handOver_.MUKNO;
+    for (const QString& said : printReceipt(session_, in, printer, route_)) ui::messages().show(this, said);
 }
 
 void TFRMTAKTHS::BitBtn1Click() {

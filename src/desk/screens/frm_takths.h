@@ -47,8 +47,9 @@ public:
     int showFor(const InstalmentHandOver& h, int tag);
     // The opening without showing the screen (FormActivate).
     void prepare(const InstalmentHandOver& h, int tag);
-    // How F7 asks for the printer; nothing chosen stops before recording.
-    void setPrinterChoice(PrinterChoice choice) { choosePrinter_ = std::move(choice); }
+    // How F7 asks for the printer (nothing chosen stops before recording)
+    // and who wants to see the receipt built.
+    void setReceiptRoute(ReceiptRoute route) { route_ = std::move(route); }
 
     // The work of the open screen; only while the screen is open.
     [[nodiscard]] InstalmentWork& work() const { return *work_; }
@@ -88,7 +89,7 @@ private:
     void KAYITISLEMI(bool print);
     // The receipt of F7 after the recording: with "Matbu" on the form
     // in the layout of the definitions, else the receipt report.
-    void printInstalmentReceipt(const RecordingResult& recorded, bool onForm);
+    void printInstalmentReceipt(const RecordingResult& recorded, bool onForm, const QPrinterInfo& printer);
     [[nodiscard]] int offeredKayno() const;
     [[nodiscard]] const InstalmentRow* pickedRow() const;
     void closeWork();
@@ -100,7 +101,7 @@ private:
     int openingTag_ = 0;
     CollectionHandover values_;
     RecordingResult recorded_;
-    PrinterChoice choosePrinter_ = printerDialog();
+    ReceiptRoute route_;
     std::vector<InstalmentRow> offered_, picked_;
     TFRMGBHES* gbhes_;
 

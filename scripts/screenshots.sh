@@ -29,3 +29,4 @@ shot entry-screen.png --open TFRMTHSLST1 --text 1
 shot collection-screen.png --open TFRMTAHSIL --text 1
 shot statement-preview.png --open TQRBORCDOK --text 1
 shot voucher-detail.png --open TFRMTHSDET --text 2
+shot instalment-screen.png --open TFRMTAKTHS --text 2

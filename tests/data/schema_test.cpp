@@ -438,6 +438,37 @@ TEST_F(DemoTest, ShowcaseRecordHasEveryKindOfOpenDebt) {
 }
 
 // Each query counts the rows that break one rule of the data; all must be 0.
+// Record 2 is where the README walks a cashier through instalments,
+// reprints, cancellation, deletion and refunds.
+TEST_F(DemoTest, RecordTwoCarriesThePlanTheFeesAndTheDeposits) {
+    Transaction tr(db(), {.readOnly = true});
+    const auto count = [&tr](const std::string& sql) { return scalar(tr, sql); };
+    // Plan 801: one instalment paid by an instalment collection, two overdue, one ahead; its lines open.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAKSIT K WHERE K.TEKSICNO=2 AND K.TAKFISNO=801 AND EXISTS (SELECT 1 "
+                    "FROM TAHSIL H WHERE H.THSFISNO=K.THSFISNO AND H.THSTUR='T')"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAKSIT WHERE TEKSICNO=2 AND TAKFISNO=801 AND THSFISNO=0 AND "
+                    "VTAR<'2026-12-13'"),
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAKSIT WHERE TEKSICNO=2 AND TAKFISNO=801 AND THSFISNO=0 AND "
+                    "VTAR>'2026-12-13'"),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=2 AND TAKFISNO=801 AND THSFISNO=0"), 2);
+    // A collection of two accrual lines and a fee without accrual.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHSIL H WHERE H.TEKSICNO=2 AND H.THSTUR='N' AND "
+                    "(SELECT COUNT(*) FROM THKTHS T WHERE T.THSFISNO=H.THSFISNO AND T.THKFISNO>0)=2 AND "
+                    "(SELECT COUNT(*) FROM THKTHS T WHERE T.THSFISNO=H.THSFISNO AND T.THKFISNO=0)=1"),
+              1);
+    // Two new subscriptions whose first line is a paid deposit: one refunded,
+    // its collection handed to accounting; the other still to refund.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM THKTHS T WHERE T.TEKSICNO=2 AND T.YHKOD='05' AND T.THSFISNO>0 AND "
+                    "T.HARNO=(SELECT MIN(HARNO) FROM THKTHS F WHERE F.TUR='1' AND F.MUKNO=T.MUKNO)"),
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ODEME O JOIN TAHSIL H ON H.THSFISNO=O.THSFISNO WHERE O.TEKSICNO=2 AND "
+                    "H.IRSNO>0 AND EXISTS (SELECT 1 FROM IRSALIYE I WHERE I.IRSNO=H.IRSNO AND I.IRTUR='2')"),
+              1);
+}
+
 TEST_F(DemoTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());

@@ -124,6 +124,12 @@ int pictureVoucher(session::Session& session, int teksicno) {
 }
 
 void registerPictures(ui::ScreenRegistry& screens) {
+    screens.addPicture(QStringLiteral("TFRMTAKTHS"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMTAKTHS>(c.session);
+        screen->prepare({c.values.value(QStringLiteral("TEXT")).toInt(), 0, 0}, 0);
+        screen->DBGrid2DblClick();  // the first instalment offered, picked
+        return screen;
+    });
     screens.addPicture(QStringLiteral("TFRMTHSDET"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
         const int teksicno = c.values.value(QStringLiteral("TEXT")).toInt();
         auto screen = std::make_unique<TFRMTHSDET>(c.session);

@@ -83,6 +83,7 @@ void TFRMSICBIL::buildSicilTab(QWidget* page) {
     addRow(f, LSOYADI, {textEdit("SOYADI")});
     LKURUM = label("LKURUM", QStringLiteral(" Firma Adı"));
     addRow(f, LKURUM, {textEdit("KURUM")});
+    sicilBlock_ = f;
     QComboBox* occupation = listCombo("MESKOD");
     occupation->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* popup = new QMenu(this);
@@ -293,7 +294,8 @@ void TFRMSICBIL::showLabels() {
     LADI->setText(n.name);
     LSOYADI->setText(n.surname);
     LKURUM->setText(n.body);
-    LKURUM->setVisible(n.bodyShown);
+    // The whole row goes, so that no gap is left where the body's name was.
+    sicilBlock_->setRowVisible(LKURUM, n.bodyShown);
     edits_.value(QStringLiteral("KURUM"))->setVisible(n.bodyShown);
 }
 

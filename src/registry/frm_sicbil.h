@@ -14,6 +14,7 @@
 #include "ui/modal_screen.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -82,6 +83,7 @@ private:
     QLabel* LADI = nullptr;
     QLabel* LSOYADI = nullptr;
     QLabel* LKURUM = nullptr;
+    QFormLayout* sicilBlock_ = nullptr;  // holds the body's name row
     QPushButton* NVI = nullptr;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;

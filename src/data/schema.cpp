@@ -297,6 +297,10 @@ void addCollectionTables(Ddl& ddl) {
         "ODTUR VARCHAR(1) NOT NULL PRIMARY KEY",
         "BELGENO INTEGER NOT NULL",
     }));
+    // One row per value that must stay unique between desks (an identity
+    // number, an occupation name): a save locks the value's row before it
+    // checks the value, so a second desk saving it waits for the first.
+    ddl.push_back(table("KILIT", {"ANAHTAR VARCHAR(40) NOT NULL PRIMARY KEY"}));
     ddl.push_back(table("TAKSIT", {
         "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "MUKNO INTEGER",
         "TAKFISNO INTEGER NOT NULL", "TAKNO SMALLINT NOT NULL",

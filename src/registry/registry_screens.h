@@ -1,6 +1,8 @@
 #pragma once
-// The registry's screens under their system names: for now the picture of
-// the long registry search (TFRMSICARA) with the value "TEXT" searched.
+// The registry's screens under their system names: the searches, the
+// registry record (TFRMSICBIL) with its occupation screen (TFRMMESEKLE), and
+// their pictures: the long registry search with the value "TEXT" searched,
+// record "TEXT" opened for a change.
 
 namespace mrx::ui {
 class ScreenRegistry;

@@ -16,6 +16,7 @@
 #include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/screen_registry.h"
 
 namespace mrx::desk {
 
@@ -126,13 +127,17 @@ void TFRMTHSLST1::SORGULA(int teksicno, int mukno) {
     SORGUDET();
 }
 
-void TFRMTHSLST1::SBYENILEClick() {
+void TFRMTHSLST1::commitListReads() {
     guarded(this, [this] {
         data::Transaction& tr2 = session_.IBTransaction2();
         if (!tr2.active()) return;
         tr2.commit();
         tr2.start();
     });
+}
+
+void TFRMTHSLST1::SBYENILEClick() {
+    commitListReads();
     SORGULA(currentRecord(), mukno_);  // the details read afresh
     HAKVER();
 }
@@ -355,6 +360,27 @@ void TFRMTHSLST1::DBGrid2DblClick() {
                      {{QStringLiteral("TEKSICNO"), currentRecord()}, {QStringLiteral("MUKNO"), v.MUKNO},
                       {QStringLiteral("THKFISNO"), v.THKFISNO}, {QStringLiteral("TUR"), v.TUR}},
                      1);
+}
+
+void TFRMTHSLST1::SicilClick(int tag) {
+    // The rights again: the pop-up may have been built before a login.
+    const EntryButtons b = entryButtons(session_.rights, session_.definitions.UDUR == QLatin1String("1"));
+    if (tag == 1 ? !b.changeRecord : !b.addRecord) return;
+    const int teksicno = tag == 1 ? currentRecord() : 0;
+    if (tag == 1 && teksicno <= 0) return;
+    ui::ScreenRegistry& screens = links_.screens ? *links_.screens : ui::screens();
+    QVariantMap answer;
+    std::optional<int> outcome;
+    guarded(this, [&] {
+        outcome = screens.open(QStringLiteral("TFRMSICBIL"), this,
+                               {.session = session_, .tag = tag, .values = {{QStringLiteral("SICBILNO"), teksicno}},
+                                .screens = nullptr, .answer = &answer});
+    });
+    if (outcome != 1) return;
+    const int saved = answer.value(QStringLiteral("SICBILNO")).toInt();
+    commitListReads();
+    SORGULA(saved, tag == 1 ? mukno_ : 0);
+    if (currentRecord() != saved) outsideList(saved, 0);
 }
 
 void TFRMTHSLST1::SpeedButton3Click() {

@@ -55,6 +55,9 @@ public:
     void Button1Click();          // "X", the voucher check
     void STGECDblClick();         // the surcharge-inclusive total on demand
     void DBGrid2DblClick();       // an accrual voucher
+    // Pop-up "Sicil Ekle" (Tag 0) and "Sicil Düzelt" (Tag 1): the registry
+    // record's screen; after a save the list is read again and moves to it.
+    void SicilClick(int tag);
     void subscriberChosen(int row);
 
     [[nodiscard]] int currentRecord() const;
@@ -99,6 +102,9 @@ private:
     // not in the list.
     bool moveTo(int teksicno, int mukno);
     void outsideList(int teksicno, int mukno);
+    // Commits the list transaction, so that the list reads what every desk
+    // has committed.
+    void commitListReads();
     void afterCollection();
     [[nodiscard]] bool haveCollection(ListedCollection& c) const;
     void popupOnSubscriber(bool waterOnly, bool cardMeter, bool propertyOnly, const char* screen, int tag = 0);

@@ -220,9 +220,9 @@ void TFRMTHSLST1::buildPopups() {
 
     registryPopup_ = new QMenu(this);
     sicilEkle_ = registryPopup_->addAction(QStringLiteral("Sicil Ekle"), this,
-                                           [this] { (void)openScreen("TFRMSICBIL", {}, 0); });
+                                           [this] { SicilClick(0); });
     sicilDuzelt_ = registryPopup_->addAction(QStringLiteral("Sicil Düzelt"), this,
-                                             [this] { (void)openScreen("TFRMSICBIL", recordValues(), 1); });
+                                             [this] { SicilClick(1); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { registryPopup_->popup(DBGrid1->viewport()->mapToGlobal(at)); });

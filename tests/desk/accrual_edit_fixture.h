@@ -70,24 +70,34 @@ inline void insertAccrualEditRows(data::Database& database) {
     for (const char* sql : kRows) exec(database, sql);
 }
 
+// The paid lines as text, to compare before and after.
+inline std::string paidLinesText(data::Database& database) {
+    data::Transaction tr(database);
+    data::Statement st(tr, "SELECT HARNO,THKFISNO,TUTAR,KDV,THSFISNO,MAKNO FROM THKTHS WHERE THSFISNO>0 ORDER BY HARNO");
+    return mrx::test::rowsAsText(st).join('\n').toStdString();
+}
+
+// Each voucher adds up to its lines; the paid lines are as they were.
+inline void expectVoucherRules(data::Database& database, const std::string& paidBefore) {
+    data::Transaction tr(database);
+    data::Statement st(tr,
+                       "SELECT COUNT(*) FROM TAHAK T WHERE ABS(T.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV)"
+                       " FROM THKTHS TH WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND"
+                       " TH.THKFISNO=T.THKFISNO),-1))>0.00005");
+    st.one();
+    EXPECT_EQ(st.integer(0), 0) << "a voucher differs from its lines";
+    EXPECT_EQ(paidLinesText(database), paidBefore) << "a paid line changed or went";
+}
+
 class AccrualEditFixture : public testing::Test {
 protected:
     void SetUp() override {
         insertAccrualEditRows(db.db());
-        paidBefore_ = paidLines();
+        paidBefore_ = paidLinesText(db.db());
     }
 
     // What every edit keeps, saved or not.
-    void TearDown() override {
-        data::Transaction tr(db.db());
-        data::Statement st(tr,
-                           "SELECT COUNT(*) FROM TAHAK T WHERE ABS(T.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV)"
-                           " FROM THKTHS TH WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND"
-                           " TH.THKFISNO=T.THKFISNO),-1))>0.00005");
-        st.one();
-        EXPECT_EQ(st.integer(0), 0) << "a voucher differs from its lines";
-        EXPECT_EQ(paidLines(), paidBefore_) << "a paid line changed or went";
-    }
+    void TearDown() override { expectVoucherRules(db.db(), paidBefore_); }
 
     static AccrualEditSettings settings(const char* k = "E", const char* s = "E") {
         AccrualEditSettings st;
@@ -115,10 +125,6 @@ protected:
         return rowsText("SELECT THKFISNO,TUR,THSDUR,ACIK,TUTAR,IRSNO FROM TAHAK ORDER BY THKFISNO") +
                rowsText("SELECT HARNO,THKFISNO,YHKOD,TUTAR,KDV,YIL,DONEM,VTAR,THSFISNO,TAKFISNO,ILGNO FROM THKTHS"
                         " ORDER BY HARNO");
-    }
-
-    std::string paidLines() {
-        return rowsText("SELECT HARNO,THKFISNO,TUTAR,KDV,THSFISNO,MAKNO FROM THKTHS WHERE THSFISNO>0 ORDER BY HARNO");
     }
 
     std::string rowsText(const char* sql) {

@@ -68,6 +68,15 @@ Money splitVatPart(Money tutar, Money kdv, Money c) {
     return Money::fromKurus(kurus);
 }
 
+std::optional<AccrualKey> firstEditableVoucher(data::Transaction& tr, int teksicno) {
+    data::Statement st(tr,
+                       "SELECT FIRST 1 TUR,MUKNO,THKFISNO FROM TAHAK WHERE TEKSICNO=:TS AND COALESCE(IRSNO,0)=0"
+                       " ORDER BY THKFISNO");
+    st.bind("TS", teksicno);
+    if (!st.atMostOne()) return std::nullopt;
+    return AccrualKey{st.text("TUR").trimmed(), teksicno, st.integer("MUKNO"), st.integer("THKFISNO")};
+}
+
 QString AccrualLine::paymentState() const {
     if (TAKFISNO > 0) return QStringLiteral("Taksit");
     if (THSFISNO > 0) return QStringLiteral("Ödendi");

@@ -15,6 +15,7 @@
 #include "common/money.h"
 #include "common/scramble.h"
 #include "data/bulk_insert.h"
+#include "sample/demo_accruals.h"
 #include "sample/demo_desk.h"
 #include "sample/demo_water.h"
 #include "data/generators.h"
@@ -1088,6 +1089,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeWater(tr, waterPlan(plan), today);
     advanceGenerators(tr, plan);
     demo::writeDeskExamples(tr, today);
+    demo::writeAccrualExamples(tr, today);
     tr.commit();
 }
 

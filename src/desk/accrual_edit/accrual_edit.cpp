@@ -68,10 +68,10 @@ Money splitVatPart(Money tutar, Money kdv, Money c) {
     return Money::fromKurus(kurus);
 }
 
-std::optional<AccrualKey> firstEditableVoucher(data::Transaction& tr, int teksicno) {
+std::optional<AccrualKey> latestEditableVoucher(data::Transaction& tr, int teksicno) {
     data::Statement st(tr,
                        "SELECT FIRST 1 TUR,MUKNO,THKFISNO FROM TAHAK WHERE TEKSICNO=:TS AND COALESCE(IRSNO,0)=0"
-                       " ORDER BY THKFISNO");
+                       " ORDER BY THKFISNO DESC");
     st.bind("TS", teksicno);
     if (!st.atMostOne()) return std::nullopt;
     return AccrualKey{st.text("TUR").trimmed(), teksicno, st.integer("MUKNO"), st.integer("THKFISNO")};

@@ -166,9 +166,9 @@ private:
     bool modeLocked_ = false;
 };
 
-// The first voucher of record `teksicno` not yet transferred to accounting
-// (lowest number), as the entry screen would open it.
-[[nodiscard]] std::optional<AccrualKey> firstEditableVoucher(data::Transaction& tr, int teksicno);
+// The newest voucher of record `teksicno` not yet transferred to
+// accounting, as the entry screen would open it.
+[[nodiscard]] std::optional<AccrualKey> latestEditableVoucher(data::Transaction& tr, int teksicno);
 
 // The VAT part of a gross amount `c` taken off a line of principal `tutar`
 // and VAT `kdv`: c × kdv / (tutar + kdv) to the kuruş (halves away from

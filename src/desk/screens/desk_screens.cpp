@@ -97,7 +97,7 @@ void registerPictures(ui::ScreenRegistry& screens) {
         auto screen = std::make_unique<TFRMTAHAK>(c.session);
         std::optional<AccrualKey> key;
         const int teksicno = c.values.value(QStringLiteral("TEXT")).toInt();
-        screen->guardedDb([&] { key = firstEditableVoucher(c.session.IBTransaction1(), teksicno); });
+        screen->guardedDb([&] { key = latestEditableVoucher(c.session.IBTransaction1(), teksicno); });
         if (key) screen->prepare(accrualValues(*key));
         return screen;
     });

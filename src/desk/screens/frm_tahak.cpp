@@ -98,6 +98,7 @@ TFRMTAHAK::TFRMTAHAK(session::Session& session, QWidget* parent)
                                         QStringLiteral("Yıl"), QStringLiteral("Dön"), QStringLiteral("Son.Öd.Tar"),
                                         QStringLiteral("Öd.Dur.")});
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     KaytSil1->setObjectName(QStringLiteral("KaytSil1"));

@@ -205,6 +205,10 @@ TEST_F(AccrualEditTest, SaveRefusalsLeaveTheDatabaseAsItWas) {
         EXPECT_EQ(e.setDescription(QStringLiteral("Ruhsat Ж")),
                   QStringLiteral("DİKKAT! Türkçe Karakter Setinde Olmayan Karakter Kaydedilemez.."));
         EXPECT_EQ(e.header().ACIK, QStringLiteral("Ruhsat 2026"));
+        EXPECT_EQ(e.setYear(indexOf(e, 5001), QStringLiteral("2ж26")),
+                  QStringLiteral("DİKKAT! Türkçe Karakter Setinde Olmayan Karakter Kaydedilemez.."));
+        ASSERT_EQ(e.setYear(indexOf(e, 5001), QStringLiteral("202627")), QString());
+        EXPECT_EQ(e.lines()[static_cast<std::size_t>(indexOf(e, 5001))].YIL, QStringLiteral("2026"));
     }
     {
         AccrualEdit e = open(500, "6", settings("H", "H"));

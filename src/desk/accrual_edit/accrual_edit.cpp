@@ -252,6 +252,7 @@ QString AccrualEdit::setPeriod(int i, int donem) {
 }
 
 QString AccrualEdit::setYear(int i, const QString& yil) {
+    if (!inWin1254(yil)) return text(kForeignLetters);
     return changeLine(i, [&](AccrualLine& l) { l.YIL = yil.trimmed().left(4); });
 }
 

@@ -15,6 +15,7 @@
 #include "common/money.h"
 #include "common/scramble.h"
 #include "data/bulk_insert.h"
+#include "sample/demo_accruals.h"
 #include "sample/demo_desk.h"
 #include "sample/demo_identity.h"
 #include "sample/demo_water.h"
@@ -1090,6 +1091,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     advanceGenerators(tr, plan);
     demo::writeDeskExamples(tr, today);
     demo::writeIdentityExamples(tr);
+    demo::writeAccrualExamples(tr, today);
     tr.commit();
 }
 

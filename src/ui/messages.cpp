@@ -1,6 +1,8 @@
 #include "ui/messages.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -26,6 +28,14 @@ bool BoxMessages::ask(QWidget* parent, const QString& text) {
     return box.clickedButton() == yes;
 }
 
+std::optional<QString> BoxMessages::input(QWidget* parent, const QString& title, const QString& prompt,
+                                          const QString& preset) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, preset, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
 void RecordingMessages::show(QWidget*, const QString& text) { shown_.append(text); }
 
 bool RecordingMessages::ask(QWidget*, const QString& text) {
@@ -34,6 +44,15 @@ bool RecordingMessages::ask(QWidget*, const QString& text) {
     const bool yes = answers_.front();
     answers_.pop_front();
     return yes;
+}
+
+std::optional<QString> RecordingMessages::input(QWidget*, const QString&, const QString& prompt, const QString&) {
+    asked_.append(prompt);
+    if (inputs_.empty()) return std::nullopt;
+    const auto [given, text] = inputs_.front();
+    inputs_.pop_front();
+    if (!given) return std::nullopt;
+    return text;
 }
 
 bool installQtTurkish() {

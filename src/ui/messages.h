@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <deque>
+#include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -21,6 +23,10 @@ public:
     virtual void show(QWidget* parent, const QString& text) = 0;
     // A Yes/No question with No as the default button; true for Yes.
     [[nodiscard]] virtual bool ask(QWidget* parent, const QString& text) = 0;
+    // An input box with `prompt` and the text `preset`; the text typed, or
+    // nothing when the box was cancelled.
+    [[nodiscard]] virtual std::optional<QString> input(QWidget* parent, const QString& title, const QString& prompt,
+                                                       const QString& preset) = 0;
 };
 
 // Real message boxes.
@@ -28,25 +34,38 @@ class BoxMessages final : public Messages {
 public:
     void show(QWidget* parent, const QString& text) override;
     [[nodiscard]] bool ask(QWidget* parent, const QString& text) override;
+    [[nodiscard]] std::optional<QString> input(QWidget* parent, const QString& title, const QString& prompt,
+                                               const QString& preset) override;
 };
 
 // For tests: records every text; answers questions from a queue (No when
-// the queue is empty).
+// the queue is empty) and input boxes from another (cancelled when empty).
 class RecordingMessages final : public Messages {
 public:
     void show(QWidget* parent, const QString& text) override;
     [[nodiscard]] bool ask(QWidget* parent, const QString& text) override;
+    [[nodiscard]] std::optional<QString> input(QWidget* parent, const QString& title, const QString& prompt,
+                                               const QString& preset) override;
 
     void queueAnswer(bool yes) { answers_.push_back(yes); }
+    // The text an input box answers; queueCancel() for a cancelled box.
+    void queueInput(const QString& text) { inputs_.push_back({true, text}); }
+    void queueCancel() { inputs_.push_back({false, {}}); }
     [[nodiscard]] const QStringList& shown() const { return shown_; }
     [[nodiscard]] const QStringList& asked() const { return asked_; }
     [[nodiscard]] QString last() const { return shown_.isEmpty() ? QString() : shown_.last(); }
-    void clear() { shown_.clear(); asked_.clear(); answers_.clear(); }
+    void clear() {
+        shown_.clear();
+        asked_.clear();
+        answers_.clear();
+        inputs_.clear();
+    }
 
 private:
     QStringList shown_;
     QStringList asked_;
     std::deque<bool> answers_;
+    std::deque<std::pair<bool, QString>> inputs_;  // (given, text)
 };
 
 // Qt's own texts (the "Tamam", "Evet", "Hayır", "İptal" of dialog buttons)

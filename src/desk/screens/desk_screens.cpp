@@ -5,6 +5,7 @@
 #include "session/installation.h"
 #include "session/session.h"
 #include "desk/screens/frm_iade.h"
+#include "desk/screens/frm_tahak.h"
 #include "desk/screens/frm_tahsil.h"
 #include "desk/screens/frm_takths.h"
 #include "desk/screens/frm_thsdet.h"
@@ -153,6 +154,14 @@ void registerPictures(ui::ScreenRegistry& screens) {
         screen->mnTahsilEt1Click();
         return screen;
     });
+    screens.addPicture(QStringLiteral("TFRMTAHAK"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMTAHAK>(c.session);
+        std::optional<AccrualKey> key;
+        const int teksicno = c.values.value(QStringLiteral("TEXT")).toInt();
+        screen->guardedDb([&] { key = latestEditableVoucher(c.session.IBTransaction1(), teksicno); });
+        if (key) screen->prepare(accrualValues(*key));
+        return screen;
+    });
 }
 
 }  // namespace
@@ -163,6 +172,11 @@ void registerDeskScreens(ui::ScreenRegistry& screens, ReceiptRoute route) {
     screens.add(QStringLiteral("TFRMTAHSIL1"), collectionScreen(true, route));
     registerVoucherScreens(screens);
     screens.add(QStringLiteral("TFRMTAKTHS"), instalmentScreen(route));
+    // A voucher opened for editing from an entry screen; made afresh for every voucher.
+    screens.add(QStringLiteral("TFRMTAHAK"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTAHAK screen(c.session, parent);
+        return screen.showFor(c.values);
+    });
     registerPictures(screens);
 }
 

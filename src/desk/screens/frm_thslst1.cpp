@@ -356,10 +356,13 @@ void TFRMTHSLST1::DBGrid2DblClick() {
         return;
     }
     const OpenVoucher& v = vouchers_[static_cast<std::size_t>(row)];
-    (void)openScreen("TFRMTAHAK",
-                     {{QStringLiteral("TEKSICNO"), currentRecord()}, {QStringLiteral("MUKNO"), v.MUKNO},
-                      {QStringLiteral("THKFISNO"), v.THKFISNO}, {QStringLiteral("TUR"), v.TUR}},
-                     1);
+    const std::optional<int> outcome =
+        openScreen("TFRMTAHAK",
+                   {{QStringLiteral("TEKSICNO"), currentRecord()}, {QStringLiteral("MUKNO"), v.MUKNO},
+                    {QStringLiteral("THKFISNO"), v.THKFISNO}, {QStringLiteral("TUR"), v.TUR}},
+                   1);
+    // A saved voucher changes the record's debts and vouchers.
+    if (outcome && *outcome == 1) SORGUDET();
 }
 
 void TFRMTHSLST1::SicilClick(int tag) {

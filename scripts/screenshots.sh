@@ -14,13 +14,17 @@ trap 'rm -rf "$WORK"' EXIT
 YEAR=$(date +%Y)
 mkdir -p "$WORK/DATA" "$WORK/config/DORVA" "$ROOT/docs"
 "$BUILD_DIR/src/tools/mrx-admin" create --year "$YEAR" --folder "$WORK/DATA" --demo > /dev/null
-{ printf '[General]\nYIL=%s\nYOL=%s\n' "$YEAR" "$WORK/DATA"; cat scripts/demo-settings.ini; } > "$WORK/config/DORVA/MRX.conf"
+# The identity query's simulated program, where NVIYOL points.
+mkdir -p "$WORK/nvi"
+cp "$BUILD_DIR/src/tools/mrx-nvi-sim" "$WORK/nvi/Mernis.Kps.Sample.Net.WCF.EXE"
+{ printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\n' "$YEAR" "$WORK/DATA" "$WORK/nvi"; cat scripts/demo-settings.ini; } > "$WORK/config/DORVA/MRX.conf"
 export XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen
 
+# shot FILE [mrx arguments]: the picture as AYILMAZ sees it, or as $LOGIN.
 shot() {
     out=$1
     shift
-    echo 1234 | "$BUILD_DIR/src/app/mrx" --screenshot "$ROOT/docs/$out" --login AYILMAZ "$@"
+    echo 1234 | "$BUILD_DIR/src/app/mrx" --screenshot "$ROOT/docs/$out" --login "${LOGIN:-AYILMAZ}" "$@"
     echo "docs/$out"
 }
 shot home-screen.png
@@ -30,3 +34,6 @@ shot collection-screen.png --open TFRMTAHSIL --text 1
 shot statement-preview.png --open TQRBORCDOK --text 1
 shot voucher-detail.png --open TFRMTHSDET --text 2
 shot instalment-screen.png --open TFRMTAKTHS --text 2
+shot registry-record.png --open TFRMSICBIL --text 3
+shot identity-answer.png --open TFRMNONAY --text 3
+LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1

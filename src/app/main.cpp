@@ -13,6 +13,10 @@
 //                                record N with every debt picked
 //       [--open TQRBORCDOK --text N]  pictures the preview of record N's
 //                                debt statement
+//       [--open TFRMTHSDET|TFRMTAKTHS|TFRMSICBIL|TFRMTAHAK --text N]  the
+//                                voucher detail, instalments, registry record
+//                                or accrual voucher of record N
+//       [--open TFRMNONAY --text N]  the identity-query answer for record N
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -117,7 +121,8 @@ int main(int argc, char* argv[]) {
                                    QStringLiteral("user"));
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL, TQRBORCDOK)."),
+                                  QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL, TQRBORCDOK, "
+                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));

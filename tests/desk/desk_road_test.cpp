@@ -47,25 +47,13 @@
 namespace mrx::desk {
 namespace {
 
+using mrx::test::whenShown;
+
 std::int64_t scalar(data::Database& db, const std::string& sql) {
     data::Transaction tr(db, {.readOnly = true});
     data::Statement st(tr, sql);
     st.one();
     return st.int64(0);
-}
-
-// Runs `step` on the modal screen of type W once it is up.
-template <typename W>
-void whenShown(QObject* context, std::function<void(W&)> step) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, step] {
-        auto* screen = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (screen == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        step(*screen);
-    });
-    poll->start(20);
 }
 
 // The demo's workstation settings as the demo scripts write them, pointed

@@ -27,6 +27,7 @@
 #include "desk/screens/frm_gbhes.h"
 #include "desk/screens/frm_takths.h"
 #include "desk/screens/frm_thslst1.h"
+#include "support/screen_fixture.h"
 #include "support/screen_hooks.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -34,19 +35,7 @@
 namespace mrx::desk {
 namespace {
 
-// Runs `step` on the modal screen of type W once it is up.
-template <typename W>
-void whenShown(QObject* context, std::function<void(W&)> step) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, step] {
-        auto* screen = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (screen == nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        step(*screen);
-    });
-    poll->start(20);
-}
+using mrx::test::whenShown;
 
 template <typename W>
 W* find(QWidget& screen, const char* name) {

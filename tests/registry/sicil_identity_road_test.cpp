@@ -22,19 +22,7 @@ namespace mrx::registry::test {
 namespace {
 
 using mrx::test::find;
-
-// Runs `body` once on the modal screen named `name` when it becomes active.
-void onModal(QObject* context, const char* name, std::function<void(QWidget&)> body) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, name, body] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != QLatin1String(name) || !w->isActiveWindow()) return;
-        poll->stop();
-        poll->deleteLater();
-        body(*w);
-    });
-    poll->start(20);
-}
+using mrx::test::onModal;
 
 class SicilIdentityRoad : public SicilFixture<mrx::test::ScreenTest> {
 protected:

@@ -26,20 +26,7 @@ namespace mrx::registry::test {
 namespace {
 
 using mrx::test::find;
-
-// Runs `body` on the modal screen named `name` once it is the active modal
-// widget; the timer keeps looking until then.
-void onModal(QObject* context, const char* name, std::function<void(QWidget&)> body) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, name, body] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != QLatin1String(name)) return;
-        poll->stop();
-        poll->deleteLater();
-        body(*w);
-    });
-    poll->start(20);
-}
+using mrx::test::onModal;
 
 void type(QWidget& screen, const char* edit, const QString& text) {
     if (auto* e = find<QLineEdit>(screen, edit)) e->setText(text);

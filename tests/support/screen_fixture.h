@@ -34,6 +34,34 @@ inline void logInAs(QObject* context, const QString& user, const QString& passwo
 // The demo logs its cashiers in: answers the login dialog as AYILMAZ.
 inline void logInAsDemoCashier(QObject* context) { logInAs(context, "AYILMAZ", "1234"); }
 
+// Runs `step` once on the modal screen of type W when it is up.
+template <typename W>
+void whenShown(QObject* context, std::function<void(W&)> step) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, step] {
+        auto* screen = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (screen == nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        step(*screen);
+    });
+    poll->start(20);
+}
+
+// Runs `body` once on the modal screen named `name` when it is the active
+// window.
+inline void onModal(QObject* context, const char* name, std::function<void(QWidget&)> body) {
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, name, body] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w->objectName() != QLatin1String(name) || !w->isActiveWindow()) return;
+        poll->stop();
+        poll->deleteLater();
+        body(*w);
+    });
+    poll->start(20);
+}
+
 // A widget of a screen by its object name; a missing one fails the test.
 template <typename W>
 W* find(QWidget& screen, const char* name) {

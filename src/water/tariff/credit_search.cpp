@@ -166,7 +166,9 @@ CreditPrice SGHESAPLA(const TariffSnapshot& tariff, Make make, const QString& et
     return byMoney(tariff, make, *a);
 }
 
-bool entryKeyAccepted(QChar key) { return key.isDigit() || key == QLatin1Char('\b') || key == QLatin1Char(','); }
+bool entryKeyAccepted(QChar key) {
+    return (key >= QLatin1Char('0') && key <= QLatin1Char('9')) || key == QLatin1Char('\b') || key == QLatin1Char(',');
+}
 
 bool entryTextAccepted(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c != QLatin1Char('\b') && entryKeyAccepted(c); });

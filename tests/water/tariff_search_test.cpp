@@ -66,6 +66,12 @@ TariffSnapshot withFixedCharge() {
     return tariff("H", {step(1, 0, "1")}, {line("01"), line("04", "1")});
 }
 
+// The first 20 m³ free, then 3,00 a m³, and a fixed charge of 5,00: the
+// first guess of 10 m³ lies in the free step.
+TariffSnapshot freeStep() {
+    return tariff("E", {step(1, 20, "0"), step(21, 0, "3")}, {line("01"), line("04", "5")});
+}
+
 // Steps 1..10 at 2,00 and 11.. at 3,00: the first guess overshoots.
 TariffSnapshot rising() { return tariff("E", {step(1, 10, "2"), step(11, 0, "3")}, {line("01")}); }
 
@@ -119,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 25,5 m³; -5 (r 1,30) to 20,5 m³ at 51,50, then a litre at a time down to 51,00.
         MoneyCase{"lower to the litre", rising(), Make::Manas, "51", 20.334, 0.0015, "0"},
         // 25,675 m³ cost 67,03; -4 (r 1,31) to 55,03, -2 (1,07) to 49,03: 2,32 short.
+        // 10 m³ cost 5,00: 0,1 m³ a round through the free step, the bands up to 35,7 m³ at
+        // 52,10, then 0,1 m³ a round (r 1,04) down to 35 m³ at 50,00.
+        MoneyCase{"through a free step", freeStep(), Make::Baylan, "50", 35, 1e-6, "0"},
         MoneyCase{"lower loop with kuruş", rising(), Make::Euromed, "51,35", 19.675, 0, "2,32"}));
 
 TEST(TariffSearch, VolumeEntrySetsTheMoneyToTheTotal) {
@@ -167,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"less than a m³", rising(), "1,99", "", kKrediTutariAz},
         RefusedCase{"less than a m³ with its fixed charges", withFixedCharge(), "1,50", "", kKrediTutariAz},
         RefusedCase{"zero tariff", tariff("H", {step(1, 0, "0")}, {line("01")}), "50", "", kTarifeHatali},
+        RefusedCase{"negative tariff", tariff("H", {step(1, 0, "-2")}, {line("01")}), "50", "", kTarifeHatali},
         RefusedCase{"no steps", tariff("H", {}, {line("01")}), "50", "", kTarifeHatali},
         // Only fixed charges: more water never costs more.
         RefusedCase{"zero price with fixed charges", zeroPriced(), "50", "", kTarifeHatali},
@@ -182,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"pasted blank inside", rising(), "5 0", "", kGirisHatasi},
         // Litres beyond the ten digits of a card command.
         RefusedCase{"ten million m³", rising(), "", "10000000", kGirisHatasi},
+        RefusedCase{"fixed charge, money beyond the litres of a card",
+                    tariff("H", {step(1, 0, "1")}, {line("01"), line("04", "9000000")}), "19000010", "", kGirisHatasi},
         RefusedCase{"money for more than ten digits of litres", tariff("H", {step(1, 0, "0,01")}, {line("01")}),
                     "200000", "", kGirisHatasi}));
 
@@ -192,6 +204,15 @@ TEST(TariffSearch, ExactFirstGuessWithFixedChargesIsNotRefused) {
     EXPECT_DOUBLE_EQ(p.V, 1);
     EXPECT_EQ(p.T, m("5"));
     EXPECT_EQ(p.LLITRE, "1000");
+}
+
+TEST(TariffSearch, AbsurdPricesStopAtTheLargestAmount) {
+    // A price of a thousand billion a m³ for ten million m³: far beyond any amount.
+    const TariffSnapshot t = tariff("E", {step(1, 0, "1000000000000", "1000000000000")}, {line("01"), line("02")});
+    const CreditPrice p = SGHESAPLA(t, Make::Euromed, {}, "9999999");
+    ASSERT_TRUE(p.priced);
+    EXPECT_EQ(p.T, Money::largest());
+    EXPECT_EQ(SGHESAPLA(t, Make::Euromed, "50", {}).message, kKrediTutariAz);
 }
 
 TEST(TariffSearch, LargestVolumeOfACardCommandIsPriced) {

@@ -48,10 +48,13 @@ long double ratio(Money larger, Money smaller) {
     return static_cast<long double>(larger.units()) / static_cast<long double>(smaller.units());
 }
 
+// The most water a card command carries, in m³.
+constexpr double kMostVolume = static_cast<double>(kMostLitres) / 1000.0;
+
 // Moves the volume until the total reaches A from below, then until it is no
-// longer above A. A stretch of a whole m³ that leaves the total where it was,
-// a total at or below 0, or too many rounds mean the tariff cannot price the
-// money: false.
+// longer above A. A single step may leave the total where it was (a litre
+// costs less than a kuruş, a step of the tariff may be free), so only a total
+// of 0 or less or too many rounds make it give up: false.
 class Search {
 public:
     Search(const TariffSnapshot& tariff, Make make, Money a) : tariff_(tariff), make_(make), a_(a) {}
@@ -66,21 +69,13 @@ public:
 private:
     bool walk(Direction direction, Charge& charge) {
         const bool raise = direction == Direction::Raise;
-        double anchor = volume_;
-        Money last = charge.T;
         while (raise ? charge.T < a_ : charge.T > a_) {
             if (++rounds_ > kSearchRounds || charge.T <= Money{}) return false;
             const auto r = static_cast<double>(raise ? ratio(a_, charge.T) : ratio(charge.T, a_));
             const double step = searchStep(make_, direction, r);
-            // The price of 1 m³ fits in A, so lowering never needs to go below it.
+            // 1 m³ costs no more than A, so lowering never goes below it.
             volume_ = raise ? volume_ + step : std::max(1.0, volume_ - step);
             charge = HESAPLA(tariff_, volume_);
-            if (raise ? charge.T > last : charge.T < last) {
-                anchor = volume_;
-                last = charge.T;
-            } else if (std::fabs(volume_ - anchor) >= 1.0) {
-                return false;
-            }
         }
         return true;
     }
@@ -128,9 +123,13 @@ CreditPrice byVolume(const TariffSnapshot& tariff, const QString& eton) {
 CreditPrice byMoney(const TariffSnapshot& tariff, Make make, Money a) {
     const Charge one = HESAPLA(tariff, 1);
     if (a < one.T) return refused(kKrediTutariAz);
-    if (one.T.isZero()) return refused(kTarifeHatali);
+    if (one.T <= Money{}) return refused(kTarifeHatali);
+    // The money buys at most the water a card holds; when that costs no more
+    // than 1 m³ (only fixed charges), more water never costs more.
+    const Money most = HESAPLA(tariff, kMostVolume).T;
+    if (most <= one.T && a > one.T) return refused(kTarifeHatali);
     const auto guess = static_cast<double>(ratio(a, one.T));
-    if (!litresFit(guess)) return refused(kGirisHatasi);
+    if (!litresFit(guess) || a > most) return refused(kGirisHatasi);
     Search search(tariff, make, a);
     Charge charge;
     if (!search.run(guess, charge)) return refused(kTarifeHatali);

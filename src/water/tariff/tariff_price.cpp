@@ -11,10 +11,10 @@ VolumeAmounts priced(const TariffStep& step, double quantity) {
 }
 
 VolumeAmounts& operator+=(VolumeAmounts& sum, const VolumeAmounts& more) {
-    sum.su += more.su;
-    sum.c += more.c;
-    sum.a += more.a;
-    sum.k += more.k;
+    sum.su = sum.su.plusSaturated(more.su);
+    sum.c = sum.c.plusSaturated(more.c);
+    sum.a = sum.a.plusSaturated(more.a);
+    sum.k = sum.k.plusSaturated(more.k);
     return sum;
 }
 
@@ -90,11 +90,11 @@ Charge HESAPLA(const TariffSnapshot& tariff, double volume) {
     for (const TemplateLine& line : tariff.lines) {
         ChargeLine out{line.YHKOD, lineAmount(line, charge.amounts), {}};
         if (line.bearsVat()) out.KDV = KDVHESAPLA(&line.vat, tariff.settings.vat, out.TUTAR);
-        charge.T += out.TUTAR;
-        charge.KDV += out.KDV;
+        charge.T = charge.T.plusSaturated(out.TUTAR);
+        charge.KDV = charge.KDV.plusSaturated(out.KDV);
         charge.lines.push_back(out);
     }
-    charge.T += charge.KDV;
+    charge.T = charge.T.plusSaturated(charge.KDV);
     return charge;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 
 #include "water/tariff_fixture.h"
@@ -10,56 +11,51 @@
 namespace mrx::water::test {
 namespace {
 
-struct StepCase {
+// The ratios at the interval ends, and one inside each interval and beyond.
+constexpr std::array<double, 5> kEnds = {1.05, 1.1, 1.2, 1.5, 2.0};
+constexpr std::array<double, 6> kInside = {1.02, 1.07, 1.15, 1.3, 1.7, 3.0};
+
+struct StepRow {
     Make make;
     Direction direction;
-    double r;
-    double step;
+    std::array<double, 5> atEnds;
+    std::array<double, 6> inside;
 };
 
-class TariffSearchStep : public testing::TestWithParam<StepCase> {};
+class TariffSearchStep : public testing::TestWithParam<StepRow> {};
 
 TEST_P(TariffSearchStep, FollowsTheMakesTable) {
-    const StepCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(searchStep(c.make, c.direction, c.r), c.step)
-        << static_cast<int>(c.make) << (c.direction == Direction::Raise ? " raise " : " lower ") << c.r;
+    const StepRow& row = GetParam();
+    const char* way = row.direction == Direction::Raise ? " raise " : " lower ";
+    for (std::size_t i = 0; i < kEnds.size(); ++i) {
+        EXPECT_DOUBLE_EQ(searchStep(row.make, row.direction, kEnds[i]), row.atEnds[i])
+            << static_cast<int>(row.make) << way << kEnds[i];
+    }
+    for (std::size_t i = 0; i < kInside.size(); ++i) {
+        EXPECT_DOUBLE_EQ(searchStep(row.make, row.direction, kInside[i]), row.inside[i])
+            << static_cast<int>(row.make) << way << kInside[i];
+    }
 }
 
 constexpr Direction R = Direction::Raise;
 constexpr Direction L = Direction::Lower;
 
+// Manas's and Baylan's intervals are open, so their ends fall to "else"
+// (Manas: r itself, Baylan 0,1); Euromed's are closed below.
 INSTANTIATE_TEST_SUITE_P(
-    Manas, TariffSearchStep,
-    testing::Values(
-        // The interval ends fall to "r itself".
-        StepCase{Make::Manas, R, 1.05, 0.001}, StepCase{Make::Manas, R, 1.1, 1.1}, StepCase{Make::Manas, R, 1.2, 1.2},
-        StepCase{Make::Manas, R, 1.5, 1.5}, StepCase{Make::Manas, R, 2.0, 2.0}, StepCase{Make::Manas, R, 3.7, 3.7},
-        StepCase{Make::Manas, R, 1.15, 1}, StepCase{Make::Manas, R, 1.3, 2}, StepCase{Make::Manas, R, 1.7, 3},
-        StepCase{Make::Manas, L, 1.05, 1.05}, StepCase{Make::Manas, L, 1.01, 1.01},
-        StepCase{Make::Manas, L, 1.005, 0.001}, StepCase{Make::Manas, L, 1.1, 1.1}, StepCase{Make::Manas, L, 1.2, 1.2},
-        StepCase{Make::Manas, L, 1.5, 1.5}, StepCase{Make::Manas, L, 2.0, 2.0}, StepCase{Make::Manas, L, 1.15, 3},
-        StepCase{Make::Manas, L, 1.3, 5}, StepCase{Make::Manas, L, 1.7, 10}));
+    Makes, TariffSearchStep,
+    testing::Values(StepRow{Make::Manas, R, {0.001, 1.1, 1.2, 1.5, 2.0}, {0.001, 0.001, 1, 2, 3, 3.0}},
+                    StepRow{Make::Manas, L, {1.05, 1.1, 1.2, 1.5, 2.0}, {1.02, 1.07, 3, 5, 10, 3.0}},
+                    StepRow{Make::Baylan, R, {0.1, 0.1, 0.1, 0.1, 0.1}, {0.1, 2, 3, 2, 5, 0.1}},
+                    StepRow{Make::Baylan, L, {0.1, 0.1, 0.1, 0.1, 0.1}, {0.1, 2, 3, 4, 5, 0.1}},
+                    StepRow{Make::Euromed, R, {2, 3, 2, 5, 0.1}, {0.1, 2, 3, 2, 5, 0.1}},
+                    StepRow{Make::Euromed, L, {2, 3, 4, 5, 0.1}, {0.1, 2, 3, 4, 5, 0.1}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Baylan, TariffSearchStep,
-    testing::Values(
-        // Open at both ends: every end is "else".
-        StepCase{Make::Baylan, R, 1.05, 0.1}, StepCase{Make::Baylan, R, 1.1, 0.1}, StepCase{Make::Baylan, R, 1.2, 0.1},
-        StepCase{Make::Baylan, R, 1.5, 0.1}, StepCase{Make::Baylan, R, 2.0, 0.1}, StepCase{Make::Baylan, L, 1.05, 0.1},
-        StepCase{Make::Baylan, L, 1.1, 0.1}, StepCase{Make::Baylan, L, 1.2, 0.1}, StepCase{Make::Baylan, L, 1.5, 0.1},
-        StepCase{Make::Baylan, L, 2.0, 0.1}, StepCase{Make::Baylan, R, 1.07, 2}, StepCase{Make::Baylan, R, 1.15, 3},
-        StepCase{Make::Baylan, R, 1.3, 2}, StepCase{Make::Baylan, R, 1.7, 5}, StepCase{Make::Baylan, L, 1.07, 2},
-        StepCase{Make::Baylan, L, 1.15, 3}, StepCase{Make::Baylan, L, 1.3, 4}, StepCase{Make::Baylan, L, 1.7, 5},
-        StepCase{Make::Baylan, R, 1.02, 0.1}, StepCase{Make::Baylan, L, 3.0, 0.1}));
-
-INSTANTIATE_TEST_SUITE_P(
-    Euromed, TariffSearchStep,
-    testing::Values(
-        // Closed at the lower end: each end opens its own interval, 2.0 is "else".
-        StepCase{Make::Euromed, R, 1.05, 2}, StepCase{Make::Euromed, R, 1.1, 3}, StepCase{Make::Euromed, R, 1.2, 2},
-        StepCase{Make::Euromed, R, 1.5, 5}, StepCase{Make::Euromed, R, 2.0, 0.1}, StepCase{Make::Euromed, L, 1.05, 2},
-        StepCase{Make::Euromed, L, 1.1, 3}, StepCase{Make::Euromed, L, 1.2, 4}, StepCase{Make::Euromed, L, 1.5, 5},
-        StepCase{Make::Euromed, L, 2.0, 0.1}, StepCase{Make::Euromed, R, 1.04, 0.1}));
+TEST(TariffSearchStepManas, FinestLoweringEndsAt101) {
+    EXPECT_DOUBLE_EQ(searchStep(Make::Manas, L, 1.005), 0.001);
+    EXPECT_DOUBLE_EQ(searchStep(Make::Manas, L, 1.01), 1.01);
+    EXPECT_DOUBLE_EQ(searchStep(Make::Manas, R, 1.01), 0.001);
+}
 
 // Water at 1,00 a m³ and a fixed charge of 1,00: the first guess falls short.
 TariffSnapshot withFixedCharge() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "water/tariff_fixture.h"
 
 namespace mrx::water::test {
@@ -18,6 +20,8 @@ struct VolumeCase {
     double volume;
     const char* water;
 };
+
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << '"' << c.kademe << "\" " << c.volume << " m3"; }
 
 class TariffWater : public testing::TestWithParam<VolumeCase> {};
 
@@ -67,6 +71,8 @@ struct FixedCase {
     double volume;
     const char* amount;
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.name; }
 
 class TariffFixedLine : public testing::TestWithParam<FixedCase> {};
 

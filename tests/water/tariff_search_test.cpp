@@ -5,6 +5,7 @@
 
 #include <array>
 #include <chrono>
+#include <ostream>
 
 #include "water/tariff_fixture.h"
 
@@ -21,6 +22,10 @@ struct StepRow {
     std::array<double, 5> atEnds;
     std::array<double, 6> inside;
 };
+
+void PrintTo(const StepRow& row, std::ostream* os) {
+    *os << static_cast<int>(row.make) << (row.direction == Direction::Raise ? " raise" : " lower");
+}
 
 class TariffSearchStep : public testing::TestWithParam<StepRow> {};
 
@@ -71,6 +76,9 @@ TariffSnapshot freeStep() {
 // Steps 1..10 at 2,00 and 11.. at 3,00: the first guess overshoots.
 TariffSnapshot rising() { return tariff("E", {step(1, 10, "2"), step(11, 0, "3")}, {line("01")}); }
 
+// The first m³ at 1,00, every further one at 100,00.
+TariffSnapshot steep() { return tariff("E", {step(1, 1, "1"), step(2, 0, "100")}, {line("01")}); }
+
 struct MoneyCase {
     const char* name;
     TariffSnapshot tariff;
@@ -80,6 +88,8 @@ struct MoneyCase {
     double tolerance;  // 0: exactly
     const char* gap;   // added to line 1
 };
+
+void PrintTo(const MoneyCase& c, std::ostream* os) { *os << c.name; }
 
 class TariffMoneyEntry : public testing::TestWithParam<MoneyCase> {};
 
@@ -120,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyCase{"lower loop", rising(), Make::Baylan, "51", 19.5, 0, "2,50"},
         // 25,5 m³; -5 (r 1,30) to 20,5 m³ at 51,50, then a litre at a time down to 51,00.
         MoneyCase{"lower to the litre", rising(), Make::Manas, "51", 20.334, 0.0015, "0"},
+        // 1,5 m³ cost 51,00; lowering by r (34) would leave no water: 1 m³ at 1,00.
+        MoneyCase{"lowering stops at 1 m³", steep(), Make::Manas, "1,50", 1, 0, "0,50"},
         // 25,675 m³ cost 67,03; -4 (r 1,31) to 55,03, -2 (1,07) to 49,03: 2,32 short.
         // 10 m³ cost 5,00: 0,1 m³ a round through the free step, the bands up to 35,7 m³ at
         // 52,10, then 0,1 m³ a round (r 1,04) down to 35 m³ at 50,00.
@@ -144,6 +156,8 @@ struct RefusedCase {
     const char* eton;
     const char* message;  // "" nothing happens
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class TariffRefusedEntry : public testing::TestWithParam<RefusedCase> {};
 

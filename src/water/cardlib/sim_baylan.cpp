@@ -135,7 +135,9 @@ QVariant SimBaylanRecord::get(int method) {
 }
 
 void SimBaylanRecord::set(int method, const QVariant& value) {
-    (void)service_.enter(QStringLiteral("card.%1").arg(method), value.toString(), 3);
+    // A single shows as the library's own short form: 5.1, not 5.0999999.
+    const QString shown = value.typeId() == QMetaType::Float ? QString::number(value.toFloat()) : value.toString();
+    (void)service_.enter(QStringLiteral("card.%1").arg(method), shown, 3);
     written.insert(method, value);
 }
 

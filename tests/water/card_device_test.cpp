@@ -18,7 +18,7 @@ TEST_F(Cards, ManasReadLoadUndoAndDelete) {
     EXPECT_EQ(read.card->cardNo, "1234");
     EXPECT_EQ(read.card->typeName, "Abone Kartı");
     EXPECT_EQ(read.card->mainCredit, "1000");
-    EXPECT_EQ(hook->calls(), QStringList({"Kart_Oku", "Abone_Oku"}));
+    EXPECT_EQ(hook->calls(), QStringList({"Kart_Oku", "pause", "Abone_Oku"}));
 
     hook->clear();
     ASSERT_TRUE(manas->load(*read.card, LoadRequest{25000, 3000, {}, {}, 1, {}}).ok());
@@ -115,6 +115,12 @@ TEST_F(Cards, SimulatedManasKeepsTheLibrarysCodes) {
     const CardOutcome none = device(Make::Manas)->read();
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.failure->text, "Takılı Kart Yok veya Yetki Hatası. 6");
+    // Taken out during the pause between the two reads.
+    ASSERT_TRUE(reader.insertCard(QStringLiteral("kart_1234.txt")));
+    hook->inject(QStringLiteral("Abone_Oku"), {sim::FaultKind::PullCard, {}});
+    const CardOutcome half = device(Make::Manas)->read();
+    ASSERT_FALSE(half.ok());
+    EXPECT_EQ(half.failure->text, "Takılı Kart Yok veya Yetki Hatası. 6");
 }
 
 TEST_F(Cards, AWriteGoesOnlyOntoTheCardThatWasRead) {

@@ -27,7 +27,8 @@ protected:
         CardSetup s;
         s.KARTSIM = folder.path();
         s.codes = {QStringLiteral("4711"), QStringLiteral("1234567"), QStringLiteral("7654321")};
-        s.pause = [] {};
+        // The pause between the two Manas reads shows in the record.
+        s.pause = [h = hook] { h->record(QStringLiteral("pause")); };
         s.hook = hook;
         return s;
     }

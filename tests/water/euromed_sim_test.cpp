@@ -90,6 +90,12 @@ TEST_F(EuromedCards, WriteFailures) {
     const CardOutcome read = device(Make::Euromed)->read();
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.failure->text, "Kart Bilgileri Okunamadı:\rokuyucu yok\r\nEOleException");
+    // The error text itself raises after a failed read.
+    hook->inject(QStringLiteral("4"), {sim::FaultKind::FalseStatus, {}});
+    hook->inject(QStringLiteral("1"), {sim::FaultKind::Exception, QStringLiteral("bağlantı koptu")});
+    const CardOutcome broken = device(Make::Euromed)->read();
+    ASSERT_FALSE(broken.ok());
+    EXPECT_EQ(broken.failure->text, "DİKKAT! Hata Oluştu..\rbağlantı koptu\r\nEOleException");
 }
 
 }  // namespace

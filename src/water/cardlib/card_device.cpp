@@ -239,7 +239,13 @@ private:
         const QString path = QDir(folder_).filePath(euromed::kAnswerFile);
         QFile::remove(path);
         const QString status = service.m4ReadCard(folder_);
-        if (status == QLatin1String("0")) return failed(euromed::kErrorPrefix + service.m1ErrorText());
+        if (status == QLatin1String("0")) {
+            try {
+                return failed(euromed::kErrorPrefix + service.m1ErrorText());
+            } catch (const ComponentFault& e) {
+                return failed(euromed::faultText(euromed::kFaultOnAnswer, e));
+            }
+        }
         if (status.isEmpty()) return failed(kNoInformation);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return failed(kNoInformation);

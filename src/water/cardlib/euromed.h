@@ -16,6 +16,7 @@ namespace mrx::water::cardlib::euromed {
 inline const QString kProgId = QStringLiteral("SmartCard.PosDuo");
 inline const QString kAnswerFile = QStringLiteral("aoku.txt");
 inline const QString kErrorPrefix = QStringLiteral("Hata:");
+// An exception of method 4, of method 1 after a failed read, and of a write.
 inline const QString kFaultOnRead = QStringLiteral("Kart Bilgileri Okunamadı:\r");
 inline const QString kFaultOnAnswer = QStringLiteral("DİKKAT! Hata Oluştu..\r");
 inline const QString kFaultOnWrite = QStringLiteral("Kart Bilgileri Yazılamadı:\r");

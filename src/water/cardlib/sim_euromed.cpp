@@ -64,6 +64,7 @@ QString SimEuromedService::m4ReadCard(const QString& workFolder) {
 
 QString SimEuromedService::m1ErrorText() {
     hook_->record(QStringLiteral("1"));
+    if (const auto status = faultStatus(QStringLiteral("1"))) return *status;
     return error_;
 }
 

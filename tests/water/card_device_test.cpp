@@ -38,6 +38,12 @@ TEST_F(Cards, ManasReadLoadUndoAndDelete) {
     ASSERT_TRUE(again.ok());
     ASSERT_TRUE(manas->deleteCredit(*again.card).ok());
     EXPECT_EQ(cardInReader().main, "0");
+    // Nothing left on the card: no command goes out.
+    hook->clear();
+    const CardOutcome empty = manas->deleteCredit(*manas->read().card);
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.failure->text, "Silinecek Kredi Bulunamadı");
+    EXPECT_FALSE(hook->calls().join(' ').contains(QStringLiteral("Kredi_Yukle")));
 }
 
 TEST_F(Cards, ManasMakesAndEmptiesACard) {
@@ -176,3 +182,17 @@ TEST_F(Cards, TheSimulatorsWindowFunctions) {
 
 }  // namespace
 }  // namespace mrx::water::cardlib::test
+
+namespace mrx::water::cardlib {
+namespace {
+
+TEST(CardMakes, FromTheMeterMakeSetting) {
+    EXPECT_EQ(makeFromCode(QStringLiteral("M")), Make::Manas);
+    EXPECT_EQ(makeFromCode(QStringLiteral(" b ")), Make::Baylan);
+    EXPECT_EQ(makeFromCode(QStringLiteral("E")), Make::Euromed);
+    EXPECT_FALSE(makeFromCode(QStringLiteral("X")).has_value());
+    EXPECT_FALSE(makeFromCode(QString()).has_value());
+}
+
+}  // namespace
+}  // namespace mrx::water::cardlib

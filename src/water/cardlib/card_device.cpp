@@ -61,6 +61,7 @@ public:
         return write(wasRead, manas::Entry::LoadCredit, manas::deleteCommand(litres, reserve));
     }
     CardOutcome deleteCredit(const CardState& wasRead) override {
+        if (wasRead.mainCredit.toLongLong() <= 0) return failed(kNothingToDelete);
         return write(wasRead, manas::Entry::LoadCredit,
                      manas::deleteCommand(wasRead.mainCredit.toLongLong(), wasRead.reserveCredit.toLongLong()));
     }

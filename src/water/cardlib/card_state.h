@@ -66,6 +66,7 @@ inline const QString kNoInformation = QStringLiteral("Bilgi Alınamadı");
 inline const QString kCardChanged =
     QStringLiteral("DİKKAT! Okuyucudaki Kart Değişmiştir. Kartı Tekrar Okutunuz..");
 inline const QString kLoadSucceeded = QStringLiteral("Kredi Yukleme basarili");
+inline const QString kNothingToDelete = QStringLiteral("Silinecek Kredi Bulunamadı");
 inline const QString kNotOnThisMake = QStringLiteral("DİKKAT! Bu İşlem Bu Sayaç Markasında Yapılamaz..");
 
 // Card and meter numbers as the readers compare them: trimmed, without

@@ -129,6 +129,44 @@ TEST_F(Cards, SimulatedManasKeepsTheLibrarysCodes) {
     EXPECT_EQ(half.failure->text, "Takılı Kart Yok veya Yetki Hatası. 6");
 }
 
+// A port that keeps the commands as sent, codes included, and answers as
+// the library does on success.
+class KeepingPort final : public manas::Port {
+public:
+    explicit KeepingPort(QStringList& sent) : sent_(sent) {}
+    manas::PortAnswer call(manas::Entry entry, const QString& command) override {
+        sent_.append(command);
+        if (entry == manas::Entry::ReadCard) return {QStringLiteral("00000012340000005678NH"), std::nullopt};
+        return {command, std::nullopt};
+    }
+
+private:
+    QStringList& sent_;
+};
+
+TEST_F(Cards, ManasCodesAndLitresBeyondTenDigits) {
+    QStringList sent;
+    const auto manas = manasDevice([&sent] { return std::make_unique<KeepingPort>(sent); }, setup().codes, [] {}, clock);
+    NewCard c{QStringLiteral("1234"), QStringLiteral("5678"), {}, 1, {}, false};
+    ASSERT_TRUE(manas->makeCard(c).ok());
+    c.maintenance = true;
+    ASSERT_TRUE(manas->makeCard(c).ok());
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent.at(0).endsWith(QStringLiteral("1234567")));
+    EXPECT_TRUE(sent.at(1).endsWith(QStringLiteral("7654321")));
+
+    CardState wasRead;
+    wasRead.cardNo = QStringLiteral("1234");
+    wasRead.meterNo = QStringLiteral("5678");
+    sent.clear();
+    const CardOutcome tooLong = manas->load(wasRead, LoadRequest{10'000'000'000LL, 3000, {}, {}, 1, {}});
+    ASSERT_FALSE(tooLong.ok());
+    EXPECT_EQ(tooLong.failure->text, "Giriş Hatası !");
+    EXPECT_TRUE(sent.isEmpty());
+    ASSERT_TRUE(manas->load(wasRead, LoadRequest{25000, 3000, {}, {}, 1, {}}).ok());
+    EXPECT_TRUE(sent.last().endsWith(QStringLiteral("4711")));
+}
+
 TEST_F(Cards, AWriteGoesOnlyOntoTheCardThatWasRead) {
     for (const Make make : {Make::Manas, Make::Baylan, Make::Euromed}) {
         SCOPED_TRACE(static_cast<int>(make));

@@ -19,7 +19,7 @@ struct TextValue {
     bool atClose;
 };
 
-constexpr std::array<TextValue, 22> kTextValues{{
+constexpr std::array<TextValue, 24> kTextValues{{
     {"YIL", &WorkstationSettings::YIL, true},
     {"YOL", &WorkstationSettings::YOL, false},
     {"SRV", &WorkstationSettings::SRV, false},
@@ -42,6 +42,8 @@ constexpr std::array<TextValue, 22> kTextValues{{
     {"USR", &WorkstationSettings::USR, true},
     {"KURULUM", &WorkstationSettings::KURULUM, false},
     {"SERVISUSR", &WorkstationSettings::SERVISUSR, false},
+    {"KARTLIB", &WorkstationSettings::KARTLIB, false},
+    {"KARTSIM", &WorkstationSettings::KARTSIM, false},
 }};
 
 QString text(const QSettings& store, const char* name) {

@@ -46,6 +46,8 @@ struct WorkstationSettings {
     QString STIL = "Windows";
     QString KURULUM;        // features of this installation (see installation.h)
     QString SERVISUSR = "DORVA";  // the service user who alone may change internet payments
+    QString KARTLIB;        // full path of the Manas card library
+    QString KARTSIM;        // folder of the simulated card readers; empty: the real libraries
 };
 
 // Reads every value, applying the defaults to empty ones. The default year

@@ -35,6 +35,8 @@ TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
         {"MAKBUZPRNAD", ""}, {"SFRKAY", 7},
         // The standard program: no feature of one installation.
         {"KURULUM", ""}, {"SERVISUSR", "DORVA"},
+        // No card library and no simulated reader until one is set.
+        {"KARTLIB", ""}, {"KARTSIM", ""},
     };
     QSettings reread(store.fileName(), QSettings::IniFormat);
     for (const auto& [name, value] : expected) {

@@ -6,6 +6,7 @@
 //   mrx-admin derive-offset --year 2026 --folder DATA --user USR [--server host]
 //   mrx-admin user add --year 2026 --folder DATA --user USR --name "Ad Soyad"
 //             --rights all|cashier [--title T] [--desk 1] [--offset N] [--server host]
+//   mrx-admin card-make --year 2026 --folder DATA --make M|B|E [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data, or with data generated
@@ -24,6 +25,9 @@
 // the command line), scrambles it with the installation's offset (--offset,
 // else this workstation's SFRKAY, else that of a new installation), gives
 // the named set of rights and a place at the desk, and switches login on.
+//
+// card-make sets the make of the installation's card meters (TANIM.SAYTIP):
+// "M" Manas, "B" Baylan, "E" Euromed; the credit screen follows it.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -266,6 +270,16 @@ int addUser(const CreateRequest& request, mrx::data::NewUser user) {
     return kOk;
 }
 
+int setCardMake(const CreateRequest& request, const QString& make) {
+    mrx::data::Database db = attach(request);
+    mrx::data::Transaction tr(db, {.lockTimeoutSeconds = 10});
+    mrx::data::Statement st(tr, "UPDATE TANIM SET SAYTIP=:M");
+    st.bind("M", make).execute();
+    tr.commit();
+    out() << "Kartlı sayaç markası: " << make << " (TANIM.SAYTIP).\n";
+    return kOk;
+}
+
 // The new user of the command line; nothing (after a message) when a value is missing or wrong.
 std::optional<mrx::data::NewUser> newUser(const QCommandLineParser& parser) {
     mrx::data::NewUser user;
@@ -293,7 +307,8 @@ int run(const QStringList& arguments) {
                                  "create: yeni çalışma yılı veritabanı oluşturur; generate: yeni veritabanını "
                                  "belediye ölçeğinde üretilmiş verilerle doldurur; derive-offset: bilinen "
                                  "bir kullanıcının şifresinden şifre kaydırma değerini bulur; user add: "
-                                 "yeni kullanıcı ekler (şifre standart girdiden okunur).");
+                                 "yeni kullanıcı ekler (şifre standart girdiden okunur); card-make: kartlı "
+                                 "sayaç markasını belirler.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
@@ -310,20 +325,23 @@ int run(const QStringList& arguments) {
                        {"title", "Yeni kullanıcının unvanı (user add).", "unvan"},
                        {"desk", "Kullanıcının veznesi (user add; 1).", "vezne"},
                        {"rights", "Yetki takımı: all veya cashier (user add).", "takım"},
-                       {"offset", "Şifre kaydırma değeri (user add; SFRKAY ayarı, yoksa 7).", "sayı"}});
+                       {"offset", "Şifre kaydırma değeri (user add; SFRKAY ayarı, yoksa 7).", "sayı"},
+                       {"make", "Kartlı sayaç markası: M, B veya E (card-make).", "marka"}});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
     QString command = positional.size() == 1 ? positional.front() : QString();
     if (positional == QStringList{"user", "add"}) command = "user add";
-    if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add") {
+    if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add" &&
+        command != "card-make") {
         err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin generate --year YIL --folder KLASÖR [--server SUNUCU] [--records N] "
                  "[--lines N] [--collections N] [--seed N] [--date YYYY-AA-GG]\n"
                  "         mrx-admin derive-offset --year YIL --folder KLASÖR --user KULLANICI "
                  "[--server SUNUCU]\n"
                  "         mrx-admin user add --year YIL --folder KLASÖR --user KULLANICI --name \"AD SOYAD\" "
-                 "--rights all|cashier [--title UNVAN] [--desk 1] [--offset N] [--server SUNUCU]\n";
+                 "--rights all|cashier [--title UNVAN] [--desk 1] [--offset N] [--server SUNUCU]\n"
+                 "         mrx-admin card-make --year YIL --folder KLASÖR --make M|B|E [--server SUNUCU]\n";
         return kUsage;
     }
     CreateRequest request;
@@ -350,6 +368,14 @@ int run(const QStringList& arguments) {
     if (command == "user add") {
         const std::optional<mrx::data::NewUser> added = newUser(parser);
         return added ? addUser(request, *added) : kUsage;
+    }
+    if (command == "card-make") {
+        const QString make = parser.value("make").trimmed().toUpper();
+        if (make != "M" && make != "B" && make != "E") {
+            err() << "DİKKAT! Sayaç markasını giriniz (--make M, B veya E)..\n";
+            return kUsage;
+        }
+        return setCardMake(request, make);
     }
     if (command == "generate") {
         const std::optional<mrx::sample::ScaleOptions> options = scaleOptions(parser, request.year);

@@ -777,6 +777,28 @@ TEST(MrxAdmin, AddsAUserWithThePasswordFromStandardInput) {
     EXPECT_TRUE(refused.errors.contains(QString::fromUtf8("Şifre 1 ile 5"))) << refused.errors.toStdString();
 }
 
+TEST(MrxAdmin, SetsTheMakeOfTheCardMeters) {
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/admin-XXXXXX");
+    ASSERT_EQ(runAdmin({"create", "--year", "2034", "--folder", dir.path()}).exitCode, 0);
+    const auto make = [&dir] {
+        ConnectParams params;
+        params.database = QDir(dir.path()).filePath("MRX2034.GDB").toStdString();
+        params.win1254 = true;
+        Database db = Database::attach(params);
+        Transaction tr(db, {.readOnly = true});
+        Statement st(tr, "SELECT SAYTIP FROM TANIM");
+        st.one();
+        return st.text(0);
+    };
+    for (const char* m : {"B", "e", "M"}) {
+        const AdminRun run = runAdmin({"card-make", "--year", "2034", "--folder", dir.path(), "--make", m});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(make(), QString(m).toUpper());
+    }
+    EXPECT_EQ(runAdmin({"card-make", "--year", "2034", "--folder", dir.path(), "--make", "X"}).exitCode, 2);
+    EXPECT_EQ(make(), "M");
+}
+
 TEST(MrxAdmin, RefusesBadArguments) {
     const QStringList cases[] = {
         {"create", "--folder", "X"},                     // no year
@@ -792,6 +814,7 @@ TEST(MrxAdmin, RefusesBadArguments) {
          "--desk", "bir"},  // desk not a number
         {"user", "add", "--year", "2026", "--folder", "X", "--user", "A", "--name", "A", "--rights", "all",
          "--offset", "300"},  // no offset of one byte
+        {"card-make", "--year", "2026", "--folder", "X"},  // no make
     };
     for (const QStringList& arguments : cases) {
         EXPECT_EQ(runAdmin(arguments).exitCode, 2) << arguments.join(' ').toStdString();

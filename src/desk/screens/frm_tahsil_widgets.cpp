@@ -80,23 +80,12 @@ QFrame* TFRMTAHSIL::buildHeader() {
 QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
     auto* panel = new QGroupBox(QStringLiteral("TAHSİLAT FİŞİ BİLGİLERİ"));
     panel->setObjectName(QStringLiteral("Panel2"));
-    EFISNO = ui::namedEdit("EFISNO");
-    EFISNO->setReadOnly(true);
-    ETAR = new ui::TurkishDateEdit;
-    ETAR->setObjectName(QStringLiteral("ETAR"));
+    std::tie(EFISNO, ETAR, EVNO, ESERI, EACIK, EDUZ) = voucherFields();
     EMAKNO = ui::namedEdit("EMAKNO");
     EBELNO = ui::namedEdit("EBELNO");
     EBELNO->setToolTip(QStringLiteral("Belge Numarası"));
-    for (QLineEdit* number : {EMAKNO, EBELNO}) {
-        number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), number));
-    }
+    for (QLineEdit* number : {EMAKNO, EBELNO}) digitsOnly(number);
     COTUR = box("COTUR", paymentTypeItems());
-    EVNO = ui::namedEdit("EVNO");
-    EVNO->setReadOnly(true);
-    ESERI = ui::namedEdit("ESERI");
-    EACIK = ui::namedEdit("EACIK");
-    EDUZ = ui::namedEdit("EDUZ");
-    EDUZ->setReadOnly(true);
     LMAKNO = ui::namedLabel("LMAKNO");
     LNUMBER = ui::namedLabel("LNUMBER", numberCaption(0));
     CBGRP = new QCheckBox(QStringLiteral("Grup Yazdır."));

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSizePolicy>
 #include <QTableWidget>
 #include <QToolButton>
@@ -69,22 +68,13 @@ QWidget* TFRMTAKTHS::buildHeader() {
 QWidget* TFRMTAKTHS::buildVoucherPanel() {
     auto* panel = new QGroupBox(QStringLiteral("TAHSİLAT FİŞİ BİLGİLERİ"));
     panel->setObjectName(QStringLiteral("Panel2"));
-    EFISNO = ui::namedEdit("EFISNO");
-    EFISNO->setReadOnly(true);
-    ETAR = new ui::TurkishDateEdit;
-    ETAR->setObjectName(QStringLiteral("ETAR"));
+    std::tie(EFISNO, ETAR, EVNO, ESERI, EACIK, EDUZ) = voucherFields();
     EMAKNO = ui::namedEdit("EMAKNO");
-    EMAKNO->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), EMAKNO));
+    digitsOnly(EMAKNO);
     LNUMBER = ui::namedLabel("LNUMBER", QStringLiteral(" Makbuz No"));
     COTUR = new QComboBox;
     COTUR->setObjectName(QStringLiteral("COTUR"));
     COTUR->addItems(instalmentPaymentTypes());
-    EVNO = ui::namedEdit("EVNO");
-    EVNO->setReadOnly(true);
-    ESERI = ui::namedEdit("ESERI");
-    EACIK = ui::namedEdit("EACIK");
-    EDUZ = ui::namedEdit("EDUZ");
-    EDUZ->setReadOnly(true);
     CB1 = new QCheckBox(QStringLiteral("Matbu"));
     CB1->setObjectName(QStringLiteral("CB1"));
     CB1->setChecked(true);

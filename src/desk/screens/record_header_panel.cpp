@@ -4,8 +4,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSizePolicy>
 
+#include "ui/date_edit.h"
 #include "ui/form_kit.h"
 
 namespace mrx::desk {
@@ -25,6 +29,22 @@ QGridLayout* captionedFields(const std::vector<std::pair<QString, QWidget*>>& fi
         ++at;
     }
     return layout;
+}
+
+std::tuple<QLineEdit*, ui::TurkishDateEdit*, QLineEdit*, QLineEdit*, QLineEdit*, QLineEdit*> voucherFields() {
+    QLineEdit* EFISNO = ui::namedEdit("EFISNO");
+    EFISNO->setReadOnly(true);
+    auto* ETAR = new ui::TurkishDateEdit;
+    ETAR->setObjectName(QStringLiteral("ETAR"));
+    QLineEdit* EVNO = ui::namedEdit("EVNO");
+    EVNO->setReadOnly(true);
+    QLineEdit* EDUZ = ui::namedEdit("EDUZ");
+    EDUZ->setReadOnly(true);
+    return {EFISNO, ETAR, EVNO, ui::namedEdit("ESERI"), ui::namedEdit("EACIK"), EDUZ};
+}
+
+void digitsOnly(QLineEdit* box) {
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), box));
 }
 
 QFrame* recordHeaderPanel(const std::array<QLabel**, 7>& labels) {

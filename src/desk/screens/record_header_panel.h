@@ -1,10 +1,12 @@
 #pragma once
 // What the collection and the instalment screens share on their faces: the
-// registry record's header panel, and the way both lay out captioned data.
+// registry record's header panel, the voucher fields, and the way both lay
+// out captioned data.
 
 #include <QString>
 
 #include <array>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -13,7 +15,12 @@
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
+
+namespace mrx::ui {
+class TurkishDateEdit;
+}
 
 namespace mrx::desk {
 
@@ -30,6 +37,13 @@ using RecordHeaderLabels = std::array<QLabel*, 7>;
 
 // The panel " Ortak Sicil" ... " Mesleği"; its labels are made into `labels`.
 [[nodiscard]] QFrame* recordHeaderPanel(const std::array<QLabel**, 7>& labels);
+// The voucher fields both screens show, named as the screens name them:
+// EFISNO (read-only), ETAR, EVNO (read-only), ESERI, EACIK, EDUZ (read-only).
+[[nodiscard]] std::tuple<QLineEdit*, ui::TurkishDateEdit*, QLineEdit*, QLineEdit*, QLineEdit*, QLineEdit*>
+voucherFields();
+// A number box that takes digits only.
+void digitsOnly(QLineEdit* box);
+
 // The record's header shown on the labels.
 void showRecordHeader(const RecordHeaderLabels& labels, const CollectionHeader& header);
 

@@ -73,43 +73,53 @@ std::vector<PickedInstalment> pickedInstalments(data::Transaction& tr, int gecno
 
 // The plans of the picked instalments, each once, in one order for every
 // desk, so that two recordings lock them one after the other.
-std::set<std::pair<QString, int>> plansOf(const std::vector<PickedInstalment>& rows) {
-    std::set<std::pair<QString, int>> plans;
+using Plans = std::set<std::pair<QString, int>>;
+
+Plans plansOf(const std::vector<PickedInstalment>& rows) {
+    Plans plans;
     for (const PickedInstalment& r : rows) plans.emplace(r.TUR, r.TAKFISNO);
     return plans;
 }
 
-// Every instalment row of the plan, held until the commit: another desk
-// paying an instalment of it waits, and then sees this one's stamps.
-void lockPlan(Voucher& v, const QString& tur, int takfisno) {
+// Every instalment row of the plans, held until the commit: another desk
+// paying an instalment of them waits, and then sees this one's stamps.
+void lockPlans(Voucher& v, const Plans& plans) {
     data::Statement st(v.tr, "UPDATE TAKSIT SET TUTAR=TUTAR WHERE TUR=:TT AND TEKSICNO=:TSN AND TAKFISNO=:TKF");
-    st.bind("TT", tur).bind("TSN", v.TEKSICNO()).bind("TKF", takfisno);
-    (void)recording::updateLocked(st);
+    for (const auto& [tur, takfisno] : plans) {
+        st.bind("TT", tur).bind("TSN", v.TEKSICNO()).bind("TKF", takfisno);
+        (void)recording::updateLocked(st);
+    }
 }
 
 // An instalment is stamped only while it is open.
-void stampInstalment(Voucher& v, const PickedInstalment& row) {
+void stampInstalments(Voucher& v, const std::vector<PickedInstalment>& rows) {
     data::Statement st(v.tr,
                        "UPDATE TAKSIT SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BLG"
                        " WHERE TUR=:TT AND TEKSICNO=:TSCN AND TAKFISNO=:TKF AND TAKNO=:TN AND THSFISNO=0");
-    st.bind("TFN", v.stamp.THSFISNO).bind("MKN", v.stamp.MAKNO).bind("GC", row.GEC).bind("BLG", v.stamp.BELGENO);
-    st.bind("TT", row.TUR).bind("TSCN", v.TEKSICNO()).bind("TKF", row.TAKFISNO).bind("TN", row.TAKNO);
-    if (st.execute() != 1) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+    st.bind("TFN", v.stamp.THSFISNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
+    st.bind("TSCN", v.TEKSICNO());
+    for (const PickedInstalment& row : rows) {
+        st.bind("GC", row.GEC).bind("TT", row.TUR).bind("TKF", row.TAKFISNO).bind("TN", row.TAKNO);
+        if (st.execute() != 1) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+    }
 }
 
 // A plan with no open instalment left has its accrual lines closed with
 // this voucher; only lines still open are touched.
-void closePlanWhenPaid(Voucher& v, const QString& tur, int takfisno) {
+void closePaidPlans(Voucher& v, const Plans& plans) {
     data::Statement open(v.tr,
                          "SELECT COUNT(*) FROM TAKSIT WHERE TUR=:TT AND TEKSICNO=:TSN AND TAKFISNO=:TKF AND THSFISNO=0");
-    open.bind("TT", tur).bind("TSN", v.TEKSICNO()).bind("TKF", takfisno).one();
-    if (open.integer(0) > 0) return;
-    open.close();
     data::Statement close(v.tr,
                           "UPDATE THKTHS SET THSFISNO=:TFN,MAKNO=:MKN,BELGENO=:BEL"
                           " WHERE TUR=:TT AND TEKSICNO=:TSCN AND TAKFISNO=:TKF AND THSFISNO=0");
     close.bind("TFN", v.stamp.THSFISNO).bind("MKN", v.stamp.MAKNO).bind("BEL", v.stamp.BELGENO);
-    close.bind("TT", tur).bind("TSCN", v.TEKSICNO()).bind("TKF", takfisno).execute();
+    close.bind("TSCN", v.TEKSICNO());
+    for (const auto& [tur, takfisno] : plans) {
+        open.bind("TT", tur).bind("TSN", v.TEKSICNO()).bind("TKF", takfisno).one();
+        const bool paid = open.integer(0) == 0;
+        open.close();
+        if (paid) close.bind("TT", tur).bind("TKF", takfisno).execute();
+    }
 }
 
 // The numbers of a receipt-taking payment are never left below the desk's counter.
@@ -124,12 +134,12 @@ void recordNew(Voucher& v, const InstalmentInput& in, const recording::NumberRul
     v.stamp.THSFISNO = static_cast<int>(data::nextId(v.tr, data::Generator::THSFISNO));
     recording::writeVoucherRows(v, v.picked.groups, QStringLiteral("T"));
     const std::vector<PickedInstalment> rows = pickedInstalments(v.tr, in.GECNO);
-    const std::set<std::pair<QString, int>> plans = plansOf(rows);
+    const Plans plans = plansOf(rows);
     v.step = QStringLiteral("2");
-    for (const auto& [tur, takfisno] : plans) lockPlan(v, tur, takfisno);
-    for (const PickedInstalment& row : rows) stampInstalment(v, row);
+    lockPlans(v, plans);
+    stampInstalments(v, rows);
     v.step = QStringLiteral("3");
-    for (const auto& [tur, takfisno] : plans) closePlanWhenPaid(v, tur, takfisno);
+    closePaidPlans(v, plans);
 }
 
 void changeVoucher(Voucher& v, const InstalmentInput& in, const recording::NumberRules& rules) {

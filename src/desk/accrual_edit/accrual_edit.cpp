@@ -45,11 +45,15 @@ QString whyLineGone(data::Transaction& tr, const AccrualKey& key, int harno, boo
     return text(kUnknownFailure);
 }
 
-void insertLine(data::Transaction& tr, int thkfisno, int teksicno, const AccrualLine& l) {
-    data::Statement st(tr,
-                       "INSERT INTO THKTHS(TUR,THKFISNO,TEKSICNO,HARNO,MUKNO,VTAR,YIL,DONEM,YHKOD,KDV,TUTAR,GEC,ILGNO,"
-                       "THSFISNO,MAKNO,BELGENO,TAKFISNO,TAKNO,YFISNO,YTAKNO)"
-                       " VALUES (:TUR,:TF,:TS,:HN,:MK,:VT,:YIL,:DON,:YH,:KDV,:TUT,0,:ILG,0,0,0,0,:TAK,:YF,:YT)");
+// The insert of a new line, prepared once for a save's new lines.
+data::Statement lineInsert(data::Transaction& tr) {
+    return data::Statement(tr,
+                           "INSERT INTO THKTHS(TUR,THKFISNO,TEKSICNO,HARNO,MUKNO,VTAR,YIL,DONEM,YHKOD,KDV,TUTAR,GEC,"
+                           "ILGNO,THSFISNO,MAKNO,BELGENO,TAKFISNO,TAKNO,YFISNO,YTAKNO)"
+                           " VALUES (:TUR,:TF,:TS,:HN,:MK,:VT,:YIL,:DON,:YH,:KDV,:TUT,0,:ILG,0,0,0,0,:TAK,:YF,:YT)");
+}
+
+void insertLine(data::Transaction& tr, data::Statement& st, int thkfisno, int teksicno, const AccrualLine& l) {
     st.bind("TUR", l.TUR).bind("TF", thkfisno).bind("TS", teksicno).bind("MK", l.MUKNO);
     st.bind("VT", l.VTAR).bind("YIL", l.YIL).bind("DON", l.DONEM).bind("YH", l.YHKOD);
     st.bind("KDV", l.KDV).bind("TUT", l.TUTAR).bind("ILG", l.ILGNO).bind("TAK", l.TAKNO);
@@ -404,9 +408,10 @@ QString AccrualEdit::writeAll(data::Transaction& tr) {
                         "UPDATE THKTHS SET YHKOD=:YH,TUTAR=:TUT,KDV=:KDV,YIL=:YIL,DONEM=:DON,VTAR=:VT,TAKNO=:TAK"
                         " WHERE TEKSICNO=:TS AND HARNO=:HN AND THKFISNO=:TF AND THSFISNO=0"
                         " AND COALESCE(TAKFISNO,0)=0");
+    data::Statement newLine = lineInsert(tr);
     for (const AccrualLine& l : lines_) {
         if (l.isNew()) {
-            insertLine(tr, header_.THKFISNO, header_.TEKSICNO, l);
+            insertLine(tr, newLine, header_.THKFISNO, header_.TEKSICNO, l);
             continue;
         }
         if (!l.changed) continue;
@@ -415,17 +420,17 @@ QString AccrualEdit::writeAll(data::Transaction& tr) {
         upd.bind("TS", header_.TEKSICNO).bind("HN", l.HARNO).bind("TF", header_.THKFISNO);
         if (upd.execute() != 1) return whyLineGone(tr, key, l.HARNO, false);
     }
+    data::Statement ins(tr,
+                        "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO,YFISNO)"
+                        " VALUES (:TU,:TF,:TS,'T',:TAR,:MK,:AC,:TUT,:THKTUR,:USR,:YF)");
     for (const SplitVoucher& v : splits_) {
         const int thkfisno = static_cast<int>(data::nextId(tr, data::Generator::THKFISNO));
-        data::Statement ins(tr,
-                            "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO,YFISNO)"
-                            " VALUES (:TU,:TF,:TS,'T',:TAR,:MK,:AC,:TUT,:THKTUR,:USR,:YF)");
         ins.bind("TU", v.header.TUR).bind("TF", thkfisno).bind("TS", v.header.TEKSICNO);
         ins.bind("TAR", v.header.TARIH).bind("MK", v.header.MUKNO).bind("AC", v.header.ACIK);
         ins.bind("TUT", v.line.total()).bind("THKTUR", v.header.THKTUR).bind("USR", v.header.USRNO);
         ins.bind("YF", v.header.YFISNO);
         ins.execute();
-        insertLine(tr, thkfisno, v.header.TEKSICNO, v.line);
+        insertLine(tr, newLine, thkfisno, v.header.TEKSICNO, v.line);
     }
     // The voucher's amount is what its lines hold now.
     data::Statement sum(tr,

@@ -2,14 +2,6 @@
 
 namespace mrx::water::cardlib {
 
-std::optional<Make> makeFromCode(const QString& SAYTIP) {
-    const QString code = SAYTIP.trimmed().toUpper();
-    if (code == "M") return Make::Manas;
-    if (code == "B") return Make::Baylan;
-    if (code == "E") return Make::Euromed;
-    return std::nullopt;
-}
-
 CardOutcome failed(QString text, QString title) {
     CardOutcome out;
     out.failure = CardFailure{std::move(text), std::move(title)};

@@ -7,12 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "water/make.h"
+
 namespace mrx::water::cardlib {
-
-enum class Make { Manas, Baylan, Euromed };
-
-// SAYTIP: "M" Manas, "B" Baylan, "E" Euromed; nothing for any other value.
-[[nodiscard]] std::optional<Make> makeFromCode(const QString& SAYTIP);
 
 // The card as read. Numbers are the card's texts without leading zeros;
 // credits are litres for Manas and Euromed and lira for Baylan.

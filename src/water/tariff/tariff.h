@@ -15,6 +15,7 @@
 
 #include "common/money.h"
 #include "common/vat.h"
+#include "water/make.h"
 
 namespace mrx::data {
 class Transaction;
@@ -30,9 +31,6 @@ inline constexpr const char* kGirisHatasi = "Giriş Hatası !";
 inline constexpr const char* kKrediTutariAz = "Kredi Tutarı Çok Az. !";
 inline constexpr const char* kTarifeHatali = "DİKKAT! Abone Türü Tarife Ücretleri Hatalı..";
 inline constexpr const char* kSablonYok = "DİKKAT! Endeks işlemi için Tahakkuk Şablonu Tanımlanmamıştır.";
-
-// The card-meter makes; each screen searches with its own step table.
-enum class Make { Manas, Baylan, Euromed };
 
 // One SARF step of the subscriber type: ILK..SON m³ (SON 0: no upper bound)
 // and its four prices per m³ (accounts "01", "02", "03", "09").

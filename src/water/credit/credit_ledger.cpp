@@ -1,0 +1,1 @@
+#include "water/credit/credit_ledger.h"

@@ -19,7 +19,7 @@ struct TextValue {
     bool atClose;
 };
 
-constexpr std::array<TextValue, 24> kTextValues{{
+constexpr std::array<TextValue, 27> kTextValues{{
     {"YIL", &WorkstationSettings::YIL, true},
     {"YOL", &WorkstationSettings::YOL, false},
     {"SRV", &WorkstationSettings::SRV, false},
@@ -44,6 +44,9 @@ constexpr std::array<TextValue, 24> kTextValues{{
     {"SERVISUSR", &WorkstationSettings::SERVISUSR, false},
     {"KARTLIB", &WorkstationSettings::KARTLIB, false},
     {"KARTSIM", &WorkstationSettings::KARTSIM, false},
+    {"KARTKOD", &WorkstationSettings::KARTKOD, false},
+    {"KARTTAHSIS", &WorkstationSettings::KARTTAHSIS, false},
+    {"KARTBAKIM", &WorkstationSettings::KARTBAKIM, false},
 }};
 
 QString text(const QSettings& store, const char* name) {

@@ -48,6 +48,13 @@ struct WorkstationSettings {
     QString SERVISUSR = "DORVA";  // the service user who alone may change internet payments
     QString KARTLIB;        // full path of the Manas card library
     QString KARTSIM;        // folder of the simulated card readers; empty: the real libraries
+    // The codes the Manas library takes with a command: the load code (four
+    // digits), the card code pairs of an allocation and of meter maintenance
+    // (three digits, then four). Given by the meter's maker to the
+    // installation; never logged or shown.
+    QString KARTKOD;
+    QString KARTTAHSIS;
+    QString KARTBAKIM;
 };
 
 // Reads every value, applying the defaults to empty ones. The default year

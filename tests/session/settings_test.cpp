@@ -36,7 +36,7 @@ TEST_F(SettingsStore, EmptyStoreGetsEveryValueWithItsDefault) {
         // The standard program: no feature of one installation.
         {"KURULUM", ""}, {"SERVISUSR", "DORVA"},
         // No card library and no simulated reader until one is set.
-        {"KARTLIB", ""}, {"KARTSIM", ""},
+        {"KARTLIB", ""}, {"KARTSIM", ""}, {"KARTKOD", ""}, {"KARTTAHSIS", ""}, {"KARTBAKIM", ""},
     };
     QSettings reread(store.fileName(), QSettings::IniFormat);
     for (const auto& [name, value] : expected) {

@@ -31,10 +31,15 @@ void drain(data::Statement& st) {
     }
 }
 
-// What the screen reads, written as plainly as Firebird allows.
-void rawReads(data::Database& raw, const QStringList& meters) {
-    data::Transaction tr(raw, {.readOnly = true});
+// What the screen reads after one card, written as plainly as Firebird
+// allows: each read is an action of its own, so its statements are
+// prepared for it, as the screen's are.
+void rawRead(data::Transaction& tr, const QString& meter) {
     data::Statement search(tr, "SELECT ABONENO FROM ABONE WHERE SAYACNO=:M");
+    search.bind("M", meter).execute();
+    if (!search.next()) throw std::runtime_error("card meter without subscription: " + meter.toStdString());
+    const int abone = search.integer("ABONENO");
+    search.close();
     data::Statement subscriber(
         tr, "SELECT A.ABONENO,S.TEKSICNO,S.ADI||' '||S.SOYADI ADSOY,A.SAYACNO,M.MAHALLE,D.CADDE,T.TURADI,A.SDKOD,"
             "S.TUR,S.KURUM,A.TKOD,A.ACIK,A.KAPI,A.DAIRE,A.APT,A.KARTNO,A.ILGILI,A.KAT,A.SGTAR,Y.CAP FROM ABONE A "
@@ -42,21 +47,15 @@ void rawReads(data::Database& raw, const QStringList& meters) {
             "LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD) "
             "LEFT JOIN CADDE D ON(D.TUR='1' AND D.MKOD=A.MKOD AND D.CKOD=A.CKOD) "
             "LEFT JOIN ATUR T ON(A.TKOD=T.TKOD) LEFT JOIN SAYAC Y ON(Y.SAYKOD=A.SAYKOD) WHERE A.ABONENO=:A");
+    subscriber.bind("A", abone).one();
+    const int teksicno = subscriber.integer("TEKSICNO");
+    subscriber.close();
     data::Statement credit(tr, "SELECT FIRST 1 TARIH,TUTAR FROM KREDI WHERE ABONENO=:A ORDER BY TARIH DESC");
-    data::Statement debt(tr, "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=:T AND THSFISNO+0=0");
-    for (const QString& meter : meters) {
-        search.bind("M", meter).execute();
-        if (!search.next()) throw std::runtime_error("card meter without subscription: " + meter.toStdString());
-        const int abone = search.integer("ABONENO");
-        search.close();
-        subscriber.bind("A", abone).one();
-        const int teksicno = subscriber.integer("TEKSICNO");
-        subscriber.close();
-        credit.bind("A", abone);
-        drain(credit);
-        debt.bind("T", teksicno);
-        drain(debt);
-    }
+    credit.bind("A", abone);
+    drain(credit);
+    data::Statement debt(tr, "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=:T AND THSFISNO=0");
+    debt.bind("T", teksicno);
+    drain(debt);
 }
 
 }  // namespace
@@ -78,7 +77,10 @@ Action cardReadToSubscriber(session::Session& session, data::Database& raw) {
                     }
                 }
             },
-            [&raw, meters] { rawReads(raw, meters); },
+            [&raw, meters] {
+                data::Transaction tr(raw, {.readOnly = true});
+                for (const QString& meter : meters) rawRead(tr, meter);
+            },
             {},
             {},
             1.5};

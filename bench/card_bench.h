@@ -13,7 +13,7 @@ inline constexpr int kCardReads = 50;
 // For up to kCardReads card meters that name one subscription each: the
 // subscriber search of a card read and the load of the subscriber found
 // (name, address, type, last credit, open debt, caliber), against one
-// search query and the subscriber's three reads, each prepared once.
+// search query and the subscriber's three reads per card.
 [[nodiscard]] Action cardReadToSubscriber(session::Session& session, data::Database& raw);
 
 }  // namespace mrx::bench

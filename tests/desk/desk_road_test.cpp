@@ -181,10 +181,10 @@ TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
 TEST_F(DeskRoad, APartialPaymentOnTheMunicipalitysOwnLayout) {
     mrx::test::execute(demo.db(), "UPDATE TANIM SET BFORM='F'");
     {
-        admin::LayoutRow layout = admin::defaultReceiptLayout();
+        data::Transaction tr(demo.db());
+        admin::LayoutRow layout = admin::readReceiptLayout(tr).value_or(admin::defaultReceiptLayout());
         layout.numbers["BORC1"] = 20;
         layout.numbers["BORC2"] = 8;
-        data::Transaction tr(demo.db());
         (void)admin::saveLayout(tr, layout);
         tr.commit();
     }

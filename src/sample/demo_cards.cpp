@@ -1,5 +1,6 @@
 #include "sample/demo_cards.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 
@@ -19,17 +20,19 @@ struct CardMeter {
     int saykod = 0;
     QString sayacno;
     QString kartno;
+    QDate lastCredit;  // none: never loaded
 };
 
 std::vector<CardMeter> cardMeters(data::Database& db) {
     data::Transaction tr(db, {.readOnly = true});
-    data::Statement st(tr, "SELECT ABONENO,SAYKOD,SAYACNO,KARTNO FROM ABONE WHERE SDKOD=10 AND "
-                           "COALESCE(KARTNO,'')<>'' AND SAYKOD BETWEEN 1 AND 3 ORDER BY ABONENO");
+    data::Statement st(tr, "SELECT A.ABONENO,A.SAYKOD,A.SAYACNO,A.KARTNO,(SELECT MAX(K.TARIH) FROM KREDI K "
+                           "WHERE K.ABONENO=A.ABONENO AND K.LITRE>0) SON FROM ABONE A WHERE A.SDKOD=10 AND "
+                           "COALESCE(A.KARTNO,'')<>'' AND A.SAYKOD BETWEEN 1 AND 3 ORDER BY A.ABONENO");
     st.execute();
     std::vector<CardMeter> meters;
     while (st.next()) {
         meters.push_back({st.integer("ABONENO"), st.integer("SAYKOD"), st.text("SAYACNO").trimmed(),
-                          st.text("KARTNO").trimmed()});
+                          st.text("KARTNO").trimmed(), st.date("SON")});
     }
     return meters;
 }
@@ -61,7 +64,10 @@ SimCard subscriberCard(const CardMeter& m, const QString& cardNo) {
         card.main = QString::number(2000 + step * 1500);
         break;
     }
-    card.lastLoadAmount = card.main;
+    if (m.lastCredit.isValid()) {
+        card.lastLoadDate = m.lastCredit.toString(QStringLiteral("ddMMyy"));
+        card.lastLoadAmount = card.main;
+    }
     return card;
 }
 

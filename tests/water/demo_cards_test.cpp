@@ -90,6 +90,7 @@ TEST(DemoCards, EveryCardMeterHasItsCardOfItsMakeBesideTwoBlankOnes) {
         EXPECT_EQ(card.type, s.saykod == 1 ? "N" : "1") << abone;
         EXPECT_EQ(card.meterNo, s.sayacno) << abone;
         EXPECT_GT(card.main.toDouble(), 0) << abone;
+        EXPECT_NE(card.lastLoadDate, "000000") << abone;
         if (card.cardNo != s.kartno) ++otherCardNumbers;
     }
     EXPECT_EQ(otherCardNumbers, 1);

@@ -34,8 +34,9 @@ else
     if ! grep -q "^KARTSIM=" "$CONF"; then
         # A demo set up before the card meters: the simulated cards' folder
         # (made with a new demo database) and the made-up card codes.
-        sed -i "/^\[General\]/a KARTSIM=$DEMO/DATA/KARTSIM" "$CONF"
-        grep -E '^KART(KOD|TAHSIS|BAKIM)=' scripts/demo-settings.ini >> "$CONF"
+        for SETTING in "KARTSIM=$DEMO/DATA/KARTSIM" $(grep -E '^KART(KOD|TAHSIS|BAKIM)=' scripts/demo-settings.ini); do
+            sed -i "/^\[General\]/a $SETTING" "$CONF"
+        done
     fi
 fi
 export XDG_CONFIG_HOME="$DEMO/config"

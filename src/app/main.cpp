@@ -44,6 +44,7 @@
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
 #include "ui/screen_registry.h"
+#include "water/screens/water_screens.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ int main(int argc, char* argv[]) {
     mrx::registry::registerRegistryScreens(screens);
     mrx::desk::registerDeskScreens(screens);
     mrx::reports::registerReportScreens(screens);
+    mrx::water::registerWaterScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

@@ -82,6 +82,28 @@ TEST_F(CreditSubscriberTest, PersonWithFullAddressAndDebtPerMake) {
     EXPECT_EQ(baylan->debtNotice(Make::Baylan), "Abonenin 108,00 TL. Borcu bulunmaktatır.");
 }
 
+TEST_F(CreditSubscriberTest, ACardReadSendsTheSameFewStatementsHoweverLongTheHistory) {
+    auto sent = [&](int loads) {
+        for (int i = 0; i < loads; ++i) {
+            exec(db.db(), QStringLiteral("INSERT INTO KREDI (KAYNO,ABONENO,TARIH,TUTAR,LITRE,THKFISNO,ACIK) "
+                                         "VALUES (%1,100,'2026-01-05',40,8000,7,'Kredi Yükleme')")
+                              .arg(1000 + i + loads * 100));
+            exec(db.db(), QStringLiteral("INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YHKOD,TUTAR,KDV,GEC,"
+                                         "THSFISNO) VALUES (10,%1,5,'1',100,'01',1,0,0,0)")
+                              .arg(1000 + i + loads * 100));
+        }
+        data::Transaction tr(db.db());
+        const data::StatementCount before = data::statementCount();
+        const MeterSearch found = searchMeter(tr, Make::Baylan, "1234");
+        EXPECT_TRUE(loadSubscriber(tr, Make::Baylan, found.ABONENO).has_value());
+        const data::StatementCount after = data::statementCount();
+        return (after.prepared - before.prepared) + (after.executed - before.executed);
+    };
+    const std::int64_t few = sent(1);
+    EXPECT_LE(few, 10);  // search, subscriber, last credit, debt, caliber: prepared and run once each
+    EXPECT_EQ(sent(40), few);
+}
+
 TEST_F(CreditSubscriberTest, CompanyWithoutTypeOrDebt) {
     data::Transaction tr(db.db());
     const auto s = loadSubscriber(tr, Make::Baylan, 101);

@@ -65,6 +65,11 @@ TEST_F(CreditSubscriberTest, PersonWithFullAddressAndDebtPerMake) {
     EXPECT_EQ(manas->TKOD, 2);
     EXPECT_FALSE(manas->typeMissing);
     EXPECT_EQ(manas->ADRES, "Cumhuriyet Mah. Atatürk Cad. Apt:Gül Apt. K.No:5 Kat:2 D:3");
+    EXPECT_EQ(manas->SAYACNO, "1234");
+    EXPECT_EQ(manas->KARTNO, "900001");
+    EXPECT_EQ(manas->ILGILI, "Can Yılmaz");
+    EXPECT_EQ(manas->SGTAR, "04.11.2025");
+    EXPECT_EQ(manas->ACIK, "Sayaç bahçe duvarında");
     EXPECT_EQ(manas->lastCreditDate, QDate(2026, 2, 9));
     EXPECT_EQ(formatMoney(manas->lastCreditAmount), "55,50");
     EXPECT_EQ(formatMoney(manas->debt), "128,00");
@@ -75,6 +80,28 @@ TEST_F(CreditSubscriberTest, PersonWithFullAddressAndDebtPerMake) {
     EXPECT_EQ(formatMoney(baylan->debt), "108,00");
     EXPECT_EQ(baylan->caliber, 20);
     EXPECT_EQ(baylan->debtNotice(Make::Baylan), "Abonenin 108,00 TL. Borcu bulunmaktatır.");
+}
+
+TEST_F(CreditSubscriberTest, ACardReadSendsTheSameFewStatementsHoweverLongTheHistory) {
+    auto sent = [&](int loads) {
+        for (int i = 0; i < loads; ++i) {
+            exec(db.db(), QStringLiteral("INSERT INTO KREDI (KAYNO,ABONENO,TARIH,TUTAR,LITRE,THKFISNO,ACIK) "
+                                         "VALUES (%1,100,'2026-01-05',40,8000,7,'Kredi Yükleme')")
+                              .arg(1000 + i + loads * 100));
+            exec(db.db(), QStringLiteral("INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YHKOD,TUTAR,KDV,GEC,"
+                                         "THSFISNO) VALUES (10,%1,5,'1',100,'01',1,0,0,0)")
+                              .arg(1000 + i + loads * 100));
+        }
+        data::Transaction tr(db.db());
+        const data::StatementCount before = data::statementCount();
+        const MeterSearch found = searchMeter(tr, Make::Baylan, "1234");
+        EXPECT_TRUE(loadSubscriber(tr, Make::Baylan, found.ABONENO).has_value());
+        const data::StatementCount after = data::statementCount();
+        return (after.prepared - before.prepared) + (after.executed - before.executed);
+    };
+    const std::int64_t few = sent(1);
+    EXPECT_LE(few, 10);  // search, subscriber, last credit, debt, caliber: prepared and run once each
+    EXPECT_EQ(sent(40), few);
 }
 
 TEST_F(CreditSubscriberTest, CompanyWithoutTypeOrDebt) {

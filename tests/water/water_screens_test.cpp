@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "support/hostile.h"
 #include "support/screen_fixture.h"
 #include "ui/screen_registry.h"
 #include "water/screens/frm_kredilst.h"
@@ -184,6 +185,40 @@ TEST_F(WaterScreensTest, SimulatorMakesInsertsAndRemovesCards) {
     EXPECT_FALSE(cardlib::sim::SimReader(folder.path()).insertedCard().has_value());
     EXPECT_EQ(reader->text(), "Okuyucuda Kart Yok");
     EXPECT_FALSE(find<QPushButton>(window, "BTCIKAR")->isEnabled());
+}
+
+TEST_F(WaterScreensTest, HostileTextIsTakenOnlyAsDigits) {
+    const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    QTemporaryDir folder;
+    SimReaderWindow window(folder.path());
+    auto* cardNo = find<QLineEdit>(window, "EKARTNO");
+    TFRMKSAN virtualCard;
+    for (const QString& value : test::hostileValues()) {
+        SCOPED_TRACE(value.left(40).toStdString());
+        virtualCard.prepare();
+        for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
+            auto* edit = find<QLineEdit>(virtualCard, name);
+            edit->insert(value);  // as a paste does
+            EXPECT_TRUE(digits.match(edit->text()).hasMatch()) << name;
+        }
+        messages.clear();
+        virtualCard.BitBtn1Click();
+        if (virtualCard.card().ABONENO == 0) {
+            EXPECT_EQ(messages.last(), kVirtualCardNoSubscriber);
+        }
+
+        cardNo->clear();
+        cardNo->insert(value);
+        EXPECT_TRUE(digits.match(cardNo->text()).hasMatch());
+        EXPECT_LE(cardNo->text().size(), 10);
+    }
+    // Of all that, only whole numbers of ten digits or fewer made cards.
+    for (const QString& value : {QStringLiteral("-1"), QStringLiteral("2147483648")}) {
+        cardNo->clear();
+        cardNo->insert(value);
+        window.BTBOSClick();
+    }
+    EXPECT_EQ(cardlib::sim::SimReader(folder.path()).cardFiles(), QStringList({"kart_2147483648.txt"}));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "app/styles.h"
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
+#include "water/screens/water_screens.h"
 #include "registry/registry_screens.h"
 #include "reports/reports_screens.h"
 #include "ui/guard.h"
@@ -149,6 +150,7 @@ int main(int argc, char* argv[]) {
     mrx::admin::registerAdminScreens(screens);
     mrx::registry::registerRegistryScreens(screens);
     mrx::desk::registerDeskScreens(screens);
+    mrx::water::registerWaterScreens(screens);
     mrx::reports::registerReportScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the

@@ -24,6 +24,11 @@ inline const QString kLoaded = QStringLiteral("Kredi Yükleme");
 inline const QString kDeleted = QStringLiteral("Kredi Silme");
 inline const QString kWrittenLater = QStringLiteral(
     "DİKKAT! Kredi Karta Yüklendi Ancak Kayıt Yapılamadı.\rKredi Hareketlerine Sonra Yazılacaktır..");
+// Undo of a load whose row is gone or was taken by a sale (the card is not touched).
+inline const QString kUndoNotFound = QStringLiteral("DİKKAT! Geri Alınacak Tahsilatsız Kredi Kaydı Bulunamadı..");
+// The card gave the credit back but the row could not be deleted; the database's text follows.
+inline const QString kUndoNotRecorded =
+    QStringLiteral("DİKKAT! Kredi Karttan Geri Alındı Ancak Kredi Hareketi Silinemedi.\r");
 
 // One KREDI row. KAYNO 0: drawn from GEN_KSKAYNO when written.
 struct CreditMovement {

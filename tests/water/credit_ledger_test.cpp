@@ -44,14 +44,25 @@ protected:
     std::int64_t rows(const char* where = "1=1") {
         return count(db.db(), QStringLiteral("SELECT COUNT(*) FROM KREDI WHERE ") + QString::fromLatin1(where));
     }
-    // Refuses every commit while REFUSE holds a row and KREDI has one.
-    void refuseCommits() {
-        exec(db.db(), "CREATE TABLE REFUSE (X INTEGER)");
-        exec(db.db(), "CREATE EXCEPTION E_REFUSE 'commit refused'");
-        exec(db.db(), "CREATE TRIGGER T_REFUSE ACTIVE ON TRANSACTION COMMIT AS BEGIN "
-                      "IF (EXISTS(SELECT 1 FROM REFUSE) AND EXISTS(SELECT 1 FROM KREDI)) THEN EXCEPTION E_REFUSE; END");
-        exec(db.db(), "INSERT INTO REFUSE VALUES (1)");
+    // While on, every commit of this connection is refused (a commit
+    // trigger); the switch is a session variable, set in a transaction that
+    // is rolled back.
+    void refuseCommits(bool on) {
+        if (!triggerMade_) {
+            exec(db.db(), "CREATE EXCEPTION E_REFUSE 'commit refused'");
+            exec(db.db(), "CREATE TRIGGER T_REFUSE ACTIVE ON TRANSACTION COMMIT AS BEGIN "
+                          "IF (RDB$GET_CONTEXT('USER_SESSION','REFUSE')='1') THEN EXCEPTION E_REFUSE; END");
+            triggerMade_ = true;
+        }
+        data::Transaction tr(db.db());
+        data::Statement st(tr, on ? "SELECT RDB$SET_CONTEXT('USER_SESSION','REFUSE','1') X FROM RDB$DATABASE"
+                                  : "SELECT RDB$SET_CONTEXT('USER_SESSION','REFUSE',NULL) X FROM RDB$DATABASE");
+        st.one();
+        tr.rollback();
     }
+
+private:
+    bool triggerMade_ = false;
 };
 
 TEST_F(CreditLedgerTest, CardSuccessCommitsTheRow) {
@@ -117,7 +128,7 @@ TEST_F(CreditLedgerTest, RowTheDatabaseRefusesStopsBeforeTheCard) {
 }
 
 TEST_F(CreditLedgerTest, RefusedCommitGoesToThePendingFileAndIsWrittenOnce) {
-    refuseCommits();
+    refuseCommits(true);
     const CardState read = readFreshCard(Make::Manas, "1000");
     const GuardedWrite w = guardedCardWrite(db.db(), pending, load(25000, "50"), manasLoad(read, 25000));
     ASSERT_TRUE(w.card.ok());
@@ -131,7 +142,7 @@ TEST_F(CreditLedgerTest, RefusedCommitGoesToThePendingFileAndIsWrittenOnce) {
     EXPECT_EQ(pending.flush(db.db()), 0);
     EXPECT_EQ(pending.rows().size(), 1U);
 
-    exec(db.db(), "DELETE FROM REFUSE");
+    refuseCommits(false);
     EXPECT_EQ(pending.flush(db.db()), 1);
     EXPECT_EQ(count(db.db(), QStringLiteral("SELECT COUNT(*) FROM KREDI WHERE KAYNO=%1 AND LITRE=25000 AND "
                                             "ACIK='Tahsilatsız Kredi'")
@@ -216,6 +227,40 @@ TEST_F(CreditLedgerTest, UndoDeletesOnlyAnUncollectedRow) {
     EXPECT_EQ(refusedUndo.card.failure->text, kUndoNotFound);
     EXPECT_FALSE(touched);
     EXPECT_EQ(rows("KAYNO=50"), 1);
+}
+
+TEST_F(CreditLedgerTest, UndoTheDatabaseRefusesAfterTheCardGaveBackIsCancelledLater) {
+    const CardState read = readFreshCard(Make::Manas, "1000");
+    const GuardedWrite loaded = guardedCardWrite(db.db(), pending, load(25000, "50"), manasLoad(read, 25000));
+    ASSERT_TRUE(loaded.card.ok());
+    auto undo = [&] { return device(Make::Manas)->undoLoad(read, 25000, 3000); };
+
+    refuseCommits(true);
+    const GuardedWrite undone = guardedUndo(db.db(), pending, loaded.KAYNO, undo);
+    ASSERT_TRUE(undone.card.ok());
+    EXPECT_TRUE(undone.pending);
+    EXPECT_EQ(cardInReader().main, "1000");
+    EXPECT_EQ(rows(), 1);  // the load is still there ...
+    ASSERT_EQ(pending.rows().size(), 1U);  // ... and its cancelling row waits
+    refuseCommits(false);
+    EXPECT_EQ(pending.flush(db.db()), 1);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM KREDI WHERE ABONENO=100 AND ACIK='Kredi Silme' AND "
+                             "LITRE=-25000 AND TUTAR=-50 AND KARTNO='900001'"),
+              1);
+    // What the card holds now matches the movements again.
+    EXPECT_EQ(count(db.db(), "SELECT CAST(SUM(LITRE) AS INTEGER) FROM KREDI"), 0);
+
+    // Without a pending file the cashier is told the row stays.
+    const GuardedWrite second = guardedCardWrite(db.db(), pending, load(1000, "2"), manasLoad(read, 1000));
+    ASSERT_TRUE(second.card.ok());
+    refuseCommits(true);
+    const GuardedWrite told = guardedUndo(db.db(), second.KAYNO, [&] {
+        return device(Make::Manas)->undoLoad(read, 1000, 3000);
+    });
+    refuseCommits(false);
+    ASSERT_FALSE(told.card.ok());
+    EXPECT_TRUE(told.card.failure->text.startsWith(kUndoNotRecorded));
+    EXPECT_FALSE(told.pending);
 }
 
 TEST_F(CreditLedgerTest, HistoryNewestFirstWithMonthlyAverage) {

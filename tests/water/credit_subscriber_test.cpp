@@ -65,6 +65,11 @@ TEST_F(CreditSubscriberTest, PersonWithFullAddressAndDebtPerMake) {
     EXPECT_EQ(manas->TKOD, 2);
     EXPECT_FALSE(manas->typeMissing);
     EXPECT_EQ(manas->ADRES, "Cumhuriyet Mah. Atatürk Cad. Apt:Gül Apt. K.No:5 Kat:2 D:3");
+    EXPECT_EQ(manas->SAYACNO, "1234");
+    EXPECT_EQ(manas->KARTNO, "900001");
+    EXPECT_EQ(manas->ILGILI, "Can Yılmaz");
+    EXPECT_EQ(manas->SGTAR, "04.11.2025");
+    EXPECT_EQ(manas->ACIK, "Sayaç bahçe duvarında");
     EXPECT_EQ(manas->lastCreditDate, QDate(2026, 2, 9));
     EXPECT_EQ(formatMoney(manas->lastCreditAmount), "55,50");
     EXPECT_EQ(formatMoney(manas->debt), "128,00");

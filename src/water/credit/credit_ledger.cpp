@@ -199,13 +199,38 @@ GuardedWrite guardedCardWrite(data::Database& db, PendingMovements& pending, Cre
     return result;
 }
 
-GuardedWrite guardedUndo(data::Database& db, int KAYNO, const std::function<cardlib::CardOutcome()>& cardUndo) {
+namespace {
+
+// The row an undo deletes, as the movement that cancels it: same
+// subscription, card and date, amount and litres with the opposite sign.
+std::optional<CreditMovement> cancellingMovement(data::Transaction& tr, int KAYNO) {
+    data::Statement st(tr, "SELECT ABONENO,SAYACNO,KARTNO,TARIH,TUTAR,LITRE,DUZ FROM KREDI WHERE KAYNO=:K");
+    st.bind("K", KAYNO);
+    if (!st.atMostOne()) return std::nullopt;
+    CreditMovement m;
+    m.ABONENO = st.isNull("ABONENO") ? 0 : st.integer("ABONENO");
+    m.SAYACNO = st.text("SAYACNO").trimmed();
+    m.KARTNO = st.text("KARTNO").trimmed();
+    m.TARIH = st.isNull("TARIH") ? QDate() : st.date("TARIH");
+    m.TUTAR = -st.money("TUTAR");
+    m.LITRE = -std::llround(st.real("LITRE"));
+    m.ACIK = kDeleted;
+    m.DUZ = st.text("DUZ").trimmed();
+    return m;
+}
+
+GuardedWrite undo(data::Database& db, PendingMovements* pending, int KAYNO,
+                  const std::function<cardlib::CardOutcome()>& cardUndo) {
     std::optional<data::Transaction> tr;
+    std::optional<CreditMovement> cancelling;
     try {
         tr.emplace(db);
+        if (pending) cancelling = cancellingMovement(*tr, KAYNO);
         data::Statement st(*tr, "DELETE FROM KREDI WHERE KAYNO=:K AND THKFISNO=0 AND ACIK=:ACK");
         st.bind("K", KAYNO).bind("ACK", kUncollected);
         if (st.execute() == 0) return refused(kUndoNotFound);
+        // Drawn now: a generator's number holds whatever the transaction comes to.
+        if (cancelling) cancelling->KAYNO = static_cast<int>(data::nextId(*tr, data::Generator::KSKAYNO));
     } catch (const data::DbError& e) {
         return refused(QString::fromStdString(e.what()));
     }
@@ -216,9 +241,24 @@ GuardedWrite guardedUndo(data::Database& db, int KAYNO, const std::function<card
         tr->commit();
     } catch (const data::DbError& e) {
         tr->abandon();
-        result.card.failure = cardlib::CardFailure{kUndoNotRecorded + QString::fromStdString(e.what()), {}};
+        if (cancelling && cancelling->TARIH.isValid() && pending->add(*cancelling)) {
+            result.pending = true;
+        } else {
+            result.card.failure = cardlib::CardFailure{kUndoNotRecorded + QString::fromStdString(e.what()), {}};
+        }
     }
     return result;
+}
+
+}  // namespace
+
+GuardedWrite guardedUndo(data::Database& db, PendingMovements& pending, int KAYNO,
+                         const std::function<cardlib::CardOutcome()>& cardUndo) {
+    return undo(db, &pending, KAYNO, cardUndo);
+}
+
+GuardedWrite guardedUndo(data::Database& db, int KAYNO, const std::function<cardlib::CardOutcome()>& cardUndo) {
+    return undo(db, nullptr, KAYNO, cardUndo);
 }
 
 CreditHistory creditHistory(data::Transaction& tr, int ABONENO) {

@@ -84,8 +84,14 @@ struct GuardedWrite {
 
 // Undo of a load: the card's undo runs inside a transaction that deletes the
 // "Tahsilatsız Kredi" row KAYNO (still THKFISNO 0); committed only when the
-// card succeeded. A row the sale already took is not deleted (and the card
-// not touched): the outcome fails with the database's answer.
+// card succeeded. A row that is gone or that a sale already took is not
+// deleted and the card is not touched: the outcome fails with kUndoNotFound.
+// When the card gave the credit back but the deletion cannot be committed,
+// a "Kredi Silme" row of the same amount and litres with the opposite sign
+// goes to `pending` (pending = true); without a pending file the outcome
+// fails with kUndoNotRecorded and the database's text.
+[[nodiscard]] GuardedWrite guardedUndo(data::Database& db, PendingMovements& pending, int KAYNO,
+                                       const std::function<cardlib::CardOutcome()>& cardUndo);
 [[nodiscard]] GuardedWrite guardedUndo(data::Database& db, int KAYNO,
                                        const std::function<cardlib::CardOutcome()>& cardUndo);
 

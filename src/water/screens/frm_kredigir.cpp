@@ -19,6 +19,7 @@
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/screen_registry.h"
+#include "water/screens/sim_reader_window.h"
 
 namespace mrx::water {
 
@@ -364,6 +365,11 @@ void TFRMKREDIGIR::showLoadedPicture(int ABONENO) {
     ETUT->setText(QStringLiteral("50,00"));
     entryReturn(ETUT);
     SB1Click();
+}
+
+void TFRMKREDIGIR::openSimulator() {
+    SimReaderWindow window(session_.settings.KARTSIM, this);
+    (void)window.showModalTag();
 }
 
 std::optional<int> TFRMKREDIGIR::openSmall(const char* name, const QVariantMap& values, QVariantMap* answer) {

@@ -53,9 +53,6 @@ struct CreditScreenLinks {
     ui::ScreenRegistry* screens = nullptr;
 };
 
-// The simulator's window "Sanal Kart Okuyucu" as the registry names it.
-inline constexpr const char* kSimulatorScreen = "TFRMSANALKART";
-
 class TFRMKREDIGIR : public ui::ModalScreen {
     Q_OBJECT
 public:
@@ -101,6 +98,7 @@ private:
     [[nodiscard]] bool recordSale(credit::CreditSaleResult& result);
     void finish(const credit::CreditSaleResult& result);
     QStringList printReceipt(const credit::CreditSaleResult& result, const QPrinterInfo& printer);
+    void openSimulator();
     std::optional<int> openSmall(const char* name, const QVariantMap& values, QVariantMap* answer);
 
     session::Session& session_;

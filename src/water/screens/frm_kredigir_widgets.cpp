@@ -178,7 +178,7 @@ void TFRMKREDIGIR::connectKeys() {
     connect(SBSIL1, &QPushButton::clicked, this, &TFRMKREDIGIR::SBSIL1Click);
     connect(SpeedButton1, &QPushButton::clicked, this, &TFRMKREDIGIR::SpeedButton1Click);
     connect(SpeedButton3, &QPushButton::clicked, this, &TFRMKREDIGIR::SpeedButton3Click);
-    connect(SBSANAL, &QPushButton::clicked, this, [this] { (void)openSmall(kSimulatorScreen, {}, nullptr); });
+    connect(SBSANAL, &QPushButton::clicked, this, &TFRMKREDIGIR::openSimulator);
     connect(CBPESIN, &QCheckBox::clicked, this, &TFRMKREDIGIR::CBPESINClick);
     connect(ETUT, &QLineEdit::returnPressed, this, [this] { entryReturn(ETUT); });
     connect(ETON, &QLineEdit::returnPressed, this, [this] { entryReturn(ETON); });

@@ -18,6 +18,17 @@ struct LayoutRow {
     int KAYNO = 0;  // 0 until the row is stored
     std::map<QString, int> numbers;   // the SMALLINT columns
     std::map<QString, QString> texts;  // the one-letter codes and free texts
+
+    // A number column; 0 when the row has none.
+    [[nodiscard]] int number(const QString& column) const {
+        const auto it = numbers.find(column);
+        return it == numbers.end() ? 0 : it->second;
+    }
+    // A code or text column without its padding; empty when the row has none.
+    [[nodiscard]] QString code(const QString& column) const {
+        const auto it = texts.find(column);
+        return it == texts.end() ? QString() : it->second.trimmed();
+    }
 };
 
 // Items of the screen: a position pair (prefix of the two columns) or a

@@ -63,14 +63,8 @@ public:
         enddur = code("ENDDUR");
     }
 
-    [[nodiscard]] int number(const QString& column) const {
-        const auto it = row_.numbers.find(column);
-        return it == row_.numbers.end() ? 0 : it->second;
-    }
-    [[nodiscard]] QString code(const QString& column) const {
-        const auto it = row_.texts.find(column);
-        return it == row_.texts.end() ? QString() : it->second.trimmed();
-    }
+    [[nodiscard]] int number(const QString& column) const { return row_.number(column); }
+    [[nodiscard]] QString code(const QString& column) const { return row_.code(column); }
     // The pair of columns `prefix`1 (line) and `prefix`2 (column).
     [[nodiscard]] Cell cell(const QString& prefix) const { return {number(prefix + '1'), number(prefix + '2')}; }
     // The text at a position, `offset` lines lower; nothing when the position is not set.

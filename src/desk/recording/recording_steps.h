@@ -11,6 +11,7 @@
 #include "desk/debts/accrual_split.h"
 #include "desk/debts/debt_pick.h"
 #include "desk/recording/recording.h"
+#include "session/receipt_numbers.h"
 
 namespace mrx::desk::recording {
 
@@ -60,9 +61,8 @@ struct NumberRules {
     QString usedRefusal{};
 };
 
-// An update of a row another recording may hold: waits for its lock, and
-// runs again when that recording committed meanwhile.
-std::int64_t updateLocked(data::Statement& st);
+// An update of a row another recording may hold (session/receipt_numbers.h).
+using session::updateLocked;
 
 // The desk's counter moved up to a receipt number given outside it (typed,
 // or drawn from the generator), so that it never stays below a receipt

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "session/session.h"
+#include "water/cardlib/baylan.h"
 
 namespace mrx::water::credit {
 
@@ -105,6 +106,11 @@ DeskAnswer CreditDesk::readCard(const Chooser& chooser) {
         // Only Manas says so; the other makes go no further without a word.
         if (make_ == Make::Manas) out.messages << cardlib::kNoInformation;
         card_.reset();
+        return out;
+    }
+    // A Baylan card of another kind (service, test...) is shown but sells nothing.
+    if (make_ == Make::Baylan && card_->typeCode.trimmed() != QLatin1String("1")) {
+        out.messages << cardlib::baylan::kNotSubscriberCard;
         return out;
     }
     const DeskAnswer found = findSubscriber(chooser);
@@ -248,7 +254,7 @@ DeskAnswer CreditDesk::undo() {
     const cardlib::CardState wasRead = *card_;
     const qint64 litres = price_.litres;
     const qint64 reserve = makeTraits(make_).reserve;
-    const GuardedWrite w = guardedUndo(session_.IBDATABASE(), uncollectedKAYNO_, [&]() -> cardlib::CardOutcome {
+    const GuardedWrite w = guardedUndo(session_.IBDATABASE(), pending_, uncollectedKAYNO_, [&]() -> cardlib::CardOutcome {
         if (!libraryOn_) return {};
         return device_ ? device_->undoLoad(wasRead, litres, reserve) : cardlib::failed(cardlib::kNoInformation);
     });
@@ -321,6 +327,8 @@ CreditSaleResult CreditDesk::record(const SaleEntries& entries) {
     rules.VEZNO = session_.settings.VEZNO;
     rules.SERI = session_.run.SERI;
     rules.USRNO = session_.run.USRNO;
+    // A load whose row waited in the pending file is written before the sale takes it.
+    (void)pending_.flush(session_.IBDATABASE());
     const CreditSaleInput in = saleInput(entries);
     CreditSaleResult r = KAYITISLEMI(session_.IBDATABASE(), in, rules);
     if (r.recorded) {

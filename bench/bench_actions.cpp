@@ -1,5 +1,7 @@
 #include "bench_actions.h"
 
+#include "card_bench.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -272,6 +274,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
          {},
          {},
          1.5});
+    actions.push_back(cardReadToSubscriber(session, raw));
     return actions;
 }
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the program and opens it on an embedded demo database, created on
-# the spot in demo/DATA. The workstation settings of the demo live in
-# demo/config, apart from the user's own settings.
+# the spot in demo/DATA with its simulated meter cards in demo/DATA/KARTSIM.
+# The workstation settings of the demo live in demo/config, apart from the
+# user's own settings.
 # Without a display the program runs offscreen and saves a screenshot of the
 # main form to demo/mrx-main.png instead.
 set -eu
@@ -23,10 +24,20 @@ mkdir -p "$NVI"
 cp "$BUILD_DIR/src/tools/mrx-nvi-sim" "$NVI/Mernis.Kps.Sample.Net.WCF.EXE"
 CONF="$DEMO/config/DORVA/MRX.conf"
 if [ ! -f "$CONF" ]; then
-    { printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\n' "$YEAR" "$DEMO/DATA" "$NVI"; cat scripts/demo-settings.ini; } > "$CONF"
-elif ! grep -qx "NVIYOL=$NVI" "$CONF"; then
-    # A demo set up before the identity query: point it at the program.
-    sed -i -e '/^NVIYOL=/d' -e "/^\[General\]/a NVIYOL=$NVI" "$CONF"
+    { printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\nKARTSIM=%s\n' "$YEAR" "$DEMO/DATA" "$NVI" "$DEMO/DATA/KARTSIM"
+      cat scripts/demo-settings.ini; } > "$CONF"
+else
+    if ! grep -qx "NVIYOL=$NVI" "$CONF"; then
+        # A demo set up before the identity query: point it at the program.
+        sed -i -e '/^NVIYOL=/d' -e "/^\[General\]/a NVIYOL=$NVI" "$CONF"
+    fi
+    if ! grep -q "^KARTSIM=" "$CONF"; then
+        # A demo set up before the card meters: the simulated cards' folder
+        # (made with a new demo database) and the made-up card codes.
+        for SETTING in "KARTSIM=$DEMO/DATA/KARTSIM" $(grep -E '^KART(KOD|TAHSIS|BAKIM)=' scripts/demo-settings.ini); do
+            sed -i "/^\[General\]/a $SETTING" "$CONF"
+        done
+    fi
 fi
 export XDG_CONFIG_HOME="$DEMO/config"
 

@@ -177,6 +177,8 @@ void writeDefinitions(data::Transaction& tr) {
     for (const TypePrice& p : kTypePrices) {
         atfiyat.bind("YHKOD", p.yhkod).bind("TKOD", p.tkod).bind("FIYAT", kurus(p.kurus)).execute();
     }
+    // Card meters of the first make, priced by the stepped tariff.
+    data::Statement(tr, "UPDATE TANIM SET SAYTUR='K', SAYTIP='M', KADEME='E'").execute();
 }
 
 std::optional<int> typeOf(const Subscription& s, int index) {
@@ -252,7 +254,8 @@ void writeReadings(data::Transaction& tr, const WaterPlan& plan, const std::map<
     }
 }
 
-// Money of a card credit of `m3` at the first step of the type, with VAT.
+}  // namespace
+
 std::int64_t creditValue(int m3, int tkod) {
     for (const Step& s : kSteps) {
         if (s.tkod == tkod && s.dn == 1) {
@@ -261,6 +264,8 @@ std::int64_t creditValue(int m3, int tkod) {
     }
     return 0;
 }
+
+namespace {
 
 class CardWriter {
 public:

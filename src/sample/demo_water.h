@@ -73,8 +73,12 @@ struct WaterPlan {
 [[nodiscard]] std::string insertSql(std::string_view table,
                                     std::initializer_list<std::string_view> columns);
 
+// Kuruş of a card credit of `m3` at the first step of type `tkod`, with VAT.
+[[nodiscard]] std::int64_t creditValue(int m3, int tkod);
+
 // The water definitions alone: subscriber types, meter states and makes,
-// the credit tariff, the accrual templates and their prices.
+// the credit tariff, the accrual templates and their prices, and the card
+// meters' settings of TANIM (SAYTUR "K", SAYTIP "M", KADEME "E").
 void writeWaterDefinitions(data::Transaction& tr);
 
 // Writes every water row of the demo (its definitions too) in the caller's

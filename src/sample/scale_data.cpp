@@ -8,6 +8,7 @@
 
 #include "data/bulk_insert.h"
 #include "sample/demo.h"
+#include "sample/scale_cards.h"
 #include "data/generators.h"
 #include "sample/scale_plan.h"
 
@@ -383,6 +384,12 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
     try {
         scale::writeRegistry(load, tr, plan, options.seed);
         scale::writeSubscriptions(load, tr, plan, options.seed);
+        load.begin(QStringLiteral("Kartlı sayaçlar"), 1);
+        const scale::CardMeters cards = scale::writeCardMeters(tr, plan, options.seed);
+        load.end(QStringLiteral("ABONE, KSISLEM, KREDI: %1 kartlı sayaç, %2 kredi")
+                     .arg(scale::number(cards.subscriptions), scale::number(cards.credits)));
+        report.cardMeters = cards.subscriptions;
+        report.credits = cards.credits;
         scale::writeDeclarations(load, tr, plan);
         report.readings = scale::writeAccruals(load, tr, plan, rules);
         scale::writeCollections(load, tr, plan, rules);
@@ -405,7 +412,7 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
     for (const scale::Voucher& v : plan.vouchers) {
         if (v.teksicno == plan.heavyRecord) report.heavyOpenLines += v.lineCount;
     }
-    report.subscriptions = static_cast<std::int64_t>(plan.subscriptions.size());
+    report.subscriptions = static_cast<std::int64_t>(plan.subscriptions.size()) + report.cardMeters;
     report.vouchers = static_cast<std::int64_t>(plan.vouchers.size());
     report.desks = static_cast<int>(rules.desks.size());
     load.say(QStringLiteral("Bitti: %1 sn").arg(load.total()));

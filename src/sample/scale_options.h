@@ -23,10 +23,12 @@ struct ScaleOptions {
 struct ScaleReport {
     int heavyRecord = 0;          // TEKSICNO of the heavy record
     int heavyOpenLines = 0;
-    std::int64_t subscriptions = 0;
+    std::int64_t subscriptions = 0;  // card meters among them
     std::int64_t vouchers = 0;    // TAHAK rows
     std::int64_t readings = 0;    // ENDEKS rows of the water bills
     int desks = 0;
+    std::int64_t cardMeters = 0;  // subscriptions with a card meter
+    std::int64_t credits = 0;     // their KREDI rows
 };
 
 // A line of progress for the operator ("THKTHS: 300.000 / 3.000.000 satır, 41 sn").

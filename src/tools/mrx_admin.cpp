@@ -15,7 +15,8 @@
 // and password come from ISC_USER and ISC_PASSWORD; they are never printed.
 //
 // Without --demo the new file gets its first desk (1, with user number 0,
-// so it opens while login is off).
+// so it opens while login is off). With --demo on a local file, the folder
+// KARTSIM beside it gets the demo's simulated cards (the setting KARTSIM).
 //
 // derive-offset reads one known user's password from standard input and
 // prints the offset with which the installation scrambles its passwords;
@@ -47,6 +48,7 @@
 #include "common/scramble.h"
 #include "data/database.h"
 #include "sample/demo.h"
+#include "sample/demo_cards.h"
 #include "data/desk_setup.h"
 #include "sample/scale_data.h"
 #include "data/schema.h"
@@ -130,10 +132,16 @@ int create(const CreateRequest& request, const Filling& filling) {
     return kOk;
 }
 
-Filling demoFilling() {
-    return {[](mrx::data::Database& db) {
+Filling demoFilling(const CreateRequest& request) {
+    return {[request](mrx::data::Database& db) {
                 mrx::sample::loadDemoData(db, QDate::currentDate());
                 out() << "Örnek veriler yüklendi.\n";
+                // The simulated card reader's folder beside a local database file.
+                if (!request.server.isEmpty()) return;
+                const QString cards = QDir(request.folder).absoluteFilePath(QStringLiteral("KARTSIM"));
+                const int written = mrx::sample::writeDemoCards(db, cards);
+                out() << "Sanal kartlar (KARTSIM): " << QDir::toNativeSeparators(cards) << ", " << written
+                      << " kart.\n";
             },
             std::nullopt};
 }
@@ -381,7 +389,7 @@ int run(const QStringList& arguments) {
         const std::optional<mrx::sample::ScaleOptions> options = scaleOptions(parser, request.year);
         return options ? create(request, scaleFilling(*options)) : kUsage;
     }
-    return create(request, request.demo ? demoFilling() : firstDeskFilling());
+    return create(request, request.demo ? demoFilling(request) : firstDeskFilling());
 }
 
 }  // namespace

@@ -63,19 +63,22 @@ QString fingerprint(Database& db) {
 // The small year is generated once per test run; each test program gets a
 // copy of the file and the generator's report kept beside it.
 QString reportText(const ScaleReport& r) {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
         .arg(r.heavyRecord)
         .arg(r.heavyOpenLines)
         .arg(r.subscriptions)
         .arg(r.vouchers)
         .arg(r.readings)
-        .arg(r.desks);
+        .arg(r.desks)
+        .arg(r.cardMeters)
+        .arg(r.credits);
 }
 
 ScaleReport reportFrom(const QString& text) {
     const QStringList f = text.split(' ');
-    if (f.size() != 6) throw std::runtime_error("generator report unreadable: " + text.toStdString());
-    return {f[0].toInt(), f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(), f[5].toInt()};
+    if (f.size() != 8) throw std::runtime_error("generator report unreadable: " + text.toStdString());
+    return {f[0].toInt(),       f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(),
+            f[4].toLongLong(),  f[5].toInt(), f[6].toLongLong(), f[7].toLongLong()};
 }
 
 const mrx::test::DatabaseTemplate kSmallYear{
@@ -220,7 +223,32 @@ TEST_F(ScaleDataTest, GeneratorsArePastTheNumbersInUse) {
     mrx::test::expectGeneratorsPastUse(tr, mrx::test::workYearGenerators());
     mrx::test::expectGeneratorsPastUse(tr, {
         {Generator::YFISNO, "SELECT MAX(YFISNO) FROM THKTHS"},
+        {Generator::KSKAYNO, "SELECT MAX(KAYNO) FROM (SELECT KAYNO FROM KREDI UNION ALL SELECT KAYNO FROM KSISLEM)"},
     });
+}
+
+// Card meters as the demo has them: a share of the subscriptions, of all
+// three makes, each allocated with its card and meter, with credits; a meter
+// names one subscription, so a card read finds its subscriber.
+TEST_F(ScaleDataTest, HasCardMetersOfTheThreeMakes) {
+    Transaction tr(db(), {.readOnly = true});
+    const std::int64_t cards = scalar(tr, "SELECT COUNT(*) FROM ABONE WHERE SDKOD=10");
+    EXPECT_EQ(cards, report().cardMeters);
+    EXPECT_GT(cards, report().subscriptions / 50);
+    EXPECT_LT(cards, report().subscriptions / 5);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT SAYKOD) FROM ABONE WHERE SDKOD=10 AND SAYKOD BETWEEN 1 AND 3"), 3);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE WHERE SDKOD=10 AND (COALESCE(KARTNO,'')='' OR CIHAZNO<>SAYACNO)"),
+              0);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM (SELECT SAYACNO FROM ABONE GROUP BY SAYACNO HAVING COUNT(*)>1)"), 0);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE A WHERE SDKOD=10 AND NOT EXISTS (SELECT 1 FROM KSISLEM K "
+                         "WHERE K.ABONENO=A.ABONENO AND K.KARTNO=A.KARTNO AND K.SAYACNO=A.SAYACNO)"),
+              0);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM KREDI"), report().credits);
+    EXPECT_GE(report().credits, cards);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM KREDI R WHERE R.TUTAR<=0 OR R.LITRE<=0 OR NOT EXISTS (SELECT 1 FROM "
+                         "ABONE A WHERE A.ABONENO=R.ABONENO AND A.SAYACNO=R.SAYACNO AND A.KARTNO=R.KARTNO AND "
+                         "A.SDKOD=10) OR R.TARIH>'2026-12-13'"),
+              0);
 }
 
 TEST_F(ScaleDataTest, SameSeedGivesTheSameData) {

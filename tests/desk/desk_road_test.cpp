@@ -129,6 +129,8 @@ protected:
 };
 
 TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
+    // The built-in layout 0 here; the demo's own layout has its test below.
+    mrx::test::execute(demo.db(), "UPDATE TANIM SET BFORM='0'");
     const std::int64_t counter = scalar(demo.db(), "SELECT MAKNO FROM VEZNE WHERE VEZNO=1");
     const std::int64_t lastVoucher = scalar(demo.db(), "SELECT MAX(THSFISNO) FROM TAHSIL");
 
@@ -181,10 +183,10 @@ TEST_F(DeskRoad, FromTheHomeScreenToANumberedReceipt) {
 TEST_F(DeskRoad, APartialPaymentOnTheMunicipalitysOwnLayout) {
     mrx::test::execute(demo.db(), "UPDATE TANIM SET BFORM='F'");
     {
-        admin::LayoutRow layout = admin::defaultReceiptLayout();
+        data::Transaction tr(demo.db());
+        admin::LayoutRow layout = admin::readReceiptLayout(tr).value_or(admin::defaultReceiptLayout());
         layout.numbers["BORC1"] = 20;
         layout.numbers["BORC2"] = 8;
-        data::Transaction tr(demo.db());
         (void)admin::saveLayout(tr, layout);
         tr.commit();
     }

@@ -496,5 +496,32 @@ TEST_F(CreditScreen, BaylanCardOfAnotherTypeIsRefused) {
     EXPECT_FALSE(s->SB1->isEnabled());
 }
 
+// The picture of the loaded credit screen on the demo municipality: the
+// demo's first card-meter subscription with 500,00 priced and loaded, nothing
+// said on the way (a message box would stand in front of the picture).
+TEST(CreditScreenPicture, DemoSubscriptionShowsLoaded) {
+    mrx::test::TempDatabase demo{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
+    QTemporaryDir dir{mrx::test::testTempRoot() + "/kredi-XXXXXX"};
+    session::Session session{mrx::test::storeFor(dir, demo.folder())};
+    ui::RecordingMessages messages;
+    ui::setMessages(&messages);
+    session.IBASEAC();
+    ASSERT_TRUE(session.connected());
+    TFRMKREDIGIR screen(session, Make::Manas, {});
+    screen.showLoadedPicture(15001);
+    ui::setMessages(nullptr);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ").toStdString();
+    EXPECT_TRUE(screen.desk().loaded());
+    EXPECT_EQ(screen.STABNO->text(), QStringLiteral("15001"));
+    EXPECT_EQ(screen.STKART->text(), screen.STAKART->text());
+    EXPECT_FALSE(screen.LLITRE->text().isEmpty());
+    EXPECT_TRUE(screen.SB6->isEnabled());
+    // No unit price on a Manas card: neither the value nor its caption.
+    for (auto* label : screen.findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->isVisibleTo(&screen) && label->text().contains(QStringLiteral("Birim Fiyat")))
+            << label->text().toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace mrx::water::test

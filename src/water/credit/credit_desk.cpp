@@ -153,7 +153,9 @@ DeskAnswer CreditDesk::loadSubscriberOf(int ABONENO) {
     tr.commitRetaining();
     if (subscriber_->typeMissing) out.messages << kTypeMissing;
     if (const QString debt = subscriber_->debtNotice(make_); !debt.isEmpty()) out.messages << debt;
-    if (card_ && subscriber_->cardDiffers(card_->cardNo)) out.messages << kCardNotTheSubscribers;
+    // A virtual card given without a number takes the subscription's below.
+    if (card_ && !card_->cardNo.isEmpty() && subscriber_->cardDiffers(card_->cardNo))
+        out.messages << kCardNotTheSubscribers;
     out.done = true;
     return out;
 }

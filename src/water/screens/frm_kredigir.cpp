@@ -362,7 +362,7 @@ void TFRMKREDIGIR::showLoadedPicture(int ABONENO) {
     showCard();
     showSubscriber();
     cardGroup->setEnabled(a.done);
-    ETUT->setText(QStringLiteral("50,00"));
+    ETUT->setText(QStringLiteral("500,00"));
     entryReturn(ETUT);
     SB1Click();
 }

@@ -64,7 +64,7 @@ public:
     int run();
     // The registry number of the recorded sale (Tag 1).
     [[nodiscard]] int soldTEKSICNO() const { return soldTEKSICNO_; }
-    // The screen as a cashier sees it after loading 50,00 onto the card of
+    // The screen as a cashier sees it after loading 500,00 onto the card of
     // subscription `ABONENO`, without a card reader (for a picture).
     void showLoadedPicture(int ABONENO);
 

@@ -117,7 +117,11 @@ void TFRMKREDIGIR::buildWidgets() {
         {{" Ana Kredi", STANA}, {" Yedek Kredi", STYEDEK}, {" Kritik Kredi", STKRITIK}, {" Son Yükleme", STANATAR},
          {" Son Yükleme Miktarı", STANAMIK}});
     cardGroup->setObjectName(QStringLiteral("cardGroup"));
+    // The card's unit price: Baylan and Euromed cards only.
     LSFIYAT->setVisible(baylanLike);
+    for (auto* column : cardGroup->findChildren<QFormLayout*>()) {
+        if (QWidget* caption = column->labelForField(LSFIYAT)) caption->setVisible(baylanLike);
+    }
 
     ETUT = entryField("ETUT");
     ETON = entryField("ETON");

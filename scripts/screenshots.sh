@@ -17,7 +17,7 @@ mkdir -p "$WORK/DATA" "$WORK/config/DORVA" "$ROOT/docs"
 # The identity query's simulated program, where NVIYOL points.
 mkdir -p "$WORK/nvi"
 cp "$BUILD_DIR/src/tools/mrx-nvi-sim" "$WORK/nvi/Mernis.Kps.Sample.Net.WCF.EXE"
-{ printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\n' "$YEAR" "$WORK/DATA" "$WORK/nvi"; cat scripts/demo-settings.ini; } > "$WORK/config/DORVA/MRX.conf"
+{ printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\nKARTSIM=%s\n' "$YEAR" "$WORK/DATA" "$WORK/nvi" "$WORK/DATA/KARTSIM"; cat scripts/demo-settings.ini; } > "$WORK/config/DORVA/MRX.conf"
 export XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen
 
 # shot FILE [mrx arguments]: the picture as AYILMAZ sees it, or as $LOGIN.
@@ -37,3 +37,4 @@ shot instalment-screen.png --open TFRMTAKTHS --text 2
 shot registry-record.png --open TFRMSICBIL --text 3
 shot identity-answer.png --open TFRMNONAY --text 3
 LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1
+shot kredi-yukle.png --open TFRMKREDIGIR --text 15001

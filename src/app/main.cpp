@@ -38,13 +38,13 @@
 #include "app/styles.h"
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
+#include "water/screens/water_screens.h"
 #include "registry/registry_screens.h"
 #include "reports/reports_screens.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
 #include "ui/screen_registry.h"
-#include "water/screens/water_screens.h"
 
 namespace {
 
@@ -150,8 +150,8 @@ int main(int argc, char* argv[]) {
     mrx::admin::registerAdminScreens(screens);
     mrx::registry::registerRegistryScreens(screens);
     mrx::desk::registerDeskScreens(screens);
-    mrx::reports::registerReportScreens(screens);
     mrx::water::registerWaterScreens(screens);
+    mrx::reports::registerReportScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

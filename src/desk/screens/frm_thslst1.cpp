@@ -422,6 +422,19 @@ const char* TFRMTHSLST1::creditScreen() const {
     return "TFRMKREDIGIR";
 }
 
+void TFRMTHSLST1::SBKREDIClick() {
+    ui::ScreenRegistry& screens = links_.screens ? *links_.screens : ui::screens();
+    QVariantMap answer;
+    std::optional<int> outcome;
+    guarded(this, [&] {
+        outcome = screens.open(QString::fromLatin1(creditScreen()), this,
+                               {.session = session_, .tag = 0, .values = {}, .screens = nullptr, .answer = &answer});
+    });
+    if (outcome != 1) return;
+    commitListReads();
+    SORGULA(answer.value(QStringLiteral("TEKSICNO")).toInt());
+}
+
 const char* TFRMTHSLST1::allocationScreen() const {
     return session_.definitions.SAYTIP == QLatin1String("B") ? "TFRMKSBIL1" : "TFRMKSBIL";
 }

@@ -92,6 +92,9 @@ private:
     // The credit loading and the card-meter allocation screens of the
     // meter make SAYTIP names.
     [[nodiscard]] const char* creditScreen() const;
+    // "Kredi Yükle": the credit screen of the make; after a sale the list
+    // moves to the sale's record.
+    void SBKREDIClick();
     [[nodiscard]] const char* allocationScreen() const;
     [[nodiscard]] RegistryFilter filter() const;
     void showDetails(const RecordDetails& d);

@@ -289,7 +289,7 @@ void TFRMTHSLST1::connectWidgets() {
     connect(Button1, &QPushButton::clicked, this, &TFRMTHSLST1::Button1Click);
     connect(SBTAKSIT, &QPushButton::clicked, this, [this] { (void)openScreen("TFRMBTHSLST"); });
     connect(SBTAKTHS, &QPushButton::clicked, this, &TFRMTHSLST1::SBTAKTHSClick);
-    connect(SBKREDI, &QPushButton::clicked, this, [this] { (void)openScreen(creditScreen(), {}, 0); });
+    connect(SBKREDI, &QPushButton::clicked, this, &TFRMTHSLST1::SBKREDIClick);
     connect(Button2, &QPushButton::clicked, this, [this] { (void)openScreen("TFRMMAKLST"); });
     connect(SpeedButton2, &QPushButton::clicked, this, [this] { switchTo("0"); });
     connect(SBCIK, &QPushButton::clicked, this, &TFRMTHSLST1::SBCIKClick);

@@ -18,7 +18,8 @@ int subscriptionOf(const ui::ScreenContext& c) {
 
 }  // namespace
 
-void registerWaterScreens(ui::ScreenRegistry& screens) {
+void registerWaterScreens(ui::ScreenRegistry& screens, const CreditScreenLinks& links) {
+    registerCreditScreens(screens, links);
     // Answer: ABONENO of the subscription chosen, 0 when none.
     screens.add(QStringLiteral("TFRMSUCHZLST"), [](QWidget* parent, const ui::ScreenContext& c) {
         TFRMSUCHZLST screen(c.session, parent);

@@ -24,6 +24,8 @@ class Clock;
 }
 namespace mrx::water::cardlib {
 class CardDevice;
+struct CardOutcome;
+struct CardState;
 }
 
 namespace mrx::water::allocation {
@@ -290,6 +292,9 @@ public:
     [[nodiscard]] SaveResult save(AllocationWork& work, bool zeroTotalAccepted = false);
 
 private:
+    // Writes the card of the work; `made` is set once a card exists.
+    cardlib::CardOutcome makeCard(data::Transaction& tr, AllocationWork& w, std::optional<cardlib::CardState>& made);
+
     data::Database* db_;
     AllocationSettings settings_;
     cardlib::CardDevice* device_;

@@ -75,9 +75,10 @@ int addLine(AllocationWork& work) {
 QString setCode(data::Transaction& tr, AllocationWork& work, int i, const QString& YHKOD) {
     return changeLine(work, i, [&](AllocationLine& l) -> QString {
         const QString code = YHKOD.trimmed();
+        if (code.isEmpty() || code.size() > 2) return kCodeWrong;  // longer than the column
         data::Statement st(tr, "SELECT COUNT(*) SAY FROM HESKOD WHERE TUR='1' AND YHKOD=:YH");
         st.bind("YH", code).one();
-        if (code.isEmpty() || code.size() > 2 || st.integer("SAY") == 0) return kCodeWrong;
+        if (st.integer("SAY") == 0) return kCodeWrong;
         l.YHKOD = code;
         return {};
     });

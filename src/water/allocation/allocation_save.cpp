@@ -207,6 +207,9 @@ void writeCorrectionVoucher(data::Transaction& tr, AllocationWork& w, const Allo
 }
 
 void writeNew(data::Transaction& tr, AllocationWork& w, const AllocationSettings& s) {
+    // The subscription first: its condition refuses a second allocation
+    // before anything else is written.
+    updateSubscription(tr, w);
     const Money total = w.total();
     if (total > Money()) {
         if (w.voucher == 0) w.voucher = drawn(tr, data::Generator::THKFISNO);
@@ -219,7 +222,6 @@ void writeNew(data::Transaction& tr, AllocationWork& w, const AllocationSettings
     w.record.TUTAR = w.voucher != 0 ? total : Money();
     w.record.THKFISNO = w.voucher;
     insertRecord(tr, w.record);
-    updateSubscription(tr, w);
     if (w.voucher != 0) insertLines(tr, w, w.lines);
 }
 

@@ -357,6 +357,50 @@ TEST_F(AllocationFixture, ManasCardFailureKeepsNothingAndARetrySavesOnce) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM TAHAK"), 1);
 }
 
+TEST_F(AllocationFixture, ACardMadeWhoseCommitFailsIsNamed) {
+    // A commit refused by the database itself, once the card is written.
+    run(db.db(), "CREATE EXCEPTION KAYIT_YOK 'kayit reddedildi'");
+    run(db.db(), "CREATE TRIGGER KAYIT_RED ON TRANSACTION COMMIT AS BEGIN"
+                 " IF (EXISTS (SELECT 1 FROM KSISLEM WHERE SAYACNO='1001')) THEN EXCEPTION KAYIT_YOK; END");
+    AllocationWork w = ready();
+    w.makeCard = true;
+    const auto device = manas();
+    const SaveResult r = save(w, device.get());
+    EXPECT_EQ(r.outcome, Outcome::CardMadeNotSaved);
+    EXPECT_EQ(r.message, "DİKKAT! Kart Yapıldı Ancak Kayıt Yapılamadı.\rKart No:1001\rSayaç No:1001");
+    EXPECT_EQ(sent.size(), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM KSISLEM"), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TAHAK"), 0);
+    EXPECT_EQ(w.record.KYAP, "0");
+    // The save can be repeated once the database takes it.
+    run(db.db(), "DROP TRIGGER KAYIT_RED");
+    ASSERT_TRUE(save(w, device.get()).saved());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM KSISLEM WHERE SAYACNO='1001' AND KYAP='1'"), 1);
+}
+
+TEST_F(AllocationFixture, HostileTextsAreStoredAsTextAndCutToTheirColumns) {
+    AllocationWork w = ready(501, 9101, "1001' OR '1'='1");
+    w.record.KARTNO = QStringLiteral("3001' --");
+    w.record.TESLIM = QStringLiteral("O'Brien\"; DROP TABLE ABONE; -- çok uzun bir ad");
+    w.remark = QStringLiteral("'); DELETE FROM TAHAK; --");
+    {
+        // Neither number matches the record holding 3001.
+        data::Transaction tr(db.db());
+        EXPECT_TRUE(KONTROLET(tr, w, false).passed());
+    }
+    ASSERT_TRUE(save(w).saved());
+    data::Transaction tr(db.db());
+    data::Statement st(tr, "SELECT K.SAYACNO,K.KARTNO,K.TESLIM,T.ACIK FROM KSISLEM K JOIN TAHAK T"
+                           " ON T.THKFISNO=CAST(K.THKFISNO AS INTEGER) WHERE K.ABONENO=501");
+    st.one();
+    EXPECT_EQ(st.text("SAYACNO"), "1001' OR '1'='1");
+    EXPECT_EQ(st.text("KARTNO"), "3001' --");
+    EXPECT_EQ(st.text("TESLIM"), QStringLiteral("O'Brien\"; DROP TABLE ABONE; --"));  // 30 characters
+    EXPECT_EQ(st.text("ACIK"), "'); DELETE FROM TAHAK; --");
+    st.close();
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE"), 4);
+}
+
 TEST_F(AllocationFixture, RightFiveGuardsTheSave) {
     AllocationWork w = ready();
     AllocationSettings s = settings();

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +27,7 @@
 #include "desk/debts/collection_work.h"
 #include "desk/recording/recording.h"
 #include "support/data_checks.h"
+#include "support/hostile.h"
 #include "support/screen_fixture.h"
 #include "ui/screen_registry.h"
 #include "water/cardlib/sim_card.h"
@@ -523,5 +528,37 @@ TEST(CreditScreenPicture, DemoSubscriptionShowsLoaded) {
     }
 }
 
+
+// Whatever is typed or pasted into the money and volume fields, pricing it
+// loads nothing, writes nothing and shows no raw database error.
+TEST_F(CreditScreen, HostileTextInTheEntryFieldsWritesNothing) {
+    insertCard(Make::Manas);
+    auto s = screen(Make::Manas);
+    read(*s);
+    ASSERT_TRUE(s->desk().subscriber().has_value()) << messages.shown().join(" | ").toStdString();
+    for (QLineEdit* field : {s->ETUT, s->ETON}) {
+        const QByteArray name = field->objectName().toLatin1();
+        mrx::test::expectNothingWritten(db.db(), messages, name.constData(), [&](const QString& value) {
+            for (const bool pasted : {false, true}) {
+                s->ETUT->clear();
+                s->ETON->clear();
+                if (pasted) {
+                    QGuiApplication::clipboard()->setText(value);
+                    field->paste();
+                } else {
+                    // Key by key, as a keyboard of any layout sends them.
+                    for (const QChar c : value.left(40)) {
+                        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(field, &press);
+                    }
+                }
+                // Only what the field's rules accept stands in it.
+                EXPECT_TRUE(entryTextAccepted(field->text())) << field->text().left(40).toStdString();
+                s->SpeedButton3Click();
+                EXPECT_FALSE(s->desk().loaded());
+            }
+        });
+    }
+}
 }  // namespace
 }  // namespace mrx::water::test

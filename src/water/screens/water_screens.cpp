@@ -1,5 +1,7 @@
 #include "water/screens/water_screens.h"
 
+#include <memory>
+
 #include "session/session.h"
 #include "ui/messages.h"
 #include "ui/screen_registry.h"
@@ -84,6 +86,12 @@ void registerWaterScreens(ui::ScreenRegistry& screens) {
     screens.add(QStringLiteral("TFRMKREDIHAR"), [](QWidget* parent, const ui::ScreenContext& c) {
         TFRMKREDIHAR screen(c.session, parent);
         return screen.showScreen(subscriptionOf(c));
+    });
+    // The credit history of the subscription named by TEXT, for its picture.
+    screens.addPicture(QStringLiteral("TFRMKREDIHAR"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMKREDIHAR>(c.session);
+        screen->prepare(c.values.value(QStringLiteral("TEXT")).toInt());
+        return screen;
     });
     // Answer after "Kabul": ABONENO, KARTNO and SAYACNO of the virtual card.
     screens.add(QStringLiteral("TFRMKSAN"), [](QWidget* parent, const ui::ScreenContext& c) {

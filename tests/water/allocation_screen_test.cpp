@@ -34,14 +34,26 @@ namespace {
 using allocation::test::ScriptedManas;
 using test::find;
 
-QStringList gridRows(QTableWidget& grid) {
+// The grid's rows, one line each, cells joined by "|".
+std::string gridRows(QTableWidget& grid) {
     QStringList rows;
     for (int r = 0; r < grid.rowCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < grid.columnCount(); ++c) cells << (grid.item(r, c) ? grid.item(r, c)->text() : QString());
         rows << cells.join('|');
     }
-    return rows;
+    return rows.join('\n').toStdString();
+}
+
+std::string lines(const QStringList& rows) { return rows.join('\n').toStdString(); }
+
+// Moves the entry screen's subscriber list to subscription ABONENO.
+void chooseSubscriber(desk::TFRMTHSLST1& entry, int ABONENO) {
+    auto* list = find<QTableWidget>(entry, "DBGrid4");
+    for (int r = 0; r < list->rowCount(); ++r) {
+        if (list->item(r, 0) && list->item(r, 0)->text() == QString::number(ABONENO)) list->setCurrentCell(r, 0);
+    }
+    ASSERT_EQ(entry.chosenSubscriber(), ABONENO) << gridRows(*list);
 }
 
 void doubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton); }
@@ -108,8 +120,8 @@ TEST_F(AllocationScreenTest, NewAllocationShowsTheSubscriptionRecordAndCharges) 
     // The period begun in March ends on 30.04.2026.
     EXPECT_EQ(find<ui::TurkishDateEdit>(screen, "MEVTAR")->text(), "30.04.2026");
     EXPECT_EQ(gridRows(*find<QTableWidget>(screen, "DBGrid1")),
-              QStringList({QStringLiteral("40|Sayac Bedeli||2026|3|30.04.2026|100.00|0,00|100,00|"),
-                           QStringLiteral("41|Kart Bedeli||2026|3|30.04.2026|25.00|0,00|25,00|")}));
+              lines({QStringLiteral("40|Sayac Bedeli||2026|3|30.04.2026|100,00|0,00|100,00|"),
+                           QStringLiteral("41|Kart Bedeli||2026|3|30.04.2026|25,00|0,00|25,00|")}));
     EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "125,00");
     // The instalment fields show only with a count; no collection is taken here.
     EXPECT_EQ(find<QComboBox>(screen, "CBTAKSIT")->currentText(), QStringLiteral("Yok"));
@@ -144,38 +156,49 @@ TEST_F(AllocationScreenTest, GridLinesFollowTheLineRules) {
     TFRMKSBIL screen(session, Make::Manas, &screens);
     ASSERT_TRUE(screen.prepareNew(9101, 501));
     auto* grid = find<QTableWidget>(screen, "DBGrid1");
-    grid->setFocus();
-    grid->setCurrentCell(1, 0);
-    QTest::keyClick(grid, Qt::Key_Down);  // a new line at the end
-    ASSERT_EQ(grid->rowCount(), 3);
-    grid->item(2, kLineCode)->setText("99");
-    EXPECT_EQ(messages.last(), QStringLiteral("DİKKAT! Hesap Kodunu Hatalı Girdiniz.."));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid->item(2, kLineCode)->text(), QString());
-    grid->item(2, kLineCode)->setText("41");
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid->item(2, kLineName)->text(), QStringLiteral("Kart Bedeli"));
-    // Leaving the line without an amount refuses it.
-    messages.clear();
-    grid->setCurrentCell(0, 0);
-    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("DİKKAT! Tahakkuk tutarı boş olamaz..1")});
-    grid->item(2, kLineAmount)->setText("12,50");
-    QCoreApplication::processEvents();
-    grid->setCurrentCell(2, 0);
-    grid->setCurrentCell(0, 0);  // stored: year, period and due date filled in
-    QCoreApplication::processEvents();
-    EXPECT_EQ(gridRows(*grid).at(2), QStringLiteral("41|Kart Bedeli||2026|3|30.04.2026|12.50|0,00|12,50|"));
-    EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "137,50");
-    // Deleting asks first; "Hayır" keeps the line.
-    grid->setCurrentCell(2, 0);
-    messages.queueAnswer(false);
-    screen.KaytSil1Click();
-    EXPECT_EQ(grid->rowCount(), 3);
-    messages.queueAnswer(true);
-    screen.KaytSil1Click();
-    EXPECT_EQ(grid->rowCount(), 2);
+    std::vector<std::string> seen;  // the grid's last line after each step
+    const auto lastLine = [&] { seen.push_back(gridRows(*grid).substr(gridRows(*grid).rfind('\n') + 1)); };
+    test::whileShown(
+        screen,
+        [&] {
+            grid->setFocus();
+            grid->setCurrentCell(1, 0);
+            QTest::keyClick(grid, Qt::Key_Down);  // a new line at the end, its code cell open
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            lastLine();
+            grid->item(2, kLineCode)->setText("99");
+            QCoreApplication::processEvents();
+            lastLine();
+            EXPECT_EQ(messages.last(), QStringLiteral("DİKKAT! Hesap Kodunu Hatalı Girdiniz.."));
+            grid->item(2, kLineCode)->setText("41");
+            QCoreApplication::processEvents();
+            lastLine();
+            messages.clear();
+            grid->setCurrentCell(0, 0);  // leaving the line without an amount refuses it
+            EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("DİKKAT! Tahakkuk tutarı boş olamaz..1")});
+            grid->item(2, kLineAmount)->setText("12,50");
+            QCoreApplication::processEvents();
+            grid->setCurrentCell(2, 0);
+            grid->setCurrentCell(0, 0);  // stored: year, period and due date filled in
+            QCoreApplication::processEvents();
+            lastLine();
+            EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "137,50");
+            // Deleting asks first; "Hayır" keeps the line.
+            grid->setCurrentCell(2, 0);
+            messages.queueAnswer(false);
+            screen.KaytSil1Click();
+            EXPECT_EQ(grid->rowCount(), 3);
+            messages.queueAnswer(true);
+            screen.KaytSil1Click();
+            EXPECT_EQ(grid->rowCount(), 2);
+            EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "125,00");
+            screen.BitBtn1Click();
+        },
+        [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showScreen(); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"|||||||0,00|0,00|", "|||||||0,00|0,00|", "41|Kart Bedeli||||||0,00|0,00|",
+                                              "41|Kart Bedeli||2026|3|30.04.2026|12,50|0,00|12,50|"}));
     EXPECT_EQ(messages.asked().last(), QStringLiteral("DİKKAT! Bu Tahakkuk Bilgisi Silinecektir.\rOnaylıyormusunuz..."));
-    EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "125,00");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM THKTHS"), 0);  // nothing written before a save
 }
 
 TEST_F(AllocationScreenTest, InstalmentsSplitTheCurrentLine) {
@@ -208,12 +231,13 @@ TEST_F(AllocationScreenTest, InstalmentsSplitTheCurrentLine) {
     EXPECT_EQ(messages.asked(),
               QStringList{QStringLiteral("DİKKAT! Bu Tahakkuk Bilgisi için Taksit Yapılacaktır\rOnaylıyormusunuz...")});
     EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("Taksit İşlemi Yapıldı.")});
-    // 5 March lies before the operation date (14 March): that date instead.
+    // 5 March lies before the operation date (14 March): that date instead,
+    // already behind the clock's 09:05.
     EXPECT_EQ(gridRows(*grid),
-              QStringList({QStringLiteral("40|Sayac Bedeli|1|2026|3|14.03.2026|33.00|0,00|33,00|"),
-                           QStringLiteral("40|Sayac Bedeli|2|2026|4|05.04.2026|33.00|0,00|33,00|"),
-                           QStringLiteral("40|Sayac Bedeli|3|2026|5|05.05.2026|34.00|0,00|34,00|"),
-                           QStringLiteral("41|Kart Bedeli||2026|3|30.04.2026|25.00|0,00|25,00|")}));
+              lines({QStringLiteral("40|Sayac Bedeli|1|2026|3|14.03.2026|33,00|0,00|33,00|V.Geçmiş"),
+                           QStringLiteral("40|Sayac Bedeli|2|2026|4|05.04.2026|33,00|0,00|33,00|"),
+                           QStringLiteral("40|Sayac Bedeli|3|2026|5|05.05.2026|34,00|0,00|34,00|"),
+                           QStringLiteral("41|Kart Bedeli||2026|3|30.04.2026|25,00|0,00|25,00|")}));
     EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "125,00");
     EXPECT_EQ(screen.work()->record.TAK, 3);
 }
@@ -369,12 +393,12 @@ TEST_F(AllocationScreenTest, BaylanSheetShowsTheLinesSumsAndDeclaration) {
     }
     const auto details = pages.bandsOn(0, print::BandKind::Detail);
     ASSERT_EQ(details.size(), 3u);
-    EXPECT_EQ(print::ReportPages::textsOf(*details[0]),
-              QStringList({"40", "Sayac Bedeli", "1", "14.03.2026", "50,00", "0,00", "50,00"}));
-    EXPECT_EQ(print::ReportPages::textsOf(*details[1]),
-              QStringList({"40", "Sayac Bedeli", "2", "10.04.2026", "50,00", "0,00", "50,00"}));
-    EXPECT_EQ(print::ReportPages::textsOf(*details[2]),
-              QStringList({"41", "Kart Bedeli", "30.04.2026", "25,00", "0,00", "25,00"}));
+    EXPECT_EQ(lines(print::ReportPages::textsOf(*details[0])),
+              lines(QStringList{"40", "Sayac Bedeli", "1", "14.03.2026", "50,00", "0,00", "50,00"}));
+    EXPECT_EQ(lines(print::ReportPages::textsOf(*details[1])),
+              lines(QStringList{"40", "Sayac Bedeli", "2", "10.04.2026", "50,00", "0,00", "50,00"}));
+    EXPECT_EQ(lines(print::ReportPages::textsOf(*details[2])),
+              lines(QStringList{"41", "Kart Bedeli", "30.04.2026", "25,00", "0,00", "25,00"}));
     const auto sums = pages.bandsOn(0, print::BandKind::Summary);
     ASSERT_EQ(sums.size(), 1u);
     const QStringList footer = print::ReportPages::textsOf(*sums.front());
@@ -409,6 +433,7 @@ TEST_F(AllocationScreenTest, EntryPopupOpensTheScreenOfTheMake) {
                 return 0;
             });
         }
+        session.settings.APTUR = QStringLiteral("1");  // the list of water subscribers
         desk::EntryLinks links;
         links.screens = &probe;
         desk::TFRMTHSLST1 entry(session, links, desk::EntryScreenConfig{});
@@ -417,7 +442,7 @@ TEST_F(AllocationScreenTest, EntryPopupOpensTheScreenOfTheMake) {
         registryNo->setText("9101");
         entry.quickSearch(registryNo);
         ASSERT_EQ(entry.currentRecord(), 9101);
-        ASSERT_EQ(entry.chosenSubscriber(), 501);
+        chooseSubscriber(entry, 501);
         find<QAction>(entry, "YeniTahsis1")->trigger();
         find<QAction>(entry, "SonIslemiDuzelt1")->trigger();
         const QStringList expected =
@@ -452,6 +477,7 @@ TEST_F(AllocationScreenTest, LastAllocationGateRefusesOrOpensTheCorrection) {
 // card by double-click, "Kart Yap" and F5 with a simulated Manas card.
 TEST_F(AllocationScreenTest, RoadFromTheEntryScreenToASavedAllocation) {
     insertBlankCard(QStringLiteral("1001"));
+    session.settings.APTUR = QStringLiteral("1");  // the list of water subscribers
     desk::EntryLinks links;
     links.screens = &screens;
     desk::TFRMTHSLST1 entry(session, links, desk::EntryScreenConfig{});
@@ -459,7 +485,7 @@ TEST_F(AllocationScreenTest, RoadFromTheEntryScreenToASavedAllocation) {
     auto* registryNo = find<QLineEdit>(entry, "Edit2");
     registryNo->setText("9101");
     entry.quickSearch(registryNo);
-    ASSERT_EQ(entry.chosenSubscriber(), 501);
+    chooseSubscriber(entry, 501);
     bool shown = false;
     test::onModal(&entry, "FRMKSBIL", [&](QWidget& w) {
         shown = true;

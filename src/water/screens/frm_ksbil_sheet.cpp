@@ -55,7 +55,7 @@ print::Report TQRKSBIL1(const AllocationWork& work, const std::vector<QString>& 
         top += 5;
     }
     form.headingTop = 62;
-    form.columns = {{0, 16}, {16, 58}, {74, 16}, {90, 26}, {116, 24}, {140, 22}, {162, 28}};
+    form.columns = {{0, 14}, {14, 50}, {64, 18}, {82, 30}, {112, 26}, {138, 22}, {160, 30}};
     form.lineHeight = 5;
     form.footer = true;
     form.footerHeight = 40;

@@ -259,19 +259,19 @@ TEST(AllocationInstalments, PlansAsATable) {
     const auto d = [](int y, int m, int dd) { return QDate(y, m, dd); };
     const std::vector<Case> cases = {
         {"100 in 3 from MART, day 5", Money::fromLira(100), {3, 3, 5, false}, "2026", d(2026, 3, 1),
-         {"33.0000 05.03.2026 3/2026 1", "33.0000 05.04.2026 4/2026 2", "34.0000 05.05.2026 5/2026 3"}},
+         {"33,00 05.03.2026 3/2026 1", "33,00 05.04.2026 4/2026 2", "34,00 05.05.2026 5/2026 3"}},
         {"the operation date when later", Money::fromLira(100), {3, 3, 5, false}, "2026", d(2026, 3, 14),
-         {"33.0000 14.03.2026 3/2026 1", "33.0000 05.04.2026 4/2026 2", "34.0000 05.05.2026 5/2026 3"}},
+         {"33,00 14.03.2026 3/2026 1", "33,00 05.04.2026 4/2026 2", "34,00 05.05.2026 5/2026 3"}},
         {"kuruş go to the last", Money::fromKurus(10050), {2, 1, 10, false}, "2026", d(2026, 1, 1),
-         {"50.0000 10.01.2026 1/2026 1", "50.5000 10.02.2026 2/2026 2"}},
+         {"50,00 10.01.2026 1/2026 1", "50,50 10.02.2026 2/2026 2"}},
         {"last day of the month", Money::fromLira(30), {3, 1, 0, true}, "2026", d(2026, 1, 1),
-         {"10.0000 31.01.2026 1/2026 1", "10.0000 28.02.2026 2/2026 2", "10.0000 31.03.2026 3/2026 3"}},
+         {"10,00 31.01.2026 1/2026 1", "10,00 28.02.2026 2/2026 2", "10,00 31.03.2026 3/2026 3"}},
         {"day 30 across a common February", Money::fromLira(20), {2, 1, 30, false}, "2026", d(2026, 1, 1),
-         {"10.0000 30.01.2026 1/2026 1", "10.0000 28.02.2026 2/2026 2"}},
+         {"10,00 30.01.2026 1/2026 1", "10,00 28.02.2026 2/2026 2"}},
         {"day 30 across a leap February", Money::fromLira(20), {2, 1, 30, false}, "2028", d(2028, 1, 1),
-         {"10.0000 30.01.2028 1/2028 1", "10.0000 29.02.2028 2/2028 2"}},
+         {"10,00 30.01.2028 1/2028 1", "10,00 29.02.2028 2/2028 2"}},
         {"less than a lira each", Money::fromLira(2), {3, 1, 1, false}, "2026", d(2026, 1, 1),
-         {"0.0000 01.01.2026 1/2026 1", "0.0000 01.02.2026 2/2026 2", "2.0000 01.03.2026 3/2026 3"}},
+         {"0,00 01.01.2026 1/2026 1", "0,00 01.02.2026 2/2026 2", "2,00 01.03.2026 3/2026 3"}},
     };
     for (const Case& c : cases) {
         AllocationLine line;
@@ -284,7 +284,7 @@ TEST(AllocationInstalments, PlansAsATable) {
         Money sum;
         for (const AllocationLine& l : plan.lines) {
             got << QStringLiteral("%1 %2 %3/%4 %5")
-                       .arg(QString::number(static_cast<double>(l.TUTAR.units()) / 10000, 'f', 4),
+                       .arg(formatMoney(l.TUTAR),
                             l.VTAR.toString("dd.MM.yyyy"), QString::number(l.DONEM), l.YIL,
                             QString::number(l.TAKNO));
             sum += l.TUTAR;

@@ -180,7 +180,10 @@ void writeCorrectionVoucher(data::Transaction& tr, AllocationWork& w, const Allo
     const bool anyLine = !w.lines.empty();
     if (anyLine && w.voucher == 0) w.voucher = drawn(tr, data::Generator::THKFISNO);
     insertLines(tr, w, w.lines);
-    if (w.voucher == 0) return;
+    if (w.voucher == 0) {
+        w.record.TUTAR = Money();
+        return;
+    }
     data::Statement left(tr,
                          "SELECT COUNT(*) N,SUM(TUTAR+KDV) T FROM THKTHS WHERE TUR='1' AND TEKSICNO=:TS"
                          " AND THKFISNO=:TF");

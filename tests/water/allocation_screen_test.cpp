@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include "allocation_fixture.h"
+#include "support/hostile.h"
 #include "desk/screens/frm_thslst1.h"
 #include "print/report_pages.h"
 #include "print/report_painter.h"
@@ -413,6 +414,103 @@ TEST_F(AllocationScreenTest, BaylanSheetShowsTheLinesSumsAndDeclaration) {
     const QString pdf = out.filePath("tahsis.pdf");
     ASSERT_TRUE(print::writeReportPdf(report, pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+// Right "5" decides "F5-Kayıt" in both modes once rights are in force.
+TEST_F(AllocationScreenTest, RightFiveDecidesTheSaveInBothModes) {
+    struct Case {
+        const char* why;
+        bool loginOn;
+        const char* letters;  // of right "5"; none: no row
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"login off", false, nullptr, true},
+        {"D granted", true, "'E','H','E','H'", true},
+        {"D refused", true, "'E','E','H','E'", false},
+        {"no row", true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        test::execute(db.db(), "DELETE FROM RIGHTS");
+        if (c.letters) {
+            test::execute(db.db(), std::string("INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'5',") + c.letters + ")");
+        }
+        session.rights.RIGHTSAKTAR(session.IBTransaction1(), 1);
+        session.definitions.UDUR = c.loginOn ? "1" : "0";
+        TFRMKSBIL fresh(session, Make::Manas, &screens);
+        ASSERT_TRUE(fresh.prepareNew(9101, 501));
+        EXPECT_EQ(find<QPushButton>(fresh, "BitBtn2")->isEnabled(), c.enabled);
+        TFRMKSBIL correction(session, Make::Manas, &screens);
+        ASSERT_TRUE(correction.prepareCorrection(1));
+        EXPECT_EQ(find<QPushButton>(correction, "BitBtn2")->isEnabled(), c.enabled);
+        if (!c.enabled) {
+            correction.BitBtn2Click();  // a disabled "F5-Kayıt" does nothing
+            EXPECT_TRUE(messages.asked().isEmpty());
+            EXPECT_EQ(correction.tag(), 0);
+        }
+    }
+}
+
+// The Baylan screen makes its card through the simulated reader: the card's
+// own number becomes the allocation's and the subscription's.
+TEST_F(AllocationScreenTest, BaylanSaveTakesTheNumberOfTheCardMade) {
+    const auto name = reader.createBlankCard(Make::Baylan, QStringLiteral("777"));
+    ASSERT_TRUE(name.has_value());
+    ASSERT_TRUE(reader.insertCard(*name));
+    TFRMKSBIL screen(session, Make::Baylan, &screens);
+    ASSERT_TRUE(screen.prepareNew(9102, 502));
+    find<QLineEdit>(screen, "DBEdit5")->setText("1002");
+    find<QCheckBox>(screen, "CBKYAP")->setChecked(true);
+    screen.BitBtn2Click();
+    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("Yapılan Kart Bilgisi\rKart No:777\rSayaç No:1002")});
+    EXPECT_EQ(screen.tag(), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM KSISLEM WHERE ABONENO=502 AND KARTNO='777' AND SAYACNO='1002' AND KYAP='1'"),
+              1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM ABONE WHERE ABONENO=502 AND KARTNO='777' AND SDKOD=10"), 1);
+    EXPECT_EQ(reader.insertedCard()->meterNo, "1002");
+    EXPECT_EQ(reader.insertedCard()->subscriberNo, "502");
+}
+
+// Whatever is typed into the grid writes nothing before a save and never
+// shows the database's own words; typed texts are kept to their columns.
+TEST_F(AllocationScreenTest, HostileInputIsRefusedOrKeptToItsColumn) {
+    TFRMKSBIL screen(session, Make::Manas, &screens);
+    ASSERT_TRUE(screen.prepareNew(9101, 501));
+    auto* grid = find<QTableWidget>(screen, "DBGrid1");
+    for (const auto& [column, name] : {std::pair{kLineCode, "H.Kodu"}, std::pair{kLineAmount, "Tutar"},
+                                       std::pair{kLineYear, "Yıl"}, std::pair{kLinePeriod, "Ay."},
+                                       std::pair{kLineDue, "Son.Öd.Tar"}}) {
+        test::expectNothingWritten(db.db(), messages, name, [&, column = column](const QString& value) {
+            grid->item(1, column)->setText(value);
+            QCoreApplication::processEvents();
+        });
+    }
+    // The template line keeps a code of HESKOD, an amount not below 0 and its total.
+    const allocation::AllocationLine& line = screen.work()->lines.at(1);
+    EXPECT_EQ(line.YHKOD, "41");
+    EXPECT_GE(line.TUTAR, Money());
+    EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), formatMoney(screen.work()->total()));
+
+    const QString hostile = QStringLiteral("'; DROP TABLE SICIL; --") + QString(40, QChar(0x015F));
+    for (const char* field : {"DBEdit2", "DBEdit3", "DBEdit4", "EDACIK"}) find<QLineEdit>(screen, field)->setText(hostile);
+    find<QLineEdit>(screen, "DBEdit5")->setText(QString(5000, QLatin1Char('9')));
+    find<QLineEdit>(screen, "DBEdit6")->setText(QStringLiteral("1001"));
+    messages.clear();
+    screen.BitBtn2Click();
+    for (const QString& shown : messages.shown()) EXPECT_FALSE(test::rawDatabaseError(shown)) << shown.toStdString();
+    ASSERT_EQ(screen.tag(), 1) << messages.shown().join('|').toStdString();
+    const QString kept = hostile.left(30);
+    data::Transaction tr(db.db(), {.readOnly = true});
+    data::Statement st(tr, "SELECT K.DUZ,K.TESLIM,K.ACIK,K.SAYACNO,T.ACIK TACIK FROM KSISLEM K "
+                           "JOIN TAHAK T ON T.THKFISNO=CAST(K.THKFISNO AS INTEGER) WHERE K.ABONENO=501");
+    st.one();
+    EXPECT_EQ(st.text("DUZ").trimmed(), kept);
+    EXPECT_EQ(st.text("TESLIM").trimmed(), kept);
+    EXPECT_EQ(st.text("ACIK").trimmed(), kept);
+    EXPECT_EQ(st.text("TACIK").trimmed(), kept);
+    EXPECT_EQ(st.text("SAYACNO").trimmed(), QString(10, QLatin1Char('9')));  // what a Manas card carries
+    EXPECT_EQ(allocation::test::count(db.db(), "SELECT COUNT(*) FROM SICIL"), 2);
 }
 
 // The entry screen's pop-up: the allocation screen of the make, and none for Euromed.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's pictures of the program as it draws them: the home
 # screen after a login, the registry search with a typed name, the entry and
-# collection screens and the debt statement's preview of record 1. Runs
+# collection screens, the debt statement's preview of record 1 and a new card
+# meter allocation for subscription 10001. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -37,3 +38,4 @@ shot instalment-screen.png --open TFRMTAKTHS --text 2
 shot registry-record.png --open TFRMSICBIL --text 3
 shot identity-answer.png --open TFRMNONAY --text 3
 LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1
+shot allocation-screen.png --open TFRMKSBIL --text 10001

@@ -513,6 +513,19 @@ TEST_F(AllocationScreenTest, HostileInputIsRefusedOrKeptToItsColumn) {
     EXPECT_EQ(allocation::test::count(db.db(), "SELECT COUNT(*) FROM SICIL"), 2);
 }
 
+// The picture of the screen: a new allocation with the lowest free stock
+// meter taken for meter and card.
+TEST_F(AllocationScreenTest, PictureShowsANewAllocationWithAFreeMeter) {
+    const std::unique_ptr<QWidget> picture =
+        screens.picture(QStringLiteral("TFRMKSBIL"),
+                        {.session = session, .tag = 0, .values = {{QStringLiteral("TEXT"), 501}}});
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(find<QLabel>(*picture, "STABONE")->text(), "501");
+    EXPECT_EQ(find<QLineEdit>(*picture, "DBEdit5")->text(), "1001");
+    EXPECT_EQ(find<QLineEdit>(*picture, "DBEdit6")->text(), "1001");
+    EXPECT_EQ(find<QTableWidget>(*picture, "DBGrid1")->rowCount(), 2);
+}
+
 // The entry screen's pop-up: the allocation screen of the make, and none for Euromed.
 TEST_F(AllocationScreenTest, EntryPopupOpensTheScreenOfTheMake) {
     struct Case {

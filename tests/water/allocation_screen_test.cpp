@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +21,9 @@
 
 #include "allocation_fixture.h"
 #include "support/hostile.h"
+#include "support/print_into_file.h"
 #include "desk/screens/frm_thslst1.h"
+#include "print/read_back.h"
 #include "print/report_pages.h"
 #include "print/report_painter.h"
 #include "support/screen_fixture.h"
@@ -414,6 +418,39 @@ TEST_F(AllocationScreenTest, BaylanSheetShowsTheLinesSumsAndDeclaration) {
     const QString pdf = out.filePath("tahsis.pdf");
     ASSERT_TRUE(print::writeReportPdf(report, pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+// "F7- Yazdır." with ONIZ "H": the printer set-up, then the sheet printed.
+TEST_F(AllocationScreenTest, F7PrintsTheSheetWithoutPreview) {
+    setTanim("ONIZ='H'");
+    session.TANIMOKU();
+    QTemporaryDir out;
+    test::PrintIntoFile printer;
+    printer.file = out.filePath("sheet.pdf");
+    ui::setReportOutput(&printer);
+    TFRMKSBIL screen(session, Make::Baylan, &screens);
+    ASSERT_TRUE(screen.prepareNew(9102, 502));
+    find<QLineEdit>(screen, "DBEdit5")->setText("1002");
+    test::whileShown(
+        screen,
+        [&] {
+            QTest::keyClick(&screen, Qt::Key_F7);
+            screen.BitBtn1Click();
+        },
+        [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showScreen(); });
+    ui::setReportOutput(nullptr);
+    EXPECT_EQ(printer.setUps, 1);
+    QFile file(printer.file);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList pages = print::testing::pdfPageTexts(file.readAll());
+    ASSERT_EQ(pages.size(), 1);
+    // The engine may split a text into runs: compared without blanks.
+    const QString text = QString(pages[0]).remove(QRegularExpression("\\s"));
+    for (const char* expected : {"SAYAÇTAHSİSBİLGİLERİ", "AboneNo", ":502", ":VeliKart", ":1002", "SayacBedeli",
+                                 "KartBedeli", "100,00", "125,00", "Taksitlerizamanındaödeyeceğimi", "VeliKart"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM KSISLEM WHERE ABONENO=502"), 0);  // printed before any save
 }
 
 // Right "5" decides "F5-Kayıt" in both modes once rights are in force.

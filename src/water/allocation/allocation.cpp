@@ -217,8 +217,7 @@ Opened openNew(data::Database& db, Make make, int TEKSICNO, int ABONENO, const A
     return {std::move(w), {}};
 }
 
-Opened openCorrection(data::Database& db, Make make, int KAYNO, const AllocationSettings& settings,
-                      const Clock& clock) {
+Opened openCorrection(data::Database& db, Make make, int KAYNO, const AllocationSettings&, const Clock& clock) {
     data::Transaction tr(db);
     data::Statement st(tr,
                        "SELECT K.*,A.TEKSICNO FROM KSISLEM K LEFT JOIN ABONE A ON(A.ABONENO=K.ABONENO)"
@@ -253,7 +252,7 @@ Opened openCorrection(data::Database& db, Make make, int KAYNO, const Allocation
     w.subscriber = *sub;
     w.voucher = r.THKFISNO;
     w.dueDate = r.TARIH;
-    w.period = (r.TARIH.isValid() ? r.TARIH : clock.today()).month();
+    w.period = clock.today().month();  // new lines fall in the current month
     w.instalments.count = r.TAK;
     if (w.voucher > 0) {
         data::Statement remark(tr, "SELECT ACIK FROM TAHAK WHERE TUR='1' AND TEKSICNO=:TS AND THKFISNO=:TF");
@@ -263,7 +262,6 @@ Opened openCorrection(data::Database& db, Make make, int KAYNO, const Allocation
         remark.close();
         readLines(tr, w);
     }
-    (void)settings;
     tr.commit();
     return {std::move(w), {}};
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Takes the README's pictures of the program as it draws them: the home
 # screen after a login, the registry search with a typed name, the entry and
-# collection screens and the debt statement's preview of record 1. Runs
+# collection screens, the debt statement's preview of record 1 and a new card
+# meter allocation for subscription 10001. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -39,3 +40,4 @@ shot identity-answer.png --open TFRMNONAY --text 3
 shot credit-history.png --open TFRMKREDIHAR --text 15001
 LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1
 shot kredi-yukle.png --open TFRMKREDIGIR --text 15001
+shot allocation-screen.png --open TFRMKSBIL --text 10001

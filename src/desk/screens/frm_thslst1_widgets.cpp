@@ -237,9 +237,23 @@ void TFRMTHSLST1::buildPopups() {
     subscriber->addAction(QStringLiteral("Sayaç hareketleri"), this,
                           [this] { popupOnSubscriber(true, false, false, "SAYACHAREKETLERI"); });
     QMenu* card = subscriber->addMenu(QStringLiteral("Kartlı Sayaç Tahsisi"));
-    card->addAction(QStringLiteral("Yeni Tahsis"), this, [this] { popupOnSubscriber(true, true, false, allocationScreen(), 0); });
-    card->addAction(QStringLiteral("Son İşlemi Düzelt"), this,
-                    [this] { popupOnSubscriber(true, true, false, allocationScreen(), 1); });
+    // Euromed meters have no allocation screen. After an allocation screen the
+    // list is read again: the subscription's meter changed.
+    const auto allocates = [this] { return session_.definitions.SAYTIP != QLatin1String("E"); };
+    const auto allocate = [this, allocates](int tag) {
+        if (!allocates()) return;
+        popupOnSubscriber(true, true, false, allocationScreen(), tag);
+        commitListReads();
+        SORGULA(currentRecord(), mukno_);
+    };
+    QAction* newAllocation = card->addAction(QStringLiteral("Yeni Tahsis"), this, [allocate] { allocate(0); });
+    QAction* lastAllocation = card->addAction(QStringLiteral("Son İşlemi Düzelt"), this, [allocate] { allocate(1); });
+    newAllocation->setObjectName(QStringLiteral("YeniTahsis1"));
+    lastAllocation->setObjectName(QStringLiteral("SonIslemiDuzelt1"));
+    connect(card, &QMenu::aboutToShow, this, [allocates, newAllocation, lastAllocation] {
+        newAllocation->setEnabled(allocates());
+        lastAllocation->setEnabled(allocates());
+    });
     subscriber->addAction(QStringLiteral("Emlak Listesi"), this,
                           [this] { popupOnSubscriber(false, false, true, "TFRMEMLLST"); });
     DBGrid4->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,9 +5,11 @@
 #include "session/session.h"
 #include "ui/messages.h"
 #include "ui/screen_registry.h"
+#include "water/allocation/allocation.h"
 #include "water/meter/meter_data.h"
 #include "water/screens/frm_kredilst.h"
 #include "water/screens/frm_ksan.h"
+#include "water/screens/frm_ksbil.h"
 #include "water/screens/frm_meter_lists.h"
 #include "water/screens/frm_saydeg.h"
 #include "water/screens/frm_suchzlst.h"
@@ -24,6 +26,36 @@ int subscriptionOf(const ui::ScreenContext& c) {
 }
 
 int registryOf(const ui::ScreenContext& c) { return c.values.value(QStringLiteral("TEKSICNO")).toInt(); }
+
+// The allocation screen of a make: Tag 0 a new allocation for the
+// subscription (TEKSICNO, ABONENO), Tag 1 the correction of the allocation
+// KAYNO or, without one, of the subscription's last allocation after its
+// checks. Outcome 1 after a save.
+int openAllocation(Make make, QWidget* parent, const ui::ScreenContext& c) {
+    TFRMKSBIL screen(c.session, make, c.screens, parent);
+    if (c.tag == 0) {
+        if (!screen.prepareNew(c.values.value(QStringLiteral("TEKSICNO")).toInt(), subscriptionOf(c))) return 0;
+        return screen.showScreen();
+    }
+    int KAYNO = c.values.value(QStringLiteral("KAYNO")).toInt();
+    if (KAYNO <= 0) {
+        allocation::LastAllocation last;
+        if (!screen.guardedDb([&] {
+                data::Transaction tr(c.session.IBDATABASE(), {.readOnly = true});
+                last = allocation::lastAllocation(tr, subscriptionOf(c));
+                tr.commit();
+            })) {
+            return 0;
+        }
+        if (!last.message.isEmpty()) {
+            ui::messages().show(parent, last.message);
+            return 0;
+        }
+        KAYNO = last.KAYNO;
+    }
+    if (!screen.prepareCorrection(KAYNO)) return 0;
+    return screen.showScreen();
+}
 
 }  // namespace
 
@@ -104,6 +136,30 @@ void registerWaterScreens(ui::ScreenRegistry& screens, const CreditScreenLinks& 
             c.answer->insert(QStringLiteral("SAYACNO"), screen.card().SAYACNO);
         }
         return tag;
+    });
+    screens.add(QStringLiteral("TFRMKSBIL"), [](QWidget* parent, const ui::ScreenContext& c) {
+        return openAllocation(Make::Manas, parent, c);
+    });
+    screens.add(QStringLiteral("TFRMKSBIL1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        return openAllocation(Make::Baylan, parent, c);
+    });
+    // The picture: a new allocation for subscription TEXT with the lowest
+    // free stock meter taken for meter and card.
+    screens.addPicture(QStringLiteral("TFRMKSBIL"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        const int ABONENO = c.values.value(QStringLiteral("TEXT")).toInt();
+        int TEKSICNO = 0;
+        {
+            data::Transaction tr(c.session.IBDATABASE(), {.readOnly = true});
+            data::Statement st(tr, "SELECT TEKSICNO FROM ABONE WHERE ABONENO=:ABN");
+            st.bind("ABN", ABONENO);
+            if (st.atMostOne()) TEKSICNO = st.integer("TEKSICNO");
+        }
+        auto screen = std::make_unique<TFRMKSBIL>(c.session, Make::Manas);
+        if (screen->prepareNew(TEKSICNO, ABONENO)) {
+            screen->meterDblClick();
+            screen->cardDblClick();
+        }
+        return screen;
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The water subsystem's screens under their system names: the chooser of a
-// shared card meter (TFRMSUCHZLST), the credit history (TFRMKREDILST) and
-// the virtual card of the credit screens (TFRMKSAN); and the card credit
+// shared card meter (TFRMSUCHZLST), the credit history (TFRMKREDILST),
+// the virtual card of the credit screens (TFRMKSAN), the card meter
+// allocation of both makes (TFRMKSBIL, TFRMKSBIL1) and the card credit
 // screens of the three meter makes.
 
 #include "water/screens/credit_screens.h"

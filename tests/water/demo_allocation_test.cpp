@@ -63,6 +63,7 @@ TEST_F(DemoAllocation, OneAllocationRunsInThreeInstalmentsWithTheFirstCollectedA
     const int abone = st.integer("ABONENO");
     const std::string voucher = "(SELECT CAST(THKFISNO AS INTEGER) FROM KSISLEM WHERE KAYNO=" +
                                 std::to_string(st.integer("KAYNO")) + ")";
+    EXPECT_EQ(abone, 15004);  // the subscription the README's walk corrects
     EXPECT_EQ(st.integer("TAK"), 3);
     EXPECT_EQ(st.integer("SAYKOD"), 1);  // a Manas meter: the correction opens the Manas screen
     EXPECT_EQ(st.text("THKTUR") + st.text("THSDUR"), "9A");

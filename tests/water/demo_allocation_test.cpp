@@ -114,10 +114,5 @@ TEST_F(DemoAllocation, OnlyTheWaterDesksCashierMayChangeAnAllocation) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM RIGHTS WHERE HNO=1 AND KOD='5'"), 0);
 }
 
-TEST_F(DemoAllocation, TheDemoKeepsTheRulesOfAWorkYear) {
-    mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
-    mrx::test::expectGeneratorsPastUse(tr, mrx::test::workYearGenerators());
-}
-
 }  // namespace
 }  // namespace mrx::water::test

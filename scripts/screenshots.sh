@@ -36,5 +36,6 @@ shot voucher-detail.png --open TFRMTHSDET --text 2
 shot instalment-screen.png --open TFRMTAKTHS --text 2
 shot registry-record.png --open TFRMSICBIL --text 3
 shot identity-answer.png --open TFRMNONAY --text 3
+shot credit-history.png --open TFRMKREDIHAR --text 15001
 LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1
 shot kredi-yukle.png --open TFRMKREDIGIR --text 15001

@@ -228,10 +228,14 @@ void TFRMTHSLST1::buildPopups() {
             [this](const QPoint& at) { registryPopup_->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 
     auto* subscriber = new QMenu(this);
-    subscriber->addAction(QStringLiteral("Sayaç Bilgileri Düzenle"), this,
-                          [this] { popupOnSubscriber(true, false, false, "TFRMSAYDEG"); });
+    // The meter data are edited with the card operations of Manas meters only.
+    QAction* meterData = subscriber->addAction(QStringLiteral("Sayaç Bilgileri Düzenle"), this, [this] {
+        if (session_.definitions.SAYTIP == QLatin1String("M")) popupOnSubscriber(true, true, false, "TFRMSAYDEG");
+    });
+    connect(subscriber, &QMenu::aboutToShow, meterData,
+            [this, meterData] { meterData->setEnabled(session_.definitions.SAYTIP == QLatin1String("M")); });
     subscriber->addAction(QStringLiteral("Sayaç hareketleri"), this,
-                          [this] { popupOnSubscriber(true, false, false, "TFRMENDHAR"); });
+                          [this] { popupOnSubscriber(true, false, false, "SAYACHAREKETLERI"); });
     QMenu* card = subscriber->addMenu(QStringLiteral("Kartlı Sayaç Tahsisi"));
     card->addAction(QStringLiteral("Yeni Tahsis"), this, [this] { popupOnSubscriber(true, true, false, allocationScreen(), 0); });
     card->addAction(QStringLiteral("Son İşlemi Düzelt"), this,
@@ -269,7 +273,9 @@ void TFRMTHSLST1::connectWidgets() {
     });
     connect(DBGrid4, &QTableWidget::currentCellChanged, this, [this](int row) { subscriberChosen(row); });
     connect(DBGrid4, &QTableWidget::cellDoubleClicked, this, [this] {
-        if (waterMode()) (void)openScreen("TFRMSUABN", recordValues());
+        const int row = ui::gridRow(DBGrid4);
+        const bool water = row >= 0 && subscribers_[static_cast<std::size_t>(row)].TUR == QLatin1String("1");
+        if (waterMode() || water) (void)openScreen("TFRMSUABN", recordValues());
     });
     connect(DBGrid2, &QTableWidget::cellDoubleClicked, this, &TFRMTHSLST1::DBGrid2DblClick);
     connect(DBGrid3, &QTableWidget::cellDoubleClicked, this, [this] {

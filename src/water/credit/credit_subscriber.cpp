@@ -10,21 +10,7 @@ namespace mrx::water::credit {
 
 namespace {
 
-// The joins every subscriber query of the card screens shares.
-constexpr const char* kSubscriberJoins =
-    "LEFT JOIN SICIL S ON(A.TEKSICNO=S.TEKSICNO) "
-    "LEFT JOIN KIMLIK K ON(S.TEKSICNO=K.TEKSICNO) "
-    "LEFT JOIN SAYDRM C ON(C.SDKOD=A.SDKOD) "
-    "LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD) "
-    "LEFT JOIN CADDE D ON(D.TUR='1' AND D.MKOD=A.MKOD AND D.CKOD=A.CKOD) "
-    "LEFT JOIN ATUR T ON(A.TKOD=T.TKOD) ";
-
 QString trimmedText(const data::Statement& st, std::string_view column) { return st.text(column).trimmed(); }
-
-// KURUM for legal persons, the person's name otherwise.
-QString nameOf(const data::Statement& st) {
-    return trimmedText(st, "TUR") == QLatin1String("G") ? trimmedText(st, "ADSOY") : trimmedText(st, "KURUM");
-}
 
 // MAHALLE CADDE Apt: K.No: Kat: D: (the parts that are not empty).
 QString addressOf(const data::Statement& st) {
@@ -72,6 +58,10 @@ int caliberOf(data::Transaction& tr, int ABONENO) {
 }
 
 }  // namespace
+
+QString nameOf(const data::Statement& st) {
+    return trimmedText(st, "TUR") == QLatin1String("G") ? trimmedText(st, "ADSOY") : trimmedText(st, "KURUM");
+}
 
 std::vector<int> subscriptionsOfMeter(data::Transaction& tr, const QString& meterNo) {
     data::Statement st(tr, "SELECT ABONENO FROM ABONE WHERE SAYACNO=:ABN ORDER BY ABONENO");

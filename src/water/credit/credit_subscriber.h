@@ -11,9 +11,24 @@
 
 #include "common/money.h"
 #include "data/database.h"
+#include "data/statement.h"
 #include "water/tariff/tariff.h"
 
 namespace mrx::water::credit {
+
+// The joins every subscriber query of the card and meter screens shares
+// (ABONE A: registry S, identity K, meter state C, quarter M, street D, type T).
+inline constexpr const char* kSubscriberJoins =
+    "LEFT JOIN SICIL S ON(A.TEKSICNO=S.TEKSICNO) "
+    "LEFT JOIN KIMLIK K ON(S.TEKSICNO=K.TEKSICNO) "
+    "LEFT JOIN SAYDRM C ON(C.SDKOD=A.SDKOD) "
+    "LEFT JOIN MAHALLE M ON(M.TUR='1' AND A.MKOD=M.MKOD) "
+    "LEFT JOIN CADDE D ON(D.TUR='1' AND D.MKOD=A.MKOD AND D.CKOD=A.CKOD) "
+    "LEFT JOIN ATUR T ON(A.TKOD=T.TKOD) ";
+
+// The name a subscriber query shows: KURUM for legal persons (SICIL TUR
+// other than "G"), ADSOY otherwise.
+[[nodiscard]] QString nameOf(const data::Statement& st);
 
 // Texts of the subscriber search and load.
 inline const QString kNoSubscriberManas =

@@ -2,7 +2,8 @@
 // subscriptions to allocate, free and allocated meters in stock, an
 // allocation whose charges run in three instalments with the first one
 // collected, the closed subscription that shares a card meter's number,
-// and right "5" held by the water desk's cashier only.
+// and right "5" held by the water desk's cashier only; then the same as the
+// allocation's logic and the stock list read them.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,14 @@
 
 #include <string>
 
+#include "common/clock.h"
 #include "common/money.h"
 #include "data/database.h"
+#include "session/rights.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
+#include "water/allocation/allocation.h"
+#include "water/meter/meter_history.h"
 
 namespace mrx::water::test {
 namespace {
@@ -106,12 +111,104 @@ TEST_F(DemoAllocation, AClosedSubscriptionSharesACardMetersNumber) {
               1);
 }
 
-TEST_F(DemoAllocation, OnlyTheWaterDesksCashierMayChangeAnAllocation) {
-    EXPECT_EQ(count("SELECT COUNT(*) FROM TANIM WHERE UDUR='1'"), 1);
-    // MCELIK (2) works at the water desk and holds "5" with D; AYILMAZ (1) has no row for it.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM RIGHTS WHERE HNO=2 AND KOD='5' AND D='E'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM VEZUSR WHERE USRNO=2 AND VEZNO=2"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM RIGHTS WHERE HNO=1 AND KOD='5'"), 0);
+// The same facts as the allocation screens meet them.
+class DemoAllocationScreens : public ::testing::Test {
+protected:
+    allocation::AllocationSettings settingsOf(int usrno) {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        session::Rights rights;
+        rights.RIGHTSAKTAR(tr, usrno);
+        allocation::AllocationSettings s;
+        s.YIL = QStringLiteral("2026");
+        s.USRNO = usrno;
+        s.UDUR = scalar(tr, "SELECT COUNT(*) FROM TANIM WHERE UDUR='1'") == 1;
+        s.right5 = rights.HAKBUL(QStringLiteral("5"));
+        return s;
+    }
+
+    mrx::test::TempDatabase demo{mrx::test::demoTemplate()};
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+};
+
+// Rights apply (UDUR "1"): MCELIK (2), the water desk's cashier, holds "5"
+// with D; AYILMAZ (1) has no row for it.
+TEST_F(DemoAllocationScreens, RightFiveLetsTheWaterCashierSaveAndNotTheOther) {
+    EXPECT_TRUE(settingsOf(2).UDUR);
+    EXPECT_TRUE(settingsOf(2).maySave());
+    EXPECT_FALSE(settingsOf(1).maySave());
+    data::Transaction tr(demo.db(), {.readOnly = true});
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM VEZUSR WHERE USRNO=2 AND VEZNO=2"), 1);
+}
+
+TEST_F(DemoAllocationScreens, TheGatesAnswerEachDemoSubscription) {
+    int closed = 0;
+    {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        closed = static_cast<int>(scalar(tr, "SELECT ABONENO FROM ABONE WHERE KDUR='K' AND SAYACNO=(SELECT SAYACNO "
+                                             "FROM ABONE WHERE ABONENO=15001)"));
+    }
+    struct Case {
+        int abone;
+        QString correction;  // the gate of "Son İşlemi Düzelt"; empty: it opens
+        QString allocation;  // the refusal of "Yeni Tahsis"; empty: it opens
+    };
+    const Case cases[] = {
+        {10001, allocation::kGateNoCardMeter, {}},
+        {10002, allocation::kGateNoCardMeter, {}},
+        {15004, {}, allocation::kAllocatedAlready},
+        {closed, allocation::kGateClosed, allocation::kClosed},
+    };
+    for (const Case& c : cases) {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        data::Statement st(tr, "SELECT TEKSICNO FROM ABONE WHERE ABONENO=:A");
+        st.bind("A", c.abone).one();
+        const int teksicno = st.integer(0);
+        st.close();
+        EXPECT_EQ(allocation::lastAllocation(tr, c.abone).message, c.correction) << c.abone;
+        tr.rollback();
+        const allocation::Opened opened =
+            allocation::openNew(demo.db(), Make::Manas, teksicno, c.abone, settingsOf(2), clock);
+        EXPECT_EQ(opened.message, c.allocation) << c.abone;
+        EXPECT_EQ(opened.work.has_value(), c.allocation.isEmpty()) << c.abone;
+        if (opened.work) {
+            // The charges of template 4: the connection fee and the deposit.
+            ASSERT_EQ(opened.work->lines.size(), 2U) << c.abone;
+            EXPECT_EQ(opened.work->lines[0].YHKOD + opened.work->lines[1].YHKOD, "0405") << c.abone;
+        }
+    }
+}
+
+TEST_F(DemoAllocationScreens, TheCorrectionOfTheInstalmentAllocationRefusesThePaidLineOnly) {
+    data::Transaction tr(demo.db(), {.readOnly = true});
+    const allocation::LastAllocation last = allocation::lastAllocation(tr, 15004);
+    tr.rollback();
+    ASSERT_TRUE(last.message.isEmpty()) << last.message.toStdString();
+    const allocation::Opened opened =
+        allocation::openCorrection(demo.db(), Make::Manas, last.KAYNO, settingsOf(2), clock);
+    ASSERT_TRUE(opened.work.has_value()) << opened.message.toStdString();
+    EXPECT_EQ(opened.work->remark, "SAYAÇ/KART TAHSİSİ");
+    EXPECT_EQ(opened.work->total(), Money::fromLira(1000));
+    QStringList refusals;
+    for (const allocation::AllocationLine& line : opened.work->lines) {
+        refusals << QStringLiteral("%1/%2:%3|%4").arg(line.YHKOD).arg(line.TAKNO)
+                        .arg(allocation::editRefusal(line), allocation::deleteRefusal(line));
+    }
+    EXPECT_EQ(refusals, QStringList({"04/1:DİKKAT! Bu Kayıt için tahsilat yapılmıştır. Değişiklik Yapamazsınız.|"
+                                     "DİKKAT! Bu Kayıt için tahsilat yapılmıştır. silemezsiniz",
+                                     "04/2:|", "04/3:|", "05/0:|"}));
+}
+
+TEST_F(DemoAllocationScreens, TheStockListAndTheMeterDoubleClickOfferOnlyFreeMeters) {
+    data::Transaction tr(demo.db(), {.readOnly = true});
+    const std::vector<meter::StockRow> stock = meter::freeStock(tr);
+    ASSERT_FALSE(stock.empty());
+    EXPECT_EQ(static_cast<std::int64_t>(stock.size()),
+              scalar(tr, "SELECT COUNT(*) FROM SSTOKHAR") - scalar(tr, "SELECT COUNT(*) FROM ABONE WHERE SDKOD=10"));
+    EXPECT_EQ(allocation::lowestFreeStockMeter(tr), stock.front().SERINO);
+    for (const meter::StockRow& row : stock) {
+        EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM KSISLEM WHERE SAYACNO='" + row.SERINO.toStdString() + "'"), 0)
+            << row.SERINO.toStdString();
+    }
 }
 
 }  // namespace

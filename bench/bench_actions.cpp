@@ -1,5 +1,6 @@
 #include "bench_actions.h"
 
+#include "allocation_bench.h"
 #include "card_bench.h"
 
 #include <algorithm>
@@ -275,6 +276,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
          {},
          1.5});
     actions.push_back(cardReadToSubscriber(session, raw));
+    actions.push_back(stockAndAllocationChecks(session, raw));
     return actions;
 }
 

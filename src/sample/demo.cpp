@@ -16,6 +16,7 @@
 #include "common/scramble.h"
 #include "data/bulk_insert.h"
 #include "sample/demo_accruals.h"
+#include "sample/demo_allocation.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_desk.h"
 #include "sample/demo_identity.h"
@@ -1093,6 +1094,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeDeskExamples(tr, today);
     demo::writeIdentityExamples(tr);
     demo::writeAccrualExamples(tr, today);
+    (void)demo::writeAllocationExample(tr, today);
     demo::writeReceiptLayout(tr);
     tr.commit();
 }

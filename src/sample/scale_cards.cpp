@@ -14,6 +14,21 @@ constexpr int kCardMakes = 3;        // SAYKOD 1 Manas, 2 Baylan, 3 Euromed
 
 bool cardHolder(const demo::Registrant& r) { return r.tur == 'G' && r.teksicno % 20 == 3; }
 
+// The stock: the `allocated` meters handed out, then the free ones; models by make.
+std::int64_t writeStock(data::Transaction& tr, int allocated) {
+    const char* const models[kCardMakes] = {"MNS-K20", "BYL-AK3", "EMD-P15"};
+    data::BulkInsert stock(tr, "SSTOKHAR", {"KAYNO", "CIHAZNO", "MODEL", "SERINO", "HAS"});
+    const std::int64_t free = freeStockFor(allocated);
+    for (int i = 0; i < allocated + free; ++i) {
+        const int meter = cardMeterNumber(i);
+        stock.bind("KAYNO", i + 1).bind("CIHAZNO", meter).bind("MODEL", models[i % kCardMakes])
+            .bind("SERINO", meter).bind("HAS", 0);
+        stock.execute();
+    }
+    stock.flush();
+    return free;
+}
+
 }  // namespace
 
 CardMeters writeCardMeters(data::Transaction& tr, const Plan& plan, std::uint32_t seed) {
@@ -59,6 +74,7 @@ CardMeters writeCardMeters(data::Transaction& tr, const Plan& plan, std::uint32_
     abone.flush();
     ksislem.flush();
     kredi.flush();
+    made.freeStock = writeStock(tr, static_cast<int>(made.subscriptions));
     data::setGenerator(tr, data::Generator::KSKAYNO, kayno);
     return made;
 }

@@ -2,7 +2,8 @@
 // The card-meter subscriptions of a generated work year, like the demo's:
 // every twentieth person subscribes a card meter of one of the three makes,
 // allocated with its card (KSISLEM) and credits loaded over the last year
-// (KREDI). Their numbers follow the plan's subscriptions.
+// (KREDI). Their numbers follow the plan's subscriptions. The meter stock
+// (SSTOKHAR) holds every allocated meter and free ones numbered after them.
 
 #include <cstdint>
 
@@ -14,7 +15,13 @@ namespace mrx::sample::scale {
 struct CardMeters {
     std::int64_t subscriptions = 0;
     std::int64_t credits = 0;  // KREDI rows
+    std::int64_t freeStock = 0;  // SSTOKHAR rows of no allocation
 };
+
+// Free meters in stock beside `allocated` ones: a tenth as many, at least 20.
+[[nodiscard]] inline std::int64_t freeStockFor(std::int64_t allocated) {
+    return allocated / 10 > 20 ? allocated / 10 : 20;
+}
 
 // Written in blocks of rows in the caller's transaction; GEN_KSKAYNO is set
 // past the numbers used.

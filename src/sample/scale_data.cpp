@@ -386,8 +386,9 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
         scale::writeSubscriptions(load, tr, plan, options.seed);
         load.begin(QStringLiteral("Kartlı sayaçlar"), 1);
         const scale::CardMeters cards = scale::writeCardMeters(tr, plan, options.seed);
-        load.end(QStringLiteral("ABONE, KSISLEM, KREDI: %1 kartlı sayaç, %2 kredi")
-                     .arg(scale::number(cards.subscriptions), scale::number(cards.credits)));
+        load.end(QStringLiteral("ABONE, KSISLEM, KREDI, SSTOKHAR: %1 kartlı sayaç, %2 kredi, %3 boş sayaç")
+                     .arg(scale::number(cards.subscriptions), scale::number(cards.credits),
+                          scale::number(cards.freeStock)));
         report.cardMeters = cards.subscriptions;
         report.credits = cards.credits;
         scale::writeDeclarations(load, tr, plan);

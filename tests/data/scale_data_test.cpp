@@ -16,6 +16,7 @@
 
 #include "data/database.h"
 #include "data/generators.h"
+#include "sample/scale_cards.h"
 #include "sample/scale_data.h"
 #include "support/fb_server.h"
 #include "support/data_checks.h"
@@ -249,6 +250,21 @@ TEST_F(ScaleDataTest, HasCardMetersOfTheThreeMakes) {
                          "ABONE A WHERE A.ABONENO=R.ABONENO AND A.SAYACNO=R.SAYACNO AND A.KARTNO=R.KARTNO AND "
                          "A.SDKOD=10) OR R.TARIH>'2026-12-13'"),
               0);
+}
+
+// The meter stock: every allocated meter in it, and free ones beside them.
+TEST_F(ScaleDataTest, HasTheMeterStockOfItsCardMeters) {
+    Transaction tr(db(), {.readOnly = true});
+    const std::int64_t cards = report().cardMeters;
+    ASSERT_GT(cards, 0);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM ABONE A WHERE A.SDKOD=10 AND NOT EXISTS (SELECT 1 FROM SSTOKHAR H "
+                         "WHERE CAST(H.SERINO AS VARCHAR(20))=A.SAYACNO AND H.CIHAZNO=H.SERINO)"),
+              0);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM SSTOKHAR H WHERE NOT EXISTS (SELECT 1 FROM KSISLEM K "
+                         "WHERE K.SAYACNO=CAST(H.SERINO AS VARCHAR(20)))"),
+              scale::freeStockFor(cards));
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM SSTOKHAR"), cards + scale::freeStockFor(cards));
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT MODEL) FROM SSTOKHAR"), 3);
 }
 
 TEST_F(ScaleDataTest, SameSeedGivesTheSameData) {

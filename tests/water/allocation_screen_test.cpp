@@ -24,6 +24,7 @@
 #include "support/print_into_file.h"
 #include "desk/screens/frm_thslst1.h"
 #include "print/read_back.h"
+#include "print/report_xlsx.h"
 #include "print/report_pages.h"
 #include "print/report_painter.h"
 #include "support/screen_fixture.h"
@@ -418,6 +419,19 @@ TEST_F(AllocationScreenTest, BaylanSheetShowsTheLinesSumsAndDeclaration) {
     const QString pdf = out.filePath("tahsis.pdf");
     ASSERT_TRUE(print::writeReportPdf(report, pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+
+    // The spreadsheet carries the same lines, the declaration and the name.
+    const QString xlsx = out.filePath("tahsis.xlsx");
+    ASSERT_TRUE(print::writeReportXlsx(report, xlsx));
+    QStringList cells;
+    for (const auto& cell : print::testing::readSheet(xlsx)) cells << cell.value;
+    EXPECT_EQ(cells.count(QStringLiteral("Sayac Bedeli")), 2) << cells.join('|').toStdString();
+    EXPECT_EQ(cells.count(QStringLiteral("Kart Bedeli")), 1);
+    EXPECT_TRUE(cells.contains(QStringLiteral(": Veli Kart"))) << cells.join('|').toStdString();
+    // The footer's line: the declaration, the name for signing under it.
+    const QStringList signing = cells.filter(QStringLiteral("Taksitleri zamanında ödeyeceğimi"));
+    ASSERT_EQ(signing.size(), 1);
+    EXPECT_TRUE(signing.front().trimmed().endsWith(QStringLiteral("Veli Kart"))) << signing.front().toStdString();
 }
 
 // "F7- Yazdır." with ONIZ "H": the printer set-up, then the sheet printed.

@@ -241,18 +241,36 @@ void endLimbo(Database& db, std::int64_t id, bool commit) {
 
 namespace {
 
+// The names a description may give a database: the attach string of the
+// desk that prepared it ("host/port:path" through a server) or the file as
+// its server knows it; another desk may have named the same server otherwise.
+struct Names {
+    std::string attached;
+    std::string file;
+    explicit Names(Database& db) : attached(db.params().database), file(serverFileName(db)) {}
+    [[nodiscard]] bool match(const std::string& named) const {
+        if (named == attached || named == file) return true;
+        const std::string tail = ":" + file;
+        return named.size() > tail.size() && named.compare(named.size() - tail.size(), tail.size(), tail) == 0;
+    }
+};
+
 // One pass: the prepared transactions of `here` naming `there`.
-void resolveSide(Database& here, const std::string& hereName, Database& there,
-                 const std::string& thereName, LimboOutcome& outcome) {
+void resolveSide(Database& here, const Names& hereNames, Database& there, const Names& thereNames,
+                 LimboOutcome& outcome) {
     for (const LimboTransaction& t : limboTransactions(here)) {
         const LimboPartner* partner = nullptr;
-        for (const LimboPartner& p : t.partners)
-            if (p.database == thereName) partner = &p;
+        bool namesHere = false;
+        for (const LimboPartner& p : t.partners) {
+            if (thereNames.match(p.database)) {
+                partner = &p;
+            } else if (hereNames.match(p.database) && p.transaction == t.id) {
+                namesHere = true;
+            }
+        }
         if (!partner) {
-            bool namesHere = false;
-            for (const LimboPartner& p : t.partners) namesHere = namesHere || p.database == hereName;
-            if (t.partners.empty() || !namesHere) ++outcome.unresolved;  // unreadable: not ours to guess
-            continue;
+            if (!namesHere) ++outcome.unresolved;  // unreadable: not ours to guess
+            continue;  // else a transaction with some other database
         }
         const TransactionFate fate = transactionFate(there, partner->transaction);
         if (fate == TransactionFate::Running) continue;  // a transfer still under way
@@ -275,10 +293,10 @@ void resolveSide(Database& here, const std::string& hereName, Database& there,
 
 LimboOutcome resolveLimbo(Database& a, Database& b) {
     LimboOutcome outcome;
-    const std::string aName = serverFileName(a);
-    const std::string bName = serverFileName(b);
-    resolveSide(a, aName, b, bName, outcome);
-    resolveSide(b, bName, a, aName, outcome);
+    const Names aNames(a);
+    const Names bNames(b);
+    resolveSide(a, aNames, b, bNames, outcome);
+    resolveSide(b, bNames, a, aNames, outcome);
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -13,7 +14,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <iostream>
 #include <memory>
 
 #include "accounting/accounting_database.h"
@@ -155,21 +155,64 @@ TEST(TransferCutByACrash, BetweenTheCommitsTheProgramCommitsTheMainSide) {
     EXPECT_TRUE(data::limboTransactions(s.main).empty());
 }
 
-TEST(TransferCutByACrash, GfixExplore) {
+// The operator's procedure: gfix -list on both databases shows the
+// transaction in limbo, gfix -two_phase on the main database resolves it,
+// asking only when every side was prepared (answered "c").
+TEST(TransferCutByACrash, TheGfixProcedureLeavesBothDatabasesConsistent) {
     if (!FirebirdServer::available() || QStandardPaths::findExecutable("gfix").isEmpty())
         GTEST_SKIP() << "the Firebird server package or gfix is missing";
+    for (const bool bothPrepared : {true, false}) {
+        SCOPED_TRACE(bothPrepared ? "cut after the prepare" : "cut between the commits");
+        Served s;
+        bothPrepared ? s.cutAfterPrepare() : s.cutBetweenCommits();
+        const QString mainList = s.gfix(s.mainServer, s.mainFile, {"-list"});
+        const QString accList = s.gfix(s.accServer, s.accFile, {"-list"});
+        EXPECT_TRUE(mainList.contains("is in limbo")) << mainList.toStdString();
+        EXPECT_EQ(accList.contains("is in limbo"), bothPrepared) << accList.toStdString();
+        EXPECT_TRUE(mainList.contains(QString::fromStdString(s.accServer.connectionString(s.accFile))))
+            << "the description names the other database";
+
+        const QString recovery = s.gfix(s.mainServer, s.mainFile, {"-two_phase", "all"}, "c\n");
+        EXPECT_EQ(recovery.contains("Commit, rollback, or neither"), bothPrepared) << recovery.toStdString();
+        EXPECT_TRUE(data::limboTransactions(s.main).empty());
+        EXPECT_TRUE(data::limboTransactions(s.acc).empty());
+        EXPECT_EQ(s.booked(), "1/1");
+        for (const QString& out : {mainList, accList, recovery})
+            EXPECT_FALSE(out.contains(QString::fromStdString(s.password)));
+    }
+}
+
+TEST(AccountingCredential, NeverInAMessage) {
+    if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
     Served s;
-    s.cutBetweenCommits();
-    std::cerr << "MAIN LIST\n" << s.gfix(s.mainServer, s.mainFile, {"-list"}).toStdString();
-    std::cerr << "ACC LIST\n" << s.gfix(s.accServer, s.accFile, {"-list"}).toStdString();
-    std::cerr << "MAIN 2PHASE\n" << s.gfix(s.mainServer, s.mainFile, {"-two_phase"}).toStdString();
-    std::cerr << "MAIN LIST\n" << s.gfix(s.mainServer, s.mainFile, {"-list"}).toStdString();
-    std::cerr << s.booked().toStdString() << "\n";
-    Served t;
-    t.cutAfterPrepare();
-    std::cerr << "MAIN LIST\n" << t.gfix(t.mainServer, t.mainFile, {"-list"}).toStdString();
-    std::cerr << "ACC LIST\n" << t.gfix(t.accServer, t.accFile, {"-list"}).toStdString();
-    std::cerr << "MAIN 2PHASE\n" << t.gfix(t.mainServer, t.mainFile, {"-two_phase"}).toStdString();
-    std::cerr << "ACC LIST\n" << t.gfix(t.accServer, t.accFile, {"-list"}).toStdString();
-    std::cerr << t.booked().toStdString() << "\n";
+    QTemporaryDir dir(test::testTempRoot() + "/settings-XXXXXX");
+    QSettings store(dir.filePath("MRX.conf"), QSettings::IniFormat);
+    store.setValue("VORNIK/SRV", QString("127.0.0.1/%1").arg(s.accServer.port()));
+    store.setValue("VORNIK/YOL", s.accDir.path());
+    const std::string wrong = "yanlis-" + s.password;
+    store.setValue("VORNIK/DBPASS", QString::fromStdString(wrong));
+    try {
+        (void)attachAccounting(store, "1");
+        FAIL() << "a wrong password must be refused";
+    } catch (const data::DbError& e) {
+        EXPECT_EQ(std::string(e.what()).find(wrong), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("VORNIK.GDB"), std::string::npos) << e.what();
+    }
+    store.remove("VORNIK/DBPASS");
+    qputenv("VORNIK_PASSWORD", QByteArray::fromStdString(s.password));
+    Database acc = attachAccounting(store, "1");
+    qunsetenv("VORNIK_PASSWORD");
+    EXPECT_EQ(count(acc, "YEVMIYE"), "0");
+
+    // A recovery that cannot reach the accounting server says so, and no more.
+    s.accServer.kill();
+    const PendingTransfers r = resolvePendingTransfers(s.main, acc);
+    EXPECT_FALSE(r.resolved);
+    EXPECT_TRUE(r.message.startsWith(kUnresolvedTransfer)) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(QString::fromStdString(s.password)));
+    store.sync();
+    QFile written(dir.filePath("MRX.conf"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains(QByteArray::fromStdString(s.password)));
+    s.accServer.restart();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -220,4 +221,42 @@ TEST(PendingTransfers, ASideRolledBackByTheOperatorRollsTheOtherBack) {
     EXPECT_EQ(r.rolledBack, 1);
     EXPECT_EQ(r.message, kTransferUndone);
     EXPECT_EQ(p.booked(), "0/0");
+}
+
+namespace {
+
+int admin(const QStringList& arguments, QString* output = nullptr) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(MRX_ADMIN_PATH), arguments);
+    process.waitForFinished(180000);
+    if (output) *output = QString::fromUtf8(process.readAll());
+    return process.exitCode();
+}
+
+}  // namespace
+
+TEST(AdminTool, CreatesTheAccountingDatabaseOnceAndBesideTheDemo) {
+    QTemporaryDir folder(test::testTempRoot() + "/admin-XXXXXX");
+    const QString accounting = QDir(folder.path()).filePath("acc");
+    QString output;
+    ASSERT_EQ(admin({"create-accounting", "--year", "2026", "--folder", accounting, "--demo"}, &output), 0)
+        << output.toStdString();
+    {
+        data::ConnectParams p;
+        p.database = QDir(accounting).filePath(kAccountingFileName).toStdString();
+        Database acc = Database::attach(p);
+        EXPECT_EQ(scalar(acc, "SELECT TMDUR FROM TANIM"), "E");
+        EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM BIRIM WHERE YIL = '2026'"), "3");
+    }
+    EXPECT_EQ(admin({"create-accounting", "--year", "2026", "--folder", accounting}, &output), 1);
+    EXPECT_TRUE(output.contains("zaten var")) << output.toStdString();
+
+    const QString demo = QDir(folder.path()).filePath("demo");
+    ASSERT_EQ(admin({"create", "--year", "2026", "--folder", demo, "--demo"}, &output), 0) << output.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(demo).filePath("MRX2026.GDB")));
+    data::ConnectParams p;
+    p.database = QDir(demo).filePath(kAccountingFileName).toStdString();
+    Database acc = Database::attach(p);
+    EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM BANKA WHERE YIL = '2026'"), "3");
 }

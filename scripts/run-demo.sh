@@ -17,6 +17,11 @@ mkdir -p "$DEMO/DATA" "$DEMO/config/DORVA"
 if [ ! -f "$DEMO/DATA/MRX$YEAR.GDB" ]; then
     "$BUILD_DIR/src/tools/mrx-admin" create --year "$YEAR" --folder "$DEMO/DATA" --demo
 fi
+# The accounting database the collections are transferred into, beside the
+# demo's database (made by create --demo; a demo set up before it gets it here).
+if [ ! -f "$DEMO/DATA/VORNIK.GDB" ]; then
+    "$BUILD_DIR/src/tools/mrx-admin" create-accounting --year "$YEAR" --folder "$DEMO/DATA" --demo
+fi
 # The identity query runs the simulated program under the real program's
 # file name, from a folder of its own (NVIYOL), refreshed from every build.
 NVI="$DEMO/nvi"
@@ -25,7 +30,8 @@ cp "$BUILD_DIR/src/tools/mrx-nvi-sim" "$NVI/Mernis.Kps.Sample.Net.WCF.EXE"
 CONF="$DEMO/config/DORVA/MRX.conf"
 if [ ! -f "$CONF" ]; then
     { printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\nKARTSIM=%s\n' "$YEAR" "$DEMO/DATA" "$NVI" "$DEMO/DATA/KARTSIM"
-      cat scripts/demo-settings.ini; } > "$CONF"
+      cat scripts/demo-settings.ini
+      printf 'YOL=%s\n' "$DEMO/DATA"; } > "$CONF"
 else
     if ! grep -qx "NVIYOL=$NVI" "$CONF"; then
         # A demo set up before the identity query: point it at the program.
@@ -37,6 +43,10 @@ else
         for SETTING in "KARTSIM=$DEMO/DATA/KARTSIM" $(grep -E '^KART(KOD|TAHSIS|BAKIM)=' scripts/demo-settings.ini); do
             sed -i "/^\[General\]/a $SETTING" "$CONF"
         done
+    fi
+    if ! grep -qx '\[VORNIK\]' "$CONF"; then
+        # A demo set up before the accounting database: point the group at it.
+        printf '[VORNIK]\nSRV=\nYOL=%s\n' "$DEMO/DATA" >> "$CONF"
     fi
 fi
 export XDG_CONFIG_HOME="$DEMO/config"

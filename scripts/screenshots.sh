@@ -18,7 +18,7 @@ mkdir -p "$WORK/DATA" "$WORK/config/DORVA" "$ROOT/docs"
 # The identity query's simulated program, where NVIYOL points.
 mkdir -p "$WORK/nvi"
 cp "$BUILD_DIR/src/tools/mrx-nvi-sim" "$WORK/nvi/Mernis.Kps.Sample.Net.WCF.EXE"
-{ printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\nKARTSIM=%s\n' "$YEAR" "$WORK/DATA" "$WORK/nvi" "$WORK/DATA/KARTSIM"; cat scripts/demo-settings.ini; } > "$WORK/config/DORVA/MRX.conf"
+{ printf '[General]\nYIL=%s\nYOL=%s\nNVIYOL=%s\nKARTSIM=%s\n' "$YEAR" "$WORK/DATA" "$WORK/nvi" "$WORK/DATA/KARTSIM"; cat scripts/demo-settings.ini; printf 'YOL=%s\n' "$WORK/DATA"; } > "$WORK/config/DORVA/MRX.conf"
 export XDG_CONFIG_HOME="$WORK/config" QT_QPA_PLATFORM=offscreen
 
 # shot FILE [mrx arguments]: the picture as AYILMAZ sees it, or as $LOGIN.

@@ -124,6 +124,20 @@ void fillConnectionBlock(Xpb& dpb, const ConnectParams& params) {
 
 }  // namespace
 
+std::vector<unsigned char> detail::transactionBlock(const TransactionOptions& options) {
+    Status st;
+    Xpb tpb(st, IXpbBuilder::TPB);
+    tpb.tag(options.readOnly ? isc_tpb_read : isc_tpb_write);
+    tpb.tag(isc_tpb_read_committed).tag(isc_tpb_rec_version);
+    if (options.lockTimeoutSeconds > 0) {
+        tpb.tag(isc_tpb_wait).number(isc_tpb_lock_timeout, options.lockTimeoutSeconds);
+    } else {
+        tpb.tag(isc_tpb_nowait);
+    }
+    const unsigned char* bytes = tpb.buffer();
+    return {bytes, bytes + tpb.length()};
+}
+
 Database Database::create(const ConnectParams& params, int pageSize) {
     Status st;
     Xpb dpb(st, IXpbBuilder::DPB);
@@ -208,14 +222,21 @@ Transaction::Transaction(Database& db, TransactionOptions options) : db_(&db), o
     start();
 }
 
+Transaction::Transaction(Database& db, ITransaction* shared)
+    : db_(&db), transaction_(shared), borrowed_(true) {}
+
+Transaction Transaction::view(Database& db, ITransaction* shared) { return {db, shared}; }
+
 Transaction::Transaction(Transaction&& other) noexcept
     : db_(other.db_),
       options_(other.options_),
-      transaction_(std::exchange(other.transaction_, nullptr)) {}
+      transaction_(std::exchange(other.transaction_, nullptr)),
+      borrowed_(other.borrowed_) {}
 
 Transaction::~Transaction() { abandon(); }
 
 void Transaction::abandon() noexcept {
+    if (borrowed_) transaction_ = nullptr;
     if (!transaction_) return;
     Status st;
     transaction_->rollback(&st);
@@ -224,18 +245,12 @@ void Transaction::abandon() noexcept {
 }
 
 void Transaction::start() {
+    if (borrowed_) throw DbError("işlem başlatılamadı", "ortak işlemin bir parçası");
     if (transaction_) throw DbError("işlem başlatılamadı", "işlem zaten açık");
     if (!db_->attached()) throw DbError("işlem başlatılamadı", "veritabanı bağlı değil");
     Status st;
-    Xpb tpb(st, IXpbBuilder::TPB);
-    tpb.tag(options_.readOnly ? isc_tpb_read : isc_tpb_write);
-    tpb.tag(isc_tpb_read_committed).tag(isc_tpb_rec_version);
-    if (options_.lockTimeoutSeconds > 0) {
-        tpb.tag(isc_tpb_wait).number(isc_tpb_lock_timeout, options_.lockTimeoutSeconds);
-    } else {
-        tpb.tag(isc_tpb_nowait);
-    }
-    transaction_ = db_->handle()->startTransaction(&st, tpb.length(), tpb.buffer());
+    const std::vector<unsigned char> tpb = detail::transactionBlock(options_);
+    transaction_ = db_->handle()->startTransaction(&st, static_cast<unsigned>(tpb.size()), tpb.data());
     st.check("işlem başlatılamadı");
 }
 
@@ -244,7 +259,17 @@ ITransaction* Transaction::handle() const {
     return transaction_;
 }
 
+namespace {
+
+// The ending of a shared transaction belongs to its owner.
+void refuseOnView(bool borrowed) {
+    if (borrowed) throw DbError("işlem", "ortak işlemin bir parçası tek başına bitirilemez");
+}
+
+}  // namespace
+
 void Transaction::commit() {
+    refuseOnView(borrowed_);
     Status st;
     handle()->commit(&st);
     st.check("işlem kaydedilemedi");
@@ -252,12 +277,14 @@ void Transaction::commit() {
 }
 
 void Transaction::commitRetaining() {
+    refuseOnView(borrowed_);
     Status st;
     handle()->commitRetaining(&st);
     st.check("işlem kaydedilemedi");
 }
 
 void Transaction::rollback() {
+    refuseOnView(borrowed_);
     Status st;
     handle()->rollback(&st);
     st.check("işlem geri alınamadı");
@@ -265,6 +292,7 @@ void Transaction::rollback() {
 }
 
 void Transaction::rollbackRetaining() {
+    refuseOnView(borrowed_);
     Status st;
     handle()->rollbackRetaining(&st);
     st.check("işlem geri alınamadı");

@@ -140,14 +140,22 @@ public:
     // server still answers, else only released. Never throws.
     void abandon() noexcept;
 
+    // One database's side of a transaction that another object owns (a
+    // distributed transaction over two attachments): statements run on it,
+    // but it never commits, rolls back or releases the transaction.
+    [[nodiscard]] static Transaction view(Database& db, Firebird::ITransaction* shared);
+
     [[nodiscard]] bool active() const { return transaction_ != nullptr; }
     [[nodiscard]] Database& database() const { return *db_; }
     [[nodiscard]] Firebird::ITransaction* handle() const;
 
 private:
+    Transaction(Database& db, Firebird::ITransaction* shared);
+
     Database* db_;
     TransactionOptions options_;
     Firebird::ITransaction* transaction_ = nullptr;
+    bool borrowed_ = false;
 };
 
 }  // namespace mrx::data

@@ -4,6 +4,11 @@
 #include <firebird/Interface.h>
 
 #include <string>
+#include <vector>
+
+namespace mrx::data {
+struct TransactionOptions;
+}
 
 namespace mrx::data::detail {
 
@@ -32,6 +37,9 @@ private:
     Firebird::IStatus* status_;
     Firebird::CheckStatusWrapper wrapper_;
 };
+
+// The transaction parameter block of the wrapper's transactions.
+std::vector<unsigned char> transactionBlock(const TransactionOptions& options);
 
 // The text of the SQL in the connection's code page.
 std::string sqlBytes(std::string_view utf8);

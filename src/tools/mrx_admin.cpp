@@ -7,6 +7,7 @@
 //   mrx-admin user add --year 2026 --folder DATA --user USR --name "Ad Soyad"
 //             --rights all|cashier [--title T] [--desk 1] [--offset N] [--server host]
 //   mrx-admin card-make --year 2026 --folder DATA --make M|B|E [--server host]
+//   mrx-admin create-accounting --year 2026 --folder DATA [--demo] [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data, or with data generated
@@ -26,6 +27,12 @@
 // the command line), scrambles it with the installation's offset (--offset,
 // else this workstation's SFRKAY, else that of a new installation), gives
 // the named set of rights and a place at the desk, and switches login on.
+//
+// create-accounting creates the accounting database VORNIK.GDB in the folder
+// with the tables and generators the transfers use; with --demo it gets the
+// demo municipality's banks, spending units and current accounts of the
+// year, and transfers are open. create --demo on a local file makes it too,
+// beside the demo's database, unless it is there already.
 //
 // card-make sets the make of the installation's card meters (TANIM.SAYTIP):
 // "M" Manas, "B" Baylan, "E" Euromed; the credit screen follows it.
@@ -52,6 +59,7 @@
 #include "data/desk_setup.h"
 #include "sample/scale_data.h"
 #include "data/schema.h"
+#include "accounting/accounting_schema.h"
 
 namespace {
 
@@ -91,8 +99,30 @@ struct Filling {
     std::optional<bool> forcedWrites;
 };
 
-int create(const CreateRequest& request, const Filling& filling) {
-    const QString fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
+// What a new file is: its name and the schema put into it.
+struct FileKind {
+    QString fileName;
+    std::function<void(mrx::data::Database&)> schema;
+};
+
+FileKind workYearFile(int year) {
+    return {QString::fromStdString(mrx::data::databaseFileName(year)), [year](mrx::data::Database& db) {
+                mrx::data::createSchema(db, year);
+                out() << "Tablolar, indeksler ve sayaçlar kuruldu (" << mrx::data::schemaStatements().size()
+                      << " komut); TANIM sürümü " << mrx::data::kSchemaVersion << ".\n" << Qt::flush;
+            }};
+}
+
+FileKind accountingFile() {
+    return {QString::fromLatin1(mrx::accounting::kAccountingFileName), [](mrx::data::Database& db) {
+                mrx::accounting::createAccountingSchema(db);
+                out() << "Muhasebe tabloları ve sayaçları kuruldu ("
+                      << mrx::accounting::accountingSchemaStatements().size() << " komut).\n" << Qt::flush;
+            }};
+}
+
+int create(const CreateRequest& request, const Filling& filling, const FileKind& kind) {
+    const QString& fileName = kind.fileName;
     QString path = QDir(request.folder).filePath(fileName);
     if (request.server.isEmpty()) {
         // A local file: the folder is made here; on a server it must exist there.
@@ -113,10 +143,7 @@ int create(const CreateRequest& request, const Filling& filling) {
     mrx::data::Database db = mrx::data::Database::create(params);
     out() << "Veritabanı oluşturuldu: " << QString::fromStdString(params.database) << '\n' << Qt::flush;
     try {
-        mrx::data::createSchema(db, request.year);
-        out() << "Tablolar, indeksler ve sayaçlar kuruldu ("
-              << mrx::data::schemaStatements().size() << " komut); TANIM sürümü "
-              << mrx::data::kSchemaVersion << ".\n" << Qt::flush;
+        kind.schema(db);
         if (filling.fill) filling.fill(db);
     } catch (...) {
         // A half-built file is of no use to anyone: remove it.
@@ -144,6 +171,24 @@ Filling demoFilling(const CreateRequest& request) {
                       << " kart.\n";
             },
             std::nullopt};
+}
+
+Filling accountingFilling(const CreateRequest& request) {
+    if (!request.demo) return {};
+    return {[year = request.year](mrx::data::Database& db) {
+                mrx::accounting::loadAccountingDemo(db, year);
+                out() << "Muhasebe örnek verileri yüklendi (" << year << ").\n";
+            },
+            std::nullopt};
+}
+
+// The demo's main database and, on a local file, its accounting database
+// beside it (kept when one is there already).
+int createDemo(const CreateRequest& request) {
+    const int made = create(request, demoFilling(request), workYearFile(request.year));
+    if (made != kOk || !request.server.isEmpty()) return made;
+    if (QFileInfo::exists(QDir(request.folder).filePath(mrx::accounting::kAccountingFileName))) return made;
+    return create(request, accountingFilling(request), accountingFile());
 }
 
 Filling firstDeskFilling() {
@@ -316,7 +361,8 @@ int run(const QStringList& arguments) {
                                  "belediye ölçeğinde üretilmiş verilerle doldurur; derive-offset: bilinen "
                                  "bir kullanıcının şifresinden şifre kaydırma değerini bulur; user add: "
                                  "yeni kullanıcı ekler (şifre standart girdiden okunur); card-make: kartlı "
-                                 "sayaç markasını belirler.");
+                                 "sayaç markasını belirler; create-accounting: muhasebe veritabanını "
+                                 "(VORNIK.GDB) oluşturur.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
@@ -341,7 +387,7 @@ int run(const QStringList& arguments) {
     QString command = positional.size() == 1 ? positional.front() : QString();
     if (positional == QStringList{"user", "add"}) command = "user add";
     if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add" &&
-        command != "card-make") {
+        command != "card-make" && command != "create-accounting") {
         err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin generate --year YIL --folder KLASÖR [--server SUNUCU] [--records N] "
                  "[--lines N] [--collections N] [--seed N] [--date YYYY-AA-GG]\n"
@@ -349,7 +395,8 @@ int run(const QStringList& arguments) {
                  "[--server SUNUCU]\n"
                  "         mrx-admin user add --year YIL --folder KLASÖR --user KULLANICI --name \"AD SOYAD\" "
                  "--rights all|cashier [--title UNVAN] [--desk 1] [--offset N] [--server SUNUCU]\n"
-                 "         mrx-admin card-make --year YIL --folder KLASÖR --make M|B|E [--server SUNUCU]\n";
+                 "         mrx-admin card-make --year YIL --folder KLASÖR --make M|B|E [--server SUNUCU]\n"
+                 "         mrx-admin create-accounting --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n";
         return kUsage;
     }
     CreateRequest request;
@@ -387,9 +434,10 @@ int run(const QStringList& arguments) {
     }
     if (command == "generate") {
         const std::optional<mrx::sample::ScaleOptions> options = scaleOptions(parser, request.year);
-        return options ? create(request, scaleFilling(*options)) : kUsage;
+        return options ? create(request, scaleFilling(*options), workYearFile(request.year)) : kUsage;
     }
-    return create(request, request.demo ? demoFilling(request) : firstDeskFilling());
+    if (command == "create-accounting") return create(request, accountingFilling(request), accountingFile());
+    return request.demo ? createDemo(request) : create(request, firstDeskFilling(), workYearFile(request.year));
 }
 
 }  // namespace

@@ -55,10 +55,11 @@ bool FirebirdServer::available() {
     return QFile::exists(kServer) && QFile::exists(kSecurity) && QFile::exists(kPackage + "/plugins");
 }
 
-FirebirdServer::FirebirdServer(const QString& dataFolder)
-    : root_(std::make_unique<QTemporaryDir>(testTempRoot() + "/fbserver-XXXXXX")) {
+FirebirdServer::FirebirdServer(const QString& dataFolder, const std::string& password)
+    : root_(std::make_unique<QTemporaryDir>(testTempRoot() + "/fbserver-XXXXXX")), password_(password) {
     if (!root_->isValid()) throw std::runtime_error("cannot make the server's folder");
-    password_ = QString::number(QRandomGenerator::global()->generate64(), 36).toStdString();
+    if (password_.empty())
+        password_ = QString::number(QRandomGenerator::global()->generate64(), 36).toStdString();
     prepareRoot(dataFolder);
     setPassword();
     process_.setProcessEnvironment(serverEnvironment(root_->path()));

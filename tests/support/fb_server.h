@@ -18,7 +18,9 @@ class FirebirdServer {
 public:
     // Starts the server; databases live under `dataFolder` (the only folder
     // the server may open). Throws std::runtime_error when it cannot start.
-    explicit FirebirdServer(const QString& dataFolder);
+    // Servers given one SYSDBA password accept one credential (a tool that
+    // reaches both); without one each server makes up its own.
+    explicit FirebirdServer(const QString& dataFolder, const std::string& password = {});
     ~FirebirdServer();
     FirebirdServer(const FirebirdServer&) = delete;
     FirebirdServer& operator=(const FirebirdServer&) = delete;

@@ -1,0 +1,69 @@
+#include "accounting/accounting_database.h"
+
+#include <QStringList>
+
+#include "accounting/accounting_schema.h"
+#include "data/distributed.h"
+#include "session/database_file.h"
+
+namespace mrx::accounting {
+
+namespace {
+
+QString groupValue(const QSettings& store, const char* name) {
+    return store.value(QString::fromLatin1(kSettingsGroup) + "/" + QLatin1String(name)).toString();
+}
+
+}  // namespace
+
+std::optional<AccountingLocation> readAccountingLocation(const QSettings& store) {
+    const QString folder = groupValue(store, "YOL").trimmed();
+    if (folder.isEmpty()) return std::nullopt;
+    return AccountingLocation{groupValue(store, "SRV").trimmed(), folder};
+}
+
+QString accountingDatabaseName(const AccountingLocation& location) {
+    return session::connectionString(location.server, location.folder, QString::fromLatin1(kAccountingFileName));
+}
+
+session::Credential readAccountingCredential(const QSettings& store) {
+    const auto pick = [&](const char* key, const char* variable, const QString& otherwise) {
+        const QString stored = groupValue(store, key);
+        if (!stored.isEmpty()) return stored.toStdString();
+        const QString fromEnvironment = qEnvironmentVariable(variable);
+        return (!fromEnvironment.isEmpty() ? fromEnvironment : otherwise).toStdString();
+    };
+    return {pick("DBUSER", "VORNIK_USER", QStringLiteral("SYSDBA")), pick("DBPASS", "VORNIK_PASSWORD", QString())};
+}
+
+data::ConnectParams accountingConnectParams(const AccountingLocation& location, const QString& chset,
+                                            const session::Credential& credential) {
+    return session::connectParams(accountingDatabaseName(location), chset, credential);
+}
+
+data::Database attachAccounting(const QSettings& store, const QString& chset) {
+    const std::optional<AccountingLocation> location = readAccountingLocation(store);
+    if (!location) throw data::DbError("", kNotConfigured);
+    return data::Database::attach(accountingConnectParams(*location, chset, readAccountingCredential(store)));
+}
+
+PendingTransfers resolvePendingTransfers(data::Database& main, data::Database& accounting) {
+    PendingTransfers result;
+    try {
+        const data::LimboOutcome outcome = data::resolveLimbo(accounting, main);
+        result.committed = outcome.committed;
+        result.rolledBack = outcome.rolledBack;
+        result.resolved = outcome.clean();
+        QStringList said;
+        if (outcome.committed > 0) said << QString::fromUtf8(kTransferCompleted);
+        if (outcome.rolledBack > 0) said << QString::fromUtf8(kTransferUndone);
+        if (!result.resolved) said << QString::fromUtf8(kUnresolvedTransfer);
+        result.message = said.join('\n');
+    } catch (const data::DbError& e) {
+        result.resolved = false;
+        result.message = QString::fromUtf8(kUnresolvedTransfer) + "\n" + QString::fromStdString(e.what());
+    }
+    return result;
+}
+
+}  // namespace mrx::accounting

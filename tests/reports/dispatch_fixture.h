@@ -10,7 +10,9 @@
 //   tax 60, receipts 504 and 505;
 // - 106 a cancelled general collection "-Harç" 15, receipt 506;
 // - 107 water of the day before, receipt 499, already in dispatch 5 (10,00);
-// - 108 not a desk collection (VEZ "H"): never in any figure.
+// - 108 not a desk collection (VEZ "H"), receipt 507: of the dispatch
+//   figures only in the printed
+//   receipt range.
 // Water refunds: 25 on the day, 5 the day before (already booked with
 // dispatch 5), 7 three days before.
 
@@ -42,7 +44,7 @@ inline void insertDispatchDay(data::Database& database) {
         "'2',9002,105,'2026-12-13',12,'N',NULL,1,'A',1,60,505,'T',75,'E',NULL",
         "'6',9002,106,'2026-12-13',13,'N','-Harç',1,'A',1,15,506,'İ',76,'E',NULL",
         "'1',9001,107,'2026-12-12',11,'N',NULL,1,'A',1,10,499,'N',69,'E',5",
-        "'1',9001,108,'2026-12-13',11,'N',NULL,1,'A',1,999,0,'N',0,'H',NULL",
+        "'1',9001,108,'2026-12-13',11,'N',NULL,1,'A',1,999,507,'N',0,'H',NULL",
     };
     // TEKSICNO, HARNO, TUR, MUKNO, YIL, YHKOD, TUTAR, KDV, GEC, THSFISNO
     static constexpr const char* kLines[] = {

@@ -180,16 +180,16 @@ TEST_F(DispatchDay, ReceiptRangeIgnoresDocumentNumbersAndDispatch) {
     s.number2 = 71;
     s.openOnly = true;
     const ReceiptRange range = receiptRange(tr, s);
-    // Every receipt, VEZ "H" (receipt 0) and dispatched 499 included.
-    EXPECT_EQ(range.first, 0);
-    EXPECT_EQ(range.last, 506);
+    // Every receipt, VEZ "H" (receipt 507) and dispatched 499 included.
+    EXPECT_EQ(range.first, 499);
+    EXPECT_EQ(range.last, 507);
     EXPECT_EQ(range.series, "A");
     EXPECT_EQ(range.firstDate, QDate(2026, 12, 12));
     EXPECT_EQ(range.lastDate, QDate(2026, 12, 13));
     // A daily selection keeps its day.
     const ReceiptRange daily = receiptRange(tr, day());
-    EXPECT_EQ(daily.first, 0);
-    EXPECT_EQ(daily.last, 506);
+    EXPECT_EQ(daily.first, 500);
+    EXPECT_EQ(daily.last, 507);
     EXPECT_EQ(daily.firstDate, QDate(2026, 12, 13));
 }
 

@@ -9,6 +9,12 @@ namespace {
 
 int intOrZero(const data::Statement& st, std::string_view name) { return st.isNull(name) ? 0 : st.integer(name); }
 
+// The voucher columns both statements read.
+desk::CollectionRow voucherOf(const data::Statement& st) {
+    return {intOrZero(st, "THSFISNO"), intOrZero(st, "MAKNO"), intOrZero(st, "BELGENO"), st.text("ODTUR"),
+            st.date("TARIH"),          st.text("ACIK"),       st.text("THSTUR"),         st.money("TUTAR")};
+}
+
 // The conditions of the subscriber statement after "WHERE H.THSFISNO>0 AND
 // H.TUR=1", shared by the list and its periods.
 std::string subscriberConditions(const SubscriberStatementFilter& f) {
@@ -65,8 +71,7 @@ std::vector<RecordCollection> recordCollections(data::Transaction& tr, int teksi
     if (filter.year) st.bind("YY", *filter.year);
     std::vector<RecordCollection> rows;
     while (st.next()) {
-        rows.push_back({st.text("TUR"), intOrZero(st, "THSFISNO"), intOrZero(st, "MAKNO"), intOrZero(st, "BELGENO"),
-                        st.text("ODTUR"), st.date("TARIH"), st.text("ACIK"), st.text("THSTUR"), st.money("TUTAR")});
+        rows.push_back({voucherOf(st), st.text("TUR")});
     }
     return rows;
 }
@@ -82,11 +87,8 @@ std::vector<SubscriberCollection> subscriberCollections(data::Transaction& tr,
     const std::map<VoucherKey, QString> periods = periodsPaid(tr, filter);
     std::vector<SubscriberCollection> rows;
     while (st.next()) {
-        SubscriberCollection row{intOrZero(st, "TEKSICNO"), intOrZero(st, "MUKNO"), intOrZero(st, "THSFISNO"),
-                                 intOrZero(st, "MAKNO"),    intOrZero(st, "BELGENO"), st.text("ODTUR"),
-                                 st.date("TARIH"),          st.text("ACIK"),     st.text("THSTUR"),
-                                 intOrZero(st, "VEZNO"),    st.text("VEZNE"),    st.money("TUTAR"),
-                                 {}};
+        SubscriberCollection row{voucherOf(st), intOrZero(st, "TEKSICNO"), intOrZero(st, "MUKNO"),
+                                 intOrZero(st, "VEZNO"), st.text("VEZNE"), {}};
         const auto found = periods.find({row.THSFISNO, row.TEKSICNO, row.MUKNO});
         if (found != periods.end()) row.THKACIK = found->second;
         rows.push_back(std::move(row));

@@ -11,20 +11,14 @@
 
 #include "common/money.h"
 #include "data/database.h"
+#include "desk/entry/entry_queries.h"
 
 namespace mrx::reports::dispatch {
 
-// A voucher of the registry record's statement.
-struct RecordCollection {
+// A voucher of the registry record's statement: the entry screen's
+// collection row and its revenue type.
+struct RecordCollection : desk::CollectionRow {
     QString TUR;
-    int THSFISNO = 0;
-    int MAKNO = 0;
-    int BELGENO = 0;
-    QString ODTUR;
-    QDate TARIH;
-    QString ACIK;
-    QString THSTUR;
-    Money TUTAR;
 };
 
 struct RecordStatementFilter {
@@ -36,20 +30,13 @@ struct RecordStatementFilter {
 [[nodiscard]] std::vector<RecordCollection> recordCollections(data::Transaction& tr, int teksicno,
                                                               const RecordStatementFilter& filter);
 
-// A voucher of the water subscriber's statement.
-struct SubscriberCollection {
+// A voucher of the water subscriber's statement (TUTAR: amount, VAT and
+// surcharge of its water lines).
+struct SubscriberCollection : desk::CollectionRow {
     int TEKSICNO = 0;
     int MUKNO = 0;
-    int THSFISNO = 0;
-    int MAKNO = 0;
-    int BELGENO = 0;
-    QString ODTUR;
-    QDate TARIH;
-    QString ACIK;
-    QString THSTUR;
     int VEZNO = 0;
     QString VEZNE;
-    Money TUTAR;     // amount, VAT and surcharge of its water lines
     QString THKACIK;  // the periods paid, "YIL/DONEM " each, in order
 };
 

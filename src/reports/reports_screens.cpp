@@ -9,6 +9,7 @@
 #include "reports/screens/frm_borcdok.h"
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
+#include "reports/screens/frm_thslist2.h"
 #include "session/session.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -21,6 +22,14 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
                                                           [&] { return new TFRMBORCDOK(c.session, parent); });
         screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt(),
                        c.values.value(QStringLiteral("MUKNO")).toInt());
+        return screen.run();
+    });
+    // The dispatch list, kept with its choices for the program's life; its
+    // summary opens from it ("F8-İcmal").
+    screens.add(QStringLiteral("TFRMTHSLIST2"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHSLIST2& screen = ui::keptScreen<TFRMTHSLIST2>(
+            parent, "TFRMTHSLIST2", [&] { return new TFRMTHSLIST2(c.session, c.screens, parent); });
+        screen.activate();
         return screen.run();
     });
     screens.add(QStringLiteral("TFRMHESDOK"), [](QWidget* parent, const ui::ScreenContext& c) {

@@ -81,6 +81,25 @@ ReceiptRange receiptRange(data::Transaction& tr, const Selection& s) {
     return {intOrZero(st, "M1"), intOrZero(st, "M2"), st.text("S1"), st.date("TAR1"), st.date("TAR2")};
 }
 
+namespace {
+
+std::vector<Choice> choices(data::Transaction& tr, const char* sql) {
+    std::vector<Choice> out;
+    data::Statement st(tr, sql);
+    while (st.next()) out.push_back({st.text("NAME").trimmed(), st.integer("NUM")});
+    return out;
+}
+
+}  // namespace
+
+std::vector<Choice> deskChoices(data::Transaction& tr) {
+    return choices(tr, "SELECT VEZNE NAME,VEZNO NUM FROM VEZNE ORDER BY VEZNE,VEZNO");
+}
+
+std::vector<Choice> userChoices(data::Transaction& tr) {
+    return choices(tr, "SELECT ACIK NAME,HNO NUM FROM USERS ORDER BY ACIK,HNO");
+}
+
 QString paymentText(const QString& letter) {
     static const std::map<QString, QString> texts = {
         {"N", "Nakit"},     {"B", "Banka"}, {"M", "Mahsup"},     {"K", "Kredi Kartı"},

@@ -62,6 +62,17 @@ struct ReceiptRange {
 // dispatch; a document-number range does not narrow it.
 [[nodiscard]] ReceiptRange receiptRange(data::Transaction& tr, const Selection& s);
 
+// A name offered in a choice list with the number it stands for.
+struct Choice {
+    QString name;
+    int number = 0;
+};
+// The desks ("SELECT VEZNE FROM VEZNE ORDER BY VEZNE") and the users
+// ("SELECT ACIK FROM USERS ORDER BY ACIK") with their numbers, so that a
+// choice keeps its number and two equal names stay two choices.
+[[nodiscard]] std::vector<Choice> deskChoices(data::Transaction& tr);
+[[nodiscard]] std::vector<Choice> userChoices(data::Transaction& tr);
+
 // Texts of the lists: payment type "Nakit", ..., "Posta Çeki", "Internet"
 // ("" for an unknown letter); voucher kind "Tahs", "İpt", others as stored.
 [[nodiscard]] QString paymentText(const QString& letter);

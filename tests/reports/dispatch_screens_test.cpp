@@ -1,0 +1,168 @@
+// The dispatch list and its summary offscreen on a day of collections:
+// opened through the screen registry as the home screen's "İrsaliye" opens
+// it, its choices narrowing the list and its total, "F8-İcmal" to the
+// summary with its figures, and the screens the summary hands over to.
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/clock.h"
+#include "reports/dispatch_fixture.h"
+#include "reports/reports_screens.h"
+#include "reports/screen_open.h"
+#include "reports/screens/frm_thsicm2.h"
+#include "reports/screens/frm_thslist2.h"
+#include "support/screen_fixture.h"
+#include "ui/screen_registry.h"
+
+namespace mrx::reports {
+namespace {
+
+using mrx::test::find;
+
+class DispatchScreens : public mrx::test::ScreenTest {
+protected:
+    void SetUp() override {
+        test::insertDispatchDay(db.db());
+        for (const char* sql : {"INSERT INTO VEZNE (VEZNO,VEZNE) VALUES (1,'Merkez Vezne')",
+                                "INSERT INTO VEZNE (VEZNO,VEZNE) VALUES (2,'Yan Vezne')",
+                                "INSERT INTO USERS (HNO,USR,ACIK) VALUES (1,'VKASA','Veli Kasa')",
+                                "INSERT INTO USERS (HNO,USR,ACIK) VALUES (2,'ATOPLAR','Ali Toplar')"}) {
+            desk::test::exec(db.db(), sql);
+        }
+        setTanim("ONIZ='H', VEZNE='E', KURUM='Deneme Belediyesi'");
+        mrx::test::ScreenTest::SetUp();
+        setProgramClock(&clock);
+        registerReportScreens(registry);
+    }
+    void TearDown() override { setProgramClock(nullptr); }
+
+    // The dispatch list opened as the home screen's "İrsaliye" opens it.
+    void openList(const std::function<void(TFRMTHSLIST2&)>& body) {
+        session.run.LISTEGERI = false;
+        QWidget owner;
+        test::whileOpen<TFRMTHSLIST2>(owner, [&] { (void)registry.open("TFRMTHSLIST2", &owner, {session}); }, body);
+    }
+
+    // "F8-İcmal" pressed, `body` run on the summary once it is up.
+    static void openSummary(TFRMTHSLIST2& list, const std::function<void(TFRMTHSICM2&)>& body) {
+        bool ran = false;
+        mrx::test::onModal(&list, "FRMTHSICM2", [&](QWidget& w) {
+            auto& summary = static_cast<TFRMTHSICM2&>(w);
+            body(summary);
+            ran = true;
+            summary.BitBtn1Click();
+        });
+        QTest::keyClick(&list, Qt::Key_F8);
+        EXPECT_TRUE(ran);
+    }
+
+    static QString text(QWidget& screen, const char* label) { return find<QLabel>(screen, label)->text(); }
+
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0))};
+    ui::ScreenRegistry registry;
+};
+
+TEST_F(DispatchScreens, DailyListNarrowsByChoicesAndTheSummaryAgrees) {
+    openList([&](TFRMTHSLIST2& list) {
+        EXPECT_EQ(list.windowTitle(), "TAHSİLAT İRSALİYESİ");
+        EXPECT_EQ(text(list, "Label3"), "Tahsilat Tarihi");
+        EXPECT_EQ(find<QLineEdit>(list, "MaskEdit1")->text(), "13.12.2026");
+        EXPECT_FALSE(find<QLineEdit>(list, "MaskEdit2")->isVisible());
+        EXPECT_TRUE(find<QCheckBox>(list, "CheckBox1")->isVisible());
+        EXPECT_FALSE(find<QCheckBox>(list, "CheckBox2")->isVisible());
+        // Payment type starts on "Nakit": the cash vouchers of every kind
+        // are listed, the total counts the normal one.
+        auto* payment = find<QComboBox>(list, "ComboBox1");
+        EXPECT_EQ(payment->currentText(), "Nakit");
+        EXPECT_EQ(find<QTableWidget>(list, "DBGrid1")->rowCount(), 4);
+        EXPECT_EQ(text(list, "STTOPTHS"), "164,00");
+        payment->setCurrentIndex(0);
+        EXPECT_EQ(find<QTableWidget>(list, "DBGrid1")->rowCount(), 7);
+        EXPECT_EQ(text(list, "STTOPTHS"), "414,00");
+        // Desks by name, translated to their numbers.
+        auto* desk = find<QComboBox>(list, "ComboBox2");
+        EXPECT_TRUE(desk->isVisible());
+        desk->setCurrentIndex(desk->findText("Yan Vezne"));
+        EXPECT_EQ(text(list, "STTOPTHS"), "20,00");
+        desk->setCurrentIndex(0);
+        auto* user = find<QComboBox>(list, "ComboBox3");
+        user->setCurrentIndex(user->findText("Ali Toplar"));
+        EXPECT_EQ(text(list, "STTOPTHS"), "50,00");
+        user->setCurrentIndex(0);
+
+        openSummary(list, [&](TFRMTHSICM2& summary) {
+            EXPECT_EQ(summary.windowTitle(), "TAHSİLAT İCMALİ");
+            EXPECT_EQ(text(summary, "LBLTUR"), "Günlük İrsaliye");
+            EXPECT_EQ(text(summary, "LBLDEG1"), "13.12.2026");
+            EXPECT_EQ(find<QTableWidget>(summary, "DBGrid1")->rowCount(), 2);
+            EXPECT_EQ(text(summary, "STTAK"), "100,00");
+            EXPECT_EQ(text(summary, "STTHSTOP"), "514,00");
+            EXPECT_EQ(text(summary, "STIADE"), "25,00");
+            EXPECT_EQ(text(summary, "STNET"), "489,00");
+            EXPECT_EQ(text(summary, "STPOSTA"), "200,00");
+            EXPECT_EQ(text(summary, "STTAHSILDAR"), "30,00");
+            EXPECT_EQ(text(summary, "STKREDI"), "0");
+            EXPECT_EQ(text(summary, "STKUL"), "TÜMÜ");
+            // Instalments in "TOPLAM" only: no false alarm.
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.last().toStdString();
+            // The transfer and the register are other screens, opened by name.
+            QTest::mouseClick(find<QPushButton>(summary, "BitBtn2"), Qt::LeftButton);
+            EXPECT_EQ(messages.last(), ui::kNotAvailable);
+            QTest::mouseClick(find<QPushButton>(summary, "BitBtn4"), Qt::LeftButton);
+            EXPECT_TRUE(session.run.BASKIGERI);
+        });
+    });
+}
+
+TEST_F(DispatchScreens, ReceiptRangeTakesDigitsOnly) {
+    openList([&](TFRMTHSLIST2& list) {
+        find<QComboBox>(list, "ComboBox1")->setCurrentIndex(0);
+        auto* types = list.findChild<QButtonGroup*>("RG2");
+        ASSERT_NE(types, nullptr);
+        types->button(2)->click();
+        EXPECT_EQ(text(list, "Label3"), "İlk Makbuz No");
+        EXPECT_EQ(text(list, "Label4"), "Son Makbuz No");
+        EXPECT_TRUE(find<QCheckBox>(list, "CheckBox2")->isVisible());
+        EXPECT_FALSE(find<QCheckBox>(list, "CheckBox1")->isVisible());
+        auto* first = find<QLineEdit>(list, "MaskEdit1");
+        auto* last = find<QLineEdit>(list, "MaskEdit2");
+        EXPECT_EQ(first->text(), "0");
+        first->clear();
+        QTest::keyClicks(first, "5a00");
+        EXPECT_EQ(first->text(), "500");
+        QTest::keyClick(first, Qt::Key_Return);
+        EXPECT_TRUE(last->hasFocus());
+        last->clear();
+        QTest::keyClicks(last, "503");
+        QTest::keyClick(last, Qt::Key_Return);
+        EXPECT_EQ(find<QTableWidget>(list, "DBGrid1")->rowCount(), 4);
+        EXPECT_EQ(text(list, "STTOPTHS"), "414,00");
+    });
+}
+
+TEST_F(DispatchScreens, SummaryWarnsWhenAVoucherDisagreesWithItsLines) {
+    // A damaged voucher: 50,00 collected, lines of 40,00.
+    desk::test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,USRNO,TUTAR,MAKNO,"
+                              "THSTUR,BELGENO,VEZ) VALUES ('1',9001,109,'2026-12-13',11,'N',1,1,50,508,'N',77,'E')");
+    desk::test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,TUR,MUKNO,YIL,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                              " VALUES (9001,40,'1',11,'2026','01',40,0,0,109)");
+    openList([&](TFRMTHSLIST2& list) {
+        EXPECT_EQ(text(list, "STTOPTHS"), "214,00");
+        openSummary(list, [&](TFRMTHSICM2& summary) {
+            EXPECT_EQ(text(summary, "STTHSTOP"), "304,00");
+            EXPECT_EQ(messages.shown(), QStringList{kSummaryMismatch});
+        });
+    });
+}
+
+}  // namespace
+}  // namespace mrx::reports

@@ -18,6 +18,8 @@
 #include "reports/dispatch_fixture.h"
 #include "reports/reports_screens.h"
 #include "reports/screen_open.h"
+#include "reports/screens/frm_donicm.h"
+#include "reports/screens/frm_thsdok.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
 #include "support/screen_fixture.h"
@@ -162,6 +164,57 @@ TEST_F(DispatchScreens, SummaryWarnsWhenAVoucherDisagreesWithItsLines) {
             EXPECT_EQ(messages.shown(), QStringList{kSummaryMismatch});
         });
     });
+}
+
+TEST_F(DispatchScreens, PeriodSummaryListsOpenDebts) {
+    desk::test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,TUR,MUKNO,YIL,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                              " VALUES (9002,41,'2',12,'2026','22',100,18,0,0)");
+    session.run.LISTEGERI = false;
+    QWidget owner;
+    test::whileOpen<TFRMDONICM>(owner, [&] { (void)registry.open("TFRMDONICM", &owner, {session}); },
+                                [&](TFRMDONICM& screen) {
+                                    EXPECT_EQ(screen.windowTitle(), "DÖNEM İCMALİ");
+                                    auto* grid = find<QTableWidget>(screen, "DBGrid1");
+                                    ASSERT_EQ(grid->rowCount(), 1);
+                                    EXPECT_EQ(grid->item(0, 1)->text(), "Deniz Ltd");
+                                    EXPECT_EQ(grid->item(0, 2)->text(), "Emlak");
+                                    EXPECT_EQ(text(screen, "STTOPTUT"), "118,00");
+                                });
+}
+
+TEST_F(DispatchScreens, StatementsOfTheRecordAndOfTheSubscriber) {
+    const QVariantMap values{{"TEKSICNO", 9001}, {"MUKNO", 11}};
+    QWidget owner;
+    test::whileOpen<TFRMTHSDOK>(owner, [&] { (void)registry.open("TFRMTHSDOK", &owner, {session, 0, values}); },
+                                [&](TFRMTHSDOK& screen) {
+                                    EXPECT_EQ(screen.windowTitle(), "TAHSİLAT DÖKÜMÜ");
+                                    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 5);
+                                    EXPECT_EQ(text(screen, "STGTOP"), "264,00");
+                                    find<QComboBox>(screen, "ComboBox1")->setCurrentIndex(2);  // "Emlak"
+                                    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 0);
+                                    EXPECT_EQ(text(screen, "STGTOP"), "0,00");
+                                });
+    test::whileOpen<TFRMTHSDOK1>(owner, [&] { (void)registry.open("TFRMTHSDOK1", &owner, {session, 0, values}); },
+                                 [&](TFRMTHSDOK1& screen) {
+                                     EXPECT_EQ(text(screen, "STABN"), "11");
+                                     EXPECT_EQ(find<QComboBox>(screen, "ComboBox1")->currentText(), "Su");
+                                     EXPECT_EQ(find<QComboBox>(screen, "ComboBox2")->currentText(), "2026");
+                                     auto* grid = find<QTableWidget>(screen, "DBGrid1");
+                                     ASSERT_EQ(grid->rowCount(), 5);
+                                     EXPECT_EQ(grid->item(3, 6)->text(), "2025/0 2026/0 ");
+                                     EXPECT_EQ(text(screen, "STGTOP"), "1.223,00");
+                                     auto* allRecords = find<QCheckBox>(screen, "CheckBox1");
+                                     auto* allSubscribers = find<QCheckBox>(screen, "CheckBox2");
+                                     allRecords->setChecked(true);
+                                     allSubscribers->setChecked(true);
+                                     EXPECT_FALSE(allRecords->isChecked());
+                                 });
+    // Every opening starts afresh.
+    test::whileOpen<TFRMTHSDOK>(owner, [&] { (void)registry.open("TFRMTHSDOK", &owner, {session, 0, values}); },
+                                [&](TFRMTHSDOK& screen) {
+                                    EXPECT_EQ(find<QComboBox>(screen, "ComboBox1")->currentText(), "Tümü");
+                                    EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 5);
+                                });
 }
 
 }  // namespace

@@ -71,23 +71,26 @@ void TFRMTHSICM2::buildWidgets() {
         {&STNAKIT, "STNAKIT"},   {&STKREDI, "STKREDI"},     {&STBANKA, "STBANKA"},   {&STMAHSUP, "STMAHSUP"},
         {&STTAHSILDAR, "STTAHSILDAR"}, {&STPOSTA, "STPOSTA"}, {&STDIGER, "STDIGER"}};
     for (const auto& [label, name] : labels) *label = ui::totalLabel(name, 100);
-    addFigure(totals, 0, 0, QStringLiteral("Geçmiş Yıl"), STGECTOP);
-    addFigure(totals, 0, 1, QStringLiteral("Mevcut Yıl"), STYILTOP);
-    addFigure(totals, 0, 2, QStringLiteral("K.D.V."), STKDV);
-    addFigure(totals, 0, 3, QStringLiteral("Gecikme"), STGEC);
-    addFigure(totals, 1, 0, QStringLiteral("Taksit Toplamı"), STTAK);
-    addFigure(totals, 1, 1, QStringLiteral("TOPLAM"), STTHSTOP);
-    addFigure(totals, 1, 2, QStringLiteral("Nakit İade Tutarı"), STIADE);
-    addFigure(totals, 1, 3, QStringLiteral("Net Tutar"), STNET);
     auto* kinds = new QGroupBox(QStringLiteral("Tahsil Türleri"));
     auto* kindGrid = new QGridLayout(kinds);
-    addFigure(kindGrid, 0, 0, QStringLiteral("Nakit"), STNAKIT);
-    addFigure(kindGrid, 0, 1, QStringLiteral("Kredi Kartı"), STKREDI);
-    addFigure(kindGrid, 0, 2, QStringLiteral("Banka"), STBANKA);
-    addFigure(kindGrid, 0, 3, QStringLiteral("Mahsup"), STMAHSUP);
-    addFigure(kindGrid, 1, 0, QStringLiteral("Tahsildar"), STTAHSILDAR);
-    addFigure(kindGrid, 1, 1, QStringLiteral("Posta"), STPOSTA);
-    addFigure(kindGrid, 1, 2, QStringLiteral("Diğer"), STDIGER);
+    struct Figure {
+        QGridLayout* grid;
+        QLabel* value;
+        const char* caption;
+    };
+    const Figure figures[] = {
+        {totals, STGECTOP, "Geçmiş Yıl"},     {totals, STYILTOP, "Mevcut Yıl"},    {totals, STKDV, "K.D.V."},
+        {totals, STGEC, "Gecikme"},           {totals, STTAK, "Taksit Toplamı"},   {totals, STTHSTOP, "TOPLAM"},
+        {totals, STIADE, "Nakit İade Tutarı"}, {totals, STNET, "Net Tutar"},       {kindGrid, STNAKIT, "Nakit"},
+        {kindGrid, STKREDI, "Kredi Kartı"},   {kindGrid, STBANKA, "Banka"},        {kindGrid, STMAHSUP, "Mahsup"},
+        {kindGrid, STTAHSILDAR, "Tahsildar"}, {kindGrid, STPOSTA, "Posta"},        {kindGrid, STDIGER, "Diğer"}};
+    // Four figures a line in each grid.
+    int placedIn[2] = {0, 0};
+    for (const Figure& f : figures) {
+        int& at = placedIn[f.grid == totals ? 0 : 1];
+        addFigure(f.grid, at / 4, at % 4, QString::fromUtf8(f.caption), f.value);
+        ++at;
+    }
 
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("Muhasebeye Aktar"));
     BitBtn4 = ui::namedButton("BitBtn4", QStringLiteral("İrsaliye Listesi"));

@@ -212,5 +212,28 @@ TEST_F(DispatchDay, PaymentAndUserNarrowEveryFigure) {
     EXPECT_EQ(dispatchTotal(tr, s), m("414"));
 }
 
+TEST_F(DispatchDay, MarkingUpdateMarksTheOpenCollectionsOfTheSelection) {
+    Selection s = day(12);
+    s.laterToo = true;
+    s.revenueType = "1";
+    const SqlFragment update = markingUpdate(s);
+    EXPECT_EQ(update.sql, "UPDATE TAHSIL SET IRSNO=:IR WHERE VEZ='E' AND TUR=:TU AND TARIH>=:TAR1"
+                          " AND (IRSNO IS NULL OR IRSNO=0)");
+    data::Transaction tr(db.db());
+    data::Statement st(tr, update.sql);
+    st.bind("IR", 8);
+    update.bindTo(st);
+    // Water at the desk from the 12th: 100, 102, 103 and the instalment 104;
+    // 107 stays in dispatch 5, 108 is not a desk collection.
+    EXPECT_EQ(st.execute(), 4);
+    data::Statement marked(tr, "SELECT THSFISNO,IRSNO FROM TAHSIL WHERE IRSNO>0 ORDER BY THSFISNO");
+    QStringList marks;
+    while (marked.next()) marks << QStringLiteral("%1:%2").arg(marked.integer("THSFISNO")).arg(marked.integer("IRSNO"));
+    EXPECT_EQ(marks.join(' ').toStdString(), "100:8 102:8 103:8 104:8 107:5");
+    // A second run marks nothing.
+    st.bind("IR", 9);
+    EXPECT_EQ(st.execute(), 0);
+}
+
 }  // namespace
 }  // namespace mrx::reports::dispatch

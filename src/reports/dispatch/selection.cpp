@@ -95,4 +95,12 @@ SqlFragment selectionConditions(const Selection& s, const Target& target, unsign
     return b.done();
 }
 
+SqlFragment markingUpdate(const Selection& selection) {
+    Selection open = selection;
+    open.openOnly = true;
+    SqlFragment update = selectionConditions(open, Target{}, All);
+    update.sql = "UPDATE TAHSIL SET IRSNO=:IR " + update.asWhere();
+    return update;
+}
+
 }  // namespace mrx::reports::dispatch

@@ -83,4 +83,9 @@ struct Target {
 [[nodiscard]] SqlFragment selectionConditions(const Selection& selection, const Target& target, unsigned which,
                                               bool documentRange = true);
 
+// The marks of a dispatch: "UPDATE TAHSIL SET IRSNO=:IR" over every open
+// collection of the selection (every voucher kind), already dispatched ones
+// left alone whatever "Açık İrsaliye" says; IR is bound by the caller.
+[[nodiscard]] SqlFragment markingUpdate(const Selection& selection);
+
 }  // namespace mrx::reports::dispatch

@@ -1,6 +1,7 @@
 #include "bench_actions.h"
 
 #include "card_bench.h"
+#include "dispatch_bench.h"
 
 #include <algorithm>
 #include <optional>
@@ -275,6 +276,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
          {},
          1.5});
     actions.push_back(cardReadToSubscriber(session, raw));
+    for (Action& action : dispatchActions(session, raw)) actions.push_back(std::move(action));
     return actions;
 }
 

@@ -169,8 +169,11 @@ void TFRMTHSICM2::BitBtn4Click() {
 
 void TFRMTHSICM2::BitBtn3Click() {
     session_.run.BASKIGERI = true;
+    // The printout names a chosen user only.
+    dispatch::SheetFacts facts = request_.facts;
+    if (facts.user == QStringLiteral("TÜMÜ")) facts.user = QStringLiteral(" ");
     const print::Report report =
-        dispatch::TQRTHSICM2(request_.selection, summary_, request_.range, request_.facts, ui::reportFrame(session_));
+        dispatch::TQRTHSICM2(request_.selection, summary_, request_.range, facts, ui::reportFrame(session_));
     ui::showReport(this, report, session_.definitions.ONIZ);
 }
 

@@ -10,11 +10,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "common/clock.h"
+#include "desk/screens/frm_thslst1.h"
 #include "reports/dispatch_fixture.h"
 #include "reports/reports_screens.h"
 #include "reports/screen_open.h"
@@ -54,8 +57,9 @@ protected:
         test::whileOpen<TFRMTHSLIST2>(owner, [&] { (void)registry.open("TFRMTHSLIST2", &owner, {session}); }, body);
     }
 
-    // "F8-İcmal" pressed, `body` run on the summary once it is up.
-    static void openSummary(TFRMTHSLIST2& list, const std::function<void(TFRMTHSICM2&)>& body) {
+    // "F8-İcmal" clicked, `body` run on the summary once it is up.
+    // With `byKey` the key F8 rather than the button.
+    static void openSummary(TFRMTHSLIST2& list, const std::function<void(TFRMTHSICM2&)>& body, bool byKey = false) {
         bool ran = false;
         mrx::test::onModal(&list, "FRMTHSICM2", [&](QWidget& w) {
             auto& summary = static_cast<TFRMTHSICM2&>(w);
@@ -63,7 +67,11 @@ protected:
             ran = true;
             summary.BitBtn1Click();
         });
-        QTest::keyClick(&list, Qt::Key_F8);
+        if (byKey) {
+            QTest::keyClick(&list, Qt::Key_F8);
+        } else {
+            QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-İcmal"
+        }
         EXPECT_TRUE(ran);
     }
 
@@ -121,7 +129,7 @@ TEST_F(DispatchScreens, DailyListNarrowsByChoicesAndTheSummaryAgrees) {
             EXPECT_EQ(messages.last(), ui::kNotAvailable);
             QTest::mouseClick(find<QPushButton>(summary, "BitBtn4"), Qt::LeftButton);
             EXPECT_TRUE(session.run.BASKIGERI);
-        });
+        }, /*byKey=*/true);
     });
 }
 
@@ -215,6 +223,65 @@ TEST_F(DispatchScreens, StatementsOfTheRecordAndOfTheSubscriber) {
                                     EXPECT_EQ(find<QComboBox>(screen, "ComboBox1")->currentText(), "Tümü");
                                     EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 5);
                                 });
+}
+
+TEST_F(DispatchScreens, SheetAndSummaryPrintFromTheirScreens) {
+    session.definitions.ONIZ = "E";
+    QTemporaryDir out;
+    openList([&](TFRMTHSLIST2& list) {
+        find<QComboBox>(list, "ComboBox1")->setCurrentIndex(0);
+        find<QLineEdit>(list, "Edit2")->setText(QStringLiteral("Ayşe Toplar"));
+        const QStringList sheet =
+            test::savedFromPreviews(out.path(), [&list] { QTest::keyClick(&list, Qt::Key_F7); });
+        ASSERT_EQ(sheet.size(), 2);
+        const QString pdf = test::pdfText(sheet[0]);
+        EXPECT_TRUE(pdf.contains(QStringLiteral("NOLU MAKBUZDAN"))) << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Ayşe Toplar")));
+        EXPECT_TRUE(test::sheetHoldsNumber(sheet[1], Money::fromLira(164)));
+        EXPECT_TRUE(session.run.LISTEGERI);
+        openSummary(list, [&](TFRMTHSICM2& summary) {
+            const QStringList files =
+                test::savedFromPreviews(out.path(), [&summary] { QTest::keyClick(&summary, Qt::Key_F7); });
+            ASSERT_EQ(files.size(), 2);
+            const QString text = test::pdfText(files[0]);
+            EXPECT_TRUE(text.contains(QStringLiteral("VEZNE TAHSİLAT İCMAL LİSTESİ"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("600.01.01.01")));
+            EXPECT_TRUE(test::sheetHoldsNumber(files[1], Money::fromLira(214)));
+            EXPECT_TRUE(session.run.BASKIGERI);
+        });
+    });
+}
+
+// The road of the cashier: the entry screen's "Rapor" → "Ödeme Lİstesi" opens
+// the record's statement, whose F7 preview writes the list to PDF and Excel.
+TEST_F(DispatchScreens, TheEntryScreensPaymentListOpensTheStatement) {
+    desk::TFRMTHSLST1 entry(session, {.collection = {}, .screens = &registry}, desk::EntryScreenConfig{});
+    entry.prepare();
+    auto* number = find<QLineEdit>(entry, "Edit2");
+    number->setText(QStringLiteral("9001"));
+    entry.quickSearch(number);
+    ASSERT_EQ(entry.currentRecord(), 9001);
+    QMenu* popUp = find<QPushButton>(entry, "SB8")->menu();
+    ASSERT_NE(popUp, nullptr);
+    QAction* payments = nullptr;
+    for (QAction* a : popUp->actions()) {
+        if (a->text() == QStringLiteral("Ödeme Lİstesi")) payments = a;
+    }
+    ASSERT_NE(payments, nullptr);
+    session.definitions.ONIZ = "E";
+    QTemporaryDir out;
+    test::whileOpen<TFRMTHSDOK>(entry, [&] { payments->trigger(); }, [&](TFRMTHSDOK& screen) {
+        EXPECT_EQ(find<QTableWidget>(screen, "DBGrid1")->rowCount(), 5);
+        const QStringList files =
+            test::savedFromPreviews(out.path(), [&screen] { QTest::keyClick(&screen, Qt::Key_F7); });
+        ASSERT_EQ(files.size(), 2);
+        const QString pdf = test::pdfText(files[0]);
+        EXPECT_TRUE(pdf.contains(QStringLiteral("TAHSİLAT LİSTESİ"))) << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("264,00")));
+        EXPECT_TRUE(test::sheetHoldsNumber(files[1], Money::fromLira(264)));
+        EXPECT_TRUE(session.run.LISTEGERI);
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 
 }  // namespace

@@ -26,8 +26,6 @@
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
-Q_DECLARE_METATYPE(std::vector<mrx::reports::dispatch::DispatchRow>)
-
 namespace mrx::reports {
 
 namespace {

@@ -332,6 +332,11 @@ void addCollectionTables(Ddl& ddl) {
         "TUTAR DOUBLE PRECISION", "YEVKAYNO INTEGER", "USRNO SMALLINT", "DUZ VARCHAR(30)",
         "KAYTAR TIMESTAMP",
     }));
+    // A refund (ODEME row) booked with a dispatch: booked once, never again.
+    ddl.push_back(table("IADEIRS", {
+        "ODENO INTEGER NOT NULL PRIMARY KEY",
+        "IRSNO INTEGER NOT NULL",
+    }));
 }
 
 // Work tables of the collection desk, keyed by a work number from GEN_GECNO.

@@ -9,6 +9,9 @@
 #include "reports/screens/frm_borcdok.h"
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
+#include "reports/screens/frm_donicm.h"
+#include "reports/screens/frm_thsdok.h"
+#include "reports/screens/frm_thslist2.h"
 #include "session/session.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -19,6 +22,35 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
     screens.add(QStringLiteral("TFRMBORCDOK"), [](QWidget* parent, const ui::ScreenContext& c) {
         TFRMBORCDOK& screen = ui::keptScreen<TFRMBORCDOK>(parent, "TFRMBORCDOK",
                                                           [&] { return new TFRMBORCDOK(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt(),
+                       c.values.value(QStringLiteral("MUKNO")).toInt());
+        return screen.run();
+    });
+    // The dispatch list, kept with its choices for the program's life; its
+    // summary opens from it ("F8-İcmal").
+    screens.add(QStringLiteral("TFRMTHSLIST2"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHSLIST2& screen = ui::keptScreen<TFRMTHSLIST2>(
+            parent, "TFRMTHSLIST2", [&] { return new TFRMTHSLIST2(c.session, c.screens, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    screens.add(QStringLiteral("TFRMDONICM"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMDONICM& screen =
+            ui::keptScreen<TFRMDONICM>(parent, "TFRMDONICM", [&] { return new TFRMDONICM(c.session, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // "Ödeme Lİstesi" of the entry screens: the record's collections, or a
+    // water subscriber's.
+    screens.add(QStringLiteral("TFRMTHSDOK"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHSDOK& screen =
+            ui::keptScreen<TFRMTHSDOK>(parent, "TFRMTHSDOK", [&] { return new TFRMTHSDOK(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt());
+        return screen.run();
+    });
+    screens.add(QStringLiteral("TFRMTHSDOK1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHSDOK1& screen =
+            ui::keptScreen<TFRMTHSDOK1>(parent, "TFRMTHSDOK1", [&] { return new TFRMTHSDOK1(c.session, parent); });
         screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt(),
                        c.values.value(QStringLiteral("MUKNO")).toInt());
         return screen.run();

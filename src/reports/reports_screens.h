@@ -4,7 +4,8 @@
 // pop-up with the record and its subscriber (TEKSICNO, MUKNO) and from the
 // day list's "Borç Listesi" with the record only (every subscriber then);
 // TFRMHESDOK and TFRMBORCDOK1, the account summary and extract of the
-// record (TEKSICNO) from the same pop-up.
+// record (TEKSICNO) from the same pop-up; TFRMTHSLIST2, the collection
+// dispatch list of the home screen's "İrsaliye", with its summary.
 
 namespace mrx::ui {
 class ScreenRegistry;

@@ -1,0 +1,112 @@
+#include "reports/dispatch/collection_summary.h"
+
+#include <map>
+#include <utility>
+
+namespace mrx::reports::dispatch {
+
+namespace {
+
+// One read gives every row with its earlier-years principal: a line of a
+// year before the working year counts there (YIL is the four-digit year).
+constexpr const char* kRows =
+    "SELECT TH.TUR,TH.YHKOD,H.YHADI,SUM(TH.KDV) KDV,SUM(TH.GEC) GEC,"
+    "SUM(TH.TUTAR)+SUM(TH.KDV)+SUM(TH.GEC) TOPTHS,"
+    "SUM(CASE WHEN TH.YIL<:TYL THEN TH.TUTAR ELSE 0 END) GECTHS FROM TAHSIL HK"
+    " JOIN THKTHS TH ON(HK.THSFISNO=TH.THSFISNO AND HK.MUKNO=TH.MUKNO AND HK.TUR=TH.TUR)"
+    " JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)"
+    " WHERE TH.THSFISNO>0 AND HK.VEZ='E' AND HK.THSTUR='N'";
+
+constexpr const char* kRowsGroup = " GROUP BY TH.TUR,TH.YHKOD,H.YHADI ORDER BY TH.TUR,TH.YHKOD";
+
+// The accounting codes of every revenue, read once.
+std::map<std::pair<QString, QString>, QString> accountingCodes(data::Transaction& tr) {
+    std::map<std::pair<QString, QString>, QString> codes;
+    data::Statement st(tr, "SELECT TUR,YHKOD,HKOD FROM HESKOD");
+    while (st.next()) codes[{st.text("TUR"), st.text("YHKOD")}] = st.text("HKOD");
+    return codes;
+}
+
+std::vector<SummaryRow> summaryRows(data::Transaction& tr, const Selection& s) {
+    const SqlFragment where = selectionConditions(s, Target{"HK"}, Narrowing);
+    data::Statement st(tr, kRows + where.sql + kRowsGroup);
+    st.bind("TYL", QString::number(s.year));
+    where.bindTo(st);
+    const auto codes = accountingCodes(tr);
+    std::vector<SummaryRow> rows;
+    while (st.next()) {
+        SummaryRow row{st.text("TUR"), st.text("YHKOD"), st.text("YHADI"), st.money("KDV"), st.money("GEC"),
+                       st.money("TOPTHS"), st.money("GECTHS"), {}};
+        const auto code = codes.find({row.TUR, row.YHKOD});
+        if (code != codes.end()) row.MHKOD = code->second;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool countsRefunds(const Selection& s) {
+    return !s.typeChosen() || s.revenueType == QLatin1String("1");
+}
+
+}  // namespace
+
+Money instalmentTotal(data::Transaction& tr, const Selection& s) {
+    const SqlFragment where = selectionConditions(s, Target{"T"}, Narrowing);
+    data::Statement st(tr, "SELECT SUM(T.TUTAR) TUT FROM TAHSIL T WHERE T.VEZ='E' AND T.THSTUR='T'" + where.sql);
+    where.bindTo(st);
+    st.one();
+    return st.money("TUT");
+}
+
+std::optional<SqlFragment> refundConditions(data::Transaction& tr, const Selection& s) {
+    if (!countsRefunds(s)) return std::nullopt;
+    const Target odeme{"O", "ODETUR"};
+    SqlFragment window;
+    if (s.numberRange()) {
+        const SqlFragment where = selectionConditions(s, Target{"TH"}, All);
+        data::Statement st(tr, "SELECT MIN(TH.TARIH) TAR1,MAX(TH.TARIH) TAR2 FROM TAHSIL TH " + where.asWhere());
+        where.bindTo(st);
+        st.one();
+        if (st.isNull("TAR1")) return std::nullopt;
+        window.sql = " AND O.TARIH BETWEEN :TAR AND :TAR1";
+        window.parameters = {{"TAR", st.date("TAR1")}, {"TAR1", st.date("TAR2")}};
+    } else {
+        window = selectionConditions(s, odeme, Range);
+    }
+    const SqlFragment rest = selectionConditions(s, odeme, PaymentType | Desk | User);
+    window.sql += rest.sql;
+    window.parameters.insert(window.parameters.end(), rest.parameters.begin(), rest.parameters.end());
+    if (s.openOnly) window.sql += " AND NOT EXISTS(SELECT 1 FROM IADEIRS I WHERE I.ODENO=O.ODENO)";
+    return window;
+}
+
+Money refundTotal(data::Transaction& tr, const Selection& s) {
+    const std::optional<SqlFragment> where = refundConditions(tr, s);
+    if (!where) return {};
+    data::Statement st(tr, "SELECT SUM(O.TUTAR) TUT FROM ODEME O JOIN SICIL S ON(O.TEKSICNO=S.TEKSICNO)"
+                           " WHERE O.TUR='1'" + where->sql);
+    where->bindTo(st);
+    st.one();
+    return st.money("TUT");
+}
+
+CollectionSummary readSummary(data::Transaction& tr, const Selection& s) {
+    CollectionSummary summary;
+    summary.rows = summaryRows(tr, s);
+    summary.payments = paymentTotals(tr, s);
+    SummaryTotals& t = summary.totals;
+    t.STTAK = instalmentTotal(tr, s);
+    t.STTHSTOP = t.STTAK;
+    for (const SummaryRow& row : summary.rows) {
+        t.STGECTOP += row.GECTHS;
+        t.STYILTOP += row.YILTHS();
+        t.STKDV += row.KDV;
+        t.STGEC += row.GEC;
+        t.STTHSTOP += row.TOPTHS;
+    }
+    t.STIADE = refundTotal(tr, s);
+    t.STNET = (t.STTHSTOP - t.STIADE).roundedToKurus();
+    return summary;
+}
+
+}  // namespace mrx::reports::dispatch

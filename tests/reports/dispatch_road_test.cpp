@@ -1,0 +1,93 @@
+// The road of the day's end on the demo: the home screen's "İrsaliye" opens
+// the dispatch list, "F8-İcmal" its summary, whose "TOPLAM" less the
+// instalments is the list's total.
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/frm_menu.h"
+#include "app/program_screens.h"
+#include "common/clock.h"
+#include "reports/reports_screens.h"
+#include "reports/screens/frm_thsicm2.h"
+#include "reports/screens/frm_thslist2.h"
+#include "support/screen_fixture.h"
+#include "support/session_fixture.h"
+#include "ui/messages.h"
+
+namespace mrx::reports {
+namespace {
+
+using mrx::test::find;
+
+class DispatchRoad : public testing::Test {
+protected:
+    DispatchRoad() { ui::setMessages(&messages); }
+    ~DispatchRoad() override {
+        ui::setMessages(nullptr);
+        setProgramClock(nullptr);
+    }
+    void SetUp() override { setProgramClock(&clock); }
+
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};
+    mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
+    QTemporaryDir dir{mrx::test::testTempRoot() + "/road-XXXXXX"};
+    session::Session session{mrx::test::storeFor(dir, db.folder())};
+    ui::RecordingMessages messages;
+};
+
+TEST_F(DispatchRoad, IrsaliyeToTheSummaryOfTheMonth) {
+    ui::ScreenRegistry& screens = mrx::test::programScreens();
+    registerReportScreens(screens);
+    app::TFRMMENU menu(session, screens);
+    mrx::test::logInAsDemoCashier(&menu);
+    QSignalSpy started(&menu, &app::TFRMMENU::started);
+    menu.show();
+    ASSERT_TRUE(started.wait(20000) && started.first().first().toBool());
+
+    QString listTotal;
+    int listed = -1;
+    QString summaryTotal, instalments;
+    bool summaryShown = false;
+    mrx::test::whenShown<TFRMTHSLIST2>(&menu, [&](TFRMTHSLIST2& list) {
+        // The month so far, every payment type.
+        list.findChild<QButtonGroup*>("RG2")->button(1)->click();
+        find<QComboBox>(list, "ComboBox1")->setCurrentIndex(0);
+        auto* first = find<QLineEdit>(list, "MaskEdit1");
+        auto* last = find<QLineEdit>(list, "MaskEdit2");
+        first->setText("01.12.2026");
+        last->setText("13.12.2026");
+        QTest::keyClick(last, Qt::Key_Return);
+        listed = find<QTableWidget>(list, "DBGrid1")->rowCount();
+        listTotal = find<QLabel>(list, "STTOPTHS")->text();
+        mrx::test::whenShown<TFRMTHSICM2>(&list, [&](TFRMTHSICM2& summary) {
+            summaryShown = true;
+            summaryTotal = find<QLabel>(summary, "STTHSTOP")->text();
+            instalments = find<QLabel>(summary, "STTAK")->text();
+            QTest::mouseClick(find<QPushButton>(summary, "BitBtn1"), Qt::LeftButton);  // "ESC-Çıkış"
+        });
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-İcmal"
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(find<QToolButton>(menu, "SpeedButton4"), Qt::LeftButton);
+
+    EXPECT_GT(listed, 0);
+    ASSERT_TRUE(summaryShown);
+    const Money total = *parseMoney(listTotal);
+    EXPECT_GT(total, Money());
+    EXPECT_EQ(*parseMoney(summaryTotal) - *parseMoney(instalments), total);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+    session.run.KAPAT = true;
+}
+
+}  // namespace
+}  // namespace mrx::reports

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -34,10 +35,19 @@ void report(const char* what, const StormOutcome& o, const tools::StormReport& r
 // the check in numbering mode `mode`, reported.
 tools::StormReport checkAfterKills(Storm& storm, const StormOutcome& outcome, const StormSize& size,
                                    const QString& mode, const std::string& what) {
-    {
+    // The server notices a killed desk's connection only when it next reads
+    // from it: on a busy machine that can take a moment, and until then the
+    // desk's work rows are not stale yet. The clean-up is tried again for a
+    // while, as the next desks starting would.
+    for (int attempt = 0; attempt < 50; ++attempt) {
         data::Transaction tr(storm.db());
         (void)desk::removeStaleWork(tr);
+        data::Statement left(tr, "SELECT COUNT(*) FROM GECSAHIP");
+        left.one();
+        const bool clean = left.integer(0) == 0;
         tr.commit();
+        if (clean) break;
+        QThread::msleep(200);
     }
     data::Transaction tr(storm.db(), {.readOnly = true});
     const tools::StormReport r =

@@ -200,6 +200,36 @@ TEST_F(TicketRecording, AnEmptyCollectionIsRefusedOnF5AndF7) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM TAHSIL WHERE TUR='8'"), 2);
 }
 
+// A failure in the middle of the recording takes back its own writes only:
+// the lines and stamps written before it go, the cashier's choice and the
+// transaction's earlier work stay.
+TEST_F(TicketRecording, AFailureTakesBackOnlyItsOwnWritesAndKeepsTheChoice) {
+    exec(db.db(), "ALTER TABLE TAHSIL ADD CONSTRAINT TAHSIL_SINIR CHECK (TUTAR<100)");
+    CollectionWork work(session, 7001, 31);
+    choose(work, {101, 102});
+    data::executeImmediate(session.IBTransaction1(), "UPDATE SICIL SET BABA='Veli' WHERE TEKSICNO=7001");
+    const RecordResult r = work.save({});
+    EXPECT_FALSE(r.done);
+    EXPECT_TRUE(r.message.startsWith(kRecordFailed)) << r.message;
+    data::Transaction& tr = session.IBTransaction1();
+    EXPECT_EQ(mrx::test::scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE TUR='8' AND TEKSICNO=7001"), 0);
+    EXPECT_EQ(mrx::test::scalar(tr, "SELECT COUNT(*) FROM BLTTHK WHERE MUKNO=31 AND THSNO<>0"), 0);
+    EXPECT_EQ(mrx::test::scalar(tr, "SELECT COUNT(*) FROM SICIL WHERE BABA='Veli'"), 1);
+    EXPECT_EQ(work.total(), Money::fromKurus(10000));
+    // Once the amount is allowed the same choice records.
+    choose(work, {102});
+    EXPECT_TRUE(work.save({}).done);
+}
+
+TEST_F(TicketRecording, GivingUpRollsBackAndLeavesNoWorkRows) {
+    CollectionWork work(session, 7001, 31);
+    choose(work, {101});
+    work.close(true);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BGECTHS"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM GECSAHIP"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHSIL WHERE TUR='8'"), 2);
+}
+
 struct NumberCase {
     const char* name;
     const char* MAKNO;

@@ -167,4 +167,24 @@ int saveLayout(data::Transaction& tr, const LayoutRow& row) {
     return stored.KAYNO;
 }
 
+void putAt(CharPage& page, const LayoutRow& row, const QString& prefix, int offset, const QString& text) {
+    const int line = row.number(prefix + '1');
+    const int column = row.number(prefix + '2');
+    if (line != 0 || column != 0) page.KONUMYAZ(column, line + offset, text);
+}
+
+void putFixedTexts(CharPage& page, const LayoutRow& row, int offset) {
+    for (int n = 1; n <= 8; ++n) {
+        const QString ack = QStringLiteral("ACK") + QString::number(n);
+        const QString text = row.code(ack);
+        if (!text.isEmpty()) putAt(page, row, ack + '_', offset, text);
+    }
+}
+
+print::PageFont layoutFont(const LayoutRow& row) {
+    const QString style = row.code(QStringLiteral("FTYPE"));
+    const int size = row.number(QStringLiteral("FNTSIZE"));
+    return {size > 0 ? size : 10, style == QLatin1String("K"), style == QLatin1String("E")};
+}
+
 }  // namespace mrx::admin

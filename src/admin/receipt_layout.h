@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/char_page.h"
 #include "data/database.h"
+#include "print/page_font.h"
 
 namespace mrx::admin {
 
@@ -65,6 +67,15 @@ struct GroupChoice {
 
 // The receipt layout row (TUR "1", CTUR "1", YZTUR "N"), if there is one.
 [[nodiscard]] std::optional<LayoutRow> readReceiptLayout(data::Transaction& tr);
+
+// Printing on the stationery of a layout row.
+// The text at the position pair `prefix`1 (line), `prefix`2 (column),
+// `offset` lines lower (a second copy); an unset pair (0, 0) prints nothing.
+void putAt(CharPage& page, const LayoutRow& row, const QString& prefix, int offset, const QString& text);
+// The fixed texts ACK1 … ACK8 that are not empty, at their positions.
+void putFixedTexts(CharPage& page, const LayoutRow& row, int offset);
+// The font of the row: size FNTSIZE (10 when unset), FTYPE "K" bold, "E" italic.
+[[nodiscard]] print::PageFont layoutFont(const LayoutRow& row);
 
 // Updates the row, or inserts it as MAX(KAYNO)+1 when it is new; returns
 // the row's KAYNO.

@@ -459,6 +459,33 @@ void addWaterIndexes(Ddl& ddl) {
     ddl.emplace_back("CREATE INDEX XEENDEKS1 ON EENDEKS (ABONENO, TEKSICNO)");
 }
 
+// Ticket sales: the payers, ticket types and handed-out ranges another
+// system fills (this program writes only BLTTHK.THSNO, the voucher that paid
+// a range), and the work rows of one opening of the ticket collection screen.
+void addTicketTables(Ddl& ddl) {
+    ddl.push_back(table("BLTMUK", {
+        "MUKNO INTEGER NOT NULL PRIMARY KEY", "TEKSICNO INTEGER NOT NULL",
+    }));
+    ddl.push_back(table("BILET", {
+        "BKOD VARCHAR(5) NOT NULL PRIMARY KEY", "ACIK VARCHAR(40)",
+    }));
+    ddl.push_back(table("BLTTHK", {
+        "HARNO INTEGER NOT NULL PRIMARY KEY", "BKOD VARCHAR(5) NOT NULL", "BASNO INTEGER NOT NULL",
+        "SONNO INTEGER NOT NULL", "TUTAR DOUBLE PRECISION NOT NULL", "THKNO INTEGER", "MUKNO INTEGER NOT NULL",
+        "TARIH DATE", "THSNO INTEGER",
+    }));
+    ddl.push_back(table("BGECTHS", {
+        "KAYNO INTEGER NOT NULL", "MUKNO INTEGER NOT NULL", "BKOD VARCHAR(5) NOT NULL", "HARNO INTEGER NOT NULL",
+        "TUTAR DOUBLE PRECISION", "USRNO INTEGER", "SEC VARCHAR(1)", "BASNO INTEGER NOT NULL", "SONNO INTEGER",
+        "THKNO INTEGER",
+        "PRIMARY KEY (KAYNO, MUKNO, BKOD, BASNO)",
+    }));
+    ddl.emplace_back("CREATE INDEX XBLTTHK1 ON BLTTHK (MUKNO)");
+    // The open test of a range: is there a line of revenue type "8" that
+    // names it in ILGNO?
+    ddl.emplace_back("CREATE INDEX XTHKTHS5 ON THKTHS (TUR, ILGNO)");
+}
+
 void addWaterTables(Ddl& ddl) {
     addSubscriptionTables(ddl);
     addMeterTables(ddl);
@@ -501,6 +528,7 @@ Ddl buildSchema() {
     addCollectionTables(ddl);
     addWorkTables(ddl);
     addWaterTables(ddl);
+    addTicketTables(ddl);
     addIndexes(ddl);
     addGenerators(ddl);
     return ddl;

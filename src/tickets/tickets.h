@@ -13,7 +13,6 @@
 // Everything here runs on a transaction and needs no screen.
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 
 #include <vector>
@@ -72,7 +71,7 @@ struct OpenRange {
 struct Collection {
     int THSFISNO = 0, MAKNO = 0, BELGENO = 0;
     QString ODTUR;
-    QDateTime TARIH;
+    QDate TARIH;
     QString ACIK;
     Money TUTAR;
     QString THSTUR;  // "N", or "İ" when cancelled
@@ -111,7 +110,7 @@ struct RecordResult {
     QString message;  // the refusal or the failure; empty when done
     int THSFISNO = 0;
     int MAKNO = 0;    // the receipt number recorded (also when drawn)
-    QDateTime TARIH;
+    QDate TARIH;
     Money TUTAR;
 };
 
@@ -173,8 +172,8 @@ private:
 // --- the ticket receipt -----------------------------------------------------------
 
 struct TicketReceipt {
-    // One page with both copies, the second ARALIK lines lower; empty when
-    // the receipt layout row is missing.
+    // One page with both copies, the second ARALIK lines lower (the layout
+    // a new definitions screen starts from when no row is defined).
     std::vector<CharPage> sheets;
     print::PageFont font;
 };
@@ -203,7 +202,7 @@ struct PaidRange {
 // "BİLET TAHSİLAT DETAYI" of a voucher.
 struct VoucherDetail {
     int THSFISNO = 0, MAKNO = 0, MUKNO = 0, TEKSICNO = 0;
-    QDateTime TARIH;
+    QDate TARIH;
     QString ADSOY;      // "Bilet Mükellefi"
     QString Tahsildar;  // the recording user's description
     Money TUTAR;        // "Toplam"

@@ -4,12 +4,20 @@
 
 namespace mrx::desk {
 
-WorkArea::WorkArea(data::Transaction& tr)
-    : tr_(&tr), gecno_(static_cast<int>(data::nextId(tr, data::Generator::GECNO))) {
+int drawWorkNumber(data::Transaction& tr) {
+    const int gecno = static_cast<int>(data::nextId(tr, data::Generator::GECNO));
     data::Statement st(tr, "INSERT INTO GECSAHIP (GECNO,BAGLANTI,KULLANICI,ZAMAN)"
                            " VALUES (:G,CURRENT_CONNECTION,CURRENT_USER,CURRENT_TIMESTAMP)");
-    st.bind("G", gecno_).execute();
+    st.bind("G", gecno).execute();
+    return gecno;
 }
+
+void releaseWorkNumber(data::Transaction& tr, int gecno) {
+    data::Statement st(tr, "DELETE FROM GECSAHIP WHERE GECNO=:G");
+    st.bind("G", gecno).execute();
+}
+
+WorkArea::WorkArea(data::Transaction& tr) : tr_(&tr), gecno_(drawWorkNumber(tr)) {}
 
 WorkArea::~WorkArea() {
     try {
@@ -34,8 +42,7 @@ void WorkArea::close() {
     if (!open_ || !tr_->active()) return;
     THKBOSALT();
     THSBOSALT();
-    data::Statement st(*tr_, "DELETE FROM GECSAHIP WHERE GECNO=:G");
-    st.bind("G", gecno_).execute();
+    releaseWorkNumber(*tr_, gecno_);
     open_ = false;
 }
 
@@ -46,8 +53,10 @@ int removeStaleWork(data::Transaction& tr) {
         "SELECT GECNO FROM GECSAHIP S WHERE S.KULLANICI=CURRENT_USER AND NOT EXISTS"
         " (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID=S.BAGLANTI)";
     int removed = 0;
-    for (const char* table : {"GECTHK", "GECTHS"}) {
-        data::Statement st(tr, std::string("DELETE FROM ") + table + " WHERE USRNO IN (" + stale + ")");
+    // The collection screen keeps its work number in USRNO, the ticket
+    // collection screen in KAYNO.
+    for (const char* rows : {"GECTHK WHERE USRNO", "GECTHS WHERE USRNO", "BGECTHS WHERE KAYNO"}) {
+        data::Statement st(tr, std::string("DELETE FROM ") + rows + " IN (" + stale + ")");
         removed += static_cast<int>(st.execute());
     }
     data::Statement owners(tr, "DELETE FROM GECSAHIP WHERE GECNO IN (" + stale + ")");

@@ -32,6 +32,12 @@ private:
     bool open_ = true;
 };
 
+// A work number drawn from GEN_GECNO and recorded with the connection that
+// drew it, so that removeStaleWork() finds the rows of a desk that died.
+[[nodiscard]] int drawWorkNumber(data::Transaction& tr);
+// The record of a work number whose rows are gone.
+void releaseWorkNumber(data::Transaction& tr, int gecno);
+
 // Deletes the work rows of work numbers whose connection has ended (a
 // screen killed after its rows were committed) for the current database
 // user; returns the rows removed.

@@ -72,6 +72,7 @@ public:
         if (cell.set()) page.KONUMYAZ(cell.column, cell.line + offset, text);
     }
     [[nodiscard]] bool twoCopies() const { return code("YAZSEK") == QLatin1String("2"); }
+    [[nodiscard]] const admin::LayoutRow& row() const { return row_; }
 
     const Context& c;
     QChar kdv, gec;  // "T" in the line's amount, "F" once at the end, "H" after each accrual voucher
@@ -414,11 +415,7 @@ void SONYAZ(CharPage& page, const Form& f, int offset, const Sheet& sheet, bool 
         }
     }
     Form::put(page, f.cell("YAZI"), offset, words(sheet.total));
-    for (int n = 1; n <= 8; ++n) {
-        const QString ack = QStringLiteral("ACK") + QString::number(n);
-        const QString text = f.code(ack);
-        if (!text.isEmpty()) Form::put(page, f.cell(ack + '_'), offset, text);
-    }
+    admin::putFixedTexts(page, f.row(), offset);
 }
 
 void writeBody(CharPage& page, const Form& f, int offset, const Sheet& sheet) {
@@ -431,12 +428,6 @@ void writeBody(CharPage& page, const Form& f, int offset, const Sheet& sheet) {
         if (line.amount) putAmount(page, amountColumn, r, *line.amount, 9);
         ++r;
     }
-}
-
-ReceiptFont fontOf(const Form& f) {
-    const QString style = f.code("FTYPE");
-    const int size = f.number("FNTSIZE");
-    return {size > 0 ? size : 10, style == QLatin1String("K"), style == QLatin1String("E")};
 }
 
 }  // namespace
@@ -464,7 +455,7 @@ Receipt formReceipt(const Context& c) {
 
     std::vector<int> offsets{0};
     if (f.twoCopies()) offsets.push_back(f.number("ARALIK"));
-    Receipt receipt{{}, fontOf(f), c.totals};
+    Receipt receipt{{}, admin::layoutFont(f.row()), c.totals};
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         CharPage page;
         for (int offset : offsets) {

@@ -106,11 +106,25 @@ void rememberReleased(data::Transaction& tr, const UndoTarget& t, bool instalmen
 }
 
 // The accrual lines of a collection voucher open again; lines born paid
-// with it (no accrual voucher) go with it.
+// with it (no accrual voucher, or a ticket range) go with it.
 void releaseLines(data::Transaction& tr, const UndoTarget& t) {
+    releaseTicketRanges(tr, t.TEKSICNO, t.THSFISNO);
     onVoucher(tr, "DELETE FROM THKTHS WHERE TEKSICNO=:TSN AND THSFISNO=:THF AND THKFISNO=0", t);
     onVoucher(tr, "UPDATE THKTHS SET THSFISNO=0,MAKNO=0,BELGENO=0 WHERE TEKSICNO=:TSN AND THSFISNO=:THF", t);
 }
+
+}  // namespace
+
+void releaseTicketRanges(data::Transaction& tr, int TEKSICNO, int THSFISNO) {
+    data::Statement ranges(tr,
+                           "UPDATE BLTTHK SET THSNO=0 WHERE THSNO=:THF AND HARNO IN (SELECT ILGNO FROM THKTHS"
+                           " WHERE TEKSICNO=:TSN AND THSFISNO=:THF AND TUR='8')");
+    ranges.bind("TSN", TEKSICNO).bind("THF", THSFISNO).execute();
+    data::Statement lines(tr, "DELETE FROM THKTHS WHERE TEKSICNO=:TSN AND THSFISNO=:THF AND TUR='8'");
+    lines.bind("TSN", TEKSICNO).bind("THF", THSFISNO).execute();
+}
+
+namespace {
 
 // The instalments of an instalment voucher open again, and with them every
 // closed line of their plans: a plan's lines stay closed only while none of

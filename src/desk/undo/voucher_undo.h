@@ -45,6 +45,11 @@ struct UndoResult {
     bool receiptGivenBack = false;
 };
 
+// The ticket ranges a voucher paid become open again: their BLTTHK.THSNO
+// goes back to 0 and the voucher's ticket lines (revenue type "8", born
+// paid with it) go. Any IPTAL rows are written before this.
+void releaseTicketRanges(data::Transaction& tr, int TEKSICNO, int THSFISNO);
+
 class VoucherUndo {
 public:
     explicit VoucherUndo(session::Session& session);

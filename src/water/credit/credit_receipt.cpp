@@ -30,10 +30,9 @@ public:
     // The text at the position pair `prefix`1 (line), `prefix`2 (column),
     // `shift` lines lower; an unset position (0, 0) prints nothing.
     void put(CharPage& page, const QString& prefix, int shift, const QString& text) const {
-        const int line = row_.number(prefix + '1');
-        const int column = row_.number(prefix + '2');
-        if (line != 0 || column != 0) page.KONUMYAZ(column, line + shift, text);
+        admin::putAt(page, row_, prefix, shift, text);
     }
+    [[nodiscard]] const admin::LayoutRow& row() const { return row_; }
 
 private:
     admin::LayoutRow row_;
@@ -100,17 +99,7 @@ void footer(CharPage& page, const Layout& f, const CreditReceiptInput& in, int s
     f.put(page, QStringLiteral("YET"), shift, in.THS + QStringLiteral("   "));
     f.put(page, QStringLiteral("TOPTUT"), shift, aligned(in.sale.T));
     f.put(page, QStringLiteral("YAZI"), shift, YAZIYLA(formatMoney(in.sale.T, MoneyFormat::NoLeadingZero)));
-    for (int n = 1; n <= 8; ++n) {
-        const QString ack = QStringLiteral("ACK") + QString::number(n);
-        const QString text = f.code(ack);
-        if (!text.isEmpty()) f.put(page, ack + '_', shift, text);
-    }
-}
-
-print::PageFont fontOf(const Layout& f) {
-    const QString style = f.code("FTYPE");
-    const int size = f.number("FNTSIZE");
-    return {size > 0 ? size : 10, style == QLatin1String("K"), style == QLatin1String("E")};
+    admin::putFixedTexts(page, f.row(), shift);
 }
 
 }  // namespace
@@ -129,7 +118,7 @@ CreditReceipt creditReceipt(data::Transaction& tr, const CreditReceiptInput& in)
         footer(page, f, in, shift);
     }
     receipt.sheets.push_back(std::move(page));
-    receipt.font = fontOf(f);
+    receipt.font = admin::layoutFont(f.row());
     return receipt;
 }
 

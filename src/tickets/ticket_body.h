@@ -1,0 +1,41 @@
+#pragma once
+// The body of a ticket receipt as lines, before it is laid out: the line
+// limit counts these lines, and the receipt prints them.
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "common/money.h"
+#include "data/database.h"
+
+namespace mrx::tickets {
+
+// A range list is cut into lines of this many characters.
+inline constexpr int kRangeLineWidth = 60;
+
+struct BodyLine {
+    QString text;
+    std::optional<Money> amount;  // printed right-aligned at HTUT
+};
+
+// A ticket type of the chosen ranges with its sum and the ranges joined as
+// "(first-last)(first-last)…".
+struct TypeGroup {
+    QString ACIK;
+    Money TUTAR;
+    QString ranges;
+};
+
+// One line per chosen range: "BASNO/SONNO ACIK" and the amount.
+[[nodiscard]] std::vector<BodyLine> rangeBody(data::Transaction& tr, int KAYNO);
+// The chosen ranges of a work number grouped by ticket type.
+[[nodiscard]] std::vector<TypeGroup> workGroups(data::Transaction& tr, int KAYNO);
+// The lines of a voucher grouped by ticket type.
+[[nodiscard]] std::vector<TypeGroup> voucherGroups(data::Transaction& tr, int THSFISNO);
+// Per group its name with the sum, its range lines and an empty line after
+// every group but the last.
+[[nodiscard]] std::vector<BodyLine> groupedBody(const std::vector<TypeGroup>& groups);
+
+}  // namespace mrx::tickets

@@ -149,7 +149,7 @@ CollectionEntry TFRMBLTTAHSIL::entry() const {
     e.MAKNO = EDMAKNO->text().trimmed();
     // An untouched mask reads as dots only: no date typed.
     const QString date = EDTARIH->text();
-    e.TARIH = date.remove(QLatin1Char('.')).trimmed().isEmpty() ? QString() : EDTARIH->text();
+    e.TARIH = QString(date).remove(QLatin1Char('.')).trimmed().isEmpty() ? QString() : date;
     e.grouped = CBGRP->isChecked();
     e.YET = EDUSR->text();
     return e;
@@ -186,7 +186,7 @@ void TFRMBLTTAHSIL::BitBtn7Click() {
     // Recorded and committed: whatever happens to the paper, the collection
     // stands and its receipt is printed again from the detail.
     TicketReceipt receipt;
-    const ReceiptHeader header{QString::number(r.MAKNO), r.TARIH.date(), work_->MUKNO(), work_->payerName(), e.YET};
+    const ReceiptHeader header{QString::number(r.MAKNO), r.TARIH, work_->MUKNO(), work_->payerName(), e.YET};
     QStringList said;
     if (guardedDb([&] { receipt = collectionReceipt(session_.IBTransaction1(), work_->KAYNO(), e.grouped, header); }))
         said = sendTicketReceipt(session_, receipt, *printer, route_, r.MAKNO);

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/datetime.h"
 #include "tickets/screens/ticket_print.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
@@ -72,7 +73,7 @@ void TFRMBTHSDET::prepare(int thsfisno) {
 void TFRMBTHSDET::showDetail() {
     const VoucherDetail& d = detail_;
     STMAKNO->setText(d.MAKNO ? QString::number(d.MAKNO) : QString());
-    STTARIH->setText(d.TARIH.isValid() ? formatDate(d.TARIH.date()) : QString());
+    STTARIH->setText(d.TARIH.isValid() ? formatDate(d.TARIH) : QString());
     STADSOY->setText(d.ADSOY);
     STTHSDAR->setText(d.Tahsildar);
     STTOPLAM->setText(formatMoney(d.TUTAR));

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/datetime.h"
 #include "tickets/screens/ticket_list_report.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
@@ -163,7 +164,7 @@ void TFRMBTHSLST::refresh() {
     ui::setGridRows(DBGrid2, rows);
     rows.clear();
     for (const Collection& c : collections_)
-        rows.push_back({formatDate(c.TARIH.date()), number(c.MAKNO), c.description, formatMoney(c.TUTAR)});
+        rows.push_back({formatDate(c.TARIH), number(c.MAKNO), c.description, formatMoney(c.TUTAR)});
     ui::setGridRows(DBGrid3, rows);
     STTHK->setText(formatMoney(open));
     STTHS->setText(formatMoney(collected_));

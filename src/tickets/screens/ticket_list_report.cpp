@@ -12,7 +12,7 @@ print::Report ticketListReport(const std::vector<Collection>& collections, const
     report.rows.reserve(collections.size());
     for (const Collection& c : collections) {
         print::ReportRow row;
-        row.values = {c.TARIH.date(), payerName, c.description, c.TUTAR};
+        row.values = {c.TARIH, payerName, c.description, c.TUTAR};
         report.rows.push_back(std::move(row));
     }
     // The amounts' sum is the list's " Tahsilat Toplamı": a cancelled

@@ -16,12 +16,14 @@
 
 namespace mrx::tickets {
 
-const QString kCancelQuestion = desk::VoucherUndo::kCancelQuestion;
-const QString kDeleteQuestion = desk::VoucherUndo::kDeleteQuestion;
-const QString kCancelledAlready = desk::VoucherUndo::kCancelledAlready;
+// The texts the desk's undo shares, spelt here too: a constant of another
+// file is not yet set when these are.
+const QString kCancelQuestion = QStringLiteral("DİKKAT!  Bu Tahsilat Fişi İptal Edilecektir. Onaylıyormusunuz");
+const QString kDeleteQuestion = QStringLiteral("DİKKAT!  Bu Tahsilat Fişi Silinecektir. Onaylıyormusunuz");
+const QString kCancelledAlready = QStringLiteral("İptal İşlemini Tekrar Yapamazsınız..");
 const QString kDeskNoCancel = QStringLiteral("DİKKAT! Vezneden Yapılan Tahsilat İptal Edilemez.");
 const QString kDeskNoDelete = QStringLiteral("DİKKAT! Vezneden Yapılan Tahsilatı Silemezsiniz.");
-const QString kUndoFailed = desk::VoucherUndo::kFailure;
+const QString kUndoFailed = QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı silme işlemi gerçkleşmedi...");
 
 namespace {
 

@@ -216,8 +216,9 @@ RecordResult CollectionWork::save(const CollectionEntry& entry) {
 }
 
 void CollectionWork::close(bool discard) {
-    if (!open_ || !tr_.active()) return;
+    if (!tr_.active()) return;
     if (discard) tr_.rollbackRetaining();
+    if (!open_) return;
     // The rollback took back rows not yet committed, the work number's record with them.
     data::Statement st(tr_, "DELETE FROM BGECTHS WHERE KAYNO=:KN");
     st.bind("KN", kayno_).execute();

@@ -134,6 +134,14 @@ const TableCase kTables[] = {
                "YHKOD VARCHAR(2), TUTAR DOUBLE, KDV DOUBLE, GEC DOUBLE, TUR VARCHAR(1), "
                "MUKNO INTEGER, TAKNO SMALLINT, TAKFISNO INTEGER, YFISNO INTEGER, YED VARCHAR(50), "
                "YED1 VARCHAR(30), TUT2 DOUBLE, TUT3 DOUBLE"},
+    // Ticket sales: payers, types and handed-out ranges, and the ticket
+    // collection screen's work rows.
+    {"BLTMUK", "MUKNO INTEGER, TEKSICNO INTEGER"},
+    {"BILET", "BKOD, ACIK"},
+    {"BLTTHK", "HARNO INTEGER, BKOD, BASNO INTEGER, SONNO INTEGER, TUTAR DOUBLE, THKNO INTEGER, MUKNO INTEGER, "
+               "TARIH DATE, THSNO INTEGER"},
+    {"BGECTHS", "KAYNO INTEGER, MUKNO INTEGER, BKOD, HARNO INTEGER, TUTAR DOUBLE, USRNO INTEGER, SEC VARCHAR(1), "
+                "BASNO INTEGER, SONNO INTEGER, THKNO INTEGER"},
     {"GECTHS", "USRNO INTEGER, KAYNO INTEGER, HARNO INTEGER, THKFISNO INTEGER, THKTAR DATE, "
                "VTAR DATE, YIL VARCHAR(4), DONEM SMALLINT, YHKOD VARCHAR(2), TUTAR DOUBLE, "
                "KDV DOUBLE, GEC DOUBLE, TUR VARCHAR(1), MUKNO INTEGER, TAKNO SMALLINT, "
@@ -189,6 +197,7 @@ const IndexCase kIndexes[] = {
     {"XTHS2", "TAHSIL", "MAKNO"},       // receipt-number range
     {"XTHS4", "TAHSIL", "BELGENO"},     // document-number range
     {"XTHKTHS4", "THKTHS", "THSFISNO"}, // lines of a collection voucher
+    {"XTHKTHS5", "THKTHS", "TUR"},      // the open test of a ticket range (TUR, ILGNO)
     {"XTHK1", "TAHAK", "THKFISNO"},     // accrual header of a line
 };
 
@@ -349,6 +358,7 @@ TEST_F(SchemaTest, PrimaryKeysHaveServerNamedIndexesOverTheKeyColumns) {
         {"THKTHS", {"TEKSICNO", "HARNO"}},
         {"TAHAK", {"TEKSICNO", "THKFISNO", "TUR"}},
         {"GECTHK", {"USRNO", "KAYNO", "HARNO"}},
+        {"BGECTHS", {"KAYNO", "MUKNO", "BKOD", "BASNO"}},
     };
     Transaction tr(db(), {.readOnly = true});
     for (const KeyCase& c : cases) {

@@ -107,6 +107,24 @@ inline const std::vector<CountRule>& workYearRules() {
     return rules;
 }
 
+// What ticket collections leave true, checked after every test that writes
+// them; the last rule holds once every ticket collection screen is closed.
+inline const std::vector<CountRule>& ticketRules() {
+    static const std::vector<CountRule> rules = {
+        {"ticket collection unequal to its ticket lines",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.TUR='8' AND HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT "
+         "SUM(TH.TUTAR) FROM THKTHS TH WHERE TH.TUR='8' AND TH.THSFISNO=HK.THSFISNO),0))>0.00005"},
+        {"ticket range named by two lines with a voucher",
+         "SELECT COUNT(*) FROM (SELECT ILGNO FROM THKTHS WHERE TUR='8' AND THSFISNO<>0 AND ILGNO IS NOT NULL "
+         "GROUP BY ILGNO HAVING COUNT(*)>1)"},
+        {"ticket range stamped with a voucher that does not pay it",
+         "SELECT COUNT(*) FROM BLTTHK B WHERE COALESCE(B.THSNO,0)<>0 AND NOT EXISTS (SELECT 1 FROM THKTHS L "
+         "WHERE L.TUR='8' AND L.ILGNO=B.HARNO AND L.THSFISNO=B.THSNO)"},
+        {"work rows of a closed ticket collection screen", "SELECT COUNT(*) FROM BGECTHS"},
+    };
+    return rules;
+}
+
 // What every collection, cancellation, deletion, instalment payment and
 // refund leaves true of the books, checked after each test that writes them.
 inline const std::vector<CountRule>& ledgerRules() {

@@ -81,6 +81,12 @@ protected:
         registerTicketScreens(registry, route);
     }
 
+    // Whatever a test did, the ticket books add up and no work rows stay.
+    void TearDown() override {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        test::expectNoRowBreaks(tr, test::ticketRules());
+    }
+
     // The ticket list as the entry screen opens it, with `body` run on it.
     void onList(const std::function<void(TFRMBTHSLST&)>& body) {
         QWidget owner;

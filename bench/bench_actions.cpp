@@ -1,7 +1,6 @@
 #include "bench_actions.h"
 
 #include "allocation_bench.h"
-#include "ticket_bench.h"
 #include "card_bench.h"
 
 #include <algorithm>
@@ -278,7 +277,6 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
          1.5});
     actions.push_back(cardReadToSubscriber(session, raw));
     actions.push_back(stockAndAllocationChecks(session, raw));
-    for (Action& a : ticketActions(session, raw)) actions.push_back(std::move(a));
     return actions;
 }
 

@@ -292,7 +292,7 @@ TEST_F(TicketScreens, CancelAndDeleteFromTheList) {
 
         messages.queueAnswer(true);
         highlightCollection(list, toDelete);
-        QTest::keyClick(&list, Qt::Key_F10);
+        find<QPushButton>(list, "SBSIL")->click();  // Tahsilat Sil (F10)
         EXPECT_EQ(messages.asked().last(), kDeleteQuestion);
         EXPECT_EQ(list.collections().size(), 2u);
         EXPECT_EQ(list.ranges().size(), 12u);

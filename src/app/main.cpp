@@ -41,6 +41,7 @@
 #include "water/screens/water_screens.h"
 #include "registry/registry_screens.h"
 #include "reports/reports_screens.h"
+#include "tickets/screens/ticket_screens.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -152,6 +153,7 @@ int main(int argc, char* argv[]) {
     mrx::desk::registerDeskScreens(screens);
     mrx::water::registerWaterScreens(screens);
     mrx::reports::registerReportScreens(screens);
+    mrx::tickets::registerTicketScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

@@ -17,6 +17,7 @@
 #include "data/bulk_insert.h"
 #include "sample/demo_accruals.h"
 #include "sample/demo_allocation.h"
+#include "sample/demo_tickets.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_desk.h"
 #include "sample/demo_identity.h"
@@ -180,6 +181,7 @@ const Right kRights[] = {
     {3, "11", "E", "E", "E", "E"}, {3, "18", "E", "E", "E", "E"}, {3, "21", "E", "E", "E", "E"},
     {3, "22", "E", "E", "E", "E"}, {3, "23", "E", "E", "E", "E"}, {3, "24", "E", "E", "E", "E"},
     {3, "42", "E", "E", "E", "E"}, {3, "50", "E", "E", "E", "E"},
+    {3, "225", "E", "E", "E", "E"}, {3, "228", "E", "E", "E", "E"},
     {4, "1", "E", "E", "E", "H"}, {4, "11", "E", "E", "E", "E"}, {4, "18", "E", "E", "E", "E"},
     {4, "21", "E", "E", "E", "E"}, {4, "23", "E", "E", "E", "E"}, {4, "53", "E", "E", "E", "E"},
     {4, "55", "E", "E", "E", "E"}};
@@ -1095,6 +1097,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeIdentityExamples(tr);
     demo::writeAccrualExamples(tr, today);
     (void)demo::writeAllocationExample(tr, today);
+    (void)demo::writeTicketExample(tr, today);
     demo::writeReceiptLayout(tr);
     tr.commit();
 }

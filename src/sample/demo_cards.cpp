@@ -105,7 +105,11 @@ int writeDemoCards(data::Database& db, const QString& folder) {
 namespace demo {
 
 void writeReceiptLayout(data::Transaction& tr) {
-    (void)admin::saveLayout(tr, admin::defaultReceiptLayout());
+    admin::LayoutRow layout = admin::defaultReceiptLayout();
+    // A receipt printed in two copies on one sheet (the ticket receipt
+    // always is) starts its second copy half a sheet lower.
+    layout.numbers[QStringLiteral("ARALIK")] = 33;
+    (void)admin::saveLayout(tr, layout);
     data::Statement(tr, "UPDATE TANIM SET BFORM='F'").execute();
 }
 

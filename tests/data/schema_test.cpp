@@ -410,7 +410,8 @@ TEST_F(DemoTest, EveryRevenueTypeHasOverdueOpenAndPaidLines) {
                  "SUM(IIF(THSFISNO=0 AND VTAR>=:TODAY,1,0)) NOTDUE, "
                  "SUM(IIF(THSFISNO>0,1,0)) PAID, "
                  "(SELECT COUNT(*) FROM HESKOD H WHERE H.TUR=TH.TUR) ACCOUNTS "
-                 "FROM THKTHS TH WHERE THKFISNO>0 GROUP BY TUR ORDER BY TUR");
+                 // Ticket lines ("8") pay the ticket office's ranges, not accruals.
+                 "FROM THKTHS TH WHERE THKFISNO>0 AND TUR<>'8' GROUP BY TUR ORDER BY TUR");
     st.bind("TODAY", kToday);
     std::set<std::string> types;
     std::int64_t notDue = 0;

@@ -45,7 +45,7 @@ inline const std::vector<CountRule>& workYearRules() {
         {"paid line without its desk collection of a receipt-bearing payment type",
          "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND NOT EXISTS (SELECT 1 FROM TAHSIL HK WHERE "
          "HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND HK.TUR=TH.TUR AND HK.MUKNO=TH.MUKNO AND "
-         "HK.MAKNO=TH.MAKNO AND HK.VEZ='E' AND HK.THSTUR='N' AND HK.ODTUR IN ('N','K','B'))"},
+         "HK.MAKNO=TH.MAKNO AND (HK.VEZ='E' OR HK.TUR='8') AND HK.THSTUR='N' AND HK.ODTUR IN ('N','K','B'))"},
         {"collection unequal to the lines it stamped",
          "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM "
          "THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND TH.TEKSICNO=HK.TEKSICNO AND TH.TUR=HK.TUR AND "
@@ -54,8 +54,12 @@ inline const std::vector<CountRule>& workYearRules() {
          "SELECT COUNT(*) FROM TAHAK T WHERE ABS(T.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV) FROM THKTHS TH "
          "WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO),-1))>0.00005"},
         {"accrual line without its header",
-         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THKFISNO>0 AND NOT EXISTS (SELECT 1 FROM TAHAK T WHERE "
-         "T.TUR=TH.TUR AND T.TEKSICNO=TH.TEKSICNO AND T.THKFISNO=TH.THKFISNO AND T.MUKNO=TH.MUKNO)"},
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THKFISNO>0 AND TH.TUR<>'8' AND NOT EXISTS (SELECT 1 FROM TAHAK T "
+         "WHERE T.TUR=TH.TUR AND T.TEKSICNO=TH.TEKSICNO AND T.THKFISNO=TH.THKFISNO AND T.MUKNO=TH.MUKNO)"},
+        // A ticket line pays a handed-out range of its payer (the ticket office's accrual).
+        {"ticket line without the range it pays",
+         "SELECT COUNT(*) FROM THKTHS TH WHERE TH.TUR='8' AND NOT EXISTS (SELECT 1 FROM BLTTHK B WHERE "
+         "B.HARNO=TH.ILGNO AND B.THKNO=TH.THKFISNO AND B.MUKNO=TH.MUKNO)"},
         {"line on an account its revenue type lacks",
          "SELECT COUNT(*) FROM THKTHS TH WHERE NOT EXISTS (SELECT 1 FROM HESKOD H WHERE H.TUR=TH.TUR AND "
          "H.YHKOD=TH.YHKOD)"},

@@ -52,14 +52,12 @@ ReceiptInput receiptInput(const session::Session& session, const CollectionReque
 
 }  // namespace
 
-QStringList printReceipt(session::Session& session, const ReceiptInput& in, const QPrinterInfo& printer,
-                         const ReceiptRoute& route) {
+QStringList sendBuiltReceipt(const session::Session& session, const Receipt& receipt, const QPrinterInfo& printer,
+                             const ReceiptRoute& route, const QString& fileStem) {
     ReceiptOutcome out;
     try {
-        const Receipt receipt = buildReceipt(session.IBTransaction1(), in);
         if (route.built) route.built(receipt);
-        out = sendReceipt(receipt, printer, receiptFolder(session.settings),
-                          receiptFileStem(in.EVNO, in.ESERI, in.EMAKNO));
+        out = sendReceipt(receipt, printer, receiptFolder(session.settings), fileStem);
     } catch (const std::exception& e) {
         out = {false, {}, kReceiptNotPrinted + QLatin1Char('\n') + ui::failureText(e)};
     }
@@ -70,6 +68,17 @@ QStringList printReceipt(session::Session& session, const ReceiptInput& in, cons
         said << QStringLiteral("Yazıcı bulunamadığından makbuz dosyaya yazıldı: ") + out.pdfPath;
     }
     return said;
+}
+
+QStringList printReceipt(session::Session& session, const ReceiptInput& in, const QPrinterInfo& printer,
+                         const ReceiptRoute& route) {
+    Receipt receipt;
+    try {
+        receipt = buildReceipt(session.IBTransaction1(), in);
+    } catch (const std::exception& e) {
+        return {kReceiptNotPrinted + QLatin1Char('\n') + ui::failureText(e)};
+    }
+    return sendBuiltReceipt(session, receipt, printer, route, receiptFileStem(in.EVNO, in.ESERI, in.EMAKNO));
 }
 
 namespace {

@@ -33,6 +33,13 @@ struct ReceiptRoute {
     std::function<void(const Receipt&)> built{};
 };
 
+// A receipt built already: handed to the route's watcher, then sent to
+// `printer` (or written to the file `fileStem` where there is none); what is
+// to be said about its paper.
+[[nodiscard]] QStringList sendBuiltReceipt(const session::Session& session, const Receipt& receipt,
+                                           const QPrinterInfo& printer, const ReceiptRoute& route,
+                                           const QString& fileStem);
+
 // The receipt of a recorded collection built and sent to `printer` (or
 // written to a file where there is none); what is to be said about its
 // paper. The collection stands recorded whatever happens to the paper.

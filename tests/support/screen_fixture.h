@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -96,5 +98,17 @@ protected:
 
     ui::RecordingMessages messages;
 };
+
+// The rows of a grid as shown, each row's cells joined by "|" (an empty
+// cell for one without an item).
+inline QStringList gridRows(QTableWidget& grid) {
+    QStringList rows;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid.columnCount(); ++c) cells << (grid.item(r, c) ? grid.item(r, c)->text() : QString());
+        rows << cells.join('|');
+    }
+    return rows;
+}
 
 }  // namespace mrx::test

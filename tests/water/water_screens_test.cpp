@@ -22,16 +22,7 @@ namespace mrx::water {
 namespace {
 
 using test::find;
-
-QStringList gridRows(QTableWidget& grid) {
-    QStringList rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid.columnCount(); ++c) cells << (grid.item(r, c) ? grid.item(r, c)->text() : QString());
-        rows << cells.join('|');
-    }
-    return rows;
-}
+using test::gridRows;
 
 class WaterScreensTest : public test::ScreenTest {
 protected:

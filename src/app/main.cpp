@@ -17,6 +17,8 @@
 //                                voucher detail, instalments, registry record
 //                                or accrual voucher of record N
 //       [--open TFRMNONAY --text N]  the identity-query answer for record N
+//       [--open TFRMTHSICM2|TFRMTHSMUHAKT]  the collection summary of the
+//                                day's open collections, or their transfer
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -36,6 +38,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
+#include "accounting/screens/accounting_screens.h"
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
 #include "water/screens/water_screens.h"
@@ -124,7 +127,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL, TQRBORCDOK, "
-                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK)."),
+                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK, TFRMTHSICM2, TFRMTHSMUHAKT)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));
@@ -153,6 +156,7 @@ int main(int argc, char* argv[]) {
     mrx::desk::registerDeskScreens(screens);
     mrx::water::registerWaterScreens(screens);
     mrx::reports::registerReportScreens(screens);
+    mrx::accounting::registerAccountingScreens(screens);
     mrx::tickets::registerTicketScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the

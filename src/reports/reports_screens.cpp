@@ -11,7 +11,9 @@
 #include "reports/screens/frm_hesdok.h"
 #include "reports/screens/frm_donicm.h"
 #include "reports/screens/frm_thsdok.h"
+#include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
+#include "common/clock.h"
 #include "session/session.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -94,6 +96,19 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         QObject::connect(preview.get(), &QObject::destroyed, [owned] { delete owned; });
         preview->resize(1280, 820);  // a landscape page's whole width
         return preview;
+    });
+    // The summary of the program's day: its open collections of every type.
+    screens.addPicture(QStringLiteral("TFRMTHSICM2"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        const dispatch::Selection s =
+            dispatch::openCollectionsOf(programClock().today(), c.session.settings.YIL.toInt(),
+                                        c.session.definitions.VEZNEMOD == QLatin1String("E"));
+        data::Transaction& tr = c.session.IBTransaction1();
+        SummaryRequest request{s, dispatch::dispatchTotal(tr, s), dispatch::receiptRange(tr, s),
+                               {QStringLiteral("TÜMÜ"), QStringLiteral("TÜMÜ"), QStringLiteral("TÜMÜ"), {}, {}, {}}};
+        auto screen = std::make_unique<TFRMTHSICM2>(c.session, c.screens);
+        c.session.run.BASKIGERI = false;
+        screen->prepare(request);
+        return screen;
     });
 }
 

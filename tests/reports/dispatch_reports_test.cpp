@@ -9,6 +9,7 @@
 
 #include "desk/desk_test_support.h"
 #include "print/read_back.h"
+#include "print/report_texts.h"
 #include "print/report_painter.h"
 #include "print/report_pages.h"
 #include "print/report_xlsx.h"
@@ -31,23 +32,8 @@ std::vector<std::string> shownSummary(const print::Report& report) {
     return out;
 }
 
-std::string shownRow(const print::Report& report, std::size_t row) {
-    QStringList cells;
-    for (std::size_t c = 0; c < report.columns.size(); ++c) {
-        cells << print::formatValue(print::valueAt(report.rows.at(row), c));
-    }
-    return cells.join('|').toStdString();
-}
-
-// Every text drawn on the PDF's pages, without white space.
-QStringList pdfTexts(const print::Report& report, const QString& path) {
-    EXPECT_TRUE(print::writeReportPdf(report, path));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList pages = print::testing::pdfPageTexts(file.readAll());
-    for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
-    return pages;
-}
+using print::testing::pdfTexts;
+using print::testing::shownRow;
 
 bool sheetHas(const QString& path, const QString& value) {
     const auto cells = print::testing::readSheet(path);

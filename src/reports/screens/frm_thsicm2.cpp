@@ -157,9 +157,13 @@ std::optional<int> TFRMTHSICM2::open(const char* name, const QVariantMap& values
 }
 
 void TFRMTHSICM2::BitBtn2Click() {
-    (void)open("TFRMTHSMUHAKT", {{QStringLiteral("USER"), STKUL->text()},
-                                {QStringLiteral("SELECTION"), QVariant::fromValue(request_.selection)},
-                                {QStringLiteral("SUMMARY"), QVariant::fromValue(summary_)}});
+    const std::optional<int> outcome =
+        open("TFRMTHSMUHAKT", {{QLatin1String(dispatch::kHandedUser), STKUL->text()},
+                               {QLatin1String(dispatch::kHandedSelection), QVariant::fromValue(request_.selection)},
+                               {QLatin1String(dispatch::kHandedSummary), QVariant::fromValue(summary_)}});
+    // A transfer was started ("F5-Aktar"): one summary showing gives at most
+    // one voucher; the dispatch list enables the button again.
+    if (outcome.value_or(0) == 1) BitBtn2->setEnabled(false);
 }
 
 void TFRMTHSICM2::BitBtn4Click() {

@@ -5,10 +5,9 @@
 // accounting transfer ("Muhasebeye Aktar") and opens the dispatch register
 // ("İrsaliye Listesi").
 
-#include <QMetaType>
-
 #include "reports/dispatch/collection_summary.h"
 #include "reports/dispatch/dispatch_reports.h"
+#include "reports/dispatch/summary_handover.h"
 #include "ui/modal_screen.h"
 
 class QLabel;
@@ -21,9 +20,6 @@ class Session;
 namespace mrx::ui {
 class ScreenRegistry;
 }
-
-Q_DECLARE_METATYPE(mrx::reports::dispatch::Selection)
-Q_DECLARE_METATYPE(mrx::reports::dispatch::CollectionSummary)
 
 namespace mrx::reports {
 

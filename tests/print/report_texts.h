@@ -1,0 +1,34 @@
+#pragma once
+// A built report as the tests read it: a row as printed, "|" between its
+// cells, and every text drawn on each page of its PDF without white space.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <string>
+
+#include "print/read_back.h"
+#include "print/report.h"
+#include "print/report_painter.h"
+
+namespace mrx::print::testing {
+
+inline std::string shownRow(const Report& report, std::size_t row) {
+    QStringList cells;
+    for (std::size_t c = 0; c < report.columns.size(); ++c) cells << formatValue(valueAt(report.rows.at(row), c));
+    return cells.join('|').toStdString();
+}
+
+inline QStringList pdfTexts(const Report& report, const QString& path) {
+    EXPECT_TRUE(writeReportPdf(report, path));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList pages = pdfPageTexts(file.readAll());
+    for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
+    return pages;
+}
+
+}  // namespace mrx::print::testing

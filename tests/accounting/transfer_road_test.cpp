@@ -68,6 +68,7 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
     menu.show();
     ASSERT_TRUE(started.wait(20000) && started.first().first().toBool());
 
+    const std::int64_t dispatchesBefore = mainCount("SELECT COUNT(*) FROM IRSALIYE");
     QTemporaryDir files;
     QString summaryTotal;
     QStringList notes;
@@ -79,7 +80,7 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
         mrx::test::whenShown<reports::TFRMTHSICM2>(&list, [&](reports::TFRMTHSICM2& summary) {
             summaryTotal = find<QLabel>(summary, "STTHSTOP")->text();
             mrx::test::whenShown<TFRMTHSMUHAKT>(&summary, [&](TFRMTHSMUHAKT& transfer) {
-                transferShown = true;
+                transferShown = QTest::qWaitForWindowActive(&transfer);
                 find<QCheckBox>(transfer, "CheckBox1")->setChecked(true);  // "Teslimat Yazdır /Aktar"
                 notes = reports::test::savedFromPreviews(files.path(),
                                                          [&] { QTest::keyClick(&transfer, Qt::Key_F5); });
@@ -101,10 +102,11 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
     EXPECT_GT(total, Money());
     // One dispatch of "TOPLAM", one voucher, one note; nothing of the day left open.
     data::Transaction tr(db.db());
-    data::Statement dispatch(tr, "SELECT TUTAR FROM IRSALIYE WHERE IRTUR='2'");
+    data::Statement dispatch(tr, "SELECT TUTAR FROM IRSALIYE WHERE IRSNO=(SELECT MAX(IRSNO) FROM IRSALIYE)");
     dispatch.one();
     EXPECT_EQ(dispatch.money(0), total);
     tr.commit();
+    EXPECT_EQ(mainCount("SELECT COUNT(*) FROM IRSALIYE"), dispatchesBefore + 1);
     EXPECT_EQ(mainCount("SELECT COUNT(*) FROM TAHSIL WHERE TARIH='2026-12-13' AND VEZ='E' "
                         "AND (IRSNO IS NULL OR IRSNO=0)"),
               0);

@@ -13,7 +13,6 @@
 #include "accounting/reports/transfer_reports.h"
 #include "common/clock.h"
 #include "common/datetime.h"
-#include "data/distributed.h"
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "ui/date_edit.h"
@@ -238,6 +237,11 @@ void TFRMTHSMUHAKT::SpeedButton1Click() {
     (void)guardedDb([&] { saveDefaults(session_.IBDATABASE(), chosenDefaults()); });
 }
 
+bool TFRMTHSMUHAKT::preparatory() const {
+    // The voucher kind is the one read at start-up, not the box on show.
+    return session_.definitions.MUHFIS == QLatin1String("H");
+}
+
 TransferRequest TFRMTHSMUHAKT::request() const {
     const TransferDefaults d = chosenDefaults();
     TransferRequest r;
@@ -251,8 +255,7 @@ TransferRequest TFRMTHSMUHAKT::request() const {
     r.choices.currentAccount = d.CKOD;
     r.choices.writeNote = d.TESYAZ;
     r.choices.variant = variantOf(CBGrup->isChecked(), CBBirles->isChecked());
-    // The voucher kind is the one read at start-up, not the box on show.
-    r.preparatory = session_.definitions.MUHFIS == QLatin1String("H");
+    r.preparatory = preparatory();
     r.year = session_.settings.YIL.toInt();
     r.userNo = session_.run.USRNO;
     r.userName = session_.run.user.USRACIK;
@@ -273,13 +276,12 @@ void TFRMTHSMUHAKT::BitBtn4Click() {
     } catch (const TransferRefused& e) {
         ui::messages().show(this, QString::fromUtf8(e.what()));
         return;
+    } catch (const TransferCut& e) {
+        ui::messages().show(this, transferFailureText(e, true));
+        leave();
+        return;
     } catch (const data::DbError& e) {
-        bool cut = false;
-        try {
-            cut = !data::limboTransactions(session_.IBDATABASE()).empty();
-        } catch (const data::DbError&) {
-        }
-        ui::messages().show(this, transferFailureText(e, cut));
+        ui::messages().show(this, transferFailureText(e, false));
         leave();
         return;
     }
@@ -291,7 +293,7 @@ void TFRMTHSMUHAKT::BitBtn4Click() {
 void TFRMTHSMUHAKT::showNote(const TransferOutcome& done) {
     try {
         data::Transaction tr(*accounting_);
-        const std::optional<DeliveryNote> note = readDeliveryNote(tr, session_.settings.YIL.toInt(), done.TESNO);
+        const std::optional<DeliveryNote> note = readDeliveryNote(tr, session_.settings.YIL.toInt(), done.TESNO, preparatory());
         tr.commit();
         if (!note) throw data::DbError("teslimat müzekkeresi okunamadı", "TESNO " + std::to_string(done.TESNO));
         session_.run.BASKIGERI = true;

@@ -60,6 +60,7 @@ private:
     void showLines();
     void fillChoices();
     [[nodiscard]] TransferDefaults chosenDefaults() const;
+    [[nodiscard]] bool preparatory() const;
     [[nodiscard]] TransferRequest request() const;
     void showNote(const TransferOutcome& done);
     // Every way out: the work lines removed, the accounting database let go.

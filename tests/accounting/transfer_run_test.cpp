@@ -385,5 +385,27 @@ TEST_F(TransferRun, TwoNotesToOneBankAtOnceGetDifferentNumbers) {
     expectConsistent(d);
 }
 
+// Another desk books the batch's refund while this transfer runs: the
+// transfer waits for it, then is refused and leaves nothing of its own.
+TEST_F(TransferRun, ARefundBookedByAnotherDeskMeanwhileRefusesTheTransfer) {
+    const TransferRequest r = requestFor(d.main.db(), openDay());
+    data::Database other = d.main.attachAgain();
+    data::Transaction holder(other);
+    data::executeImmediate(holder, "INSERT INTO IADEIRS (ODENO,IRSNO) VALUES (1,99)");
+    QString message;
+    std::atomic<bool> done = false;
+    std::thread desk([&] {
+        message = refusal(r);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    EXPECT_FALSE(done);  // waiting for the other desk's refund row
+    holder.commit();
+    desk.join();
+    EXPECT_EQ(message, kSummaryChanged);
+    EXPECT_EQ(booked(d), "YEVMIYE=0 HYEVMIYE=0 MUHHAR=0 HMUHHAR=0 TESMUZ=0 IRSALIYE=0 IADEIRS=1 marked=0");
+    EXPECT_EQ(countOf(d.main.db(), "SELECT IRSNO FROM IADEIRS WHERE ODENO=1"), 99);
+}
+
 }  // namespace
 }  // namespace mrx::accounting::test

@@ -45,7 +45,7 @@ inline constexpr const char* kBadVoucherDate = "DİKKAT! Yevmiye tarihi geçersi
 inline constexpr const char* kOpenRange = "DİKKAT! Aktarım için aralığın son değerini giriniz..";
 inline constexpr const char* kNotePrintFailed = "DİKKAT! Hata oluştuğunda Teslimat Müzekkeresi Yazdırılamadı.";
 inline constexpr const char* kTransfersClosed =
-    "DİKKAT! Muhasebe aktarımları kapalı (TMDUR). Aktarma yapılamadı..";
+    "DİKKAT! Muhasebe aktarımları kapatılmış. Aktarma yapılamadı..";
 
 // The right of "F5-Aktar" ("Muhasebe Aktarma"), letter K.
 inline constexpr const char* kTransferRight = "60";
@@ -246,7 +246,8 @@ struct TransferOutcome {
 // the voucher (checked to balance), the note (SIRNO under a lock of the
 // bank's BANKA row) and the dispatch row, and commits both sides. Other
 // errors come out as data::DbError; before both sides are prepared nothing
-// is left anywhere, after it the recovery finishes the work.
+// is left anywhere; a commit cut after it is a TransferCut, whose work the
+// recovery finishes.
 [[nodiscard]] TransferOutcome transferCollections(data::Database& main, data::Database& accounting,
                                                   const TransferRequest& request);
 

@@ -126,6 +126,8 @@ void TFRMTHSMUHAKT::buildWidgets() {
     DBGrid1 = ui::makeGrid("DBGrid1", {QStringLiteral("Hesap Kodu"), QStringLiteral("Hesap Açıklaması"),
                                        QStringLiteral("Alacak"), QStringLiteral("YHKOD"), QStringLiteral("DONEM"),
                                        QStringLiteral("KDV"), QStringLiteral("GEC")});
+    DBGrid1->setColumnWidth(0, 130);
+    DBGrid1->setColumnWidth(1, 230);
     QLabel* warning = ui::namedLabel("Label9", kWarning);
     warning->setWordWrap(true);
     warning->setStyleSheet(QStringLiteral("color: #b00000"));

@@ -272,6 +272,9 @@ void resolveSide(Database& here, const Names& hereNames, Database& there, const 
             if (!namesHere) ++outcome.unresolved;  // unreadable: not ours to guess
             continue;  // else a transaction with some other database
         }
+        // A desk between its two phases still holds both sides: its own
+        // commit follows, the recovery is not needed there.
+        if (runningIn(here, t.id) || runningIn(there, partner->transaction)) continue;
         const TransactionFate fate = transactionFate(there, partner->transaction);
         if (fate == TransactionFate::Running) continue;  // a transfer still under way
         if (fate == TransactionFate::Unknown) {

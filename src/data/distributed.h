@@ -94,7 +94,8 @@ struct LimboOutcome {
 // Resolves the prepared transactions of `a` and `b` that name each other as
 // the two-phase recovery does: a partner committed commits, a partner rolled
 // back (or gone before its prepare) rolls back, both prepared commit both.
-// Transactions naming other databases and those still running are left.
+// Transactions naming other databases, those still running and those a live
+// desk holds between its prepare and its commit are left.
 [[nodiscard]] LimboOutcome resolveLimbo(Database& a, Database& b);
 
 }  // namespace mrx::data

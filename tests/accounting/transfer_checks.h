@@ -88,7 +88,8 @@ inline void expectConsistent(TransferDatabases& d) {
                               " WHERE KAYNO=:K AND HKOD NOT IN ('100','108.01') AND HKOD NOT LIKE '800.%'",
                           kayno),
                   total);
-        EXPECT_EQ(moneyOf(main, "SELECT SUM(TUTAR) FROM TAHSIL WHERE IRSNO=:K", irsno), total);
+        EXPECT_EQ(moneyOf(main, "SELECT SUM(TUTAR) FROM TAHSIL WHERE IRSNO=:K AND THSTUR<>'İ'", irsno),
+                  total);
         EXPECT_EQ(moneyOf(acc, "SELECT SUM(BORC) FROM " + lines + " WHERE KAYNO=:K AND HKOD='330.99'", kayno),
                   moneyOf(main, "SELECT SUM(O.TUTAR) FROM IADEIRS I JOIN ODEME O ON(O.ODENO=I.ODENO) WHERE I.IRSNO=:K",
                           irsno));

@@ -73,6 +73,16 @@ TEST_F(TransferRun, EachVariantBooksTheDayOnce) {
     }
 }
 
+// A cancelled voucher of the day is closed with the batch like every open
+// row, but it is no money: the batch still agrees with "TOPLAM".
+TEST_F(TransferRun, ACancelledVoucherIsMarkedButNotCounted) {
+    collect(d.main.db(), 204, "N", "25", 604, "İ");
+    const TransferOutcome out = transfer(requestFor(d.main.db(), openDay()));
+    EXPECT_EQ(out.marked, 5);
+    EXPECT_EQ(moneyOf(d.main.db(), "SELECT TUTAR FROM IRSALIYE WHERE IRSNO=:K", out.IRSNO), m("414"));
+    expectConsistent(d);
+}
+
 TEST_F(TransferRun, HeaderNoteAndDispatchRow) {
     const TransferOutcome out = transfer(requestFor(d.main.db(), openDay()));
     EXPECT_EQ(row(d.accounting.db(),

@@ -192,3 +192,23 @@ TEST(LimboRecovery, AnUnreadableDescriptionIsLeftUnresolved) {
     // A length that runs past the end.
     EXPECT_TRUE(parseLimboDescription(QByteArray("\x01\x02\x30/a", 5)).empty());
 }
+
+// A desk between its prepare and its commit is not a cut transfer: another
+// desk opening a transfer screen at that moment leaves it to its owner.
+TEST(LimboRecovery, LeavesATransferStillBetweenItsTwoPhases) {
+    Pair p;
+    DistributedTransaction tr(p.accounting.db(), p.main.db());
+    insert(tr.side(0), 7);
+    insert(tr.side(1), 7);
+    tr.prepare();
+
+    Database otherAccounting = p.accounting.attachAgain();
+    Database otherMain = p.main.attachAgain();
+    ASSERT_EQ(limboTransactions(otherAccounting).size(), 1u);
+    const LimboOutcome outcome = resolveLimbo(otherAccounting, otherMain);
+    EXPECT_EQ(outcome.committed + outcome.rolledBack + outcome.unresolved, 0);
+
+    tr.commit();
+    EXPECT_EQ(rows(p.accounting.db()), 1);
+    EXPECT_EQ(rows(p.main.db()), 1);
+}

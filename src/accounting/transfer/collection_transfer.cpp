@@ -99,7 +99,8 @@ CollectionSummary markBatch(data::Transaction& main, const TransferRequest& r, T
     marked.markedWith = out.IRSNO;
     CollectionSummary batch = reports::dispatch::readSummary(main, marked);
     if (!sameFigures(batch, r.summary)) throw TransferRefused(kSummaryChanged);
-    data::Statement total(main, "SELECT SUM(TUTAR) TUT FROM TAHSIL WHERE IRSNO=:IR");
+    // Cancelled vouchers are closed with the batch but carry no money.
+    data::Statement total(main, "SELECT SUM(TUTAR) TUT FROM TAHSIL WHERE IRSNO=:IR AND THSTUR<>'İ'");
     total.bind("IR", out.IRSNO).one();
     if (total.money("TUT") != batch.totals.STTHSTOP) throw TransferRefused(kDispatchDisagrees);
     return batch;

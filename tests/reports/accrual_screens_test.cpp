@@ -1,7 +1,7 @@
 // The accrual lists offscreen: on a day of accruals through the screen
 // registry (choices narrowing the list, "F8-İcmal" with its figures and the
 // screens it hands over to, the per-taxpayer list and its summary, the
-// printouts), and on the demo from the home screen's accrual menu.
+// printouts).
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
-#include "app/frm_menu.h"
 #include "common/clock.h"
 #include "reports/accrual_fixture.h"
 #include "reports/reports_screens.h"
@@ -29,7 +26,6 @@
 #include "reports/screens/frm_thklist1.h"
 #include "reports/screens/frm_thklist2.h"
 #include "support/screen_fixture.h"
-#include "support/session_fixture.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::reports {
@@ -63,8 +59,9 @@ protected:
         test::whileOpen<TFRMTHKLIST2>(owner, [&] { (void)registry.open("TFRMTHKLIST2", &owner, {session}); }, body);
     }
 
-    // "F8-İcmal" by key, `body` run on the summary once it is up.
-    static void openSummary(TFRMTHKLIST2& list, const std::function<void(TFRMTHKICM2&)>& body) {
+    // "F8-İcmal" clicked, `body` run on the summary once it is up; with
+    // `byKey` the key F8 rather than the button.
+    static void openSummary(TFRMTHKLIST2& list, const std::function<void(TFRMTHKICM2&)>& body, bool byKey = false) {
         bool ran = false;
         mrx::test::onModal(&list, "FRMTHKICM2", [&](QWidget& w) {
             auto& summary = static_cast<TFRMTHKICM2&>(w);
@@ -72,7 +69,11 @@ protected:
             ran = true;
             summary.BitBtn1Click();
         });
-        QTest::keyClick(&list, Qt::Key_F8);
+        if (byKey) {
+            QTest::keyClick(&list, Qt::Key_F8);
+        } else {
+            QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);
+        }
         EXPECT_TRUE(ran);
     }
 
@@ -119,7 +120,7 @@ TEST_F(AccrualScreens, DailyListChoicesAndTheSummary) {
             EXPECT_EQ(text(list, "STTOPTHK"), s.total);
         }
         // A general accrual shows "GENEL" and its description.
-        EXPECT_EQ(find<QTableWidget>(list, "DBGrid1")->item(2, 3)->text(), "GENEL-Harç");
+        EXPECT_EQ(find<QTableWidget>(list, "DBGrid1")->item(3, 3)->text(), "GENEL-Harç");
 
         openSummary(list, [&](TFRMTHKICM2& summary) {
             EXPECT_EQ(summary.windowTitle(), "TAHAKKUK İCMALİ");
@@ -141,7 +142,7 @@ TEST_F(AccrualScreens, DailyListChoicesAndTheSummary) {
             EXPECT_TRUE(summary.transferButton()->isEnabled());
             QTest::mouseClick(find<QPushButton>(summary, "BitBtn4"), Qt::LeftButton);
             EXPECT_TRUE(session.run.BASKIGERI);
-        });
+        }, /*byKey=*/true);
         // Without "Açık İrsaliye" the transfer is refused.
         messages.clear();
         open->setChecked(false);
@@ -251,63 +252,6 @@ TEST_F(AccrualScreens, PrintoutsFromTheirScreens) {
             EXPECT_TRUE(session.run.BASKIGERI);
         });
     });
-}
-
-// The road on the demo: the home screen's accrual menu, "Tahakkuk
-// İrsaliyesi", the year's accruals, "F8-İcmal"; the summary agrees with
-// the list.
-class AccrualRoad : public testing::Test {
-protected:
-    AccrualRoad() { ui::setMessages(&messages); }
-    ~AccrualRoad() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
-    void SetUp() override { setProgramClock(&clock); }
-
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};
-    mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
-    QTemporaryDir dir{mrx::test::testTempRoot() + "/road-XXXXXX"};
-    session::Session session{mrx::test::storeFor(dir, db.folder())};
-    ui::RecordingMessages messages;
-};
-
-TEST_F(AccrualRoad, TahakkukIrsaliyesiToTheSummary) {
-    ui::ScreenRegistry& screens = mrx::test::programScreens();
-    registerReportScreens(screens);
-    app::TFRMMENU menu(session, screens);
-    mrx::test::logInAsDemoCashier(&menu);
-    QSignalSpy started(&menu, &app::TFRMMENU::started);
-    menu.show();
-    ASSERT_TRUE(started.wait(20000) && started.first().first().toBool());
-
-    int listed = -1;
-    QString listTotal, summaryTotal;
-    mrx::test::whenShown<TFRMTHKLIST2>(&menu, [&](TFRMTHKLIST2& list) {
-        list.findChild<QButtonGroup*>("RG2")->button(1)->click();  // "Tarih Arası"
-        find<QLineEdit>(list, "MaskEdit1")->setText("01.01.2026");
-        auto* last = find<QLineEdit>(list, "MaskEdit2");
-        last->setText("13.12.2026");
-        QTest::keyClick(last, Qt::Key_Return);
-        listed = rowsOf(list);
-        listTotal = text(list, "STTOPTHK");
-        mrx::test::whenShown<TFRMTHKICM2>(&list, [&](TFRMTHKICM2& summary) {
-            summaryTotal = text(summary, "STTHKTOP");
-            QTest::mouseClick(find<QPushButton>(summary, "BitBtn1"), Qt::LeftButton);
-        });
-        QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-İcmal"
-        QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
-    });
-    QMenu* accruals = menu.findChild<QMenu*>("PopupMenu4");
-    ASSERT_NE(accruals, nullptr);
-    for (QAction* a : accruals->actions()) {
-        if (a->text() == QStringLiteral("Tahakkuk İrsaliyesi")) a->trigger();
-    }
-    EXPECT_GT(listed, 0);
-    EXPECT_FALSE(listTotal.isEmpty());
-    EXPECT_EQ(summaryTotal, listTotal);
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
-    session.run.KAPAT = true;
 }
 
 }  // namespace

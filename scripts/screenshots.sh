@@ -2,8 +2,9 @@
 # Takes the README's pictures of the program as it draws them: the home
 # screen after a login, the registry search with a typed name, the entry and
 # collection screens, the debt statement's preview of record 1 and a new card
-# meter allocation for subscription 10001, a ticket payer's collection, and the
-# summary of the day's open collections with their transfer screen. Runs
+# meter allocation for subscription 10001, a ticket payer's collection, the
+# summary of the day's open collections with their transfer screen and the
+# summary of the year's open accruals. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -45,3 +46,4 @@ shot allocation-screen.png --open TFRMKSBIL --text 10001
 shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
 shot collection-summary.png --open TFRMTHSICM2
 shot transfer-screen.png --open TFRMTHSMUHAKT
+shot accrual-summary.png --open TFRMTHKICM2

@@ -1,6 +1,7 @@
 #pragma once
 // A built report as the tests read it: a row as printed, "|" between its
-// cells, and every text drawn on each page of its PDF without white space.
+// cells, every text drawn on each page of its PDF without white space, and
+// the cells of its spreadsheet.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,15 @@ inline QStringList pdfTexts(const Report& report, const QString& path) {
     QStringList pages = pdfPageTexts(file.readAll());
     for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
     return pages;
+}
+
+// Whether a cell of the written spreadsheet holds `value`.
+inline bool sheetHas(const QString& path, const QString& value) {
+    const auto cells = readSheet(path);
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (it.value().value == value) return true;
+    }
+    return false;
 }
 
 }  // namespace mrx::print::testing

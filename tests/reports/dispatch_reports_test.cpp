@@ -21,6 +21,9 @@ namespace mrx::reports::dispatch {
 namespace {
 
 using desk::test::exec;
+using print::testing::pdfTexts;
+using print::testing::sheetHas;
+using print::testing::shownRow;
 
 const print::ReportFrame kFrame{QStringLiteral("Örnek Belediyesi"), {}, QStringLiteral("veznedar"),
                                 QDateTime(QDate(2026, 12, 13), QTime(17, 0))};
@@ -30,17 +33,6 @@ std::vector<std::string> shownSummary(const print::Report& report) {
     std::vector<std::string> out;
     for (const print::ReportField& f : report.summary) out.push_back((f.label + ' ' + f.value).toStdString());
     return out;
-}
-
-using print::testing::pdfTexts;
-using print::testing::shownRow;
-
-bool sheetHas(const QString& path, const QString& value) {
-    const auto cells = print::testing::readSheet(path);
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-        if (it.value().value == value) return true;
-    }
-    return false;
 }
 
 class DispatchPrintouts : public testing::Test {

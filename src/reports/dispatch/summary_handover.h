@@ -8,7 +8,6 @@
 #include "reports/dispatch/collection_summary.h"
 #include "reports/dispatch/selection.h"
 
-Q_DECLARE_METATYPE(mrx::reports::dispatch::Selection)
 Q_DECLARE_METATYPE(mrx::reports::dispatch::CollectionSummary)
 
 namespace mrx::reports::dispatch {

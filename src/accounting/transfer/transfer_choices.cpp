@@ -72,7 +72,8 @@ QString proposedDescription(const Selection& s) {
     case ReportType::Daily: return text + " (" + day(s.date1) + ")";
     case ReportType::DateRange: return text + " (" + day(s.date1) + "/" + day(s.date2) + ")";
     case ReportType::ReceiptRange: return text + QStringLiteral(" (Mak:%1/%2)").arg(s.number1).arg(s.number2);
-    case ReportType::DocumentRange: return text + QStringLiteral(" (Fiş:%1/%2)").arg(s.number1).arg(s.number2);
+    case ReportType::DocumentRange:
+    case ReportType::VoucherRange: return text + QStringLiteral(" (Fiş:%1/%2)").arg(s.number1).arg(s.number2);
     }
     return text;
 }

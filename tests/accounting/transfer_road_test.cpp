@@ -83,7 +83,10 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
                 transferShown = QTest::qWaitForWindowActive(&transfer);
                 find<QCheckBox>(transfer, "CheckBox1")->setChecked(true);  // "Teslimat Yazdır /Aktar"
                 notes = reports::test::savedFromPreviews(files.path(),
-                                                         [&] { QTest::keyClick(&transfer, Qt::Key_F5); });
+                                                         [&] {
+                                                             QTest::mouseClick(find<QPushButton>(transfer, "BitBtn4"),
+                                                                               Qt::LeftButton);  // "F5-Aktar"
+                                                         });
                 if (transfer.isVisible()) transfer.BitBtn5Click();
             });
             QTest::mouseClick(find<QPushButton>(summary, "BitBtn2"), Qt::LeftButton);  // "Muhasebeye Aktar"

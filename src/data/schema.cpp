@@ -490,8 +490,9 @@ void addTicketTables(Ddl& ddl) {
     }));
     ddl.emplace_back("CREATE INDEX XBLTTHK1 ON BLTTHK (MUKNO)");
     // The open test of a range: is there a line of revenue type "8" that
-    // names it in ILGNO?
-    ddl.emplace_back("CREATE INDEX XTHKTHS5 ON THKTHS (TUR, ILGNO)");
+    // names it in ILGNO? ILGNO leads: led by TUR the index would serve every
+    // join on the revenue type alone, an eighth of the lines per row.
+    ddl.emplace_back("CREATE INDEX XTHKTHS5 ON THKTHS (ILGNO, TUR)");
 }
 
 void addWaterTables(Ddl& ddl) {

@@ -13,15 +13,10 @@ namespace mrx::sample::demo {
 
 namespace {
 
-struct TicketType {
-    const char* bkod;
-    const char* name;
-    int price;  // lira a ticket
-};
-const TicketType kTypes[] = {{"OTO", "Otopark Bileti", 5},
-                             {"PZR", "Pazar Yeri Bileti", 10},
-                             {"WC", "Umumi Tuvalet Bileti", 2},
-                             {"MZE", "Müze Giriş Bileti", 20}};
+const TicketType kTypes[] = {{"OTO", "Otopark Bileti", 5, 100},
+                             {"PZR", "Pazar Yeri Bileti", 10, 100},
+                             {"WC", "Umumi Tuvalet Bileti", 2, 50},
+                             {"MZE", "Müze Giriş Bileti", 20, 25}};
 
 // Open ranges of the busy payer: ten books of four types.
 const TicketRange kBusyOpen[] = {{0, 1001, 1100, 40}, {0, 1101, 1200, 30}, {0, 1201, 1300, 12}, {1, 501, 600, 35},
@@ -34,11 +29,15 @@ const TicketRange kPaidElsewhere[] = {{1, 301, 400, 45}, {1, 401, 500, 42}};
 
 constexpr int kDeskCashier = 1;    // AYILMAZ
 
-Money amountOf(const TicketRange& r) {
-    return Money::fromKurus(static_cast<std::int64_t>(r.sonno - r.basno + 1) * kTypes[r.type].price * 100);
-}
+Money amountOf(const TicketRange& r) { return ticketAmount(r.type, r.basno, r.sonno); }
 
 }  // namespace
+
+std::span<const TicketType> ticketTypes() { return kTypes; }
+
+Money ticketAmount(int type, int basno, int sonno) {
+    return Money::fromKurus(static_cast<std::int64_t>(sonno - basno + 1) * kTypes[type].price * 100);
+}
 
 void TicketBooks::types() {
     // The revenue account the ticket lines are written on.

@@ -7,11 +7,26 @@
 
 #include <QDate>
 
+#include <span>
 #include <vector>
 
+#include "common/money.h"
 #include "data/database.h"
 
 namespace mrx::sample::demo {
+
+// A ticket type as the ticket office sells it: code, name, the price of a
+// ticket in lira and the tickets of one book.
+struct TicketType {
+    const char* bkod;
+    const char* name;
+    int price;
+    int book;
+};
+// The four types TicketBooks::types() writes, in that order.
+[[nodiscard]] std::span<const TicketType> ticketTypes();
+// The amount of tickets `basno` to `sonno` of the `type`-th type.
+[[nodiscard]] Money ticketAmount(int type, int basno, int sonno);
 
 // A handed-out range: type (0 "OTO" parking, 1 "PZR" market, 2 "WC"
 // toilets, 3 "MZE" museum), first and last ticket, handed out days ago.

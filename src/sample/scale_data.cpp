@@ -11,6 +11,7 @@
 #include "sample/scale_cards.h"
 #include "data/generators.h"
 #include "sample/scale_plan.h"
+#include "sample/scale_tickets.h"
 
 // The plan is made in memory first (scale_plan.h); then every table is
 // written in blocks of rows (BulkInsert), committed in chunks, with a line of
@@ -252,26 +253,49 @@ std::int64_t writeAccruals(Load& load, data::Transaction& tr, const Plan& plan, 
 // ---------------------------------------------------------------------------
 // Collections
 
+// What a collection paid: the lines of a group, or the books of a ticket group.
+struct Paid {
+    QString tur;
+    int teksicno = 0, mukno = 0;
+    Money total;
+    QString acik;
+};
+
+Paid paidBy(const Plan& plan, const Rules& rules, const Collection& c) {
+    Paid paid;
+    if (c.ticket) {
+        const TicketGroup& g = plan.ticketGroups[static_cast<std::size_t>(c.group)];
+        const TicketRange& first = plan.ticketRanges[static_cast<std::size_t>(g.firstRange)];
+        const TicketPayer& payer = plan.ticketPayers[static_cast<std::size_t>(first.payer)];
+        paid = {QStringLiteral("8"), payer.teksicno, payer.mukno, Money(), QStringLiteral("Bilet Tahsilatı")};
+        for (std::int32_t ri = g.firstRange; ri < g.firstRange + g.rangeCount; ++ri)
+            paid.total += plan.ticketRanges[static_cast<std::size_t>(ri)].amount;
+        return paid;
+    }
+    const Group& g = plan.groups[static_cast<std::size_t>(c.group)];
+    const Voucher& v = plan.vouchers[static_cast<std::size_t>(g.voucher)];
+    paid = {QString(QChar::fromLatin1(v.tur)), v.teksicno, v.mukno, Money(),
+            voucherText(v, plan.lines[static_cast<std::size_t>(v.firstLine)], rules)};
+    for (std::int32_t li = g.firstLine; li < g.firstLine + g.lineCount; ++li) {
+        const Line& l = plan.lines[static_cast<std::size_t>(li)];
+        paid.total += l.amount + l.vat + l.fee;
+    }
+    return paid;
+}
+
 void writeCollections(Load& load, data::Transaction& tr, const Plan& plan, const Rules& rules) {
     load.begin(QStringLiteral("TAHSIL"), static_cast<std::int64_t>(plan.collections.size()));
     data::BulkInsert tahsil(tr, "TAHSIL", {"TUR", "TEKSICNO", "THSFISNO", "TARIH", "MUKNO", "ODTUR", "DUZ", "ACIK",
                                      "VEZNO", "SERI", "USRNO", "TUTAR", "MAKNO", "THSTUR", "BELGENO", "VEZ", "IRSNO"});
     for (std::size_t ci = 0; ci < plan.collections.size(); ++ci) {
         const Collection& c = plan.collections[ci];
-        const Group& g = plan.groups[static_cast<std::size_t>(c.group)];
-        const Voucher& v = plan.vouchers[static_cast<std::size_t>(g.voucher)];
-        Money total;
-        for (std::int32_t li = g.firstLine; li < g.firstLine + g.lineCount; ++li) {
-            const Line& l = plan.lines[static_cast<std::size_t>(li)];
-            total += l.amount + l.vat + l.fee;
-        }
+        const Paid paid = paidBy(plan, rules, c);
         const Desk& desk = rules.desks[static_cast<std::size_t>(c.desk)];
         const Desk::User& user = desk.users[static_cast<std::size_t>(c.user)];
-        tahsil.bind("TUR", QString(QChar::fromLatin1(v.tur))).bind("TEKSICNO", v.teksicno)
-            .bind("THSFISNO", static_cast<int>(ci) + 1).bind("TARIH", day(c.date)).bind("MUKNO", v.mukno)
-            .bind("ODTUR", QString(QChar::fromLatin1(c.odtur))).bind("DUZ", user.name)
-            .bind("ACIK", voucherText(v, plan.lines[static_cast<std::size_t>(v.firstLine)], rules))
-            .bind("VEZNO", desk.vezno).bind("SERI", desk.series).bind("USRNO", user.hno).bind("TUTAR", total)
+        tahsil.bind("TUR", paid.tur).bind("TEKSICNO", paid.teksicno)
+            .bind("THSFISNO", static_cast<int>(ci) + 1).bind("TARIH", day(c.date)).bind("MUKNO", paid.mukno)
+            .bind("ODTUR", QString(QChar::fromLatin1(c.odtur))).bind("DUZ", user.name).bind("ACIK", paid.acik)
+            .bind("VEZNO", desk.vezno).bind("SERI", desk.series).bind("USRNO", user.hno).bind("TUTAR", paid.total)
             .bind("MAKNO", c.makno).bind("THSTUR", "N").bind("BELGENO", 0).bind("VEZ", "E").bind("IRSNO", 0);
         tahsil.execute();
         load.step(1);
@@ -280,6 +304,16 @@ void writeCollections(Load& load, data::Transaction& tr, const Plan& plan, const
     load.end(QStringLiteral("TAHSIL: %1 tahsilat, %2 vezne")
                  .arg(number(static_cast<std::int64_t>(plan.collections.size())))
                  .arg(rules.desks.size()));
+}
+
+// The ticket office's payers and books, and the lines of the books paid.
+std::int64_t writeTicketShare(Load& load, data::Transaction& tr, const Plan& plan, int year) {
+    load.begin(QStringLiteral("Biletler"), 1);
+    const std::int64_t lines = writeTickets(tr, plan, year, static_cast<int>(plan.lines.size()));
+    load.end(QStringLiteral("BLTMUK, BLTTHK: %1 bilet mükellefi, %2 koçan, %3 tahsil edilmiş")
+                 .arg(number(static_cast<std::int64_t>(plan.ticketPayers.size())),
+                      number(static_cast<std::int64_t>(plan.ticketRanges.size())), number(lines)));
+    return lines;
 }
 
 // The indexes that back no key are switched off while the rows go in and
@@ -318,7 +352,7 @@ private:
 };
 
 // Counters and generators at the last numbers used.
-void advanceCounters(data::Transaction& tr, const Plan& plan) {
+void advanceCounters(data::Transaction& tr, const Plan& plan, std::int64_t ticketLines) {
     demo::setDeskCounters(tr, plan.lastReceipt);
     int lastReceipt = 0;
     for (const auto& [desk, makno] : plan.lastReceipt) lastReceipt = std::max(lastReceipt, makno);
@@ -329,7 +363,7 @@ void advanceCounters(data::Transaction& tr, const Plan& plan) {
         {data::Generator::MESKOD, static_cast<std::size_t>(meslek.integer("M"))},
         {data::Generator::THKFISNO, plan.vouchers.size()},
         {data::Generator::THSFISNO, plan.collections.size()},
-        {data::Generator::HARNO, plan.lines.size()},
+        {data::Generator::HARNO, plan.lines.size() + static_cast<std::size_t>(ticketLines)},
         {data::Generator::MAKNO, static_cast<std::size_t>(lastReceipt)},
         {data::Generator::YFISNO, static_cast<std::size_t>(plan.restructurings)},
     };
@@ -393,8 +427,9 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
         report.credits = cards.credits;
         scale::writeDeclarations(load, tr, plan);
         report.readings = scale::writeAccruals(load, tr, plan, rules);
+        report.ticketLines = scale::writeTicketShare(load, tr, plan, year);
         scale::writeCollections(load, tr, plan, rules);
-        scale::advanceCounters(tr, plan);
+        scale::advanceCounters(tr, plan, report.ticketLines);
         tr.commit();
     } catch (...) {
         // What was committed stays; the indexes serve it again.
@@ -415,6 +450,7 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
     }
     report.subscriptions = static_cast<std::int64_t>(plan.subscriptions.size()) + report.cardMeters;
     report.vouchers = static_cast<std::int64_t>(plan.vouchers.size());
+    report.ticketBooks = static_cast<std::int64_t>(plan.ticketRanges.size());
     report.desks = static_cast<int>(rules.desks.size());
     load.say(QStringLiteral("Bitti: %1 sn").arg(load.total()));
     return report;

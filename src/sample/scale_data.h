@@ -9,7 +9,9 @@
 // generators stand at the last number used.
 //
 // One registry record is "heavy": thousands of open lines, most of them
-// overdue, none paid (the benchmarks load it).
+// overdue, none paid (the benchmarks load it). A ticket office's share
+// (scale_tickets.h) takes a small part of the lines and collections asked
+// for: ticket payers, the books handed out to them and the books paid.
 
 #include "data/database.h"
 #include "sample/scale_options.h"

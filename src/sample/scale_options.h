@@ -29,6 +29,8 @@ struct ScaleReport {
     int desks = 0;
     std::int64_t cardMeters = 0;  // subscriptions with a card meter
     std::int64_t credits = 0;     // their KREDI rows
+    std::int64_t ticketBooks = 0;  // BLTTHK rows: ranges handed out to ticket payers
+    std::int64_t ticketLines = 0;  // THKTHS rows of type "8": the ranges paid
 };
 
 // A line of progress for the operator ("THKTHS: 300.000 / 3.000.000 satır, 41 sn").

@@ -95,14 +95,9 @@ std::int32_t payDay(std::int32_t accrued, std::int32_t due, const Window& w, Dic
 
 // Water is mostly paid at the water desk (the second); a desk's own cashier
 // takes most of its money, the users of every desk the rest.
-Collection drawCollection(const Plan& plan, const Rules& rules, std::int32_t g, const Window& w, Dice& dice) {
-    const Group& group = plan.groups[static_cast<std::size_t>(g)];
-    const Voucher& v = plan.vouchers[static_cast<std::size_t>(group.voucher)];
-    Collection c;
-    c.group = g;
-    c.date = payDay(v.date, plan.lines[static_cast<std::size_t>(group.firstLine)].due, w, dice);
+void seatAtDesk(Collection& c, const Rules& rules, char tur, Dice& dice) {
     const int desks = static_cast<int>(rules.desks.size());
-    c.desk = static_cast<std::int16_t>(v.tur == '1' && desks > 1 && dice.chance(60) ? 1 : dice.between(0, desks - 1));
+    c.desk = static_cast<std::int16_t>(tur == '1' && desks > 1 && dice.chance(60) ? 1 : dice.between(0, desks - 1));
     const std::vector<Desk::User>& users = rules.desks[static_cast<std::size_t>(c.desk)].users;
     int total = 0;
     for (const Desk::User& u : users) total += u.ownDesk ? 8 : 1;
@@ -114,8 +109,28 @@ Collection drawCollection(const Plan& plan, const Rules& rules, std::int32_t g, 
             break;
         }
     }
+}
+
+Collection drawCollection(const Plan& plan, const Rules& rules, std::int32_t g, const Window& w, Dice& dice) {
+    const Group& group = plan.groups[static_cast<std::size_t>(g)];
+    const Voucher& v = plan.vouchers[static_cast<std::size_t>(group.voucher)];
+    Collection c;
+    c.group = g;
+    c.date = payDay(v.date, plan.lines[static_cast<std::size_t>(group.firstLine)].due, w, dice);
+    seatAtDesk(c, rules, v.tur, dice);
     const int roll = dice.between(1, 100);
     c.odtur = roll <= 80 ? 'N' : (roll <= 95 ? 'K' : 'B');
+    return c;
+}
+
+// Ticket money is taken in cash, on the day the payer brought it.
+Collection ticketCollection(const Plan& plan, const Rules& rules, std::int32_t g, Dice& dice) {
+    Collection c;
+    c.group = g;
+    c.ticket = true;
+    c.date = plan.ticketGroups[static_cast<std::size_t>(g)].date;
+    seatAtDesk(c, rules, '8', dice);
+    c.odtur = 'N';
     return c;
 }
 
@@ -123,18 +138,25 @@ Collection drawCollection(const Plan& plan, const Rules& rules, std::int32_t g, 
 // numbers per desk.
 void numberCollections(Plan& plan, const Rules& rules) {
     std::sort(plan.collections.begin(), plan.collections.end(), [](const Collection& a, const Collection& b) {
-        return a.date != b.date ? a.date < b.date : a.group < b.group;
+        if (a.date != b.date) return a.date < b.date;
+        return a.ticket != b.ticket ? b.ticket : a.group < b.group;
     });
     std::vector<std::int32_t> last(rules.desks.size(), 0);
     for (Collection& c : plan.collections) c.makno = ++last[static_cast<std::size_t>(c.desk)];
     for (std::size_t d = 0; d < rules.desks.size(); ++d) plan.lastReceipt[rules.desks[d].vezno] = last[d];
 }
 
-// Each paid line points at its collection and carries the surcharge charged
-// when it was paid after its due date.
+// Each paid line (and ticket range) points at its collection; a line
+// carries the surcharge charged when it was paid after its due date.
 void chargeSurcharges(Plan& plan, const Rules& rules) {
     for (std::size_t ci = 0; ci < plan.collections.size(); ++ci) {
         const Collection& c = plan.collections[ci];
+        if (c.ticket) {
+            const TicketGroup& paid = plan.ticketGroups[static_cast<std::size_t>(c.group)];
+            for (std::int32_t ri = paid.firstRange; ri < paid.firstRange + paid.rangeCount; ++ri)
+                plan.ticketRanges[static_cast<std::size_t>(ri)].collection = static_cast<std::int32_t>(ci);
+            continue;
+        }
         const Group& group = plan.groups[static_cast<std::size_t>(c.group)];
         const DateTime paid = DateTime::of(QDate::fromJulianDay(c.date));
         for (std::int32_t li = group.firstLine; li < group.firstLine + group.lineCount; ++li) {
@@ -155,10 +177,16 @@ void planPayments(Plan& plan, const Rules& rules, int collections, Dice& dice) {
     if (rules.desks.empty()) throw std::invalid_argument("Veri üretimi: tanımlı vezne yok");
     const Window w{julian(plan.today) - kCollectionDays + 1, julian(plan.today)};
     makeGroups(plan);
+    const int tickets = static_cast<int>(plan.ticketGroups.size());
+    if (tickets > collections) {
+        throw std::invalid_argument("Veri üretimi: " + std::to_string(collections) + " tahsilat istendi, bilet tahsilatı " +
+                                    std::to_string(tickets));
+    }
     plan.collections.clear();
     plan.collections.reserve(static_cast<std::size_t>(collections));
-    for (std::int32_t g : choosePaidGroups(plan, collections, w, dice))
+    for (std::int32_t g : choosePaidGroups(plan, collections - tickets, w, dice))
         plan.collections.push_back(drawCollection(plan, rules, g, w, dice));
+    for (std::int32_t g = 0; g < tickets; ++g) plan.collections.push_back(ticketCollection(plan, rules, g, dice));
     numberCollections(plan, rules);
     chargeSurcharges(plan, rules);
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/datetime.h"
+#include "sample/scale_tickets.h"
 
 // Every record gets a share of the lines asked for (companies and public
 // bodies more than persons). Its subscriptions and taxpayer numbers offer
@@ -440,8 +441,11 @@ Plan makePlan(const ScaleOptions& options, const Rules& rules) {
     const int heavyLines = heavyOpenLines(options.lines);
     std::vector<int> weights;
     plan.registry = drawRegistry(options.records, plan.heavyRecord, dice, weights);
-    const std::vector<int> quotas = shares(weights, options.lines - heavyLines);
-    plan.lines.reserve(static_cast<std::size_t>(options.lines));
+    // The ticket office's lines come out of the lines asked for.
+    Dice ticketDice(options.seed ^ 0xB1E7u);
+    const std::int64_t ticketLines = planTickets(plan, options, ticketDice);
+    const std::vector<int> quotas = shares(weights, options.lines - heavyLines - ticketLines);
+    plan.lines.reserve(static_cast<std::size_t>(options.lines - ticketLines));
     Planner planner(plan, rules, cal, dice, heavyLines);
     for (std::size_t i = 0; i < plan.registry.size(); ++i) {
         const Registrant& r = plan.registry[i];

@@ -106,13 +106,37 @@ struct Group {
     std::uint16_t lineCount = 0;
 };
 
+// The ticket office's share (scale_tickets.h): payers holding numbered
+// ticket books, the books (ranges) handed out to them and the ranges a
+// payer paid together at a desk, which lie together.
+struct TicketPayer {
+    std::int32_t teksicno = 0;
+    std::int32_t mukno = 0;
+};
+
+struct TicketRange {
+    Money amount;
+    std::int32_t basno = 0, sonno = 0;
+    std::int32_t handedOut = 0;     // Julian day
+    std::int32_t collection = -1;   // index into Plan::collections; -1 open
+    std::int32_t payer = 0;         // index into Plan::ticketPayers
+    std::uint8_t type = 0;          // index into demo::ticketTypes()
+};
+
+struct TicketGroup {
+    std::int32_t firstRange = 0;
+    std::int32_t date = 0;          // Julian day of the payment
+    std::uint16_t rangeCount = 0;
+};
+
 struct Collection {
-    std::int32_t group = 0;
+    std::int32_t group = 0;         // into Plan::groups, or Plan::ticketGroups for a ticket collection
     std::int32_t date = 0;          // Julian day
     std::int32_t makno = 0;         // receipt number at the desk
     std::int16_t desk = 0;          // index into Rules::desks
     std::int16_t user = 0;          // index into the desk's users
     char odtur = 'N';
+    bool ticket = false;
 };
 
 struct Plan {
@@ -124,6 +148,9 @@ struct Plan {
     std::vector<Voucher> vouchers;               // THKFISNO = index + 1
     std::vector<Line> lines;                     // each voucher's lines lie together
     std::vector<Group> groups;
+    std::vector<TicketPayer> ticketPayers;       // MUKNO = index + 1
+    std::vector<TicketRange> ticketRanges;       // BLTTHK.HARNO = index + 1
+    std::vector<TicketGroup> ticketGroups;
     std::vector<Collection> collections;         // THSFISNO = index + 1
     std::map<int, int> lastReceipt;              // desk number -> last receipt
     int heavyRecord = 0;
@@ -139,11 +166,13 @@ struct Plan {
 // Collections are spread over the days up to the plan's today.
 inline constexpr int kCollectionDays = 365;
 
-// Groups the lines paid together, draws exactly `collections` paid groups
-// (never one of the heavy record or one handed to enforcement) with their
-// days, desks, cashiers and payment types, numbers them in date order and
-// charges each late line its surcharge. std::invalid_argument when fewer
-// groups can be paid than asked.
+// Groups the lines paid together, draws exactly `collections` collections:
+// the ticket groups already planned and paid groups of lines (never one of
+// the heavy record or one handed to enforcement), with their days, desks,
+// cashiers and payment types; numbers them all in date order, charges each
+// late line its surcharge and ties each paid ticket range to its
+// collection. std::invalid_argument when fewer groups can be paid than
+// asked.
 void planPayments(Plan& plan, const Rules& rules, int collections, demo::Dice& dice);
 
 // The first subscription number; subscriptions are numbered on from it.

@@ -16,14 +16,8 @@
 
 namespace mrx::tickets {
 
-// The texts the desk's undo shares, spelt here too: a constant of another
-// file is not yet set when these are.
-const QString kCancelQuestion = QStringLiteral("DİKKAT!  Bu Tahsilat Fişi İptal Edilecektir. Onaylıyormusunuz");
-const QString kDeleteQuestion = QStringLiteral("DİKKAT!  Bu Tahsilat Fişi Silinecektir. Onaylıyormusunuz");
-const QString kCancelledAlready = QStringLiteral("İptal İşlemini Tekrar Yapamazsınız..");
 const QString kDeskNoCancel = QStringLiteral("DİKKAT! Vezneden Yapılan Tahsilat İptal Edilemez.");
 const QString kDeskNoDelete = QStringLiteral("DİKKAT! Vezneden Yapılan Tahsilatı Silemezsiniz.");
-const QString kUndoFailed = QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı silme işlemi gerçkleşmedi...");
 
 namespace {
 

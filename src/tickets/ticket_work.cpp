@@ -77,11 +77,10 @@ std::vector<Chosen> chosenRows(data::Transaction& tr, int kayno) {
 
 // The range stamped with the voucher while it is still open; another desk
 // that holds or paid it makes this a miss.
-bool stampRange(data::Transaction& tr, int harno, int thsfisno) {
-    data::Statement st(tr, std::string("UPDATE BLTTHK T SET T.THSNO=:TN WHERE T.HARNO=:HN AND ") + kRangeOpen);
-    st.bind("TN", thsfisno).bind("HN", harno);
+bool stampRange(data::Statement& stamp, int harno, int thsfisno) {
+    stamp.bind("TN", thsfisno).bind("HN", harno);
     try {
-        return st.execute() == 1;
+        return stamp.execute() == 1;
     } catch (const data::DbError& e) {
         if (e.isUpdateConflict() || e.isLockConflict()) return false;
         throw;
@@ -180,16 +179,19 @@ RecordResult CollectionWork::save(const CollectionEntry& entry) {
         if (makno == 0) makno = static_cast<int>(data::nextId(tr_, data::Generator::MAKNO));
         result.MAKNO = makno;
         const int thsfisno = static_cast<int>(data::nextId(tr_, data::Generator::THSFISNO));
+        // Prepared once for all the chosen rows; each line's number is drawn
+        // by its insert.
+        data::Statement stamp(tr_,
+                              std::string("UPDATE BLTTHK T SET T.THSNO=:TN WHERE T.HARNO=:HN AND ") + kRangeOpen);
+        data::Statement line(tr_,
+                             "INSERT INTO THKTHS(THSFISNO,TEKSICNO,TUTAR,TUR,YHKOD,KDV,GEC,THKFISNO,YIL,DONEM,"
+                             "MAKNO,MUKNO,ILGNO,HARNO) VALUES(:X0,:X1,:X2,'8','93',0,0,:X7,:X8,:X9,:X10,:X11,"
+                             ":X12,GEN_ID(GEN_HARNO,1))");
         for (const Chosen& row : chosenRows(tr_, kayno_)) {
-            if (!stampRange(tr_, row.HARNO, thsfisno)) throw Refusal{kPaidElsewhere};
-            data::Statement line(tr_,
-                                 "INSERT INTO THKTHS(THSFISNO,TEKSICNO,TUTAR,TUR,YHKOD,KDV,GEC,THKFISNO,YIL,DONEM,"
-                                 "MAKNO,MUKNO,ILGNO,HARNO) VALUES(:X0,:X1,:X2,'8','93',0,0,:X7,:X8,:X9,:X10,:X11,"
-                                 ":X12,:X13)");
+            if (!stampRange(stamp, row.HARNO, thsfisno)) throw Refusal{kPaidElsewhere};
             line.bind("X0", thsfisno).bind("X1", teksicno_).bind("X2", row.TUTAR).bind("X7", row.THKNO);
             line.bind("X8", session_.settings.YIL).bind("X9", session_.run.AY).bind("X10", makno);
             line.bind("X11", mukno_).bind("X12", row.HARNO);
-            line.bind("X13", static_cast<int>(data::nextId(tr_, data::Generator::HARNO)));
             line.execute();
             result.TUTAR += row.TUTAR;
         }

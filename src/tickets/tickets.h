@@ -20,6 +20,7 @@
 #include "common/char_page.h"
 #include "common/money.h"
 #include "data/database.h"
+#include "desk/undo/voucher_undo.h"
 #include "print/page_font.h"
 #include "session/session.h"
 
@@ -33,12 +34,14 @@ extern const QString kPaidElsewhere;       // "DİKKAT! Seçilen biletlerden bir
 extern const QString kRecordFailed;        // "Hata!! Kayıt Yapılamadı"
 extern const QString kBadReceiptNumber;    // "DİKKAT! Makbuz / Belge Numarası Hatalı.."
 extern const QString kBadDate;             // "DİKKAT! Fiş Tarihi Hatalı.."
-extern const QString kCancelQuestion;      // "DİKKAT!  Bu Tahsilat Fişi İptal Edilecektir. Onaylıyormusunuz"
-extern const QString kDeleteQuestion;      // "DİKKAT!  Bu Tahsilat Fişi Silinecektir. Onaylıyormusunuz"
-extern const QString kCancelledAlready;    // "İptal İşlemini Tekrar Yapamazsınız.."
 extern const QString kDeskNoCancel;        // "DİKKAT! Vezneden Yapılan Tahsilat İptal Edilemez."
 extern const QString kDeskNoDelete;        // "DİKKAT! Vezneden Yapılan Tahsilatı Silemezsiniz."
-extern const QString kUndoFailed;          // "DİKKAT! Bilinmeyen bir hatadan dolayı silme işlemi gerçkleşmedi..."
+
+// The questions and refusals a desk collection's undo puts the same way.
+inline const QString& kCancelQuestion = desk::VoucherUndo::kCancelQuestion;
+inline const QString& kDeleteQuestion = desk::VoucherUndo::kDeleteQuestion;
+inline const QString& kCancelledAlready = desk::VoucherUndo::kCancelledAlready;
+inline const QString& kUndoFailed = desk::VoucherUndo::kFailure;
 
 // The most body lines a ticket receipt prints.
 inline constexpr int kMaxReceiptLines = 8;

@@ -18,6 +18,7 @@
 #include "data/generators.h"
 #include "sample/scale_cards.h"
 #include "sample/scale_data.h"
+#include "sample/scale_tickets.h"
 #include "support/fb_server.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
@@ -53,18 +54,19 @@ QString fingerprint(Database& db) {
                  "(SELECT COUNT(*)||'/'||SUM(TUTAR*MOD(THKFISNO,79)) FROM TAHAK) V,"
                  "(SELECT SUM(ABONENO*TKOD*SDKOD) FROM ABONE) A,"
                  "(SELECT SUM(SONEND*EKAYNO) FROM ENDEKS) E,"
-                 "(SELECT LIST(ADI||SOYADI||COALESCE(KURUM,'')||TCKNO,'') FROM SICIL) R "
+                 "(SELECT LIST(ADI||SOYADI||COALESCE(KURUM,'')||TCKNO,'') FROM SICIL) R,"
+                 "(SELECT COUNT(*)||'/'||SUM(HARNO*MOD(BASNO,71)+MUKNO)||'/'||SUM(THSNO)||'/'||SUM(TUTAR) FROM BLTTHK) B "
                  "FROM RDB$DATABASE");
     st.one();
     QString all;
-    for (const char* column : {"L", "C", "V", "A", "E", "R"}) all += st.text(column) + '|';
+    for (const char* column : {"L", "C", "V", "A", "E", "R", "B"}) all += st.text(column) + '|';
     return all;
 }
 
 // The small year is generated once per test run; each test program gets a
 // copy of the file and the generator's report kept beside it.
 QString reportText(const ScaleReport& r) {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8")
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
         .arg(r.heavyRecord)
         .arg(r.heavyOpenLines)
         .arg(r.subscriptions)
@@ -72,14 +74,16 @@ QString reportText(const ScaleReport& r) {
         .arg(r.readings)
         .arg(r.desks)
         .arg(r.cardMeters)
-        .arg(r.credits);
+        .arg(r.credits)
+        .arg(r.ticketBooks)
+        .arg(r.ticketLines);
 }
 
 ScaleReport reportFrom(const QString& text) {
     const QStringList f = text.split(' ');
-    if (f.size() != 8) throw std::runtime_error("generator report unreadable: " + text.toStdString());
-    return {f[0].toInt(),       f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(),
-            f[4].toLongLong(),  f[5].toInt(), f[6].toLongLong(), f[7].toLongLong()};
+    if (f.size() != 10) throw std::runtime_error("generator report unreadable: " + text.toStdString());
+    return {f[0].toInt(),      f[1].toInt(), f[2].toLongLong(), f[3].toLongLong(), f[4].toLongLong(),
+            f[5].toInt(),      f[6].toLongLong(), f[7].toLongLong(), f[8].toLongLong(), f[9].toLongLong()};
 }
 
 const mrx::test::DatabaseTemplate kSmallYear{
@@ -150,12 +154,14 @@ TEST_F(ScaleDataTest, HeavyRecordHasHundredsOfOpenLinesMostlyOverdue) {
               150);
 }
 
+// The accruals' revenue types; ticket lines are born paid (an open ticket
+// debt is a range no line names) and are checked on their own below.
 TEST_F(ScaleDataTest, EveryRevenueTypeHasOpenOverdueAndPaidLines) {
     Transaction tr(db(), {.readOnly = true});
     Statement st(tr,
                  "SELECT TUR, SUM(IIF(THSFISNO=0 AND VTAR<'2026-12-13',1,0)) OVERDUE,"
                  " SUM(IIF(THSFISNO>0,1,0)) PAID, SUM(IIF(THSFISNO>0 AND GEC>0,1,0)) LATE,"
-                 " MIN(EXTRACT(YEAR FROM VTAR)) FIRST_YEAR FROM THKTHS GROUP BY TUR ORDER BY TUR");
+                 " MIN(EXTRACT(YEAR FROM VTAR)) FIRST_YEAR FROM THKTHS WHERE TUR<>'8' GROUP BY TUR ORDER BY TUR");
     int types = 0;
     while (st.next()) {
         SCOPED_TRACE("TUR " + st.text("TUR").toStdString());
@@ -182,6 +188,7 @@ TEST_F(ScaleDataTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectNoRowBreaks(tr, mrx::test::ticketRules());
     mrx::test::expectNoRowBreaks(tr, {
         {"line without an accrual voucher", "SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 OR THKFISNO IS NULL"},
         {"line handed to enforcement but paid", "SELECT COUNT(*) FROM THKTHS WHERE ICRANO>0 AND THSFISNO>0"},
@@ -205,6 +212,48 @@ TEST_F(ScaleDataTest, DataIsConsistent) {
          "SELECT COUNT(*) FROM TAHSIL HK WHERE NOT EXISTS (SELECT 1 FROM VEZUSR U JOIN VEZNE V ON "
          "V.VEZNO=U.VEZNO WHERE U.VEZNO=HK.VEZNO AND U.USRNO=HK.USRNO AND V.SERI=HK.SERI)"},
     });
+}
+
+// A ticket office's share: payers tied to registry records (not the heavy
+// one), books of every type handed out over the year, most of them paid at
+// the desks a few at a time, the books of the last weeks open; the busy
+// payer owes its last month, more books than one receipt takes.
+TEST_F(ScaleDataTest, HasATicketOfficesShare) {
+    Transaction tr(db(), {.readOnly = true});
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM BLTMUK"), scale::ticketPayersFor(2000));
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM BLTTHK"), report().ticketBooks);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(DISTINCT BKOD) FROM BLTTHK"), scalar(tr, "SELECT COUNT(*) FROM BILET"));
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE TUR='8'"), report().ticketLines);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM BLTTHK WHERE THSNO>0"), report().ticketLines);
+    EXPECT_GT(report().ticketLines, report().ticketBooks / 2) << "most books are paid";
+    EXPECT_LT(report().ticketLines, report().ticketBooks) << "the newest books are open";
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TAHSIL WHERE TUR='8'"), 0);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM BLTMUK B WHERE NOT EXISTS (SELECT 1 FROM SICIL S WHERE "
+                         "S.TEKSICNO=B.TEKSICNO) OR B.TEKSICNO=" + std::to_string(report().heavyRecord)),
+              0)
+        << "ticket payer without its registry record, or the heavy record";
+    mrx::test::expectNoRowBreaks(tr, {
+        {"two books of a type sharing tickets",
+         "SELECT COUNT(*) FROM BLTTHK A JOIN BLTTHK B ON B.BKOD=A.BKOD AND B.HARNO<>A.HARNO AND B.BASNO<=A.SONNO AND "
+         "A.BASNO<=B.SONNO"},
+        // Paid at a desk's cashier, in cash, a few books on one receipt.
+        {"ticket collection not in cash at a desk, or of no book or more than a receipt takes",
+         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.TUR='8' AND (HK.ODTUR<>'N' OR HK.VEZ<>'E' OR "
+         "HK.ACIK<>'Bilet Tahsilatı' OR (SELECT COUNT(*) FROM THKTHS L WHERE L.TUR='8' AND "
+         "L.THSFISNO=HK.THSFISNO) NOT BETWEEN 1 AND 4)"},
+        {"book paid before it went out, or its line not of the day and work year",
+         "SELECT COUNT(*) FROM THKTHS L JOIN TAHSIL HK ON HK.THSFISNO=L.THSFISNO JOIN BLTTHK B ON B.HARNO=L.ILGNO "
+         "WHERE L.TUR='8' AND (HK.TARIH<B.TARIH OR L.VTAR<>HK.TARIH OR L.YIL<>'2026' OR "
+         "L.DONEM<>EXTRACT(MONTH FROM HK.TARIH))"},
+    });
+    // The busy payer: the most books, more open ones than a receipt takes,
+    // nothing paid in its last month.
+    EXPECT_EQ(scalar(tr, "SELECT FIRST 1 MUKNO FROM BLTTHK GROUP BY MUKNO ORDER BY COUNT(*) DESC"), 1);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM BLTTHK T WHERE T.MUKNO=1 AND NOT EXISTS (SELECT 1 FROM THKTHS L "
+                         "WHERE L.TUR='8' AND L.ILGNO=T.HARNO AND L.THSFISNO<>0)"),
+              8);
+    EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TAHSIL WHERE TUR='8' AND MUKNO=1 AND TARIH>'2026-11-13'"), 0);
+    EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TAHSIL WHERE TUR='8' AND MUKNO=1"), 20);
 }
 
 // The storm's checker finds nothing wrong in the latest thousand
@@ -327,6 +376,7 @@ TEST(ScaleData, AdminGeneratesAWorkYearThroughAServer) {
         EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM SICIL"), 500);
         EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS"), 5000);
         EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM TAHSIL"), 1500);
+        EXPECT_GT(scalar(tr, "SELECT COUNT(*) FROM TAHSIL WHERE TUR='8'"), 0);
         EXPECT_EQ(scalar(tr, "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=251 AND THSFISNO=0"), 300);
         EXPECT_EQ(scalar(tr, "SELECT MON$FORCED_WRITES FROM MON$DATABASE"), 1);
         EXPECT_TRUE(mrx::tools::checkStorm(tr, {}, {}).violations.isEmpty());

@@ -197,7 +197,7 @@ const IndexCase kIndexes[] = {
     {"XTHS2", "TAHSIL", "MAKNO"},       // receipt-number range
     {"XTHS4", "TAHSIL", "BELGENO"},     // document-number range
     {"XTHKTHS4", "THKTHS", "THSFISNO"}, // lines of a collection voucher
-    {"XTHKTHS5", "THKTHS", "TUR"},      // the open test of a ticket range (TUR, ILGNO)
+    {"XTHKTHS5", "THKTHS", "ILGNO"},    // the open test of a ticket range (ILGNO, TUR)
     {"XTHK1", "TAHAK", "THKFISNO"},     // accrual header of a line
 };
 

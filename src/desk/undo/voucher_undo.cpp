@@ -10,22 +10,6 @@
 
 namespace mrx::desk {
 
-const QString VoucherUndo::kCancelQuestion =
-    QStringLiteral("DİKKAT!  Bu Tahsilat Fişi İptal Edilecektir. Onaylıyormusunuz");
-const QString VoucherUndo::kDeleteQuestion = QStringLiteral("DİKKAT!  Bu Tahsilat Fişi Silinecektir. Onaylıyormusunuz");
-const QString VoucherUndo::kCancelledAlready = QStringLiteral("İptal İşlemini Tekrar Yapamazsınız..");
-const QString VoucherUndo::kTransferredNoCancel =
-    QStringLiteral("DİKKAT! Muhasebe kaydı yapılmış tahsilat iptal edilemez.");
-const QString VoucherUndo::kTransferredNoDelete =
-    QStringLiteral("DİKKAT! Muhasebe kaydı yapılmış tahsilatı Silemezsiniz.");
-const QString VoucherUndo::kInternetNoDelete = QStringLiteral("DİKKAT! Internet Ödemelerini Silemezsiniz.");
-const QString VoucherUndo::kNotFound = QStringLiteral("DİKKAT! Tahsilat Fişi Bulunamadı..");
-const QString VoucherUndo::kChangedMeanwhile =
-    QStringLiteral("DİKKAT! Tahsilat Fişi başka bir veznede değiştirilmiş. İşlem yapılmadı.");
-const QString VoucherUndo::kFailure =
-    QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı silme işlemi gerçkleşmedi...");
-const QString VoucherUndo::kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
-
 namespace {
 
 constexpr const char* kSavepoint = "FISGERIAL";

@@ -64,16 +64,24 @@ public:
     [[nodiscard]] UndoResult cancel(const UndoTarget& t);
     [[nodiscard]] UndoResult remove(const UndoTarget& t);
 
-    static const QString kCancelQuestion;
-    static const QString kDeleteQuestion;
-    static const QString kCancelledAlready;
-    static const QString kTransferredNoCancel;
-    static const QString kTransferredNoDelete;
-    static const QString kInternetNoDelete;
-    static const QString kNotFound;
-    static const QString kChangedMeanwhile;
-    static const QString kFailure;
-    static const QString kAuditNotWritten;
+    // The messages, set before any constant of a file that includes this
+    // header (the ticket room shares the questions and refusals).
+    static inline const QString kCancelQuestion =
+        QStringLiteral("DİKKAT!  Bu Tahsilat Fişi İptal Edilecektir. Onaylıyormusunuz");
+    static inline const QString kDeleteQuestion =
+        QStringLiteral("DİKKAT!  Bu Tahsilat Fişi Silinecektir. Onaylıyormusunuz");
+    static inline const QString kCancelledAlready = QStringLiteral("İptal İşlemini Tekrar Yapamazsınız..");
+    static inline const QString kTransferredNoCancel =
+        QStringLiteral("DİKKAT! Muhasebe kaydı yapılmış tahsilat iptal edilemez.");
+    static inline const QString kTransferredNoDelete =
+        QStringLiteral("DİKKAT! Muhasebe kaydı yapılmış tahsilatı Silemezsiniz.");
+    static inline const QString kInternetNoDelete = QStringLiteral("DİKKAT! Internet Ödemelerini Silemezsiniz.");
+    static inline const QString kNotFound = QStringLiteral("DİKKAT! Tahsilat Fişi Bulunamadı..");
+    static inline const QString kChangedMeanwhile =
+        QStringLiteral("DİKKAT! Tahsilat Fişi başka bir veznede değiştirilmiş. İşlem yapılmadı.");
+    static inline const QString kFailure =
+        QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı silme işlemi gerçkleşmedi...");
+    static inline const QString kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
 
 private:
     enum class Action { Cancel, Delete };

@@ -331,6 +331,9 @@ void addCollectionTables(Ddl& ddl) {
         "TAR1 DATE", "TAR2 DATE", "NO1 INTEGER", "NO2 INTEGER",
         "TUTAR DOUBLE PRECISION", "YEVKAYNO INTEGER", "USRNO SMALLINT", "DUZ VARCHAR(30)",
         "KAYTAR TIMESTAMP",
+        // The preparatory voucher of a collection dispatch (0 for a final
+        // one), so that deleting the dispatch removes exactly that voucher.
+        "HYEVKAYNO INTEGER",
     }));
     // A refund (ODEME row) booked with a dispatch: booked once, never again.
     ddl.push_back(table("IADEIRS", {

@@ -97,6 +97,12 @@ TEST(DispatchSelection, ConditionsAndParameterOrder) {
          "WHERE TH.VEZ='E' AND TH.TARIH=:TAR1 AND TH.USRNO=:UN", "TAR1=2026-12-13 UN=0"},
         {"revenue type 0 is all types", with([](Selection& s) { s.revenueType = "0"; }),
          "WHERE TH.VEZ='E' AND TH.TARIH=:TAR1", "TAR1=2026-12-13"},
+        {"the rows a dispatch marked, in place of the open ones", with([](Selection& s) {
+             s.openOnly = true;
+             s.user = 5;
+             s.markedWith = 41;
+         }),
+         "WHERE TH.VEZ='E' AND TH.TARIH=:TAR1 AND TH.USRNO=:UN AND TH.IRSNO=:IRM", "TAR1=2026-12-13 UN=5 IRM=41"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -114,6 +120,10 @@ TEST(DispatchSelection, BareColumnsForTheMarkingUpdate) {
     });
     const SqlFragment f = selectionConditions(s, Target{}, All);
     EXPECT_EQ(f.asWhere(), "WHERE VEZ='E' AND TUR=:TU AND TARIH=:TAR1 AND ODTUR=:OT AND (IRSNO IS NULL OR IRSNO=0)");
+    // A selection read back by its dispatch number still marks open rows only.
+    s.markedWith = 41;
+    EXPECT_EQ(markingUpdate(s).sql, "UPDATE TAHSIL SET IRSNO=:IR WHERE VEZ='E' AND TUR=:TU AND TARIH=:TAR1 AND ODTUR=:OT"
+                                    " AND (IRSNO IS NULL OR IRSNO=0)");
 }
 
 TEST(DispatchSelection, RefundsAndReceiptRangeTakeTheirOwnColumns) {

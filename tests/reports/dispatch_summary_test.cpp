@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,35 @@ TEST_F(DispatchDay, MarkingUpdateMarksTheOpenCollectionsOfTheSelection) {
     // A second run marks nothing.
     st.bind("IR", 9);
     EXPECT_EQ(st.execute(), 0);
+}
+
+// The instalments per revenue type, and a batch read back from its marks
+// giving the same figures as the open selection before them.
+TEST_F(DispatchDay, InstalmentsPerTypeAndTheMarkedBatchReadBack) {
+    data::Transaction tr(db.db());
+    Selection s = day();
+    s.openOnly = true;
+    const CollectionSummary open = readSummary(tr, s);
+    EXPECT_EQ(open.instalments, (std::map<QString, Money>{{"1", m("40")}, {"2", m("60")}}));
+    EXPECT_EQ(open.totals.STTAK, m("100"));
+    EXPECT_EQ(instalmentTotal(tr, s), m("100"));
+    const SqlFragment update = markingUpdate(s);
+    data::Statement st(tr, update.sql);
+    st.bind("IR", 8);
+    update.bindTo(st);
+    EXPECT_EQ(st.execute(), 7);
+    Selection marked = s;
+    marked.markedWith = 8;
+    const CollectionSummary batch = readSummary(tr, marked);
+    EXPECT_EQ(shownRows(batch), shownRows(open));
+    EXPECT_EQ(batch.instalments, open.instalments);
+    EXPECT_EQ(shown(batch.payments), shown(open.payments));
+    EXPECT_EQ(batch.totals.STIADE, open.totals.STIADE);
+    EXPECT_EQ(batch.totals.STTHSTOP, open.totals.STTHSTOP);
+    // The open selection is empty now; another dispatch's marks are not this one's.
+    EXPECT_TRUE(readSummary(tr, s).rows.empty());
+    marked.markedWith = 5;
+    EXPECT_EQ(readSummary(tr, marked).rows.size(), 0u);  // dispatch 5 holds only the day before
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ inline constexpr const char* kVoucherUnbalanced =
 inline constexpr const char* kBadVoucherDate = "DİKKAT! Yevmiye tarihi geçersiz..";
 inline constexpr const char* kOpenRange = "DİKKAT! Aktarım için aralığın son değerini giriniz..";
 inline constexpr const char* kNotePrintFailed = "DİKKAT! Hata oluştuğunda Teslimat Müzekkeresi Yazdırılamadı.";
+inline constexpr const char* kTransfersClosed =
+    "DİKKAT! Muhasebe aktarımları kapalı (TMDUR). Aktarma yapılamadı..";
 
 // The right of "F5-Aktar" ("Muhasebe Aktarma"), letter K.
 inline constexpr const char* kTransferRight = "60";
@@ -55,6 +57,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The commit failed after both sides were prepared: the work is in limbo
+// and the recovery of the next opening finishes it (kCommitCut and the
+// error's text are what the cashier sees).
+class TransferCut : public data::DbError {
+public:
+    explicit TransferCut(const data::DbError& cause) : data::DbError(cause) {}
+};
+
 // ---------------------------------------------------------------------------
 // Work lines (GECTHS under a work number of GEN_GECNO)
 
@@ -62,6 +72,10 @@ public:
 inline constexpr const char* kRevenue = "N";
 inline constexpr const char* kVat = "K";
 inline constexpr const char* kSurcharge = "G";
+
+// The accounts of VAT and surcharge of a revenue without its own.
+inline constexpr const char* kDefaultVatAccount = "391";
+inline constexpr const char* kDefaultSurchargeAccount = "600.05.03.04.01";
 
 struct WorkLine {
     QString TUR;      // revenue type
@@ -179,6 +193,8 @@ struct AccountingChoices {
     bool transferAllowed = false;     // accounting TANIM.TMDUR is not "H"
 };
 [[nodiscard]] AccountingChoices readChoices(data::Transaction& accounting, int year);
+// The accounting side's gate: TANIM.TMDUR is not "H".
+[[nodiscard]] bool transfersOpen(data::Transaction& accounting);
 
 // The description by revenue type ("GELİR TAHSİLATI", ...) and selection
 // (" (01.12.2026)", " (Mak:1/20)", ...) the screen proposes.
@@ -235,13 +251,16 @@ struct TransferOutcome {
                                                   const TransferRequest& request);
 
 // The delivery note as printed (TQRTESMUZ), read back from the accounting
-// database with the officer's name and title.
+// database with the officer's name and title; YEVNO is the final voucher's
+// journal number, 0 for a note of a preparatory voucher (whose record
+// numbers are a series of their own).
 struct DeliveryNote {
     int TESNO = 0, SIRNO = 0, YEVNO = 0;
     Money TUTAR;
     QString BANKA, SUBE, BANHES, KIMYAT, TESNED, TARIH;
     QString SAY, SUNV;
 };
-[[nodiscard]] std::optional<DeliveryNote> readDeliveryNote(data::Transaction& accounting, int year, int tesno);
+[[nodiscard]] std::optional<DeliveryNote> readDeliveryNote(data::Transaction& accounting, int year, int tesno,
+                                                          bool preparatory);
 
 }  // namespace mrx::accounting

@@ -50,13 +50,27 @@ bool countsRefunds(const Selection& s) {
 
 }  // namespace
 
-Money instalmentTotal(data::Transaction& tr, const Selection& s) {
+std::map<QString, Money> instalmentTotals(data::Transaction& tr, const Selection& s) {
     const SqlFragment where = selectionConditions(s, Target{"T"}, Narrowing);
-    data::Statement st(tr, "SELECT SUM(T.TUTAR) TUT FROM TAHSIL T WHERE T.VEZ='E' AND T.THSTUR='T'" + where.sql);
+    data::Statement st(tr, "SELECT T.TUR,SUM(T.TUTAR) TUT FROM TAHSIL T WHERE T.VEZ='E' AND T.THSTUR='T'" +
+                               where.sql + " GROUP BY T.TUR");
     where.bindTo(st);
-    st.one();
-    return st.money("TUT");
+    std::map<QString, Money> totals;
+    while (st.next()) totals[st.text("TUR")] += st.money("TUT");
+    return totals;
 }
+
+namespace {
+
+Money sumOf(const std::map<QString, Money>& totals) {
+    Money sum;
+    for (const auto& [type, amount] : totals) sum += amount;
+    return sum;
+}
+
+}  // namespace
+
+Money instalmentTotal(data::Transaction& tr, const Selection& s) { return sumOf(instalmentTotals(tr, s)); }
 
 std::optional<SqlFragment> refundConditions(data::Transaction& tr, const Selection& s) {
     if (!countsRefunds(s)) return std::nullopt;
@@ -83,8 +97,7 @@ std::optional<SqlFragment> refundConditions(data::Transaction& tr, const Selecti
 Money refundTotal(data::Transaction& tr, const Selection& s) {
     const std::optional<SqlFragment> where = refundConditions(tr, s);
     if (!where) return {};
-    data::Statement st(tr, "SELECT SUM(O.TUTAR) TUT FROM ODEME O JOIN SICIL S ON(O.TEKSICNO=S.TEKSICNO)"
-                           " WHERE O.TUR='1'" + where->sql);
+    data::Statement st(tr, std::string("SELECT SUM(O.TUTAR) TUT") + kRefundRows + where->sql);
     where->bindTo(st);
     st.one();
     return st.money("TUT");
@@ -95,7 +108,8 @@ CollectionSummary readSummary(data::Transaction& tr, const Selection& s) {
     summary.rows = summaryRows(tr, s);
     summary.payments = paymentTotals(tr, s);
     SummaryTotals& t = summary.totals;
-    t.STTAK = instalmentTotal(tr, s);
+    summary.instalments = instalmentTotals(tr, s);
+    t.STTAK = sumOf(summary.instalments);
     t.STTHSTOP = t.STTAK;
     for (const SummaryRow& row : summary.rows) {
         t.STGECTOP += row.GECTHS;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct CollectionSummary {
     std::vector<SummaryRow> rows;  // by revenue type and code
     SummaryTotals totals;
     PaymentTotals payments;  // per payment letter, "W" included
+    // The instalment collections per revenue type (their sum is STTAK).
+    std::map<QString, Money> instalments;
 
     // The dispatch list's total (normal collections) against "TOPLAM" less
     // the instalments: true when they agree.
@@ -52,7 +55,9 @@ struct CollectionSummary {
 // Reads the whole summary of the selection in one transaction.
 [[nodiscard]] CollectionSummary readSummary(data::Transaction& tr, const Selection& s);
 
-// The instalment collections of the selection (THSTUR "T").
+// The instalment collections of the selection (THSTUR "T"), per revenue
+// type in one grouped read, and their sum.
+[[nodiscard]] std::map<QString, Money> instalmentTotals(data::Transaction& tr, const Selection& s);
 [[nodiscard]] Money instalmentTotal(data::Transaction& tr, const Selection& s);
 
 // The conditions on ODEME (alias O) of the refunds counted with the batch,
@@ -62,6 +67,10 @@ struct CollectionSummary {
 // selected collections; "Açık İrsaliye" leaves out refunds already booked
 // (IADEIRS).
 [[nodiscard]] std::optional<SqlFragment> refundConditions(data::Transaction& tr, const Selection& s);
+
+// The refunds' rows: what refundConditions() continue.
+inline constexpr const char* kRefundRows =
+    " FROM ODEME O JOIN SICIL S ON(O.TEKSICNO=S.TEKSICNO) WHERE O.TUR='1'";
 
 // IADESORGULA: the refunds counted with the batch.
 [[nodiscard]] Money refundTotal(data::Transaction& tr, const Selection& s);

@@ -88,7 +88,9 @@ SqlFragment selectionConditions(const Selection& s, const Target& target, unsign
     }
     if ((which & Desk) && s.deskMode && s.desk >= 0) b.add("VEZNO", "=:VZN").value("VZN", s.desk);
     if ((which & User) && s.user >= 0) b.add("USRNO", "=:UN").value("UN", s.user);
-    if ((which & OpenOnly) && s.openOnly) {
+    if ((which & OpenOnly) && s.markedWith != 0) {
+        b.add("IRSNO", "=:IRM").value("IRM", s.markedWith);
+    } else if ((which & OpenOnly) && s.openOnly) {
         const std::string irsno = b.prefix() + "IRSNO";
         b.raw("(" + irsno + " IS NULL OR " + irsno + "=0)");
     }
@@ -98,6 +100,7 @@ SqlFragment selectionConditions(const Selection& s, const Target& target, unsign
 SqlFragment markingUpdate(const Selection& selection) {
     Selection open = selection;
     open.openOnly = true;
+    open.markedWith = 0;
     SqlFragment update = selectionConditions(open, Target{}, All);
     update.sql = "UPDATE TAHSIL SET IRSNO=:IR " + update.asWhere();
     return update;

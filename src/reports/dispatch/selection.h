@@ -37,6 +37,9 @@ struct Selection {
     int user = -1;        // USERS.HNO, -1 for "TÜMÜ"
     int year = 0;         // the working year
     bool deskMode = false;  // VEZNEMOD "E": the desk choice applies
+    // A dispatch number: only the collections it marked, in place of
+    // "Açık İrsaliye" (the transfer reads its batch back this way).
+    int markedWith = 0;
 
     [[nodiscard]] bool typeChosen() const { return !revenueType.isEmpty() && revenueType != QLatin1String("0"); }
     [[nodiscard]] bool numberRange() const {
@@ -52,7 +55,7 @@ enum Condition : unsigned {
     PaymentType = 1u << 3,
     Desk = 1u << 4,
     User = 1u << 5,
-    OpenOnly = 1u << 6,  // not yet in a dispatch
+    OpenOnly = 1u << 6,  // not yet in a dispatch (or marked with `markedWith`)
     // The second to the seventh: what every query adds after its own WHERE.
     Narrowing = RevenueType | Range | PaymentType | Desk | User | OpenOnly,
     All = DeskCollections | Narrowing,

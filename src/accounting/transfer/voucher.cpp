@@ -1,0 +1,196 @@
+// The voucher's lines in the three variants, built from the work lines alone.
+// Every variant credits the revenue (principal, VAT, surcharge), debits the
+// refunds, the bank, the card and (merged) the offsets, passes the bank
+// amount through cash and cash equivalents, and mirrors the budget revenue on
+// the memo accounts: the bank line is what the credits leave, so every
+// voucher balances.
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <tuple>
+#include <utility>
+
+#include "accounting/transfer/collection_transfer.h"
+
+namespace mrx::accounting {
+
+namespace {
+
+struct Sums {
+    Money TUTAR, KDV, GEC;
+};
+
+// Work lines summed per key, in the key's order.
+template <typename Key>
+std::map<Key, Sums> groupBy(const std::vector<WorkLine>& work, const std::function<bool(const WorkLine&)>& take,
+                            const std::function<Key(const WorkLine&)>& key) {
+    std::map<Key, Sums> groups;
+    for (const WorkLine& l : work) {
+        if (!take(l)) continue;
+        Sums& s = groups[key(l)];
+        s.TUTAR += l.TUTAR;
+        s.KDV += l.KDV;
+        s.GEC += l.GEC;
+    }
+    return groups;
+}
+
+bool isKind(const WorkLine& l, const char* kind) { return l.kind == QLatin1String(kind); }
+// Codes of the balance sheet's third class (refunds, VAT, offsets) have no
+// budget revenue to mirror.
+bool hasBudgetMemo(const QString& code) { return !code.startsWith(QLatin1Char('3')); }
+QString memoAccount(const QString& code) { return QStringLiteral("800.") + accountTail(code); }
+
+class Writer {
+public:
+    explicit Writer(bool toKurus) : toKurus_(toKurus) {}
+
+    Money credit(const QString& code, Money amount) {
+        amount = exact(amount);
+        voucher_.lines.push_back({code, {}, amount});
+        return amount;
+    }
+    void debit(const QString& code, Money amount) { voucher_.lines.push_back({code, exact(amount), {}}); }
+
+    // The refunds, the bank, the card and the offsets take what the revenue
+    // credits brought; the bank amount passes through cash and cash
+    // equivalents.
+    void settle(Money credits, const VoucherFigures& f, bool offsets) {
+        const Money zero;
+        const Money refunds = exact(f.refunds), card = exact(f.card), offset = offsets ? exact(f.offsets) : zero;
+        const Money bank = credits - refunds - card - offset;
+        if (refunds > zero) debit(QStringLiteral("330.99"), refunds);
+        debit(f.bankAccount, bank);
+        if (card > zero) debit(f.cardAccount, card);
+        if (offset > zero) debit(QStringLiteral("330.01.01"), offset);
+        for (const char* code : {"100", "108.01"}) {
+            debit(QString::fromLatin1(code), bank);
+            credit(QString::fromLatin1(code), bank);
+        }
+        voucher_.bank = bank;
+    }
+    void memo(const QString& code, Money amount) { budget_ += credit(memoAccount(code), amount); }
+    [[nodiscard]] Voucher done(Money tah) {
+        debit(QStringLiteral("805"), budget_);
+        voucher_.TAH = tah;
+        return std::move(voucher_);
+    }
+
+private:
+    [[nodiscard]] Money exact(Money amount) const { return toKurus_ ? amount.roundedToKurus() : amount; }
+
+    bool toKurus_;
+    Voucher voucher_;
+    Money budget_;
+};
+
+Voucher lineByLine(const std::vector<WorkLine>& work, const VoucherFigures& f) {
+    Writer w(false);
+    Money credits;
+    for (const WorkLine& l : work) credits += w.credit(l.GECSTR, l.TUTAR);
+    w.settle(credits, f, false);
+    for (const WorkLine& l : work) {
+        if (!isKind(l, kVat) && hasBudgetMemo(l.GECSTR)) w.memo(l.GECSTR, l.TUTAR);
+    }
+    return w.done(credits);
+}
+
+using RevenueKey = std::pair<QString, QString>;  // TUR, YHKOD
+
+// The account of the VAT ("K") or surcharge ("G") lines of a revenue code.
+QString accountOfKind(const std::vector<WorkLine>& work, const RevenueKey& code, const char* kind) {
+    for (const WorkLine& l : work) {
+        if (isKind(l, kind) && l.TUR == code.first && l.YHKOD == code.second) return l.GECSTR;
+    }
+    return QString::fromLatin1(std::strcmp(kind, kVat) == 0 ? kDefaultVatAccount : kDefaultSurchargeAccount);
+}
+
+Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
+    Writer w(true);
+    Money credits;
+    // The revenue's own account first, the working year before earlier years.
+    using GroupKey = std::tuple<QString, int, QString, QString, QString>;  // MHKOD, −DONEM, TUR, YHKOD, GECSTR
+    const auto revenue = groupBy<GroupKey>(
+        work, [](const WorkLine& l) { return isKind(l, kRevenue); },
+        [](const WorkLine& l) { return GroupKey{l.MHKOD, -l.DONEM, l.TUR, l.YHKOD, l.GECSTR}; });
+    std::map<RevenueKey, Sums> carried;
+    for (const auto& [key, sums] : revenue) {
+        const RevenueKey code{std::get<2>(key), std::get<3>(key)};
+        credits += w.credit(std::get<4>(key), sums.TUTAR);
+        if (sums.KDV > Money()) credits += w.credit(accountOfKind(work, code, kVat), sums.KDV);
+        if (sums.GEC > Money()) credits += w.credit(accountOfKind(work, code, kSurcharge), sums.GEC);
+        carried[code].KDV += sums.KDV;
+        carried[code].GEC += sums.GEC;
+    }
+    // VAT and surcharge of a revenue code without principal ride on no
+    // revenue line: what their own lines hold beyond what was carried.
+    using OwnKey = std::tuple<QString, QString, int, QString>;  // TUR, YHKOD, VAT first, GECSTR
+    for (const auto& [key, sums] : groupBy<OwnKey>(
+             work, [](const WorkLine& l) { return !isKind(l, kRevenue); },
+             [](const WorkLine& l) { return OwnKey{l.TUR, l.YHKOD, isKind(l, kVat) ? 0 : 1, l.GECSTR}; })) {
+        const Sums& on = carried[{std::get<0>(key), std::get<1>(key)}];
+        const Money left = sums.TUTAR - (std::get<2>(key) == 0 ? on.KDV : on.GEC);
+        if (left > Money()) credits += w.credit(std::get<3>(key), left);
+    }
+    w.settle(credits, f, false);
+    // Budget memo on the revenue's own account, surcharge included.
+    using MemoKey = std::tuple<QString, int, QString, QString>;  // MHKOD, −DONEM, TUR, YHKOD
+    for (const auto& [key, sums] : groupBy<MemoKey>(
+             work, [](const WorkLine& l) { return !isKind(l, kVat) && hasBudgetMemo(l.GECSTR); },
+             [](const WorkLine& l) { return MemoKey{l.MHKOD, -l.DONEM, l.TUR, l.YHKOD}; })) {
+        w.memo(std::get<0>(key), sums.TUTAR);
+    }
+    return w.done(credits);
+}
+
+Voucher merged(const std::vector<WorkLine>& work, const VoucherFigures& f) {
+    Writer w(true);
+    Money credits;
+    // Revenue per account, then one line per VAT account, then per surcharge account.
+    for (const char* kind : {kRevenue, kVat, kSurcharge}) {
+        for (const auto& [code, sums] : groupBy<QString>(
+                 work, [kind](const WorkLine& l) { return isKind(l, kind); },
+                 [](const WorkLine& l) { return l.GECSTR; })) {
+            credits += w.credit(code, sums.TUTAR);
+        }
+    }
+    w.settle(credits, f, true);
+    using MemoKey = std::pair<QString, QString>;  // GECSTR, kind
+    for (const auto& [key, sums] : groupBy<MemoKey>(
+             work, [](const WorkLine& l) { return !isKind(l, kVat) && hasBudgetMemo(l.GECSTR); },
+             [](const WorkLine& l) { return MemoKey{l.GECSTR, l.kind}; })) {
+        w.memo(key.first, sums.TUTAR);
+    }
+    return w.done(credits - f.refunds.roundedToKurus() - f.card.roundedToKurus());
+}
+
+}  // namespace
+
+Variant variantOf(bool group, bool merge) {
+    if (!group) return Variant::LineByLine;
+    return merge ? Variant::Merged : Variant::Grouped;
+}
+
+Money Voucher::debits() const {
+    Money sum;
+    for (const VoucherLine& l : lines) sum += l.BORC;
+    return sum;
+}
+
+Money Voucher::credits() const {
+    Money sum;
+    for (const VoucherLine& l : lines) sum += l.ALACAK;
+    return sum;
+}
+
+Voucher buildVoucher(Variant variant, const std::vector<WorkLine>& work, const VoucherFigures& figures) {
+    switch (variant) {
+    case Variant::LineByLine: return lineByLine(work, figures);
+    case Variant::Grouped: return grouped(work, figures);
+    case Variant::Merged: return merged(work, figures);
+    }
+    return {};
+}
+
+}  // namespace mrx::accounting

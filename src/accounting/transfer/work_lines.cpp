@@ -1,0 +1,163 @@
+// The transfer's work lines: what the summary collected, per revenue code,
+// split into earlier-years and working-year principal, VAT and surcharge,
+// each on its accounting code; and the instalment collections per revenue
+// type.
+
+#include <utility>
+
+#include "accounting/transfer/collection_transfer.h"
+#include "desk/debts/work_area.h"
+
+namespace mrx::accounting {
+
+namespace {
+
+using reports::dispatch::CollectionSummary;
+using reports::dispatch::SummaryRow;
+
+// One HESKOD row: the revenue's own accounts.
+struct RevenueAccounts {
+    QString YHADI;
+    QString HKOD;
+    QString KDVHES;
+    QString GECHES;
+};
+
+// (TUR, YHKOD) → accounts, ordered so that a type's lowest code comes first.
+using AccountTable = std::map<std::pair<QString, QString>, RevenueAccounts>;
+
+AccountTable readAccounts(data::Transaction& main) {
+    AccountTable table;
+    data::Statement st(main, "SELECT TUR,YHKOD,YHADI,HKOD,KDVHES,GECHES FROM HESKOD");
+    while (st.next()) {
+        table[{st.text("TUR").trimmed(), st.text("YHKOD").trimmed()}] = {
+            st.text("YHADI").trimmed(), st.text("HKOD").trimmed(), st.text("KDVHES").trimmed(),
+            st.text("GECHES").trimmed()};
+    }
+    return table;
+}
+
+const RevenueAccounts& accountsOf(const AccountTable& table, const QString& tur, const QString& yhkod) {
+    const auto found = table.find({tur, yhkod});
+    if (found == table.end()) {
+        throw data::DbError("aktarma satırları yazılamadı",
+                            ("gelir kodu tanımsız: " + tur + "/" + yhkod).toStdString());
+    }
+    return found->second;
+}
+
+// The lowest revenue code of a type: the instalments of the type go there.
+std::pair<QString, const RevenueAccounts*> lowestCodeOf(const AccountTable& table, const QString& tur) {
+    const auto found = table.lower_bound({tur, QString()});
+    if (found == table.end() || found->first.first != tur) {
+        throw data::DbError("aktarma satırları yazılamadı",
+                            ("gelir türünün hesap kodu yok: " + tur).toStdString());
+    }
+    return {found->first.second, &found->second};
+}
+
+QString orDefault(const QString& code, const QString& fallback) { return code.isEmpty() ? fallback : code; }
+
+class LineWriter {
+public:
+    void revenue(const QString& tur, const QString& yhkod, const RevenueAccounts& a, int donem, Money amount,
+                 Money kdv, Money gec, const QString& account) {
+        add({tur, 0, donem, yhkod, amount, kdv, gec, kRevenue, account, a.HKOD, a.YHADI});
+    }
+    void vat(const SummaryRow& row, const RevenueAccounts& a) {
+        add({row.TUR, 0, 1, row.YHKOD, row.KDV, {}, {}, kVat, orDefault(a.KDVHES, QString::fromLatin1(kDefaultVatAccount)), a.HKOD,
+             QStringLiteral("Hesaplanan Kdv Tutarı")});
+    }
+    void surcharge(const SummaryRow& row, const RevenueAccounts& a) {
+        add({row.TUR, 0, 1, row.YHKOD, row.GEC, {}, {}, kSurcharge, orDefault(a.GECHES, QString::fromLatin1(kDefaultSurchargeAccount)),
+             a.HKOD, QStringLiteral("Gecikme Zammı")});
+    }
+    [[nodiscard]] std::vector<WorkLine> done() { return std::move(lines_); }
+
+private:
+    void add(WorkLine line) {
+        line.HARNO = static_cast<int>(lines_.size()) + 1;
+        lines_.push_back(std::move(line));
+    }
+    std::vector<WorkLine> lines_;
+};
+
+void writeRow(LineWriter& out, const SummaryRow& row, const RevenueAccounts& a) {
+    const Money zero;
+    const bool earlier = row.GECTHS > zero;
+    if (earlier) {
+        out.revenue(row.TUR, row.YHKOD, a, 0, row.GECTHS, row.KDV, row.GEC, earlierYearsAccount(a.HKOD));
+    }
+    // VAT and surcharge ride on the earlier-years line when there is one.
+    if (row.YILTHS() > zero) {
+        out.revenue(row.TUR, row.YHKOD, a, 1, row.YILTHS(), earlier ? zero : row.KDV, earlier ? zero : row.GEC,
+                    a.HKOD);
+    }
+    if (row.KDV > zero) out.vat(row, a);
+    if (row.GEC > zero) out.surcharge(row, a);
+}
+
+}  // namespace
+
+QString accountTail(const QString& code) { return code.mid(4, 15); }
+
+QString earlierYearsAccount(const QString& hkod) {
+    if (hkod.startsWith(QLatin1String("12")) || hkod.startsWith(QLatin1String("60"))) {
+        return QStringLiteral("121.") + accountTail(hkod);
+    }
+    return hkod;
+}
+
+std::vector<WorkLine> workLinesOf(data::Transaction& main, const CollectionSummary& summary) {
+    const AccountTable accounts = readAccounts(main);
+    LineWriter out;
+    for (const SummaryRow& row : summary.rows) writeRow(out, row, accountsOf(accounts, row.TUR, row.YHKOD));
+    for (const auto& [tur, amount] : summary.instalments) {
+        if (amount <= Money()) continue;
+        const auto [yhkod, a] = lowestCodeOf(accounts, tur);
+        out.revenue(tur, yhkod, *a, 1, amount, {}, {}, earlierYearsAccount(a->HKOD));
+    }
+    return out.done();
+}
+
+namespace {
+
+void insertLines(data::Transaction& main, int gecno, const std::vector<WorkLine>& lines) {
+    data::Statement st(main,
+                       "INSERT INTO GECTHS(TUR,USRNO,KAYNO,HARNO,DONEM,YHKOD,TUTAR,KDV,GEC,YIL,GECSTR)"
+                       " VALUES (:X0,:X1,:X2,:X3,:X4,:X5,:X6,:X7,:X8,:X9,:X10)");
+    st.bind("X1", gecno).bind("X2", 1);
+    for (const WorkLine& l : lines) {
+        st.bind("X0", l.TUR).bind("X3", l.HARNO).bind("X4", l.DONEM).bind("X5", l.YHKOD);
+        st.bind("X6", l.TUTAR).bind("X7", l.KDV).bind("X8", l.GEC).bind("X9", l.kind).bind("X10", l.GECSTR);
+        st.execute();
+    }
+}
+
+}  // namespace
+
+WorkLines WorkLines::write(data::Database& main, const CollectionSummary& summary) {
+    try {
+        data::Transaction tr(main);
+        WorkLines work;
+        work.number_ = desk::drawWorkNumber(tr);
+        work.lines_ = workLinesOf(tr, summary);
+        insertLines(tr, work.number_, work.lines_);
+        tr.commit();
+        return work;
+    } catch (const data::DbError&) {
+        throw TransferRefused(kWorkLinesFailed);
+    }
+}
+
+void WorkLines::remove(data::Database& main) {
+    if (number_ == 0) return;
+    data::Transaction tr(main);
+    data::Statement(tr, "DELETE FROM GECTHS WHERE USRNO=:USR").bind("USR", number_).execute();
+    desk::releaseWorkNumber(tr, number_);
+    tr.commit();
+    number_ = 0;
+    lines_.clear();
+}
+
+}  // namespace mrx::accounting

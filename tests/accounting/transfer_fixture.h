@@ -1,0 +1,133 @@
+#pragma once
+// A main database with one day of water collections and the demo accounting
+// database (working year 2026), for the tests of the collection transfer.
+//
+// On 13.12.2026, water ("1", code "01", HKOD 600.01.01.01, KDVHES 391.01, no
+// GECHES), all at desk 1 by user 1:
+// - voucher 200, cash, receipt 600: a 2025 line of 100 with VAT 54 and
+//   surcharge 10 (164,00);
+// - voucher 201, credit card, receipt 601: a 2026 line of 30;
+// - voucher 202, cash, receipt 602: a 2026 line of 170;
+// - voucher 203, an instalment collection of 50, receipt 603;
+// - a water deposit refunded in cash, 20.
+// So 100 earlier and 200 current principal, "TOPLAM" 414, card 30.
+
+#include <QStringList>
+
+#include <string>
+
+#include "accounting/accounting_schema.h"
+#include "accounting/transfer/collection_transfer.h"
+#include "data/database.h"
+#include "desk/desk_test_support.h"
+#include "support/qt_print.h"
+#include "support/test_db.h"
+
+namespace mrx::accounting::test {
+
+using desk::test::exec;
+
+inline constexpr int kYear = 2026;
+inline constexpr const char* kBank = "102.01.01";  // the demo's first bank, BANKOD "01"
+inline constexpr const char* kCard = "108.02.01";
+
+// A collection voucher of one revenue type: its TAHSIL row.
+inline void collect(data::Database& db, int fisno, const char* odtur, const char* tutar, int makno,
+                    const char* thstur = "N", const char* tarih = "2026-12-13", const char* tur = "1") {
+    exec(db, std::string("INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,SERI,USRNO,TUTAR,MAKNO,"
+                         "THSTUR,BELGENO,VEZ) VALUES ('") +
+                 tur + "',9001," + std::to_string(fisno) + ",'" + tarih + "',11,'" + odtur + "',1,'A',1," + tutar +
+                 "," + std::to_string(makno) + ",'" + thstur + "'," + std::to_string(makno) + ",'E')");
+}
+
+// A paid accrual line of a voucher.
+inline void paidLine(data::Database& db, int harno, int fisno, const char* yil, const char* yhkod, const char* tutar,
+                     const char* kdv = "0", const char* gec = "0", const char* tur = "1") {
+    exec(db, std::string("INSERT INTO THKTHS (TEKSICNO,HARNO,TUR,MUKNO,YIL,YHKOD,TUTAR,KDV,GEC,THSFISNO) VALUES (9001,") +
+                 std::to_string(harno) + ",'" + tur + "',11,'" + yil + "','" + yhkod + "'," + tutar + "," + kdv +
+                 "," + gec + "," + std::to_string(fisno) + ")");
+}
+
+inline void refund(data::Database& db, int odeno, const char* tutar, const char* tarih = "2026-12-13") {
+    exec(db, std::string("INSERT INTO ODEME (TUR,TEKSICNO,ODENO,ODETUR,VEZNO,USRNO,TARIH,TUTAR) VALUES ('1',9001,") +
+                 std::to_string(odeno) + ",'N',1,1,'" + tarih + "'," + tutar + ")");
+}
+
+inline void insertWaterDay(data::Database& db) {
+    exec(db, "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI) VALUES (9001,'G','Ali','Veli')");
+    exec(db, "INSERT INTO HESKOD (TUR,YHKOD,YHADI,HKOD,KDVHES) VALUES ('1','01','Su Satis','600.01.01.01','391.01')");
+    collect(db, 200, "N", "164", 600);
+    paidLine(db, 1, 200, "2025", "01", "100", "54", "10");
+    collect(db, 201, "K", "30", 601);
+    paidLine(db, 2, 201, "2026", "01", "30");
+    collect(db, 202, "N", "170", 602);
+    paidLine(db, 3, 202, "2026", "01", "170");
+    collect(db, 203, "N", "50", 603, "T");
+    refund(db, 1, "20");
+}
+
+// Both databases of a transfer.
+struct TransferDatabases {
+    mrx::test::TempDatabase main;
+    mrx::test::TempDatabase accounting{bareOptions()};
+
+    TransferDatabases() {
+        createAccountingSchema(accounting.db());
+        loadAccountingDemo(accounting.db(), kYear);
+        insertWaterDay(main.db());
+    }
+
+    static mrx::test::TempDatabase::Options bareOptions() {
+        mrx::test::TempDatabase::Options o;
+        o.schema = false;
+        return o;
+    }
+};
+
+// The day's open collections, as the dispatch list selects them.
+inline reports::dispatch::Selection openDay(int dayOfMonth = 13) {
+    reports::dispatch::Selection s;
+    s.date1 = QDate(kYear, 12, dayOfMonth);
+    s.year = kYear;
+    s.openOnly = true;
+    return s;
+}
+
+inline reports::dispatch::CollectionSummary summaryOf(data::Database& main, const reports::dispatch::Selection& s) {
+    data::Transaction tr(main);
+    reports::dispatch::CollectionSummary summary = reports::dispatch::readSummary(tr, s);
+    tr.commit();
+    return summary;
+}
+
+// A transfer of the selection as its summary shows it now.
+inline TransferRequest requestFor(data::Database& main, const reports::dispatch::Selection& s,
+                                  Variant variant = Variant::LineByLine) {
+    TransferRequest r;
+    r.selection = s;
+    r.summary = summaryOf(main, s);
+    r.choices.voucherDate = QStringLiteral("13.12.2026");
+    r.choices.description = proposedDescription(s);
+    r.choices.unitCode = QStringLiteral("02");
+    r.choices.bankAccount = QString::fromLatin1(kBank);
+    r.choices.cardAccount = QString::fromLatin1(kCard);
+    r.choices.currentAccount = 1;
+    r.choices.variant = variant;
+    r.year = kYear;
+    r.userNo = 1;
+    r.userName = QStringLiteral("SOZTURK");
+    return r;
+}
+
+// Voucher lines as "HKOD B amount" (debit) or "HKOD A amount" (credit).
+inline QString shownLine(const QString& hkod, Money borc, Money alacak) {
+    return borc.isZero() && !alacak.isZero() ? hkod + " A " + formatMoney(alacak) : hkod + " B " + formatMoney(borc);
+}
+
+inline QStringList shownLines(const Voucher& v) {
+    QStringList out;
+    for (const VoucherLine& l : v.lines) out << shownLine(l.HKOD, l.BORC, l.ALACAK);
+    return out;
+}
+
+}  // namespace mrx::accounting::test

@@ -1097,11 +1097,15 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeDeskExamples(tr, today);
     demo::writeIdentityExamples(tr);
     demo::writeAccrualExamples(tr, today);
-    (void)demo::writeAllocationExample(tr, today);
     (void)demo::writeTicketExample(tr, today);
-    demo::writeReceiptLayout(tr);
     tr.commit();
     demo::writeLastDay(db, today);
+    // The card meter's allocation comes last: its first instalment is the
+    // water desk's latest receipt.
+    data::Transaction rest(db);
+    (void)demo::writeAllocationExample(rest, today);
+    demo::writeReceiptLayout(rest);
+    rest.commit();
 }
 
 namespace demo {

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,6 +29,7 @@
 #include <cstdio>
 
 #include "session/session.h"
+#include "accounting/accounting_schema.h"
 #include "bench_actions.h"
 #include "common/clock.h"
 #include "data/packed_rows.h"
@@ -85,9 +87,14 @@ std::unique_ptr<QSettings> storeFor(const QString& dir, const QString& folder, c
     store->setValue("SRV", server);
     store->setValue("ChSet", "1");
     store->setValue("VEZNO", "1");
+    // The accounting database beside the work year's, reached the same way.
+    store->setValue("VORNIK/SRV", server);
+    store->setValue("VORNIK/YOL", folder);
     if (!server.isEmpty()) {
-        store->setValue("DBUSER", QString::fromStdString(credential.user));
-        store->setValue("DBPASS", QString::fromStdString(credential.password));
+        for (const QString& group : {QString(), QStringLiteral("VORNIK/")}) {
+            store->setValue(group + "DBUSER", QString::fromStdString(credential.user));
+            store->setValue(group + "DBPASS", QString::fromStdString(credential.password));
+        }
     }
     store->sync();
     return store;
@@ -152,6 +159,20 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
     rows.push_back(
         {QStringLiteral("Start-up to the home screen ready (headless, logged in)"), where, start, {}, kStartUpTarget});
     return rows;
+}
+
+// The accounting database the transfer books into, made beside the work
+// year's with the demo's banks, units and current accounts when missing.
+void ensureAccountingDatabase(const QString& folder, int year) {
+    const QString file = QDir(folder).filePath(QString::fromLatin1(accounting::kAccountingFileName));
+    if (QFileInfo::exists(file)) return;
+    data::ConnectParams p;
+    p.database = file.toStdString();
+    p.win1254 = true;
+    data::Database db = data::Database::create(p);
+    accounting::createAccountingSchema(db);
+    accounting::loadAccountingDemo(db, year);
+    db.detach();
 }
 
 // A copy of the work year's database in `to`.
@@ -367,6 +388,7 @@ int main(int argc, char* argv[]) {
             scale = QStringLiteral("the demo municipality (300 registry records)");
         }
         const QString file = QDir(folder).filePath("MRX" + year + ".GDB");
+        ensureAccountingDatabase(folder, year.toInt());
         data::ConnectParams embedded;
         embedded.database = file.toStdString();
         embedded.win1254 = true;

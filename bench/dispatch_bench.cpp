@@ -1,8 +1,13 @@
 #include "dispatch_bench.h"
 
+#include <memory>
+
+#include "accounting/accounting_database.h"
+#include "accounting/transfer/collection_transfer.h"
 #include "common/clock.h"
 #include "data/database.h"
 #include "reports/dispatch/accrual_list.h"
+#include "data/distributed.h"
 #include "reports/dispatch/collection_summary.h"
 #include "reports/dispatch/dispatch_list.h"
 #include "reports/dispatch/period_summary.h"
@@ -150,6 +155,148 @@ Action taxpayerAction(session::Session& session, data::Database& raw, const QDat
             1.5};
 }
 
+// ---------------------------------------------------------------------------
+// The transfer of a batch to accounting
+
+// Numbers of the baseline's own voucher, note and dispatch, above any the
+// generators give, so that its undo takes back exactly what it wrote.
+constexpr int kRawNumber = 2000000000;
+
+// What one transfer wrote, taken back in both databases (untimed), so that
+// every run books the same batch again.
+void undoTransfer(data::Database& main, data::Database& accounting, int irsno, int kayno, int tesno) {
+    data::Transaction acc(accounting);
+    data::Statement(acc, "DELETE FROM MUHHAR WHERE KAYNO=:K").bind("K", kayno).execute();
+    data::Statement(acc, "DELETE FROM YEVMIYE WHERE KAYNO=:K").bind("K", kayno).execute();
+    data::Statement(acc, "DELETE FROM TESMUZ WHERE TESNO=:T").bind("T", tesno).execute();
+    acc.commit();
+    data::Transaction mn(main);
+    data::Statement(mn, "UPDATE TAHSIL SET IRSNO=0 WHERE IRSNO=:I").bind("I", irsno).execute();
+    data::Statement(mn, "DELETE FROM IADEIRS WHERE IRSNO=:I").bind("I", irsno).execute();
+    data::Statement(mn, "DELETE FROM IRSALIYE WHERE IRSNO=:I").bind("I", irsno).execute();
+    mn.commit();
+}
+
+// The transfer's statements written as plainly as Firebird allows, in one
+// two-phase transaction: the marking update, the batch's grouped reads from
+// its marks, the refunds booked, the voucher lines (one insert prepared and
+// run per line), header, note and dispatch, one prepare and commit.
+void rawTransfer(data::Database& main, data::Database& accounting, const QDate& from, const QDate& to) {
+    data::DistributedTransaction tr(accounting, main);
+    data::Transaction& acc = tr.side(0);
+    data::Transaction& mn = tr.side(1);
+    const QString year = QString::number(to.year());
+    data::Statement mark(mn, "UPDATE TAHSIL SET IRSNO=:IR WHERE VEZ='E' AND TARIH BETWEEN :A AND :B"
+                             " AND (IRSNO IS NULL OR IRSNO=0)");
+    mark.bind("IR", kRawNumber).bind("A", from).bind("B", to).execute();
+    data::Statement rows(mn,
+                         "SELECT H.HKOD,H.KDVHES,H.GECHES,SUM(TH.KDV) KDV,SUM(TH.GEC) GEC,SUM(TH.TUTAR) TUTAR,"
+                         "SUM(CASE WHEN TH.YIL<:Y THEN TH.TUTAR ELSE 0 END) GECMIS FROM TAHSIL HK"
+                         " JOIN THKTHS TH ON(HK.THSFISNO=TH.THSFISNO AND HK.MUKNO=TH.MUKNO AND HK.TUR=TH.TUR)"
+                         " JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)"
+                         " WHERE HK.IRSNO=:IR AND HK.THSTUR='N' GROUP BY H.HKOD,H.KDVHES,H.GECHES");
+    rows.bind("Y", year).bind("IR", kRawNumber).execute();
+    struct Credit {
+        QString code;
+        Money amount;
+    };
+    std::vector<Credit> credits;
+    Money total;
+    while (rows.next()) {
+        const Money kdv = rows.money("KDV"), gec = rows.money("GEC");
+        credits.push_back({rows.text("HKOD"), rows.money("TUTAR")});
+        if (kdv > Money()) credits.push_back({rows.text("KDVHES"), kdv});
+        if (gec > Money()) credits.push_back({rows.text("GECHES"), gec});
+        total = total + rows.money("TUTAR") + kdv + gec;
+    }
+    for (const char* sql : {"SELECT TUR,SUM(TUTAR) FROM TAHSIL WHERE IRSNO=:IR AND THSTUR='T' GROUP BY TUR",
+                            "SELECT ODTUR,SUM(TUTAR) FROM TAHSIL WHERE IRSNO=:IR AND THSTUR='N' GROUP BY ODTUR",
+                            "SELECT SUM(TUTAR) FROM TAHSIL WHERE IRSNO=:IR"}) {
+        data::Statement st(mn, sql);
+        st.bind("IR", kRawNumber).execute();
+        while (st.next()) {
+        }
+    }
+    data::Statement refunds(mn, "INSERT INTO IADEIRS (ODENO,IRSNO) SELECT O.ODENO,:IR FROM ODEME O WHERE O.TUR='1'"
+                                " AND O.TARIH BETWEEN :A AND :B AND NOT EXISTS (SELECT 1 FROM IADEIRS I"
+                                " WHERE I.ODENO=O.ODENO)");
+    refunds.bind("IR", kRawNumber).bind("A", from).bind("B", to).execute();
+    data::Statement line(acc, "INSERT INTO MUHHAR (KAYNO,HARNO,HKOD,BORC,ALACAK,YIL) VALUES (:K,:H,:C,:B,:A,:Y)");
+    line.bind("K", kRawNumber).bind("Y", year);
+    int harno = 0;
+    const auto write = [&](const QString& code, Money debit, Money credit) {
+        line.bind("H", ++harno).bind("C", code).bind("B", debit).bind("A", credit).execute();
+    };
+    for (const Credit& c : credits) write(c.code, Money(), c.amount);
+    for (const char* code : {"102.01.01", "100", "108.01"}) write(QString::fromLatin1(code), total, Money());
+    for (const char* code : {"100", "108.01"}) write(QString::fromLatin1(code), Money(), total);
+    for (const Credit& c : credits) write("800." + c.code.mid(4, 15), Money(), c.amount);
+    write(QStringLiteral("805"), total, Money());
+    data::Statement(acc, "INSERT INTO YEVMIYE (KAYNO,YEVNO,YEVTAR,FISTUR,ACIK,MTUR,CKOD,BRMKOD,TAH,YIL)"
+                         " VALUES (:K,0,:T,'M','GELİR TAHSİLATI','T',1,'01',:TAH,:Y)")
+        .bind("K", kRawNumber).bind("T", to.toString("dd.MM.yyyy")).bind("TAH", total).bind("Y", year)
+        .execute();
+    data::Statement bank(acc, "SELECT BANKOD,BANKA,BANSUB,BANHES FROM BANKA WHERE YIL=:Y AND HESKOD='102.01.01'"
+                              " WITH LOCK");
+    bank.bind("Y", year).one();
+    const QString bankod = bank.text("BANKOD");
+    bank.close();
+    data::Statement(acc, "INSERT INTO TESMUZ (TESNO,KAYNO,TUTAR,BANKOD,SIRNO,YIL) SELECT :T,:K,:TUT,:BK,"
+                         "COALESCE(MAX(SIRNO),0)+1,:Y FROM TESMUZ WHERE YIL=:Y AND BANKOD=:BK")
+        .bind("T", kRawNumber).bind("K", kRawNumber).bind("TUT", total).bind("BK", bankod).bind("Y", year)
+        .execute();
+    data::Statement(mn, "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR,AKPAR,TAR1,TAR2,TUTAR,YEVKAYNO,USRNO,KAYTAR)"
+                        " VALUES (:I,:Y,'0','2','2',:A,:B,:TUT,:I,1,CURRENT_TIMESTAMP)")
+        .bind("I", kRawNumber).bind("Y", year).bind("A", from).bind("B", to).bind("TUT", total)
+        .execute();
+    tr.commit();
+}
+
+// The last day with desk collections (the busy day of a generated year).
+QDate lastCollectionDay(data::Database& raw) {
+    data::Transaction tr(raw, {.readOnly = true});
+    data::Statement st(tr, "SELECT MAX(TARIH) FROM TAHSIL WHERE VEZ='E'");
+    st.one();
+    return st.date(0);
+}
+
+// Both databases of the transfer: the program's accounting attachment (as
+// the transfer screen makes it from the settings) and the baseline's own.
+struct AccountingSides {
+    data::Database desk;
+    data::Database raw;
+};
+
+// "F5-Aktar" on the open collections of [from, to]: the summary the screen
+// showed is read before (untimed), the transfer timed, and both undone.
+Action transferAction(session::Session& session, data::Database& raw, const std::shared_ptr<AccountingSides>& acc,
+                      const QString& name, const QDate& from, const QDate& to) {
+    auto request = std::make_shared<accounting::TransferRequest>();
+    request->selection = between(from, to, to.year());
+    request->selection.openOnly = true;
+    request->choices = {to.toString("dd.MM.yyyy"), accounting::proposedDescription(request->selection),
+                        QStringLiteral("01"), QStringLiteral("102.01.01"), QStringLiteral("108.01.01"), 1, true,
+                        accounting::Variant::Merged};
+    request->year = to.year();
+    request->userNo = session.run.USRNO;
+    request->userName = session.run.user.USRACIK;
+    auto done = std::make_shared<accounting::TransferOutcome>();
+    return {name,
+            [&session, acc, request, done] {
+                *done = accounting::transferCollections(session.IBDATABASE(), acc->desk, *request);
+            },
+            [&raw, acc, from, to] { rawTransfer(raw, acc->raw, from, to); },
+            [&raw, acc] { undoTransfer(raw, acc->raw, kRawNumber, kRawNumber, kRawNumber); },
+            [&session, request] {
+                // The summary screen's figures, read after the desk's last transfer was taken back.
+                session.IBTransaction1().commitRetaining();
+                request->summary = reports::dispatch::readSummary(session.IBTransaction1(), request->selection);
+                session.IBTransaction1().commitRetaining();
+            },
+            1.5,
+            [&raw, acc, done] { undoTransfer(raw, acc->raw, done->IRSNO, done->KAYNO, done->TESNO); }};
+}
+
 }  // namespace
 
 std::vector<Action> dispatchActions(session::Session& session, data::Database& raw) {
@@ -204,6 +351,17 @@ std::vector<Action> dispatchActions(session::Session& session, data::Database& r
     actions.push_back(
         accrualAction(session, raw, QStringLiteral("Accrual summary of the month"), monthStart, today, true));
     actions.push_back(taxpayerAction(session, raw, today));
+    // The transfer needs the accounting database the settings point at.
+    if (accounting::readAccountingLocation(session.store())) {
+        auto acc = std::make_shared<AccountingSides>(
+            AccountingSides{accounting::attachAccounting(session.store(), session.settings.CHSET),
+                            accounting::attachAccounting(session.store(), session.settings.CHSET)});
+        const QDate last = lastCollectionDay(raw);
+        actions.push_back(transferAction(session, raw, acc, QStringLiteral("Transfer of the busy day to accounting"),
+                                         last, last));
+        actions.push_back(transferAction(session, raw, acc, QStringLiteral("Transfer of the month to accounting"),
+                                         QDate(last.year(), last.month(), 1), last));
+    }
     return actions;
 }
 

@@ -19,6 +19,7 @@
 #include "sample/demo_allocation.h"
 #include "sample/demo_tickets.h"
 #include "sample/demo_cards.h"
+#include "sample/demo_day.h"
 #include "sample/demo_desk.h"
 #include "sample/demo_identity.h"
 #include "sample/demo_water.h"
@@ -150,7 +151,7 @@ const Account kAccounts[] = {
     {'7', "61", "Sulama Suyu Bedeli", "600.07.01", 10, true, false},
     {'7', "62", "Sulama Kanalı Bakım Ücreti", "600.07.02", 20, true, false},
 };
-constexpr const char* kDepositAccount = "05";
+using demo::kDepositAccount;
 
 // Published monthly late-payment rates, hundredths of a percent.
 struct Rate { int year, month, day, hundredths; };
@@ -181,10 +182,10 @@ const Right kRights[] = {
     {3, "11", "E", "E", "E", "E"}, {3, "18", "E", "E", "E", "E"}, {3, "21", "E", "E", "E", "E"},
     {3, "22", "E", "E", "E", "E"}, {3, "23", "E", "E", "E", "E"}, {3, "24", "E", "E", "E", "E"},
     {3, "42", "E", "E", "E", "E"}, {3, "50", "E", "E", "E", "E"},
-    {3, "225", "E", "E", "E", "E"}, {3, "228", "E", "E", "E", "E"},
+    {3, "225", "E", "E", "E", "E"}, {3, "228", "E", "E", "E", "E"}, {3, "60", "E", "E", "E", "E"},
     {4, "1", "E", "E", "E", "H"}, {4, "11", "E", "E", "E", "E"}, {4, "18", "E", "E", "E", "E"},
     {4, "21", "E", "E", "E", "E"}, {4, "23", "E", "E", "E", "E"}, {4, "53", "E", "E", "E", "E"},
-    {4, "55", "E", "E", "E", "E"}};
+    {4, "55", "E", "E", "E", "E"}, {4, "60", "E", "E", "E", "E"}};
 
 // ---------------------------------------------------------------------------
 // Helpers
@@ -1096,10 +1097,15 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeDeskExamples(tr, today);
     demo::writeIdentityExamples(tr);
     demo::writeAccrualExamples(tr, today);
-    (void)demo::writeAllocationExample(tr, today);
     (void)demo::writeTicketExample(tr, today);
-    demo::writeReceiptLayout(tr);
     tr.commit();
+    demo::writeLastDay(db, today);
+    // The card meter's allocation comes last: its first instalment is the
+    // water desk's latest receipt.
+    data::Transaction rest(db);
+    (void)demo::writeAllocationExample(rest, today);
+    demo::writeReceiptLayout(rest);
+    rest.commit();
 }
 
 namespace demo {
@@ -1136,9 +1142,18 @@ void writeDefinitions(data::Transaction& tr, int year, const std::vector<ExtraDe
     writePeriods(tr, year);
     writeUsers(tr, extraDesks);
     writeDesks(tr, extraDesks);
-    // The demo logs its cashiers in and keeps the audit log.
-    data::Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E'");
-    tanim.bind("DHKOD", kDepositAccount).execute();
+    // The demo logs its cashiers in and keeps the audit log. The transfer to
+    // accounting proposes the finance unit, the first bank account and the
+    // desk collections' current account of the accounting demo, writes the
+    // delivery note and books final vouchers.
+    data::Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E', BRMKOD=:BRMKOD, BANKOD=:BANKOD, "
+                              "CKOD=:CKOD, KREDI=:KREDI, TESYAZ='E', MUHFIS='Y'");
+    tanim.bind("DHKOD", kDepositAccount)
+        .bind("BRMKOD", "01")
+        .bind("BANKOD", "102.01.01")
+        .bind("CKOD", 1)
+        .bind("KREDI", "108.01.01")
+        .execute();
 }
 
 void setDeskCounters(data::Transaction& tr, const std::map<int, int>& lastReceipts) {

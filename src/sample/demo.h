@@ -25,6 +25,8 @@ namespace demo {
 
 // MESKOD of farmers among the demo's occupations.
 inline constexpr int kFarmerOccupation = 3;
+// The water deposit's revenue code, TANIM.DHKOD.
+inline constexpr const char* kDepositAccount = "05";
 
 struct Registrant {
     int teksicno = 0;

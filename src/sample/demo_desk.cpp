@@ -35,7 +35,8 @@ struct Voucher {
 // counter, the generators, the accrual officer of the definitions.
 class DeskExamples {
 public:
-    DeskExamples(data::Transaction& tr, const QDate& today) : tr_(tr), today_(today) {
+    DeskExamples(data::Transaction& tr, const QDate& today, int record = kDeskRecord)
+        : tr_(tr), today_(today), record_(record) {
         data::Statement desk(tr_, "SELECT MAKNO FROM VEZNE WHERE VEZNO=:VZ");
         desk.bind("VZ", kDesk).one();
         makno_ = desk.integer(0);
@@ -48,15 +49,25 @@ public:
     void instalments();
     void deposits();
     void finish();
+    // The record's ground for the last day: plan kLastDayPlan, none paid,
+    // and a new subscription with its deposit paid.
+    LastDayGround lastDayGround();
 
 private:
     int accrual(char tur, int mukno, const QDate& date, const QString& text, char thsdur,
                 const std::vector<Line>& lines, const Voucher& paidBy, int takfisno = 0);
     Voucher collect(char tur, int mukno, const QDate& date, const QString& text, Money total, char thstur = 'N');
     int subscription(int like);
+    void saveCounter();
+    // A new subscription like the record's first plain one, its deposit
+    // accrued and collected on `opened`.
+    std::pair<int, Voucher> paidDeposit(const QDate& opened);
+    void plan(int takfisno, const QDate& planned, const std::vector<Line>& lines, const int (&dueIn)[4],
+              const Voucher& firstPaidBy);
 
     data::Transaction& tr_;
     QDate today_;
+    int record_;
     int makno_ = 0;
     QString officer_;
     int refundedVoucher_ = 0;
@@ -71,7 +82,7 @@ int DeskExamples::accrual(char tur, int mukno, const QDate& date, const QString&
                                                    "MAKNO", "BELGENO", "TAKFISNO", "YFISNO", "TAKNO"}));
     Money total;
     for (const Line& l : lines) {
-        line.bind("TEKSICNO", kDeskRecord)
+        line.bind("TEKSICNO", record_)
             .bind("HARNO", static_cast<int>(data::nextId(tr_, data::Generator::HARNO)))
             .bind("THKFISNO", thkfisno).bind("TUR", QString(QChar(tur))).bind("MUKNO", mukno).bind("VTAR", l.due)
             .bind("YIL", QString::number(date.year())).bind("DONEM", 0).bind("YHKOD", l.yhkod)
@@ -84,7 +95,7 @@ int DeskExamples::accrual(char tur, int mukno, const QDate& date, const QString&
     data::Statement header(tr_, insertSql("TAHAK", {"TUR", "TEKSICNO", "THKFISNO", "THSDUR", "TARIH", "MUKNO", "DUZ",
                                                     "ACIK", "TUTAR", "THKTUR", "USRNO", "YFISNO", "IRSNO",
                                                     "TAKFISNO", "ICRANO"}));
-    header.bind("TUR", QString(QChar(tur))).bind("TEKSICNO", kDeskRecord).bind("THKFISNO", thkfisno)
+    header.bind("TUR", QString(QChar(tur))).bind("TEKSICNO", record_).bind("THKFISNO", thkfisno)
         .bind("THSDUR", QString(QChar(thsdur))).bind("TARIH", date).bind("MUKNO", mukno).bind("DUZ", officer_)
         .bind("ACIK", text).bind("TUTAR", total).bind("THKTUR", "2").bind("USRNO", 0).bind("YFISNO", 0)
         .bind("IRSNO", 0).bind("TAKFISNO", takfisno).bind("ICRANO", 0)
@@ -99,7 +110,7 @@ Voucher DeskExamples::collect(char tur, int mukno, const QDate& date, const QStr
     data::Statement st(tr_, insertSql("TAHSIL", {"TUR", "TEKSICNO", "THSFISNO", "TARIH", "MUKNO", "ODTUR", "DUZ",
                                                  "ACIK", "VEZNO", "SERI", "USRNO", "TUTAR", "MAKNO", "THSTUR",
                                                  "BELGENO", "VEZ", "IRSNO"}));
-    st.bind("TUR", QString(QChar(tur))).bind("TEKSICNO", kDeskRecord).bind("THSFISNO", v.THSFISNO)
+    st.bind("TUR", QString(QChar(tur))).bind("TEKSICNO", record_).bind("THSFISNO", v.THSFISNO)
         .bind("TARIH", date).bind("MUKNO", mukno).bind("ODTUR", "N").bind("DUZ", kCashierName).bind("ACIK", text)
         .bind("VEZNO", kDesk).bind("SERI", kSeries).bind("USRNO", kCashier).bind("TUTAR", total)
         .bind("MAKNO", v.MAKNO).bind("THSTUR", QString(QChar(thstur))).bind("BELGENO", 0).bind("VEZ", "E")
@@ -112,41 +123,49 @@ Voucher DeskExamples::collect(char tur, int mukno, const QDate& date, const QStr
 void DeskExamples::fees() {
     const QDate paid = today_.addDays(-20);
     const Money a = Money::fromKurus(120000), b = Money::fromKurus(80000), free = Money::fromKurus(15000);
-    const Voucher v = collect('6', kDeskRecord, paid, QStringLiteral("Harç ve Ücretler"), a + b + free);
-    (void)accrual('6', kDeskRecord, today_.addDays(-45), QStringLiteral("Harç ve Ücretler"), 'A',
+    const Voucher v = collect('6', record_, paid, QStringLiteral("Harç ve Ücretler"), a + b + free);
+    (void)accrual('6', record_, today_.addDays(-45), QStringLiteral("Harç ve Ücretler"), 'A',
                   {{"51", a, today_.addDays(-15)}, {"53", b, today_.addDays(-15)}}, v);
     data::Statement line(tr_, insertSql("THKTHS", {"TEKSICNO", "HARNO", "THKFISNO", "TUR", "MUKNO", "YIL", "DONEM",
                                                    "YHKOD", "TUTAR", "KDV", "GEC", "ILGNO", "THSFISNO", "MAKNO",
                                                    "BELGENO", "TAKFISNO", "YFISNO", "TAKNO"}));
-    line.bind("TEKSICNO", kDeskRecord).bind("HARNO", static_cast<int>(data::nextId(tr_, data::Generator::HARNO)))
-        .bind("THKFISNO", 0).bind("TUR", "6").bind("MUKNO", kDeskRecord).bind("YIL", QString::number(paid.year()))
+    line.bind("TEKSICNO", record_).bind("HARNO", static_cast<int>(data::nextId(tr_, data::Generator::HARNO)))
+        .bind("THKFISNO", 0).bind("TUR", "6").bind("MUKNO", record_).bind("YIL", QString::number(paid.year()))
         .bind("DONEM", 0).bind("YHKOD", "56").bind("TUTAR", free).bind("KDV", Money()).bind("GEC", Money())
         .bind("ILGNO", 0).bind("THSFISNO", v.THSFISNO).bind("MAKNO", v.MAKNO).bind("BELGENO", 0)
         .bind("TAKFISNO", 0).bind("YFISNO", 0).bind("TAKNO", 0)
         .execute();
 }
 
-// A debt of 8.000,00 in four instalments: the first paid on time, two
-// overdue, one ahead. The plan's accrual lines stay open until the last.
-void DeskExamples::instalments() {
-    const QDate planned = today_.addDays(-100);
-    (void)accrual('6', kDeskRecord, planned, QStringLiteral("Taksitlendirilmiş Borç"), 'A',
-                  {{"52", Money::fromKurus(600000), today_.addDays(30)},
-                   {"55", Money::fromKurus(200000), today_.addDays(30)}},
-                  {}, kInstalmentPlan);
-    const Money part = Money::fromKurus(200000);
-    const Voucher first = collect('6', kDeskRecord, today_.addDays(-92), QStringLiteral("TAKSİT TAHSİLATI"), part, 'T');
+// A plan of four equal instalments due `dueIn` days from today over the
+// lines of one accrual; the first instalment paid by `firstPaidBy` when it
+// names a voucher. The plan's accrual lines stay open until the last.
+void DeskExamples::plan(int takfisno, const QDate& planned, const std::vector<Line>& lines, const int (&dueIn)[4],
+                        const Voucher& firstPaidBy) {
+    (void)accrual('6', record_, planned, QStringLiteral("Taksitlendirilmiş Borç"), 'A', lines, {}, takfisno);
+    Money total;
+    for (const Line& l : lines) total = total + l.amount;
+    const Money part = Money::fromUnits(total.units() / 4);
     data::Statement st(tr_, insertSql("TAKSIT", {"TUR", "TEKSICNO", "MUKNO", "TAKFISNO", "TAKNO", "TARIH", "VTAR",
                                                  "TUTAR", "GEC", "THSFISNO", "MAKNO", "BELGENO"}));
-    const int dueIn[] = {-90, -60, -30, 30};
     for (int k = 1; k <= 4; ++k) {
-        const bool paid = k == 1;
-        st.bind("TUR", "6").bind("TEKSICNO", kDeskRecord).bind("MUKNO", kDeskRecord).bind("TAKFISNO", kInstalmentPlan)
+        const Voucher paidBy = k == 1 ? firstPaidBy : Voucher{};
+        st.bind("TUR", "6").bind("TEKSICNO", record_).bind("MUKNO", record_).bind("TAKFISNO", takfisno)
             .bind("TAKNO", k).bind("TARIH", planned).bind("VTAR", today_.addDays(dueIn[k - 1]))
-            .bind("TUTAR", part).bind("GEC", Money()).bind("THSFISNO", paid ? first.THSFISNO : 0)
-            .bind("MAKNO", paid ? first.MAKNO : 0).bind("BELGENO", 0)
+            .bind("TUTAR", part).bind("GEC", Money()).bind("THSFISNO", paidBy.THSFISNO)
+            .bind("MAKNO", paidBy.MAKNO).bind("BELGENO", 0)
             .execute();
     }
+}
+
+// A debt of 8.000,00 in four instalments: the first paid on time, two
+// overdue, one ahead.
+void DeskExamples::instalments() {
+    const Voucher first = collect('6', record_, today_.addDays(-92), QStringLiteral("TAKSİT TAHSİLATI"),
+                                  Money::fromKurus(200000), 'T');
+    plan(kInstalmentPlan, today_.addDays(-100),
+         {{"52", Money::fromKurus(600000), today_.addDays(30)}, {"55", Money::fromKurus(200000), today_.addDays(30)}},
+         {-90, -60, -30, 30}, first);
 }
 
 // A new subscription of the record, its meter and place those of `like`.
@@ -163,32 +182,51 @@ int DeskExamples::subscription(int like) {
     return abone;
 }
 
+std::pair<int, Voucher> DeskExamples::paidDeposit(const QDate& opened) {
+    data::Statement first(tr_, "SELECT MIN(ABONENO) FROM ABONE WHERE TEKSICNO=:TSN AND SDKOD<>10");
+    first.bind("TSN", record_).one();
+    const int abone = subscription(first.integer(0));
+    const Money deposit = Money::fromKurus(50000);
+    const Voucher v = collect('1', abone, opened, QStringLiteral("Su Abone Depozitosu"), deposit);
+    (void)accrual('1', abone, opened, QStringLiteral("Su Abone Depozitosu"), 'T', {{"05", deposit, opened}}, v);
+    return {abone, v};
+}
+
 // Two new subscriptions with their deposits paid; the second's refunded.
 void DeskExamples::deposits() {
-    data::Statement first(tr_, "SELECT MIN(ABONENO) FROM ABONE WHERE TEKSICNO=:TSN AND SDKOD<>10");
-    first.bind("TSN", kDeskRecord).one();
-    const int like = first.integer(0);
-    const Money deposit = Money::fromKurus(50000);
     const QDate opened = today_.addDays(-200);
-    for (int i = 0; i < 2; ++i) {
-        const int abone = subscription(like);
-        const Voucher v = collect('1', abone, opened, QStringLiteral("Su Abone Depozitosu"), deposit);
-        (void)accrual('1', abone, opened, QStringLiteral("Su Abone Depozitosu"), 'T', {{"05", deposit, opened}}, v);
-        if (i == 0) continue;
-        data::Statement refund(tr_, insertSql("ODEME", {"TUR", "TEKSICNO", "MUKNO", "ODENO", "THSFISNO", "ODETUR",
-                                                        "VEZNO", "USRNO", "TARIH", "YHKOD", "TUTAR", "ACIK", "DUZ"}));
-        refund.bind("TUR", "1").bind("TEKSICNO", kDeskRecord).bind("MUKNO", abone)
-            .bind("ODENO", static_cast<int>(data::nextId(tr_, data::Generator::ODENO))).bind("THSFISNO", v.THSFISNO)
-            .bind("ODETUR", "N").bind("VEZNO", kDesk).bind("USRNO", kCashier).bind("TARIH", today_.addDays(-30))
-            .bind("YHKOD", "05").bind("TUTAR", deposit).bind("ACIK", "Depozito İadesi").bind("DUZ", officer_)
-            .execute();
-        refundedVoucher_ = v.THSFISNO;
-        refunded_ = deposit;
-    }
+    (void)paidDeposit(opened);
+    const auto [abone, v] = paidDeposit(opened);
+    const Money deposit = Money::fromKurus(50000);
+    data::Statement refund(tr_, insertSql("ODEME", {"TUR", "TEKSICNO", "MUKNO", "ODENO", "THSFISNO", "ODETUR",
+                                                    "VEZNO", "USRNO", "TARIH", "YHKOD", "TUTAR", "ACIK", "DUZ"}));
+    refund.bind("TUR", "1").bind("TEKSICNO", record_).bind("MUKNO", abone)
+        .bind("ODENO", static_cast<int>(data::nextId(tr_, data::Generator::ODENO))).bind("THSFISNO", v.THSFISNO)
+        .bind("ODETUR", "N").bind("VEZNO", kDesk).bind("USRNO", kCashier).bind("TARIH", today_.addDays(-30))
+        .bind("YHKOD", "05").bind("TUTAR", deposit).bind("ACIK", "Depozito İadesi").bind("DUZ", officer_)
+        .execute();
+    refundedVoucher_ = v.THSFISNO;
+    refunded_ = deposit;
+}
+
+LastDayGround DeskExamples::lastDayGround() {
+    plan(kLastDayPlan, today_.addDays(-40),
+         {{"52", Money::fromKurus(240000), today_.addDays(90)}, {"54", Money::fromKurus(60000), today_.addDays(90)}},
+         {0, 30, 60, 90}, {});
+    const int abone = paidDeposit(today_.addDays(-120)).first;
+    saveCounter();  // moved with the deposit's collection
+    return {record_, abone};
 }
 
 // The refunded deposit's collection handed to accounting as a receipt-number
 // range of its own; desk 1's counter and the receipt generator move on.
+// Desk 1's receipt counter and the receipt generator move on to makno_.
+void DeskExamples::saveCounter() {
+    data::Statement desk(tr_, "UPDATE VEZNE SET MAKNO=:MK WHERE VEZNO=:VZ");
+    desk.bind("MK", makno_).bind("VZ", kDesk).execute();
+    if (data::currentId(tr_, data::Generator::MAKNO) < makno_) data::setGenerator(tr_, data::Generator::MAKNO, makno_);
+}
+
 void DeskExamples::finish() {
     data::Statement voucher(tr_, "SELECT MAKNO,TARIH FROM TAHSIL WHERE THSFISNO=:V");
     voucher.bind("V", refundedVoucher_).one();
@@ -205,12 +243,18 @@ void DeskExamples::finish() {
         .execute();
     data::Statement mark(tr_, "UPDATE TAHSIL SET IRSNO=:IRS WHERE THSFISNO=:V");
     mark.bind("IRS", irsno).bind("V", refundedVoucher_).execute();
-    data::Statement desk(tr_, "UPDATE VEZNE SET MAKNO=:MK WHERE VEZNO=:VZ");
-    desk.bind("MK", makno_).bind("VZ", kDesk).execute();
-    if (data::currentId(tr_, data::Generator::MAKNO) < makno_) data::setGenerator(tr_, data::Generator::MAKNO, makno_);
+    saveCounter();
 }
 
 }  // namespace
+
+LastDayGround writeLastDayGround(data::Transaction& tr, const QDate& today) {
+    data::Statement holder(tr, "SELECT MAX(TEKSICNO) FROM ABONE WHERE SDKOD<>10 AND TEKSICNO<>:DESK");
+    holder.bind("DESK", kDeskRecord).one();
+    const int record = holder.integer(0);
+    holder.close();
+    return DeskExamples(tr, today, record).lastDayGround();
+}
 
 void writeDeskExamples(data::Transaction& tr, const QDate& today) {
     DeskExamples examples(tr, today);

@@ -1,6 +1,8 @@
 #include "session/desk_checks.h"
 
+#include "session/passwords.h"
 #include "session/receipt_numbers.h"
+#include "session/session.h"
 
 namespace mrx::session {
 
@@ -28,6 +30,22 @@ DeskInfo loadDesk(data::Transaction& tr, int vezno, const QString& maknodur) {
     const DeskCounter counter{maknodur, vezno, st.int64("MAKNO")};
     desk.MAKNO = MAKNOGOSTER(tr, counter);
     return desk;
+}
+
+QString logInAtDesk(Session& session, const QString& user, const QString& password) {
+    data::Transaction& tr = session.IBTransaction1();
+    const LoginResult login = checkLogin(tr, user, password, session.settings.SFRKAY);
+    if (login.check != LoginCheck::Accepted) return QStringLiteral("login refused");
+    session.logIn(login.user, user);
+    session.TANIMOKU();
+    const int vezno = session.settings.VEZNO;
+    if (!deskExists(tr, vezno)) return QString::fromUtf8(kNoDeskMessage);
+    if (!userAtDesk(tr, vezno, login.user.HNO)) return QString::fromUtf8(kNotAtDeskMessage);
+    const DeskInfo desk = loadDesk(tr, vezno, session.definitions.MAKNODUR);
+    session.run.SERI = desk.SERI;
+    session.run.MAKNO = static_cast<int>(desk.MAKNO);
+    session.readPrimaryKeyNames();
+    return {};
 }
 
 }  // namespace mrx::session

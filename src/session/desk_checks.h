@@ -9,6 +9,10 @@
 #include "data/database.h"
 
 namespace mrx::session {
+class Session;
+}
+
+namespace mrx::session {
 
 inline constexpr const char* kChooseDeskMessage = "DİKKAT! Vezne Seçimi Yapınız..";
 inline constexpr const char* kNoDeskMessage = "DİKKAT! Vezne Tanımı Yapmadan İşlem Yapamazsınız..";
@@ -25,5 +29,11 @@ struct DeskInfo {
 // The desk's name, series and last receipt number: the desk's counter in
 // numbering mode "V", the generator's current value in mode "G".
 [[nodiscard]] DeskInfo loadDesk(data::Transaction& tr, int vezno, const QString& maknodur);
+
+// Logs `user` in at the workstation's desk (settings.VEZNO) on the
+// session's connection, as the login and the desk checks of the start do:
+// password, rights, definitions, the desk's series and counter, the index
+// names of the debt queries. Empty when it went through, else why not.
+[[nodiscard]] QString logInAtDesk(Session& session, const QString& user, const QString& password);
 
 }  // namespace mrx::session

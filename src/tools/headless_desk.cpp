@@ -1,7 +1,6 @@
 #include "tools/headless_desk.h"
 
 #include "session/desk_checks.h"
-#include "session/passwords.h"
 #include "session/session.h"
 #include <QThread>
 
@@ -60,18 +59,8 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
 QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
     if (!session_.connected()) return QStringLiteral("no database connection");
+    if (QString refused = session::logInAtDesk(session_, user, password); !refused.isEmpty()) return refused;
     data::Transaction& tr = session_.IBTransaction1();
-    const session::LoginResult login = session::checkLogin(tr, user, password, session_.settings.SFRKAY);
-    if (login.check != session::LoginCheck::Accepted) return QStringLiteral("login refused");
-    session_.logIn(login.user, user);
-    session_.TANIMOKU();
-    const int vezno = session_.settings.VEZNO;
-    if (!session::deskExists(tr, vezno)) return QString::fromUtf8(session::kNoDeskMessage);
-    if (!session::userAtDesk(tr, vezno, login.user.HNO)) return QString::fromUtf8(session::kNotAtDeskMessage);
-    const session::DeskInfo desk = session::loadDesk(tr, vezno, session_.definitions.MAKNODUR);
-    session_.run.SERI = desk.SERI;
-    session_.run.MAKNO = static_cast<int>(desk.MAKNO);
-    session_.readPrimaryKeyNames();
     try {
         (void)desk::removeStaleWork(tr);
     } catch (const data::DbError&) {

@@ -480,6 +480,74 @@ TEST_F(DemoTest, RecordTwoCarriesThePlanTheFeesAndTheDeposits) {
               1);
 }
 
+// The day's end that the dispatch list, its summary and the transfer to
+// accounting are tried on: the last day holds, not yet dispatched, every
+// kind of collection at the desk that takes it, recorded as the desks do
+// (vouchers whose lines were stamped), and a deposit refunded that day.
+TEST_F(DemoTest, LastDayHasEveryKindOfOpenCollectionAtBothDesks) {
+    struct Case {
+        const char* what;
+        int desk;
+        const char* odtur;
+        const char* thstur;
+        bool stamped;  // the voucher paid accrual lines (a cancelled one released them)
+    };
+    const Case cases[] = {
+        {"cash at the main desk", 1, "N", "N", true},
+        {"card at the main desk", 1, "K", "N", true},
+        {"bank at the main desk", 1, "B", "N", true},
+        {"offset at the main desk", 1, "M", "N", true},
+        {"cash at the water desk", 2, "N", "N", true},
+        {"card at the water desk", 2, "K", "N", true},
+        {"bank at the water desk", 2, "B", "N", true},
+        {"offset at the water desk", 2, "M", "N", true},
+        {"instalment", 1, "N", "T", false},
+        {"cancelled", 1, "N", "İ", false},
+    };
+    Transaction tr(db(), {.readOnly = true});
+    Statement st(tr,
+                 "SELECT COUNT(*) N, SUM(IIF(TUTAR>0,1,0)) PAID, SUM(IIF(EXISTS (SELECT 1 FROM THKTHS L WHERE "
+                 "L.THSFISNO=H.THSFISNO AND L.TEKSICNO=H.TEKSICNO),1,0)) STAMPED FROM TAHSIL H "
+                 "WHERE TARIH=:DAY AND VEZ='E' AND VEZNO=:VZ AND ODTUR=:OT AND THSTUR=:TS AND "
+                 "(IRSNO IS NULL OR IRSNO=0)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        st.bind("DAY", kToday).bind("VZ", c.desk).bind("OT", QString::fromUtf8(c.odtur))
+            .bind("TS", QString::fromUtf8(c.thstur));
+        st.one();
+        EXPECT_GE(st.int64("N"), 1);
+        // A cancelled voucher keeps its numbers with amount 0.
+        EXPECT_EQ(st.int64("PAID") > 0, std::string(c.thstur) != "İ");
+        if (c.stamped) {
+            EXPECT_EQ(st.int64("STAMPED"), st.int64("N"));
+        }
+        st.close();
+    }
+    Statement refunds(tr, "SELECT COUNT(*) FROM ODEME WHERE TUR='1' AND TARIH=:DAY AND TUTAR>0");
+    refunds.bind("DAY", kToday).one();
+    EXPECT_EQ(refunds.int64(0), 1);
+}
+
+// The transfer screen's remembered defaults point at the accounting demo's
+// unit, bank and current account; the chief cashier and the finance manager
+// may transfer (right "60", letter K).
+TEST_F(DemoTest, TransferDefaultsAndRightSixty) {
+    Transaction tr(db(), {.readOnly = true});
+    Statement tanim(tr, "SELECT BRMKOD,BANKOD,CKOD,KREDI,TESYAZ,MUHFIS FROM TANIM");
+    tanim.one();
+    EXPECT_EQ(tanim.text("BRMKOD").trimmed(), "01");
+    EXPECT_EQ(tanim.text("BANKOD").trimmed(), "102.01.01");
+    EXPECT_EQ(tanim.int64("CKOD"), 1);
+    EXPECT_EQ(tanim.text("KREDI").trimmed(), "108.01.01");
+    EXPECT_EQ(tanim.text("TESYAZ"), "E");
+    EXPECT_EQ(tanim.text("MUHFIS"), "Y");
+    Statement right(tr, "SELECT U.USR FROM RIGHTS R JOIN USERS U ON U.HNO=R.HNO WHERE R.KOD='60' AND R.K='E' "
+                        "ORDER BY U.USR");
+    std::vector<std::string> holders;
+    while (right.next()) holders.push_back(right.text(0).trimmed().toStdString());
+    EXPECT_EQ(holders, (std::vector<std::string>{"GDOGAN", "SOZTURK"}));
+}
+
 TEST_F(DemoTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());

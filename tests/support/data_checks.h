@@ -42,10 +42,13 @@ inline void expectNoRowBreaks(data::Transaction& tr, std::initializer_list<Count
 // receipts and desk counters, the registry, subscriptions and readings.
 inline const std::vector<CountRule>& workYearRules() {
     static const std::vector<CountRule> rules = {
-        {"paid line without its desk collection of a receipt-bearing payment type",
+        // Cash, card and bank payments are found by their receipt number,
+        // the other payment types by their document number.
+        {"paid line without its desk collection of its receipt or document number",
          "SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND NOT EXISTS (SELECT 1 FROM TAHSIL HK WHERE "
          "HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND HK.TUR=TH.TUR AND HK.MUKNO=TH.MUKNO AND "
-         "HK.MAKNO=TH.MAKNO AND (HK.VEZ='E' OR HK.TUR='8') AND HK.THSTUR='N' AND HK.ODTUR IN ('N','K','B'))"},
+         "(HK.ODTUR IN ('N','K','B') AND HK.MAKNO=TH.MAKNO OR HK.ODTUR IN ('M','T','P','D','W') AND "
+         "HK.BELGENO=TH.BELGENO AND HK.BELGENO>0) AND (HK.VEZ='E' OR HK.TUR='8') AND HK.THSTUR='N')"},
         {"collection unequal to the lines it stamped",
          "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM "
          "THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND TH.TEKSICNO=HK.TEKSICNO AND TH.TUR=HK.TUR AND "

@@ -2,9 +2,11 @@
 
 #include "common/clock.h"
 #include "data/database.h"
+#include "reports/dispatch/accrual_list.h"
 #include "reports/dispatch/collection_summary.h"
 #include "reports/dispatch/dispatch_list.h"
 #include "reports/dispatch/period_summary.h"
+#include "reports/dispatch/taxpayer_accruals.h"
 #include "session/session.h"
 
 namespace mrx::bench {
@@ -71,6 +73,83 @@ Action summaryAction(session::Session& session, data::Database& raw, const QStri
             1.5};
 }
 
+// The accrual list, its total and its summary of [from, to] as plainly as
+// Firebird allows.
+void rawAccruals(data::Database& raw, const QDate& from, const QDate& to, bool summaryToo) {
+    data::Transaction tr(raw, {.readOnly = true});
+    if (!summaryToo) {
+        drain(tr,
+              "SELECT TH.TUR,TH.TEKSICNO,TH.MUKNO,TH.THKFISNO,TH.TARIH,S.TUR,ADI||' '||SOYADI,KURUM,SUM(TUTAR),TH.ACIK"
+              " FROM TAHAK TH JOIN SICIL S ON(TH.TEKSICNO=S.TEKSICNO) WHERE TH.TARIH BETWEEN :A AND :B"
+              " GROUP BY TH.TUR,TH.TEKSICNO,TH.MUKNO,TH.THKFISNO,TH.TARIH,S.TUR,ADI,SOYADI,KURUM,TH.ACIK"
+              " ORDER BY TH.THKFISNO",
+              from, to);
+        drain(tr,
+              "SELECT SUM(TUTAR) FROM TAHAK TH JOIN SICIL S ON(S.TEKSICNO=TH.TEKSICNO) WHERE TH.TARIH BETWEEN :A AND :B",
+              from, to);
+        return;
+    }
+    drain(tr,
+          "SELECT TH.TUR,TH.YHKOD,H.YHADI,H.HKOD,SUM(TH.TUTAR),SUM(TH.KDV) FROM TAHAK HK"
+          " JOIN THKTHS TH ON(HK.TEKSICNO=TH.TEKSICNO AND HK.THKFISNO=TH.THKFISNO AND HK.TUR=TH.TUR)"
+          " LEFT JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)"
+          " WHERE TH.THKFISNO>0 AND HK.TARIH BETWEEN :A AND :B GROUP BY TH.TUR,TH.YHKOD,H.YHADI,H.HKOD",
+          from, to);
+}
+
+Action accrualAction(session::Session& session, data::Database& raw, const QString& name, const QDate& from,
+                     const QDate& to, bool summary) {
+    return {name,
+            [&session, from, to, summary] {
+                const Selection s = between(from, to, to.year());
+                if (summary) {
+                    (void)reports::dispatch::readAccrualSummary(session.IBTransaction1(), s);
+                    return;
+                }
+                (void)reports::dispatch::accrualRows(session.IBTransaction1(), s,
+                                                     reports::dispatch::AccrualOrder::Voucher);
+                (void)reports::dispatch::accrualTotal(session.IBTransaction1(), s);
+            },
+            [&raw, from, to, summary] { rawAccruals(raw, from, to, summary); },
+            {},
+            {},
+            1.5};
+}
+
+// The per-taxpayer list of the working year with its total and its summary
+// per account.
+Action taxpayerAction(session::Session& session, data::Database& raw, const QDate& today) {
+    return {QStringLiteral("Accrual list per taxpayer of the year, with its summary"),
+            [&session, today] {
+                reports::dispatch::TaxpayerFilter filter;
+                filter.year = today.year();
+                data::Transaction& tr = session.IBTransaction1();
+                (void)reports::dispatch::taxpayerRows(tr, filter, reports::dispatch::TaxpayerOrder::Subscriber);
+                (void)reports::dispatch::taxpayerTotal(tr, filter);
+                (void)reports::dispatch::accountTotals(tr, filter);
+            },
+            [&raw, today] {
+                data::Transaction tr(raw, {.readOnly = true});
+                drain(tr,
+                      "SELECT H.TUR,H.TEKSICNO,H.MUKNO,S.TCKNO,S.TUR,ADI,SOYADI,BABA,KURUM,SUM(H.TUTAR)+SUM(H.KDV)"
+                      " FROM THKTHS H JOIN SICIL S ON(S.TEKSICNO=H.TEKSICNO) WHERE H.YIL=:Y"
+                      " GROUP BY H.TUR,H.TEKSICNO,H.MUKNO,S.TCKNO,S.TUR,ADI,SOYADI,BABA,KURUM ORDER BY H.MUKNO",
+                      today, today);
+                drain(tr,
+                      "SELECT SUM(H.TUTAR)+SUM(H.KDV) FROM THKTHS H JOIN SICIL S ON(S.TEKSICNO=H.TEKSICNO)"
+                      " WHERE H.YIL=:Y",
+                      today, today);
+                drain(tr,
+                      "SELECT TH.YHKOD,H.YHADI,SUM(TH.TUTAR),SUM(TH.KDV) FROM THKTHS TH"
+                      " LEFT JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR) WHERE TH.YIL=:Y"
+                      " GROUP BY TH.YHKOD,H.YHADI",
+                      today, today);
+            },
+            {},
+            {},
+            1.5};
+}
+
 }  // namespace
 
 std::vector<Action> dispatchActions(session::Session& session, data::Database& raw) {
@@ -117,6 +196,14 @@ std::vector<Action> dispatchActions(session::Session& session, data::Database& r
                        {},
                        {},
                        1.5});
+    actions.push_back(accrualAction(session, raw, QStringLiteral("Accrual list and total of the day"), today, today,
+                                    false));
+    actions.push_back(accrualAction(session, raw, QStringLiteral("Accrual list and total of the month"), monthStart,
+                                    today, false));
+    actions.push_back(accrualAction(session, raw, QStringLiteral("Accrual summary of the day"), today, today, true));
+    actions.push_back(
+        accrualAction(session, raw, QStringLiteral("Accrual summary of the month"), monthStart, today, true));
+    actions.push_back(taxpayerAction(session, raw, today));
     return actions;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The day's end reports timed beside the raw Firebird cost of the same
 // reads: the dispatch list of the last day, the summary of that day and of
-// the month, and the period summary of every open debt.
+// the month, the period summary of every open debt, the accrual list and
+// its summary of the day and of the month, and the accrual list per taxpayer
+// of the year with its summary.
 
 #include <vector>
 

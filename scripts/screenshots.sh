@@ -2,7 +2,8 @@
 # Takes the README's pictures of the program as it draws them: the home
 # screen after a login, the registry search with a typed name, the entry and
 # collection screens, the debt statement's preview of record 1 and a new card
-# meter allocation for subscription 10001 and a ticket payer's collection. Runs
+# meter allocation for subscription 10001, a ticket payer's collection and the
+# summary of the year's open accruals. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -42,3 +43,4 @@ LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1
 shot kredi-yukle.png --open TFRMKREDIGIR --text 15001
 shot allocation-screen.png --open TFRMKSBIL --text 10001
 shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
+shot accrual-summary.png --open TFRMTHKICM2

@@ -10,8 +10,13 @@
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
 #include "reports/screens/frm_donicm.h"
+#include "reports/screens/frm_thkicm2.h"
+#include "reports/screens/frm_thklist1.h"
+#include "reports/screens/frm_thklist2.h"
 #include "reports/screens/frm_thsdok.h"
 #include "reports/screens/frm_thslist2.h"
+#include "common/clock.h"
+#include "reports/dispatch/accrual_list.h"
 #include "session/session.h"
 #include "ui/report_preview.h"
 #include "ui/screen_registry.h"
@@ -31,6 +36,21 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
     screens.add(QStringLiteral("TFRMTHSLIST2"), [](QWidget* parent, const ui::ScreenContext& c) {
         TFRMTHSLIST2& screen = ui::keptScreen<TFRMTHSLIST2>(
             parent, "TFRMTHSLIST2", [&] { return new TFRMTHSLIST2(c.session, c.screens, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // The accrual dispatch list of the accrual menu's "Tahakkuk İrsaliyesi",
+    // kept with its choices; its summary opens from it ("F8-İcmal").
+    screens.add(QStringLiteral("TFRMTHKLIST2"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHKLIST2& screen = ui::keptScreen<TFRMTHKLIST2>(
+            parent, "TFRMTHKLIST2", [&] { return new TFRMTHKLIST2(c.session, c.screens, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // "Tahakkuk Listesi": the accruals per taxpayer, with their summary.
+    screens.add(QStringLiteral("TFRMTHKLIST1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHKLIST1& screen =
+            ui::keptScreen<TFRMTHKLIST1>(parent, "TFRMTHKLIST1", [&] { return new TFRMTHKLIST1(c.session, parent); });
         screen.activate();
         return screen.run();
     });
@@ -79,6 +99,20 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         const print::Report report = TQRBORCDOK1(rows, panel, ui::reportFrame(c.session));
         ui::showReport(parent, report, c.session.definitions.ONIZ);
         return 0;
+    });
+    // The program's picture of the accrual summary: the open accruals of the
+    // working year up to today, as "F8-İcmal" shows them.
+    screens.addPicture(QStringLiteral("TFRMTHKICM2"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        dispatch::Selection s;
+        s.type = dispatch::ReportType::DateRange;
+        s.year = c.session.settings.YIL.toInt();
+        s.date1 = QDate(s.year, 1, 1);
+        s.date2 = programClock().today();
+        s.openOnly = true;
+        const Money listed = dispatch::accrualTotal(c.session.IBTransaction1(), s);
+        auto screen = std::make_unique<TFRMTHKICM2>(c.session, c.screens);
+        screen->prepare({s, listed, QStringLiteral("TÜMÜ")});
+        return screen;
     });
     // The program's picture of a printout: the preview of record TEXT's debt
     // statement, every subscriber, as F7 shows it.

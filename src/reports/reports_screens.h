@@ -5,7 +5,9 @@
 // day list's "Borç Listesi" with the record only (every subscriber then);
 // TFRMHESDOK and TFRMBORCDOK1, the account summary and extract of the
 // record (TEKSICNO) from the same pop-up; TFRMTHSLIST2, the collection
-// dispatch list of the home screen's "İrsaliye", with its summary.
+// dispatch list of the home screen's "İrsaliye", with its summary;
+// TFRMTHKLIST2 and TFRMTHKLIST1, the accrual dispatch list and the accrual
+// list per taxpayer of the accrual menu, with their summaries.
 
 namespace mrx::ui {
 class ScreenRegistry;

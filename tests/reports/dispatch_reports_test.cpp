@@ -14,12 +14,16 @@
 #include "print/report_xlsx.h"
 #include "reports/dispatch/dispatch_reports.h"
 #include "reports/dispatch_fixture.h"
+#include "reports/printout_checks.h"
 #include "support/test_db.h"
 
 namespace mrx::reports::dispatch {
 namespace {
 
 using desk::test::exec;
+using test::pdfTexts;
+using test::sheetHas;
+using test::shownRow;
 
 const print::ReportFrame kFrame{QStringLiteral("Örnek Belediyesi"), {}, QStringLiteral("veznedar"),
                                 QDateTime(QDate(2026, 12, 13), QTime(17, 0))};
@@ -29,32 +33,6 @@ std::vector<std::string> shownSummary(const print::Report& report) {
     std::vector<std::string> out;
     for (const print::ReportField& f : report.summary) out.push_back((f.label + ' ' + f.value).toStdString());
     return out;
-}
-
-std::string shownRow(const print::Report& report, std::size_t row) {
-    QStringList cells;
-    for (std::size_t c = 0; c < report.columns.size(); ++c) {
-        cells << print::formatValue(print::valueAt(report.rows.at(row), c));
-    }
-    return cells.join('|').toStdString();
-}
-
-// Every text drawn on the PDF's pages, without white space.
-QStringList pdfTexts(const print::Report& report, const QString& path) {
-    EXPECT_TRUE(print::writeReportPdf(report, path));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList pages = print::testing::pdfPageTexts(file.readAll());
-    for (QString& page : pages) page.remove(QRegularExpression(QStringLiteral("\\s")));
-    return pages;
-}
-
-bool sheetHas(const QString& path, const QString& value) {
-    const auto cells = print::testing::readSheet(path);
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-        if (it.value().value == value) return true;
-    }
-    return false;
 }
 
 class DispatchPrintouts : public testing::Test {

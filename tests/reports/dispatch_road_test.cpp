@@ -1,6 +1,7 @@
-// The road of the day's end on the demo: the home screen's "İrsaliye" opens
+// The roads of the day's end on the demo: the home screen's "İrsaliye" opens
 // the dispatch list, "F8-İcmal" its summary, whose "TOPLAM" less the
-// instalments is the list's total.
+// instalments is the list's total; the accrual menu's "Tahakkuk İrsaliyesi"
+// the accrual list and its summary.
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,21 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 #include "app/frm_menu.h"
 #include "app/program_screens.h"
 #include "common/clock.h"
 #include "reports/reports_screens.h"
+#include "reports/screens/frm_thkicm2.h"
+#include "reports/screens/frm_thklist2.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
 #include "support/screen_fixture.h"
@@ -38,6 +44,19 @@ protected:
     }
     void SetUp() override { setProgramClock(&clock); }
 
+    // The home screen, logged in as the demo cashier and started; none when
+    // it did not start.
+    std::unique_ptr<app::TFRMMENU> startedMenu() {
+        ui::ScreenRegistry& screens = mrx::test::programScreens();
+        registerReportScreens(screens);
+        auto menu = std::make_unique<app::TFRMMENU>(session, screens);
+        mrx::test::logInAsDemoCashier(menu.get());
+        QSignalSpy started(menu.get(), &app::TFRMMENU::started);
+        menu->show();
+        if (!started.wait(20000) || !started.first().first().toBool()) return nullptr;
+        return menu;
+    }
+
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};
     mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
     QTemporaryDir dir{mrx::test::testTempRoot() + "/road-XXXXXX"};
@@ -46,13 +65,9 @@ protected:
 };
 
 TEST_F(DispatchRoad, IrsaliyeToTheSummaryOfTheMonth) {
-    ui::ScreenRegistry& screens = mrx::test::programScreens();
-    registerReportScreens(screens);
-    app::TFRMMENU menu(session, screens);
-    mrx::test::logInAsDemoCashier(&menu);
-    QSignalSpy started(&menu, &app::TFRMMENU::started);
-    menu.show();
-    ASSERT_TRUE(started.wait(20000) && started.first().first().toBool());
+    const std::unique_ptr<app::TFRMMENU> home = startedMenu();
+    ASSERT_NE(home, nullptr);
+    app::TFRMMENU& menu = *home;
 
     QString listTotal;
     int listed = -1;
@@ -85,6 +100,42 @@ TEST_F(DispatchRoad, IrsaliyeToTheSummaryOfTheMonth) {
     const Money total = *parseMoney(listTotal);
     EXPECT_GT(total, Money());
     EXPECT_EQ(*parseMoney(summaryTotal) - *parseMoney(instalments), total);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+    session.run.KAPAT = true;
+}
+
+// The accrual menu's "Tahakkuk İrsaliyesi", the year's accruals, "F8-İcmal":
+// the summary agrees with the list.
+TEST_F(DispatchRoad, TahakkukIrsaliyesiToTheSummary) {
+    const std::unique_ptr<app::TFRMMENU> home = startedMenu();
+    ASSERT_NE(home, nullptr);
+    app::TFRMMENU& menu = *home;
+
+    int listed = -1;
+    QString listTotal, summaryTotal;
+    mrx::test::whenShown<TFRMTHKLIST2>(&menu, [&](TFRMTHKLIST2& list) {
+        list.findChild<QButtonGroup*>("RG2")->button(1)->click();  // "Tarih Arası"
+        find<QLineEdit>(list, "MaskEdit1")->setText("01.01.2026");
+        auto* last = find<QLineEdit>(list, "MaskEdit2");
+        last->setText("13.12.2026");
+        QTest::keyClick(last, Qt::Key_Return);
+        listed = find<QTableWidget>(list, "DBGrid1")->rowCount();
+        listTotal = find<QLabel>(list, "STTOPTHK")->text();
+        mrx::test::whenShown<TFRMTHKICM2>(&list, [&](TFRMTHKICM2& summary) {
+            summaryTotal = find<QLabel>(summary, "STTHKTOP")->text();
+            QTest::mouseClick(find<QPushButton>(summary, "BitBtn1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-İcmal"
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
+    });
+    QMenu* accruals = menu.findChild<QMenu*>("PopupMenu4");
+    ASSERT_NE(accruals, nullptr);
+    for (QAction* a : accruals->actions()) {
+        if (a->text() == QStringLiteral("Tahakkuk İrsaliyesi")) a->trigger();
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_FALSE(listTotal.isEmpty());
+    EXPECT_EQ(summaryTotal, listTotal);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
     session.run.KAPAT = true;
 }

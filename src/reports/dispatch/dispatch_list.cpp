@@ -34,11 +34,13 @@ int intOrZero(const data::Statement& st, std::string_view name) { return st.isNu
 
 }  // namespace
 
-QString DispatchRow::BILGI() const {
-    if (ACIK.startsWith('-')) return QStringLiteral("GENEL") + ACIK;
+QString listName(const QString& adsoy, const QString& kurum, const QString& acik) {
+    if (acik.startsWith('-')) return QStringLiteral("GENEL") + acik;
     // A body has no first name and surname: its institution name instead.
-    return ADSOY.trimmed().isEmpty() ? KURUM : ADSOY;
+    return adsoy.trimmed().isEmpty() ? kurum : adsoy;
 }
+
+QString DispatchRow::BILGI() const { return listName(ADSOY, KURUM, ACIK); }
 
 std::vector<DispatchRow> dispatchRows(data::Transaction& tr, const Selection& s, ListOrder order) {
     const SqlFragment where = selectionConditions(s, kTH, All);

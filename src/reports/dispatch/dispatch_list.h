@@ -18,6 +18,11 @@ namespace mrx::reports::dispatch {
 // "Sıralama": "Mükellef No", "Sicil No", "Makbuz No", "Fiş Numarası".
 enum class ListOrder { Subscriber = 0, Registry = 1, Receipt = 2, Voucher = 3 };
 
+// The name column of the lists: the name (a body's institution name), or
+// "GENEL" and the description of a general voucher (its description begins
+// with "-").
+[[nodiscard]] QString listName(const QString& adsoy, const QString& kurum, const QString& acik);
+
 struct DispatchRow {
     int TEKSICNO = 0;
     int MUKNO = 0;

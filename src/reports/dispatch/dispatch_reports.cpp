@@ -12,20 +12,9 @@ using print::ColumnKind;
 
 QString numberText(int number) { return number == 0 ? QString() : QString::number(number); }
 
-// The two values of the selection as its fields show them.
-std::pair<QString, QString> values(const Selection& s) {
-    switch (s.type) {
-    case ReportType::Daily: return {formatDate(s.date1), {}};
-    case ReportType::DateRange: return {formatDate(s.date1), s.date2.isValid() ? formatDate(s.date2) : QString()};
-    case ReportType::ReceiptRange:
-    case ReportType::DocumentRange: break;
-    }
-    return {QString::number(s.number1), numberText(s.number2)};
-}
-
 std::vector<CaptionPair> pairs(const Selection& s, const char* const (&captions)[4][2]) {
     const auto& c = captions[static_cast<int>(s.type)];
-    const auto [first, second] = values(s);
+    const auto [first, second] = fieldValues(s);
     return {{QString::fromUtf8(c[0]), first}, {QString::fromUtf8(c[1]), c[1][0] ? second : QString()}};
 }
 
@@ -69,6 +58,17 @@ std::vector<print::ReportColumn> statementColumns() {
 std::int64_t whole(int n) { return n; }
 
 }  // namespace
+
+std::pair<QString, QString> fieldValues(const Selection& s) {
+    switch (s.type) {
+    case ReportType::Daily: return {formatDate(s.date1), {}};
+    case ReportType::DateRange: return {formatDate(s.date1), s.date2.isValid() ? formatDate(s.date2) : QString()};
+    case ReportType::ReceiptRange:
+    case ReportType::DocumentRange:
+    case ReportType::VoucherRange: break;
+    }
+    return {QString::number(s.number1), numberText(s.number2)};
+}
 
 std::vector<CaptionPair> sheetPairs(const Selection& s) {
     static const char* const captions[4][2] = {{"İrsaliye Tarihi", ""},

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 #include "print/report.h"
@@ -19,6 +20,10 @@ struct CaptionPair {
     QString caption;
     QString value;
 };
+
+// The two values of the selection as its fields show them: dates, or the
+// first number and the second one (empty when 0).
+[[nodiscard]] std::pair<QString, QString> fieldValues(const Selection& s);
 
 // The report type's two caption/value pairs: on the sheet ("İrsaliye
 // Tarihi", "Başlangıç Tarihi"/"Bitiş Tarihi", "İlk Makbuz No"/"Son Makbuz

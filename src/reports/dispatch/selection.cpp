@@ -53,6 +53,14 @@ void addRange(Builder& b, const Selection& s, bool documentRange) {
         }
         if (!s.allYears) b.add("TARIH", ">=:TAR1").value("TAR1", QDate(s.year, 1, 1));
         break;
+    case ReportType::VoucherRange:
+        if (closedRange(s)) {
+            b.add("THKFISNO", " BETWEEN :TFN1 AND :TFN2").value("TFN1", s.number1).value("TFN2", s.number2);
+        } else {
+            b.add("THKFISNO", ">=:TFN").value("TFN", s.number1);
+        }
+        if (!s.allYears) b.add("TARIH", ">=:TAR1").value("TAR1", QDate(s.year, 1, 1));
+        break;
     case ReportType::DocumentRange:
         if (!documentRange) break;
         if (closedRange(s)) {
@@ -94,6 +102,9 @@ SqlFragment selectionConditions(const Selection& s, const Target& target, unsign
         const std::string irsno = b.prefix() + "IRSNO";
         b.raw("(" + irsno + " IS NULL OR " + irsno + "=0)");
     }
+    // The kind is a character: compared as one, so that no other kind can
+    // fail a conversion.
+    if ((which & Internet) && s.internetOnly) b.raw("(" + b.prefix() + "THKTUR='6')");
     return b.done();
 }
 

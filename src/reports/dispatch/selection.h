@@ -8,6 +8,7 @@
 // only ever go in as parameters, bound in the order of their conditions.
 
 #include <QDate>
+#include <QMetaType>
 #include <QString>
 
 #include <string>
@@ -19,8 +20,9 @@
 
 namespace mrx::reports::dispatch {
 
-// "Rapor Türü": "Günlük", "Tarih Arası", "Makbuz Arası", "Belge No".
-enum class ReportType { Daily = 0, DateRange = 1, ReceiptRange = 2, DocumentRange = 3 };
+// "Rapor Türü": "Günlük", "Tarih Arası", "Makbuz Arası", "Belge No"; the
+// accrual lists' "Fiş Arası" ranges over accrual voucher numbers.
+enum class ReportType { Daily = 0, DateRange = 1, ReceiptRange = 2, DocumentRange = 3, VoucherRange = 4 };
 
 struct Selection {
     ReportType type = ReportType::Daily;
@@ -40,10 +42,12 @@ struct Selection {
     // A dispatch number: only the collections it marked, in place of
     // "Açık İrsaliye" (the transfer reads its batch back this way).
     int markedWith = 0;
+    bool internetOnly = false;  // accruals: "Internet" (THKTUR 6) only
 
     [[nodiscard]] bool typeChosen() const { return !revenueType.isEmpty() && revenueType != QLatin1String("0"); }
     [[nodiscard]] bool numberRange() const {
-        return type == ReportType::ReceiptRange || type == ReportType::DocumentRange;
+        return type == ReportType::ReceiptRange || type == ReportType::DocumentRange ||
+               type == ReportType::VoucherRange;
     }
 };
 
@@ -59,6 +63,11 @@ enum Condition : unsigned {
     // The second to the seventh: what every query adds after its own WHERE.
     Narrowing = RevenueType | Range | PaymentType | Desk | User | OpenOnly,
     All = DeskCollections | Narrowing,
+    // Accruals: the "Internet" ones (THKTUR 6) only.
+    Internet = 1u << 12,
+    // What an accrual query adds after its own WHERE: accruals have no
+    // desk, payment type or desk number.
+    AccrualNarrowing = RevenueType | Range | User | OpenOnly | Internet,
 };
 
 using SqlValue = std::variant<int, QString, QDate>;
@@ -92,3 +101,6 @@ struct Target {
 [[nodiscard]] SqlFragment markingUpdate(const Selection& selection);
 
 }  // namespace mrx::reports::dispatch
+
+// Handed to the transfer screens by value.
+Q_DECLARE_METATYPE(mrx::reports::dispatch::Selection)

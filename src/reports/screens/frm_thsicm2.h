@@ -22,7 +22,6 @@ namespace mrx::ui {
 class ScreenRegistry;
 }
 
-Q_DECLARE_METATYPE(mrx::reports::dispatch::Selection)
 Q_DECLARE_METATYPE(mrx::reports::dispatch::CollectionSummary)
 
 namespace mrx::reports {

@@ -19,6 +19,7 @@
 #include "common/datetime.h"
 #include "reports/dispatch/dispatch_reports.h"
 #include "reports/screens/frm_thsicm2.h"
+#include "reports/screens/list_inputs.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
@@ -50,26 +51,6 @@ QStringList gridRow(const DispatchRow& r) {
             blankZero(r.THSFISNO),   blankZero(r.MAKNO),    blankZero(r.BELGENO),  blankZero(r.VEZNO),
             dispatch::paymentText(r.ODTUR), dispatch::voucherKindText(r.THSTUR), formatDate(r.TARIH),
             formatMoney(r.TOPTHS)};
-}
-
-// A radio group of `captions` in a box titled `title`.
-QGroupBox* radioBox(const QString& title, const char* const* captions, int count, QButtonGroup* group) {
-    auto* box = new QGroupBox(title);
-    auto* row = new QHBoxLayout(box);
-    for (int i = 0; i < count; ++i) {
-        auto* button = new QRadioButton(QString::fromUtf8(captions[i]));
-        group->addButton(button, i);
-        row->addWidget(button);
-    }
-    group->button(0)->setChecked(true);
-    return box;
-}
-
-QComboBox* namedCombo(const char* name, const char* const* items, int count) {
-    auto* box = new QComboBox;
-    box->setObjectName(QLatin1String(name));
-    for (int i = 0; i < count; ++i) box->addItem(QString::fromUtf8(items[i]));
-    return box;
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
+#include "accounting/accrual_screens/accrual_transfer_screens.h"
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
 #include "water/screens/water_screens.h"
@@ -154,6 +155,7 @@ int main(int argc, char* argv[]) {
     mrx::water::registerWaterScreens(screens);
     mrx::reports::registerReportScreens(screens);
     mrx::tickets::registerTicketScreens(screens);
+    mrx::accounting::registerAccrualTransferScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

@@ -63,16 +63,14 @@ QString proposedDescription(const Selection& s) {
         "GELİR TAHSİLATI", "SU TAHSİLATI",          "EMLAK TAHSİLATI", "KİRA TAHSİLATI",
         "İLAN REKLAM TAHSİLATI", "Ç.T.V. TAHSİLATI", "GTT TAHSİLATI",   "SULAMA SUYU TAHSİLATI",
     };
-    bool ok = false;
-    int item = s.revenueType.toInt(&ok);
-    if (!ok || item < 0 || item > 7) item = 0;
-    const QString text = QString::fromUtf8(kTexts[item]);
+    const QString text = QString::fromUtf8(kTexts[s.revenueItem()]);
     const auto day = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); };
     switch (s.type) {
     case ReportType::Daily: return text + " (" + day(s.date1) + ")";
     case ReportType::DateRange: return text + " (" + day(s.date1) + "/" + day(s.date2) + ")";
     case ReportType::ReceiptRange: return text + QStringLiteral(" (Mak:%1/%2)").arg(s.number1).arg(s.number2);
-    case ReportType::DocumentRange: return text + QStringLiteral(" (Fiş:%1/%2)").arg(s.number1).arg(s.number2);
+    case ReportType::DocumentRange:
+    case ReportType::VoucherRange: return text + QStringLiteral(" (Fiş:%1/%2)").arg(s.number1).arg(s.number2);
     }
     return text;
 }

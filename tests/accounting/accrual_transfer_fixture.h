@@ -138,26 +138,12 @@ inline QString stampedBy(data::Database& main, int irsno) {
 inline void expectAccrualsConsistent(AccrualDatabases& d) {
     data::Database& acc = d.accounting.db();
     data::Database& main = d.main.db();
-    data::Transaction tr(main);
-    data::Statement dispatches(tr, "SELECT IRSNO,TUTAR,YEVKAYNO,HYEVKAYNO FROM IRSALIYE WHERE IRTUR='1'");
-    int count = 0;
-    while (dispatches.next()) {
-        ++count;
-        const int irsno = dispatches.integer("IRSNO");
-        SCOPED_TRACE("IRSNO " + std::to_string(irsno));
-        const bool preparatory = dispatches.integer("YEVKAYNO") == 0;
-        const int kayno = dispatches.integer(preparatory ? "HYEVKAYNO" : "YEVKAYNO");
-        const std::string header = preparatory ? "HYEVMIYE" : "YEVMIYE";
-        const std::string lines = preparatory ? "HMUHHAR" : "MUHHAR";
-        ASSERT_GT(kayno, 0);
-        EXPECT_EQ(countOf(acc, "SELECT COUNT(*) FROM " + header + " WHERE KAYNO=:K", kayno), 1);
-        const Money debits = moneyOf(acc, "SELECT SUM(BORC) FROM " + lines + " WHERE KAYNO=:K", kayno);
-        EXPECT_EQ(debits, moneyOf(acc, "SELECT SUM(ALACAK) FROM " + lines + " WHERE KAYNO=:K", kayno));
-        EXPECT_EQ(moneyOf(acc, "SELECT TAH FROM " + header + " WHERE KAYNO=:K", kayno),
-                  moneyOf(acc, "SELECT SUM(BORC) FROM " + lines + " WHERE KAYNO=:K AND HKOD LIKE '120%'", kayno));
-        EXPECT_EQ(debits,
-                  moneyOf(acc, "SELECT SUM(BORC) FROM " + lines + " WHERE KAYNO=:K AND HKOD LIKE '120%'", kayno));
-        const Money total = dispatches.money("TUTAR");
+    expectEveryDispatch(main, acc, "1", "TAHAK", [&](int irsno, Money total, const DispatchedVoucher& voucher) {
+        const std::string receivables = "SELECT SUM(BORC) FROM " + voucher.lines + " WHERE KAYNO=:K AND HKOD LIKE '120%'";
+        EXPECT_EQ(moneyOf(acc, "SELECT TAH FROM " + voucher.header + " WHERE KAYNO=:K", voucher.kayno),
+                  moneyOf(acc, receivables, voucher.kayno));
+        EXPECT_EQ(moneyOf(acc, "SELECT SUM(BORC) FROM " + voucher.lines + " WHERE KAYNO=:K", voucher.kayno),
+                  moneyOf(acc, receivables, voucher.kayno));
         reports::dispatch::Selection stamped;
         stamped.type = reports::dispatch::ReportType::DateRange;
         stamped.date1 = QDate(2000, 1, 1);
@@ -168,12 +154,7 @@ inline void expectAccrualsConsistent(AccrualDatabases& d) {
                           " AND HK.THKFISNO=TH.THKFISNO AND HK.TUR=TH.TUR) WHERE HK.IRSNO=:K",
                           irsno),
                   total);
-    }
-    tr.commit();
-    EXPECT_EQ(countOf(acc, "SELECT COUNT(*) FROM YEVMIYE") + countOf(acc, "SELECT COUNT(*) FROM HYEVMIYE"), count);
-    EXPECT_EQ(countOf(main, "SELECT COUNT(*) FROM TAHAK T WHERE T.IRSNO>0 AND NOT EXISTS"
-                            " (SELECT 1 FROM IRSALIYE I WHERE I.IRSNO=T.IRSNO)"),
-              0);
+    });
 }
 
 // After a transfer: the same request, and the summary read again, stamp and

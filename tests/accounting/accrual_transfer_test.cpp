@@ -29,24 +29,10 @@ protected:
     AccrualTransferOutcome transfer(const AccrualTransferRequest& r) {
         return transferAccruals(d.main.db(), d.accounting.db(), r);
     }
-    // The message of a refused transfer ("" when it went through).
     QString refusal(const AccrualTransferRequest& r) {
-        try {
-            (void)transfer(r);
-            return {};
-        } catch (const TransferRefused& e) {
-            return QString::fromUtf8(e.what());
-        }
+        return refusalOf([&] { (void)transfer(r); });
     }
-    QString row(data::Database& db, const std::string& sql, int key) {
-        data::Transaction tr(db);
-        data::Statement st(tr, sql);
-        st.bind("K", key).one();
-        QStringList values;
-        for (int i = 0; i < st.columnCount(); ++i) values << (st.isNull(i) ? "-" : st.text(i).trimmed());
-        tr.commit();
-        return values.join('|');
-    }
+    static QString row(data::Database& db, const std::string& sql, int key) { return rowOf(db, sql, key); }
 };
 
 // The pure parts: the voucher's two passes over the work lines.
@@ -115,27 +101,27 @@ TEST(AccrualTransferRuns, EachSelectionIsBookedAndStampedOnce) {
     const Case cases[] = {
         {"the worked example, one day", [](Selection&) {},
          {"120.01.01 B 100,00", "120.05.02 B 40,00", "600.01.01 A 100,00", "600.05.02 A 40,00"}, "140", "140",
-         "300,301", "1|13.12.2026|-|0|0|0"},
+         "300,301", "1|13.12.2026||0|0|0"},
         // The code 01 of a general accrual books its own account, not water's;
         // "600…" and the code without an account count in the dispatch only.
         {"a day with a 600 row and a code without an account", [](Selection& s) { s.date1 = QDate(2026, 12, 14); },
          {"120.01.01 B 59,00", "120.06.01 B 10,00", "600.01.01 A 59,00", "600.06.01 A 10,00"}, "69", "99",
-         "302,303", "1|14.12.2026|-|0|0|0"},
+         "302,303", "1|14.12.2026||0|0|0"},
         {"Internet stamps only the Internet accruals",
          [](Selection& s) {
              s.date1 = QDate(2026, 12, 14);
              s.internetOnly = true;
          },
-         {"120.06.01 B 10,00", "600.06.01 A 10,00"}, "10", "40", "303", "1|14.12.2026|-|0|0|0"},
+         {"120.06.01 B 10,00", "600.06.01 A 10,00"}, "10", "40", "303", "1|14.12.2026||0|0|0"},
         {"one user", [](Selection& s) { s.user = 2; }, {"120.05.02 B 40,00", "600.05.02 A 40,00"}, "40", "40", "301",
-         "1|13.12.2026|-|0|0|0"},
+         "1|13.12.2026||0|0|0"},
         {"one revenue type", [](Selection& s) { s.revenueType = "1"; }, {"120.01.01 B 100,00", "600.01.01 A 100,00"},
-         "100", "100", "300", "1|13.12.2026|-|0|0|1"},
+         "100", "100", "300", "1|13.12.2026||0|0|1"},
         {"later days too",
          [](Selection& s) { s.laterToo = true; },
          {"120.01.01 B 159,00", "120.05.02 B 40,00", "120.06.01 B 10,00", "600.01.01 A 159,00", "600.05.02 A 40,00",
           "600.06.01 A 10,00"},
-         "209", "269", "300,301,302,303,304", "1|13.12.2026|-|0|0|0"},
+         "209", "269", "300,301,302,303,304", "1|13.12.2026||0|0|0"},
         {"a date range",
          [](Selection& s) {
              s.type = ReportType::DateRange;
@@ -151,7 +137,7 @@ TEST(AccrualTransferRuns, EachSelectionIsBookedAndStampedOnce) {
              s.number2 = 302;
          },
          {"120.01.01 B 59,00", "120.05.02 B 40,00", "600.01.01 A 59,00", "600.05.02 A 40,00"}, "99", "99", "301,302",
-         "4|-|-|301|302|0"},
+         "4|||301|302|0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -165,14 +151,9 @@ TEST(AccrualTransferRuns, EachSelectionIsBookedAndStampedOnce) {
         EXPECT_EQ(out.TUTAR, r.summary.STTHKTOP);
         EXPECT_EQ(stampedBy(fresh.main.db(), out.IRSNO), c.stamped);
         EXPECT_EQ(out.marked, QString(c.stamped).split(',').size());
-        data::Transaction tr(fresh.main.db());
-        data::Statement st(tr, "SELECT AKPAR,TAR1,TAR2,NO1,NO2,TUR,TUTAR FROM IRSALIYE WHERE IRSNO=:K");
-        st.bind("K", out.IRSNO).one();
-        QStringList values;
-        for (int i = 0; i < 6; ++i) values << (st.isNull(i) ? "-" : st.text(i).trimmed());
-        EXPECT_EQ(values.join('|'), c.dispatch);
-        EXPECT_EQ(st.money("TUTAR"), m(c.TUTAR));
-        tr.commit();
+        EXPECT_EQ(rowOf(fresh.main.db(), "SELECT AKPAR,TAR1,TAR2,NO1,NO2,TUR FROM IRSALIYE WHERE IRSNO=:K", out.IRSNO),
+                  c.dispatch);
+        EXPECT_EQ(moneyOf(fresh.main.db(), "SELECT TUTAR FROM IRSALIYE WHERE IRSNO=:K", out.IRSNO), m(c.TUTAR));
         expectBookedOnce(fresh, r);
     }
 }
@@ -187,7 +168,7 @@ TEST_F(AccrualTransfer, HeaderAndDispatchRowOfAFinalVoucher) {
                   " FROM YEVMIYE WHERE KAYNO=:K",
                   out.KAYNO),
               QString::number(out.YEVNO) +
-                  "|13.12.2026|M|TAHAKKUK AKTARMA FİŞİ|T|1|02|140|-|-|-|-|Kemal YURT|Muhasebe Yetkilisi|2026");
+                  "|13.12.2026|M|TAHAKKUK AKTARMA FİŞİ|T|1|02|140|||||Kemal YURT|Muhasebe Yetkilisi|2026");
     EXPECT_EQ(row(d.main.db(),
                   "SELECT YIL,IRTUR,TUTAR,YEVKAYNO,HYEVKAYNO,USRNO,DUZ,IIF(KAYTAR IS NULL,'-','+')"
                   " FROM IRSALIYE WHERE IRSNO=:K",
@@ -301,30 +282,15 @@ TEST(AccrualTransferRefusals, LeaveBothDatabasesUnchanged) {
 // Failures of the database itself: before both sides are prepared nothing
 // is left anywhere.
 TEST(AccrualTransferFailures, AfterTheVoucherOrAtPrepareNothingIsLeft) {
-    const std::vector<const char*> cases[] = {
-        {"CREATE EXCEPTION E_TEST 'test failure'",
-         "CREATE TRIGGER T_TEST FOR IRSALIYE BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END"},
-        {"CREATE EXCEPTION E_TEST 'test failure at commit'",
-         "CREATE TRIGGER T_TEST ON TRANSACTION COMMIT AS BEGIN"
-         " IF (EXISTS(SELECT 1 FROM IRSALIYE WHERE IRTUR='1')) THEN EXCEPTION E_TEST; END"},
-    };
-    for (const auto& ddl : cases) {
+    for (const auto& ddl : mainSideFailures("1")) {
         SCOPED_TRACE(ddl.back());
         AccrualDatabases fresh;
-        for (const char* sql : ddl) exec(fresh.main.db(), sql);
+        for (const std::string& sql : ddl) exec(fresh.main.db(), sql);
         const AccrualTransferRequest r = accrualRequestFor(fresh.main.db(), openAccrualDay());
         const std::string before = accrualBooks(fresh);
-        try {
-            (void)transferAccruals(fresh.main.db(), fresh.accounting.db(), r);
-            ADD_FAILURE() << "transferred";
-        } catch (const TransferCut& e) {
-            ADD_FAILURE() << "left in limbo: " << e.what();
-        } catch (const data::DbError& e) {
-            EXPECT_NE(std::string(e.what()).find("test failure"), std::string::npos) << e.what();
-        }
+        expectFailedWithoutLimbo([&] { (void)transferAccruals(fresh.main.db(), fresh.accounting.db(), r); },
+                                 fresh.main.db(), fresh.accounting.db());
         EXPECT_EQ(accrualBooks(fresh), before);
-        EXPECT_TRUE(data::limboTransactions(fresh.main.db()).empty());
-        EXPECT_TRUE(data::limboTransactions(fresh.accounting.db()).empty());
     }
 }
 
@@ -332,18 +298,9 @@ TEST(AccrualTransferFailures, AfterTheVoucherOrAtPrepareNothingIsLeft) {
 // same moment: one voucher, the other desk finds nothing to book.
 TEST_F(AccrualTransfer, TwoDesksTransferringOneSelectionBookItOnce) {
     const AccrualTransferRequest r = accrualRequestFor(d.main.db(), openAccrualDay());
-    data::Database otherMain = d.main.attachAgain();
-    data::Database otherAccounting = d.accounting.attachAgain();
-    QString theirs;
-    std::thread desk([&] {
-        try {
-            (void)transferAccruals(otherMain, otherAccounting, r);
-        } catch (const TransferRefused& e) {
-            theirs = QString::fromUtf8(e.what());
-        }
+    const auto [mine, theirs] = atTwoDesks(d.main, d.accounting, [&r](data::Database& main, data::Database& acc) {
+        (void)transferAccruals(main, acc, r);
     });
-    const QString mine = refusal(r);
-    desk.join();
     EXPECT_TRUE(mine.isEmpty() != theirs.isEmpty()) << mine.toStdString() << " / " << theirs.toStdString();
     EXPECT_EQ(mine + theirs, kNoAccrualToBook);
     EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM YEVMIYE"), 1);

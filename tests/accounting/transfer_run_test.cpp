@@ -28,24 +28,10 @@ protected:
     TransferOutcome transfer(const TransferRequest& r) {
         return transferCollections(d.main.db(), d.accounting.db(), r);
     }
-    // The message of a refused transfer ("" when it went through).
     QString refusal(const TransferRequest& r) {
-        try {
-            (void)transfer(r);
-            return {};
-        } catch (const TransferRefused& e) {
-            return QString::fromUtf8(e.what());
-        }
+        return refusalOf([&] { (void)transfer(r); });
     }
-    QString row(data::Database& db, const std::string& sql, int key) {
-        data::Transaction tr(db);
-        data::Statement st(tr, sql);
-        st.bind("K", key).one();
-        QStringList values;
-        for (int i = 0; i < st.columnCount(); ++i) values << st.text(i).trimmed();
-        tr.commit();
-        return values.join('|');
-    }
+    static QString row(data::Database& db, const std::string& sql, int key) { return rowOf(db, sql, key); }
 };
 
 TEST_F(TransferRun, EachVariantBooksTheDayOnce) {
@@ -298,36 +284,15 @@ TEST_F(TransferRun, AfterAChangedSummaryTheSummaryReadAgainIsBookedOnce) {
 // Failures of the database itself: before both sides are prepared nothing
 // is left anywhere.
 TEST(TransferFailures, AfterTheAccountingInsertsOrAtPrepareNothingIsLeft) {
-    struct Case {
-        const char* why;
-        std::vector<const char*> ddl;  // on the main database
-    };
-    const Case cases[] = {
-        {"the dispatch row fails after the voucher and note were written",
-         {"CREATE EXCEPTION E_TEST 'test failure'",
-          "CREATE TRIGGER T_TEST FOR IRSALIYE BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END"}},
-        {"the main side refuses its prepare",
-         {"CREATE EXCEPTION E_TEST 'test failure at commit'",
-          "CREATE TRIGGER T_TEST ON TRANSACTION COMMIT AS BEGIN"
-          " IF (EXISTS(SELECT 1 FROM IRSALIYE WHERE IRTUR='2')) THEN EXCEPTION E_TEST; END"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.why);
+    for (const auto& ddl : mainSideFailures("2")) {
+        SCOPED_TRACE(ddl.back());
         TransferDatabases fresh;
-        for (const char* sql : c.ddl) exec(fresh.main.db(), sql);
+        for (const std::string& sql : ddl) exec(fresh.main.db(), sql);
         const TransferRequest r = requestFor(fresh.main.db(), openDay(), Variant::Merged);
         const std::string before = booked(fresh);
-        try {
-            (void)transferCollections(fresh.main.db(), fresh.accounting.db(), r);
-            ADD_FAILURE() << "transferred";
-        } catch (const TransferCut& e) {
-            ADD_FAILURE() << "left in limbo: " << e.what();
-        } catch (const data::DbError& e) {
-            EXPECT_NE(std::string(e.what()).find("test failure"), std::string::npos) << e.what();
-        }
+        expectFailedWithoutLimbo([&] { (void)transferCollections(fresh.main.db(), fresh.accounting.db(), r); },
+                                 fresh.main.db(), fresh.accounting.db());
         EXPECT_EQ(booked(fresh), before);
-        EXPECT_TRUE(data::limboTransactions(fresh.main.db()).empty());
-        EXPECT_TRUE(data::limboTransactions(fresh.accounting.db()).empty());
     }
 }
 
@@ -335,18 +300,9 @@ TEST(TransferFailures, AfterTheAccountingInsertsOrAtPrepareNothingIsLeft) {
 // same moment: one voucher, the other desk finds nothing open.
 TEST_F(TransferRun, TwoDesksTransferringOneSelectionBookItOnce) {
     const TransferRequest r = requestFor(d.main.db(), openDay());
-    data::Database otherMain = d.main.attachAgain();
-    data::Database otherAccounting = d.accounting.attachAgain();
-    QString theirs;
-    std::thread desk([&] {
-        try {
-            (void)transferCollections(otherMain, otherAccounting, r);
-        } catch (const TransferRefused& e) {
-            theirs = QString::fromUtf8(e.what());
-        }
+    const auto [mine, theirs] = atTwoDesks(d.main, d.accounting, [&r](data::Database& main, data::Database& acc) {
+        (void)transferCollections(main, acc, r);
     });
-    const QString mine = refusal(r);
-    desk.join();
     EXPECT_TRUE(mine.isEmpty() != theirs.isEmpty()) << mine.toStdString() << " / " << theirs.toStdString();
     EXPECT_EQ(mine + theirs, kNothingOpen);
     EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM YEVMIYE"), 1);

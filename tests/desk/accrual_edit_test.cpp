@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "desk/accrual_edit_fixture.h"
 
 namespace mrx::desk {
@@ -263,6 +267,52 @@ TEST_F(AccrualEditTest, AnotherDeskWinsAndTheWholeSaveRollsBack) {
         test::exec(other, "UPDATE THKTHS SET THSFISNO=0,MAKNO=NULL WHERE HARNO=5001");
         test::exec(other, "UPDATE THKTHS SET TAKFISNO=NULL WHERE HARNO=5002");
         test::exec(other, "UPDATE TAHAK SET IRSNO=NULL WHERE THKFISNO=500");
+    }
+}
+
+// A transfer to accounting marks the voucher while the save waits for its
+// row: when the transfer commits, the save changes nothing and says why;
+// when it gives up, the save goes through.
+TEST_F(AccrualEditTest, ASaveWaitingForATransferOfItsVoucher) {
+    struct Case {
+        bool transferCommits;
+        const char* message;
+        const char* line;  // line 5001 afterwards: TUTAR|KDV|
+    };
+    const Case cases[] = {
+        {true, "DİKKAT! Muhasebe kaydı yapılmış Tahakkuk Fişi Değiştirilemez.", "100|18|"},
+        {false, "", "80|14.4|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.transferCommits ? "transfer commits" : "transfer rolls back");
+        AccrualEdit e = open(500);
+        ASSERT_EQ(e.setAmount(indexOf(e, 5001), m("80,00")), QString());
+        data::Database other = db.attachAgain();
+        data::Transaction transfer(other);
+        data::executeImmediate(transfer, "UPDATE TAHAK SET IRSNO=12 WHERE THKFISNO=500 AND (IRSNO IS NULL OR IRSNO=0)");
+        QString answer;
+        std::atomic<bool> done = false;
+        std::thread desk([&] {
+            answer = e.save();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_FALSE(done) << "the save did not wait for the voucher's row";
+        if (c.transferCommits) {
+            transfer.commit();
+        } else {
+            transfer.rollback();
+        }
+        desk.join();
+        EXPECT_EQ(answer, QString::fromUtf8(c.message));
+        EXPECT_EQ(rowsText("SELECT CAST(TUTAR AS NUMERIC(18,2)),CAST(KDV AS NUMERIC(18,2)) FROM THKTHS"
+                           " WHERE HARNO=5001"),
+                  c.line);
+        EXPECT_EQ(rowsText("SELECT COALESCE(IRSNO,0) FROM TAHAK WHERE THKFISNO=500"),
+                  c.transferCommits ? "12|" : "0|");
+        test::exec(other, "UPDATE TAHAK SET IRSNO=NULL WHERE THKFISNO=500");
+        test::exec(other, "UPDATE THKTHS SET TUTAR=100,KDV=18 WHERE HARNO=5001");
+        test::exec(other, "UPDATE TAHAK SET TUTAR=202.33 WHERE THKFISNO=500");
     }
 }
 

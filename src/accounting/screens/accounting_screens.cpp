@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "accounting/screens/accrual_transfer_screens.h"
 #include "accounting/screens/frm_thsmuhakt.h"
 #include "common/clock.h"
 #include "reports/dispatch/summary_handover.h"
@@ -42,6 +43,7 @@ void registerAccountingScreens(ui::ScreenRegistry& screens) {
         if (!screen->prepare(input)) return nullptr;
         return screen;
     });
+    registerAccrualTransferScreens(screens);
 }
 
 }  // namespace mrx::accounting

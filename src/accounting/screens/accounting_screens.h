@@ -8,7 +8,8 @@ class ScreenRegistry;
 namespace mrx::accounting {
 
 // "TFRMTHSMUHAKT": the transfer of the summary's batch, opened by the
-// collection summary with the values USER, SELECTION and SUMMARY.
+// collection summary with the values USER, SELECTION and SUMMARY; and the
+// accrual transfer "TFRMTHKMUHAKT" with it.
 void registerAccountingScreens(ui::ScreenRegistry& screens);
 
 }  // namespace mrx::accounting

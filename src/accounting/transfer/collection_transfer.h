@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -114,6 +115,10 @@ public:
     // TransferRefused(kWorkLinesFailed) when it cannot (nothing is kept).
     [[nodiscard]] static WorkLines write(data::Database& main,
                                          const reports::dispatch::CollectionSummary& summary);
+    // The same with the lines `make` gives (read in the same transaction),
+    // stored with KAYNO `kayno`.
+    using Maker = std::function<std::vector<WorkLine>(data::Transaction&)>;
+    [[nodiscard]] static WorkLines write(data::Database& main, const Maker& make, int kayno);
 
     [[nodiscard]] int number() const { return number_; }
     [[nodiscard]] const std::vector<WorkLine>& lines() const { return lines_; }
@@ -203,26 +208,34 @@ struct AccountingChoices {
 // ---------------------------------------------------------------------------
 // One transfer
 
-struct TransferChoices {
-    QString voucherDate;   // "Yevmiye Tarihi :" as typed, dd.mm.yyyy
-    QString description;   // "Fiş Açıklaması :"
-    QString unitCode;      // BIRIM.BKOD
+// What a voucher's header takes from a transfer screen.
+struct VoucherChoices {
+    QString voucherDate;     // "Yevmiye Tarihi :" as typed, dd.mm.yyyy
+    QString description;     // "Fiş Açıklaması :"
+    QString unitCode;        // BIRIM.BKOD
+    int currentAccount = 0;  // CARI.CKOD
+};
+
+struct TransferChoices : VoucherChoices {
     QString bankAccount;   // BANKA.HESKOD
     QString cardAccount;   // "Kredi Kartı Hes:"
-    int currentAccount = 0;  // CARI.CKOD
     bool writeNote = true;   // "Teslimat Yazdır /Aktar"
     Variant variant = Variant::Merged;
 };
 
-struct TransferRequest {
-    reports::dispatch::Selection selection;         // as the dispatch list had it
-    reports::dispatch::CollectionSummary summary;   // as the summary screen showed it
-    TransferChoices choices;
+// Who transfers which selection, in either transfer.
+struct TransferContext {
+    reports::dispatch::Selection selection;  // as the dispatch list had it
     bool preparatory = false;  // program-wide MUHFIS "H" read at start-up
     int year = 0;              // working year
     int userNo = 0;            // USRNO
     QString userName;          // USRACIK
     bool mayTransfer = true;   // right "60" K, or login off
+};
+
+struct TransferRequest : TransferContext {
+    reports::dispatch::CollectionSummary summary;   // as the summary screen showed it
+    TransferChoices choices;
 };
 
 struct TransferOutcome {

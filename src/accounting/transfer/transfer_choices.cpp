@@ -63,10 +63,7 @@ QString proposedDescription(const Selection& s) {
         "GELİR TAHSİLATI", "SU TAHSİLATI",          "EMLAK TAHSİLATI", "KİRA TAHSİLATI",
         "İLAN REKLAM TAHSİLATI", "Ç.T.V. TAHSİLATI", "GTT TAHSİLATI",   "SULAMA SUYU TAHSİLATI",
     };
-    bool ok = false;
-    int item = s.revenueType.toInt(&ok);
-    if (!ok || item < 0 || item > 7) item = 0;
-    const QString text = QString::fromUtf8(kTexts[item]);
+    const QString text = QString::fromUtf8(kTexts[s.revenueItem()]);
     const auto day = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString(); };
     switch (s.type) {
     case ReportType::Daily: return text + " (" + day(s.date1) + ")";

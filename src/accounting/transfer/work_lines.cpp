@@ -122,11 +122,11 @@ std::vector<WorkLine> workLinesOf(data::Transaction& main, const CollectionSumma
 
 namespace {
 
-void insertLines(data::Transaction& main, int gecno, const std::vector<WorkLine>& lines) {
+void insertLines(data::Transaction& main, int gecno, int kayno, const std::vector<WorkLine>& lines) {
     data::Statement st(main,
                        "INSERT INTO GECTHS(TUR,USRNO,KAYNO,HARNO,DONEM,YHKOD,TUTAR,KDV,GEC,YIL,GECSTR)"
                        " VALUES (:X0,:X1,:X2,:X3,:X4,:X5,:X6,:X7,:X8,:X9,:X10)");
-    st.bind("X1", gecno).bind("X2", 1);
+    st.bind("X1", gecno).bind("X2", kayno);
     for (const WorkLine& l : lines) {
         st.bind("X0", l.TUR).bind("X3", l.HARNO).bind("X4", l.DONEM).bind("X5", l.YHKOD);
         st.bind("X6", l.TUTAR).bind("X7", l.KDV).bind("X8", l.GEC).bind("X9", l.kind).bind("X10", l.GECSTR);
@@ -137,12 +137,16 @@ void insertLines(data::Transaction& main, int gecno, const std::vector<WorkLine>
 }  // namespace
 
 WorkLines WorkLines::write(data::Database& main, const CollectionSummary& summary) {
+    return write(main, [&summary](data::Transaction& tr) { return workLinesOf(tr, summary); }, 1);
+}
+
+WorkLines WorkLines::write(data::Database& main, const Maker& make, int kayno) {
     try {
         data::Transaction tr(main);
         WorkLines work;
         work.number_ = desk::drawWorkNumber(tr);
-        work.lines_ = workLinesOf(tr, summary);
-        insertLines(tr, work.number_, work.lines_);
+        work.lines_ = make(tr);
+        insertLines(tr, work.number_, kayno, work.lines_);
         tr.commit();
         return work;
     } catch (const data::DbError&) {

@@ -1,6 +1,7 @@
 #include "desk/accrual_edit/accrual_edit.h"
 
 #include "common/win1254.h"
+#include "data/conflicts.h"
 #include "data/generators.h"
 #include "session/rights_rules.h"
 
@@ -389,12 +390,14 @@ QString AccrualEdit::save() {
 
 QString AccrualEdit::writeAll(data::Transaction& tr) {
     const AccrualKey key{header_.TUR, header_.TEKSICNO, header_.MUKNO, header_.THKFISNO};
+    // The voucher's row first, and only while no dispatch holds it: a
+    // transfer stamping it meanwhile makes this wait, then find it stamped.
     data::Statement head(tr,
                          "UPDATE TAHAK SET ACIK=:AC,THSDUR=:TD WHERE TUR=:TU AND TEKSICNO=:TS AND THKFISNO=:TF"
-                         " AND COALESCE(IRSNO,0)=0");
+                         " AND (IRSNO IS NULL OR IRSNO=0)");
     head.bind("AC", header_.ACIK).bind("TD", header_.THSDUR);
     head.bind("TU", header_.TUR).bind("TS", header_.TEKSICNO).bind("TF", header_.THKFISNO);
-    if (head.execute() != 1) return text(kTransferredVoucher);
+    if (data::afterOtherDesks([&head] { return head.execute(); }) != 1) return text(kTransferredVoucher);
     // Only a line nothing depends on is deleted or changed; one paid or
     // planned at another desk meanwhile stops the whole save.
     data::Statement del(tr,

@@ -108,12 +108,12 @@ SqlFragment selectionConditions(const Selection& s, const Target& target, unsign
     return b.done();
 }
 
-SqlFragment markingUpdate(const Selection& selection) {
+SqlFragment markingUpdate(const Selection& selection, const char* table, unsigned which) {
     Selection open = selection;
     open.openOnly = true;
     open.markedWith = 0;
-    SqlFragment update = selectionConditions(open, Target{}, All);
-    update.sql = "UPDATE TAHSIL SET IRSNO=:IR " + update.asWhere();
+    SqlFragment update = selectionConditions(open, Target{}, which | OpenOnly);
+    update.sql = std::string("UPDATE ") + table + " SET IRSNO=:IR " + update.asWhere();
     return update;
 }
 

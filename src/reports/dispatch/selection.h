@@ -45,6 +45,12 @@ struct Selection {
     bool internetOnly = false;  // accruals: "Internet" (THKTUR 6) only
 
     [[nodiscard]] bool typeChosen() const { return !revenueType.isEmpty() && revenueType != QLatin1String("0"); }
+    // The item of the revenue-type box, 0 ("Tümü") to 7; 0 for anything else.
+    [[nodiscard]] int revenueItem() const {
+        bool ok = false;
+        const int item = revenueType.toInt(&ok);
+        return ok && item >= 0 && item <= 7 ? item : 0;
+    }
     [[nodiscard]] bool numberRange() const {
         return type == ReportType::ReceiptRange || type == ReportType::DocumentRange ||
                type == ReportType::VoucherRange;
@@ -97,8 +103,10 @@ struct Target {
 
 // The marks of a dispatch: "UPDATE TAHSIL SET IRSNO=:IR" over every open
 // collection of the selection (every voucher kind), already dispatched ones
-// left alone whatever "Açık İrsaliye" says; IR is bound by the caller.
-[[nodiscard]] SqlFragment markingUpdate(const Selection& selection);
+// left alone whatever "Açık İrsaliye" says; IR is bound by the caller. The
+// accrual transfer marks "TAHAK" with the conditions of AccrualNarrowing.
+[[nodiscard]] SqlFragment markingUpdate(const Selection& selection, const char* table = "TAHSIL",
+                                        unsigned which = All);
 
 }  // namespace mrx::reports::dispatch
 

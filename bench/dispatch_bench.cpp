@@ -274,9 +274,15 @@ Action transferAction(session::Session& session, data::Database& raw, const std:
     auto request = std::make_shared<accounting::TransferRequest>();
     request->selection = between(from, to, to.year());
     request->selection.openOnly = true;
-    request->choices = {to.toString("dd.MM.yyyy"), accounting::proposedDescription(request->selection),
-                        QStringLiteral("01"), QStringLiteral("102.01.01"), QStringLiteral("108.01.01"), 1, true,
-                        accounting::Variant::Merged};
+    accounting::TransferChoices& choices = request->choices;
+    choices.voucherDate = to.toString("dd.MM.yyyy");
+    choices.description = accounting::proposedDescription(request->selection);
+    choices.unitCode = QStringLiteral("01");
+    choices.currentAccount = 1;
+    choices.bankAccount = QStringLiteral("102.01.01");
+    choices.cardAccount = QStringLiteral("108.01.01");
+    choices.writeNote = true;
+    choices.variant = accounting::Variant::Merged;
     request->year = to.year();
     request->userNo = session.run.USRNO;
     request->userName = session.run.user.USRACIK;

@@ -19,6 +19,7 @@
 #include "sample/scale_cards.h"
 #include "sample/scale_data.h"
 #include "support/fb_server.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 #include "tools/storm_check.h"
@@ -182,6 +183,7 @@ TEST_F(ScaleDataTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectControlFindsNothing(tr);
     mrx::test::expectNoRowBreaks(tr, {
         {"line without an accrual voucher", "SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 OR THKFISNO IS NULL"},
         {"line handed to enforcement but paid", "SELECT COUNT(*) FROM THKTHS WHERE ICRANO>0 AND THSFISNO>0"},

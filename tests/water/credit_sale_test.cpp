@@ -12,6 +12,7 @@
 
 #include "admin/receipt_layout.h"
 #include "data/generators.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 #include "tariff_fixture.h"
@@ -129,6 +130,7 @@ protected:
             h.close();
         }
         mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+        mrx::test::expectControlFindsNothing(tr);
     }
 
     mrx::test::TempDatabase db;
@@ -281,6 +283,7 @@ TEST_F(CreditSaleTest, TwoConnectionsSellingAtOnceNeverShareAReceiptNumber) {
     EXPECT_EQ(count(db.db(), "SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), 41 + 2 * kEach);
     data::Transaction tr(db.db());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectControlFindsNothing(tr);
 }
 
 TEST_F(CreditSaleTest, AReceiptNumberUsedThisYearAtTheDeskWarnsAndRecords) {

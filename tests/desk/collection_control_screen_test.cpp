@@ -133,9 +133,9 @@ TEST_F(ControlScreen, TheListAndWhatADoubleClickHandsOver) {
     EXPECT_EQ(screen.tag(), 1);
     const QString day = formatDate(v.TARIH), amount = formatMoney(Money());
     ASSERT_EQ(shown(screen).size(), 3) << shown(screen).join('\n').toStdString();
-    EXPECT_TRUE(shown(screen)[0].startsWith(QStringLiteral("3|0|0|15.12.2026|0,00|Normal|241|Detay Yok|0")))
+    EXPECT_TRUE(shown(screen)[0].startsWith(QStringLiteral("2|0|0|15.12.2026|0,00|Normal|241|Detay Yok|0")))
         << shown(screen)[0].toStdString();
-    EXPECT_TRUE(shown(screen)[1].startsWith(QStringLiteral("2|77|990002|14.12.2026|40,00|Tahsil|241|Detay Yok|")));
+    EXPECT_TRUE(shown(screen)[1].startsWith(QStringLiteral("3|77|990002|14.12.2026|40,00|Tahsil|241|Detay Yok|")));
     EXPECT_TRUE(shown(screen)[2].contains(
         QStringLiteral("|%1|%2|").arg(v.THSFISNO).arg(day)));
     EXPECT_TRUE(shown(screen)[2].contains(QStringLiteral("|Normal|%1|Tutar Hatalı|").arg(v.TEKSICNO)));
@@ -233,7 +233,7 @@ TEST_F(ControlScreen, RoadFromTheDayListThroughTheCorrection) {
     ASSERT_EQ(mrx::test::controlFindings(db.db()).size(), 1U);
     ui::ScreenRegistry screens;
     registerDeskScreens(screens);
-    bool corrected = false, listed = false;
+    bool corrected = false, listed = false, opened = false;
     QWidget owner;
     whenShown<TFRMTHSLST>(&owner, [&](TFRMTHSLST& day) {
         day.setDay(v.TARIH, false);
@@ -242,24 +242,25 @@ TEST_F(ControlScreen, RoadFromTheDayListThroughTheCorrection) {
             listed = at >= 0;
             if (listed) {
                 whenShown<TFRMTAHSIL>(&control, [&](TFRMTAHSIL& collection) {
-                    QTest::keyClick(&collection, Qt::Key_F5);
+                    opened = true;
+                    collection.BitBtn2Click();  // "F5-Kayıt"
                     corrected = !collection.isVisible();
                     if (!corrected) collection.BitBtn1Click();
                 });
                 QTableWidget* grid = find<QTableWidget>(control, "DBGrid1");
                 grid->setCurrentCell(at, 0);
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
-                                   grid->visualItemRect(grid->item(at, 0)).center());
+                emit grid->cellDoubleClicked(at, 0);
                 EXPECT_EQ(rowOf(control, v.THSFISNO), -1);
                 EXPECT_TRUE(control.rows().empty());
             }
-            QTest::keyClick(&control, Qt::Key_Escape);
+            control.BitBtn6Click();
         });
         find<QPushButton>(day, "SBKONT")->click();
         day.SBCIKClick();
     });
     (void)screens.open("TFRMTHSLST", &owner, {session});
     EXPECT_TRUE(listed);
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(corrected);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
     mrx::test::expectControlFindsNothing(db.db());

@@ -149,7 +149,9 @@ void registerPictures(ui::ScreenRegistry& screens) {
         auto screen = std::make_unique<TFRMTHSKONT>(c.session, nullptr);
         std::vector<int> listed;
         screen->guardedDb([&] {
-            const DayFilter year{.day = QDate(c.session.settings.YIL.toInt(), 1, 1), .fromDay = true};
+            DayFilter year;
+            year.day = QDate(c.session.settings.YIL.toInt(), 1, 1);
+            year.fromDay = true;
             for (const DayRow& r : dayList(c.session.IBTransaction1(), year).rows) listed.push_back(r.THSFISNO);
         });
         screen->prepare(1, listed);

@@ -2,7 +2,8 @@
 # Takes the README's pictures of the program as it draws them: the home
 # screen after a login, the registry search with a typed name, the entry and
 # collection screens, the debt statement's preview of record 1 and a new card
-# meter allocation for subscription 10001 and a ticket payer's collection. Runs
+# meter allocation for subscription 10001 and a ticket payer's collection, and
+# the collection control on a copy of the demo with two vouchers spoilt. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -42,3 +43,14 @@ LOGIN=GDOGAN shot accrual-screen.png --open TFRMTAHAK --text 1
 shot kredi-yukle.png --open TFRMKREDIGIR --text 15001
 shot allocation-screen.png --open TFRMKSBIL --text 10001
 shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
+# The demo's books agree: the control is pictured on a copy whose newest
+# cash voucher is 1,00 above its lines and whose oldest lost its lines.
+mkdir -p "$WORK/CONTROL" "$WORK/control-config/DORVA"
+cp "$WORK/DATA/MRX$YEAR.GDB" "$WORK/CONTROL/"
+isql-fb -user SYSDBA -q "$WORK/CONTROL/MRX$YEAR.GDB" > /dev/null <<'SQL'
+UPDATE TAHSIL SET TUTAR=TUTAR+1 WHERE THSFISNO=(SELECT MAX(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N');
+UPDATE THKTHS SET THSFISNO=0 WHERE THSFISNO=(SELECT MIN(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N');
+COMMIT;
+SQL
+sed "s|$WORK/DATA|$WORK/CONTROL|g" "$WORK/config/DORVA/MRX.conf" > "$WORK/control-config/DORVA/MRX.conf"
+XDG_CONFIG_HOME="$WORK/control-config" shot collection-control.png --open TFRMTHSKONT

@@ -17,6 +17,8 @@
 //                                voucher detail, instalments, registry record
 //                                or accrual voucher of record N
 //       [--open TFRMNONAY --text N]  the identity-query answer for record N
+//       [--open TFRMTHSKONT]         the collection control over the day list
+//                                of the whole work year
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -124,7 +126,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL, TQRBORCDOK, "
-                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK)."),
+                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK, TFRMTHSKONT)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));

@@ -23,11 +23,13 @@ std::string rowsOf(const char* table, const char* a, bool listed) {
                    : " WHERE " + alias + ".THSFISNO>0");
 }
 
+}  // namespace
+
 // The voucher rows ("V", in list order by ORD) and the sums of their own
 // lines ("L": amount + VAT + surcharge of the accrual lines for kind "N",
 // amount + surcharge of the instalments for kind "T"), in one statement. A
 // missing subscriber number counts as 0 on both sides.
-std::string amountSql(bool listed) {
+std::string amountStatement(bool listed) {
     return "SELECT 'V' SRC,T.THSTUR K,T.TEKSICNO,T.THSFISNO,T.TUR,COALESCE(T.MUKNO,0) MUKNO,T.TUTAR TUT,T.TARIH,"
            "T.MAKNO," +
            std::string(listed ? "W.KAYNO" : "T.THSFISNO") + " ORD" + rowsOf("TAHSIL", "T", listed) +
@@ -42,13 +44,16 @@ std::string amountSql(bool listed) {
 
 // A voucher row without a line of its own: an instalment voucher without an
 // instalment, any other kept voucher without an accrual line.
-constexpr const char* kNoLinesSql =
-    "SELECT T.TEKSICNO,COALESCE(T.MUKNO,0) MUKNO,T.THSFISNO,T.TARIH,T.TUTAR TUT,T.MAKNO,T.THSTUR K FROM TAHSIL T"
-    " WHERE (T.THSTUR='T' AND NOT EXISTS (SELECT 1 FROM TAKSIT L WHERE L.THSFISNO=T.THSFISNO AND"
-    " L.TEKSICNO=T.TEKSICNO AND L.TUR=T.TUR AND COALESCE(L.MUKNO,0)=COALESCE(T.MUKNO,0)))"
-    " OR (T.THSTUR<>'T' AND T.THSTUR<>'İ' AND NOT EXISTS (SELECT 1 FROM THKTHS L WHERE L.THSFISNO=T.THSFISNO AND"
-    " L.TEKSICNO=T.TEKSICNO AND L.TUR=T.TUR AND L.MUKNO=COALESCE(T.MUKNO,0)))"
-    " ORDER BY T.THSFISNO,T.TUR,T.MUKNO";
+const char* withoutLinesStatement() {
+    return "SELECT T.TEKSICNO,COALESCE(T.MUKNO,0) MUKNO,T.THSFISNO,T.TARIH,T.TUTAR TUT,T.MAKNO,T.THSTUR K FROM TAHSIL T"
+           " WHERE (T.THSTUR='T' AND NOT EXISTS (SELECT 1 FROM TAKSIT L WHERE L.THSFISNO=T.THSFISNO AND"
+           " L.TEKSICNO=T.TEKSICNO AND L.TUR=T.TUR AND COALESCE(L.MUKNO,0)=COALESCE(T.MUKNO,0)))"
+           " OR (T.THSTUR<>'T' AND T.THSTUR<>'İ' AND NOT EXISTS (SELECT 1 FROM THKTHS L WHERE"
+           " L.THSFISNO=T.THSFISNO AND L.TEKSICNO=T.TEKSICNO AND L.TUR=T.TUR AND L.MUKNO=COALESCE(T.MUKNO,0)))"
+           " ORDER BY T.THSFISNO,T.TUR,T.MUKNO";
+}
+
+namespace {
 
 ControlRow rowOf(const data::Statement& st, const char* acik) {
     ControlRow r;
@@ -71,7 +76,7 @@ LineKey keyOf(const data::Statement& st) {
 }
 
 std::vector<ControlRow> amountFaults(data::Transaction& tr, bool listed, int gecno) {
-    data::Statement st(tr, amountSql(listed));
+    data::Statement st(tr, amountStatement(listed));
     if (listed) st.bind("G", gecno);
     std::map<LineKey, Money> lines;
     struct Voucher {
@@ -97,13 +102,6 @@ std::vector<ControlRow> amountFaults(data::Transaction& tr, bool listed, int gec
         if ((found == lines.end() ? Money() : found->second) != v.row.TUTAR) faults.push_back(v.row);
     }
     return faults;
-}
-
-std::vector<ControlRow> withoutLines(data::Transaction& tr) {
-    data::Statement st(tr, kNoLinesSql);
-    std::vector<ControlRow> rows;
-    while (st.next()) rows.push_back(rowOf(st, kNoLines));
-    return rows;
 }
 
 std::vector<ControlRow> numbered(std::vector<ControlRow> faults, std::vector<ControlRow> bare) {
@@ -156,15 +154,22 @@ void writeRows(data::Transaction& tr, const std::vector<ControlRow>& rows, int g
 
 }  // namespace
 
+std::vector<ControlRow> vouchersWithoutLines(data::Transaction& tr) {
+    data::Statement st(tr, withoutLinesStatement());
+    std::vector<ControlRow> rows;
+    while (st.next()) rows.push_back(rowOf(st, kNoLines));
+    return rows;
+}
+
 std::vector<ControlRow> KONTROLET(data::Transaction& tr, const std::vector<int>& listed, int gecno) {
     putListed(tr, listed, gecno);
     std::vector<ControlRow> faults = amountFaults(tr, true, gecno);
     deleteWork(tr, "GECTHS", gecno);
-    return numbered(std::move(faults), withoutLines(tr));
+    return numbered(std::move(faults), vouchersWithoutLines(tr));
 }
 
 std::vector<ControlRow> KONTROLET(data::Transaction& tr) {
-    return numbered(amountFaults(tr, false, 0), withoutLines(tr));
+    return numbered(amountFaults(tr, false, 0), vouchersWithoutLines(tr));
 }
 
 QString QRGECTHSDURGetText(const QString& thsdur) {

@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <compare>
+#include <string>
 #include <vector>
 
 #include "common/money.h"
@@ -46,6 +47,16 @@ struct ControlRow {
 [[nodiscard]] std::vector<ControlRow> KONTROLET(data::Transaction& tr, const std::vector<int>& listed, int gecno);
 // The same over every voucher of the database, in voucher order.
 [[nodiscard]] std::vector<ControlRow> KONTROLET(data::Transaction& tr);
+
+// The whole-table pass alone: every kept voucher row without a line of its
+// own ("Detay Yok"), in voucher order, not yet numbered.
+[[nodiscard]] std::vector<ControlRow> vouchersWithoutLines(data::Transaction& tr);
+
+// The check's two statements, for a benchmark's raw baseline: the voucher
+// rows and their line sums (of the vouchers in GECTHS under :G when
+// `listed`, else of every voucher), and the whole-table pass.
+[[nodiscard]] std::string amountStatement(bool listed);
+[[nodiscard]] const char* withoutLinesStatement();
 
 // The kind as the list shows it: "T" "Tahsil", "N" "Normal", "İ" "İptal".
 [[nodiscard]] QString QRGECTHSDURGetText(const QString& thsdur);

@@ -158,9 +158,11 @@ TEST_F(CreditSaleTest, RecordsEachMakeAndPayment) {
         {"Manas not paid now: open debt, no numbers", Make::Manas, "Nakit", false, "V", 0, 0, 1000},
         {"Baylan bank again: the counter goes on", Make::Baylan, "Banka", true, "G", 0, 9, 1000},
     };
-    // A bank collection recorded before, with document number 7.
+    // A bank collection recorded before, with document number 7, and the line it paid.
     run(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,ODTUR,VEZNO,TUTAR,MAKNO,THSTUR,BELGENO,VEZ) "
                  "VALUES ('1',1,900000,'B',2,0,0,'N',7,'E')");
+    run(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YHKOD,TUTAR,KDV,GEC,THSFISNO,MAKNO,BELGENO) "
+                 "VALUES (1,900000,0,'1',0,'09',0,0,0,900000,0,7)");
     {
         data::Transaction tr(db.db());
         data::setGenerator(tr, data::Generator::MAKNO, 999);

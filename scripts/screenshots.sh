@@ -44,12 +44,13 @@ shot kredi-yukle.png --open TFRMKREDIGIR --text 15001
 shot allocation-screen.png --open TFRMKSBIL --text 10001
 shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
 # The demo's books agree: the control is pictured on a copy whose newest
-# cash voucher is 1,00 above its lines and whose oldest lost its lines.
+# cash voucher of a desk is 1,00 above its lines and whose oldest lost its
+# lines.
 mkdir -p "$WORK/CONTROL" "$WORK/control-config/DORVA"
 cp "$WORK/DATA/MRX$YEAR.GDB" "$WORK/CONTROL/"
 isql-fb -user SYSDBA -q "$WORK/CONTROL/MRX$YEAR.GDB" > /dev/null <<'SQL'
-UPDATE TAHSIL SET TUTAR=TUTAR+1 WHERE THSFISNO=(SELECT MAX(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N');
-UPDATE THKTHS SET THSFISNO=0 WHERE THSFISNO=(SELECT MIN(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N');
+UPDATE TAHSIL SET TUTAR=TUTAR+1 WHERE THSFISNO=(SELECT MAX(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N' AND VEZ='E');
+UPDATE THKTHS SET THSFISNO=0 WHERE THSFISNO=(SELECT MIN(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N' AND VEZ='E');
 COMMIT;
 SQL
 sed "s|$WORK/DATA|$WORK/CONTROL|g" "$WORK/config/DORVA/MRX.conf" > "$WORK/control-config/DORVA/MRX.conf"

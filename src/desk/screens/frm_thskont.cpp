@@ -1,5 +1,6 @@
 #include "desk/screens/frm_thskont.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -51,6 +52,10 @@ void TFRMTHSKONT::buildWidgets() {
                                        QStringLiteral("Tarihi"), QStringLiteral("Tutar"), QStringLiteral("Fiş Türü"),
                                        QStringLiteral("Sicil No"), QStringLiteral("Açıklama"),
                                        QStringLiteral("Mak.No")});
+    // The explanation takes the room the number columns leave.
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
     BitBtn6 = ui::namedButton("BitBtn6", QStringLiteral("ESC-Çıkış"));
     auto* body = new QVBoxLayout;
     body->addWidget(StaticText1);

@@ -2,6 +2,7 @@
 
 #include "allocation_bench.h"
 #include "card_bench.h"
+#include "control_bench.h"
 #include "dispatch_bench.h"
 #include "ticket_bench.h"
 
@@ -281,6 +282,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
     actions.push_back(stockAndAllocationChecks(session, raw));
     for (Action& action : dispatchActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : ticketActions(session, raw)) actions.push_back(std::move(action));
+    for (Action& action : controlActions(session, raw)) actions.push_back(std::move(action));
     return actions;
 }
 

@@ -3,8 +3,9 @@
 # screen after a login, the registry search with a typed name, the entry and
 # collection screens, the debt statement's preview of record 1 and a new card
 # meter allocation for subscription 10001, a ticket payer's collection, the
-# summary of the day's open collections with their transfer screen and the
-# summary of the year's open accruals. Runs
+# summary of the day's open collections with their transfer screen, the
+# summary of the year's open accruals, and the collection control on a copy
+# of the demo with two vouchers spoilt. Runs
 # offscreen on a fresh demo database; writes docs/*.png.
 set -eu
 cd "$(dirname "$0")/.."
@@ -47,3 +48,15 @@ shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
 shot collection-summary.png --open TFRMTHSICM2
 shot transfer-screen.png --open TFRMTHSMUHAKT
 shot accrual-summary.png --open TFRMTHKICM2
+# The demo's books agree: the control is pictured on a copy whose newest
+# cash voucher of a desk is 1,00 above its lines and whose oldest lost its
+# lines.
+mkdir -p "$WORK/CONTROL" "$WORK/control-config/DORVA"
+cp "$WORK/DATA/MRX$YEAR.GDB" "$WORK/CONTROL/"
+isql-fb -user SYSDBA -q "$WORK/CONTROL/MRX$YEAR.GDB" > /dev/null <<'SQL'
+UPDATE TAHSIL SET TUTAR=TUTAR+1 WHERE THSFISNO=(SELECT MAX(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N' AND VEZ='E');
+UPDATE THKTHS SET THSFISNO=0 WHERE THSFISNO=(SELECT MIN(THSFISNO) FROM TAHSIL WHERE THSTUR='N' AND ODTUR='N' AND VEZ='E');
+COMMIT;
+SQL
+sed "s|$WORK/DATA|$WORK/CONTROL|g" "$WORK/config/DORVA/MRX.conf" > "$WORK/control-config/DORVA/MRX.conf"
+XDG_CONFIG_HOME="$WORK/control-config" shot collection-control.png --open TFRMTHSKONT

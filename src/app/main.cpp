@@ -19,6 +19,8 @@
 //       [--open TFRMNONAY --text N]  the identity-query answer for record N
 //       [--open TFRMTHSICM2|TFRMTHSMUHAKT]  the collection summary of the
 //                                day's open collections, or their transfer
+//       [--open TFRMTHSKONT]         the collection control over the day list
+//                                of the whole work year
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -127,7 +129,7 @@ int main(int argc, char* argv[]) {
     parser.addOption(login);
     const QCommandLineOption open(QStringLiteral("open"),
                                   QStringLiteral("With --screenshot: picture this screen (TFRMSICARA, TFRMTHSLST1, TFRMTAHSIL, TQRBORCDOK, "
-                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK, TFRMTHSICM2, TFRMTHSMUHAKT)."),
+                                                 "TFRMTHSDET, TFRMTAKTHS, TFRMSICBIL, TFRMNONAY, TFRMTAHAK, TFRMTHSICM2, TFRMTHSMUHAKT, TFRMTHSKONT)."),
                                   QStringLiteral("screen"));
     const QCommandLineOption text(QStringLiteral("text"), QStringLiteral("The text searched on that screen."),
                                   QStringLiteral("text"));

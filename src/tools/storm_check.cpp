@@ -2,11 +2,11 @@
 
 #include <QRegularExpression>
 
+#include "desk/control/collection_control.h"
+
 #include <functional>
-#include <map>
 #include <optional>
 #include <set>
-#include <tuple>
 
 namespace mrx::tools {
 
@@ -27,44 +27,18 @@ void expectNone(data::Transaction& tr, int first, const std::string& sql, const 
     }
 }
 
-// Sums of `sql` (THSFISNO, TUR, MUKNO, TUT; :F the first voucher) by key.
-using Key = std::tuple<int, QString, int>;
-std::map<Key, Money> sumsBy(data::Transaction& tr, int first, const std::string& sql) {
-    data::Statement st(tr, sql);
-    st.bind("F", first).execute();
-    std::map<Key, Money> sums;
-    while (st.next()) sums[{st.integer(0), st.text(1), st.integer(2)}] = st.money(3);
-    return sums;
-}
-
-// A voucher row per revenue type and subscriber equals the lines it stamped:
-// a line stamped twice leaves the first voucher short, a half-written
-// voucher misses rows on one side. Both sides are read grouped and matched
-// here (a join of the two groupings costs the engine a nested loop).
-void vouchersEqualTheirLines(data::Transaction& tr, int first, StormReport& report) {
-    const std::map<Key, Money> vouchers = sumsBy(
-        tr, first, "SELECT THSFISNO,TUR,MUKNO,SUM(TUTAR) FROM TAHSIL WHERE THSFISNO>:F GROUP BY THSFISNO,TUR,MUKNO");
-    const std::map<Key, Money> lines = sumsBy(tr, first,
-                                              "SELECT THSFISNO,TUR,MUKNO,SUM(TUTAR+KDV+GEC) FROM THKTHS"
-                                              " WHERE THSFISNO>:F GROUP BY THSFISNO,TUR,MUKNO");
-    auto report1 = [&report](const Key& k, const std::optional<Money>& v, const std::optional<Money>& l) {
-        auto text = [](const std::optional<Money>& m) { return m ? formatMoney(*m) : QStringLiteral("NULL"); };
-        report.violations << QStringLiteral("voucher and its lines differ: %1 %2 %3 %4 %5")
-                                 .arg(std::get<0>(k))
-                                 .arg(std::get<1>(k))
-                                 .arg(std::get<2>(k))
-                                 .arg(text(v), text(l));
-    };
-    for (const auto& [key, sum] : vouchers) {
-        const auto l = lines.find(key);
-        if (l == lines.end()) {
-            report1(key, sum, std::nullopt);
-        } else if (l->second != sum) {
-            report1(key, sum, l->second);
-        }
-    }
-    for (const auto& [key, sum] : lines) {
-        if (!vouchers.contains(key)) report1(key, std::nullopt, sum);
+// Each voucher row of the run against its own lines, and every row of the
+// run without lines, as the collection control finds them: a line stamped
+// twice leaves the first voucher short, a half-written voucher misses lines.
+void controlFindsNothing(data::Transaction& tr, int first, StormReport& report) {
+    for (const desk::ControlRow& r : desk::KONTROLET(tr)) {
+        if (r.THKFISNO <= first) continue;
+        report.violations << QStringLiteral("the collection control finds %1: %2 %3 %4 %5")
+                                 .arg(r.ACIK)
+                                 .arg(r.THKFISNO)
+                                 .arg(r.HARNO)
+                                 .arg(r.MUKNO)
+                                 .arg(formatMoney(r.TUTAR));
     }
 }
 
@@ -123,7 +97,13 @@ StormReport checkStorm(data::Transaction& tr, const StormCheck& check, const std
                "SELECT THSFISNO FROM TAHSIL WHERE THSFISNO>:F GROUP BY THSFISNO HAVING COUNT(DISTINCT TEKSICNO)>1"
                " OR COUNT(DISTINCT MAKNO)>1 OR COUNT(DISTINCT VEZNO)>1 OR COUNT(DISTINCT BELGENO)>1",
                QStringLiteral("voucher number used by two payments"), report);
-    vouchersEqualTheirLines(tr, f, report);
+    controlFindsNothing(tr, f, report);
+    // The other half-written voucher: lines stamped with it, no row of theirs.
+    expectNone(tr, f,
+               "SELECT DISTINCT H.THSFISNO,H.TUR,H.MUKNO FROM THKTHS H WHERE H.THSFISNO>:F AND NOT EXISTS"
+               " (SELECT 1 FROM TAHSIL T WHERE T.THSFISNO=H.THSFISNO AND T.TEKSICNO=H.TEKSICNO AND T.TUR=H.TUR"
+               " AND T.MUKNO=H.MUKNO)",
+               QStringLiteral("lines of a voucher without its row"), report);
     if (!check.generator) {
         expectNone(tr, f,
                    "SELECT V.VEZNO,V.MAKNO,M.MAKNO FROM VEZNE V JOIN (SELECT VEZNO,SERI,MAX(MAKNO) MAKNO FROM TAHSIL"

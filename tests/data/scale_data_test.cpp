@@ -20,6 +20,7 @@
 #include "sample/scale_data.h"
 #include "sample/scale_tickets.h"
 #include "support/fb_server.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 #include "tools/storm_check.h"
@@ -189,6 +190,7 @@ TEST_F(ScaleDataTest, DataIsConsistent) {
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ticketRules());
+    mrx::test::expectControlFindsNothing(tr);
     mrx::test::expectNoRowBreaks(tr, {
         {"line without an accrual voucher", "SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=0 OR THKFISNO IS NULL"},
         {"line handed to enforcement but paid", "SELECT COUNT(*) FROM THKTHS WHERE ICRANO>0 AND THSFISNO>0"},

@@ -20,6 +20,7 @@
 #include "data/generators.h"
 #include "data/schema.h"
 #include "sample/demo.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 
@@ -552,6 +553,7 @@ TEST_F(DemoTest, DataIsConsistent) {
     Transaction tr(db(), {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectControlFindsNothing(tr);
     mrx::test::expectNoRowBreaks(tr, {
         {"collection dated in the future", "SELECT COUNT(*) FROM TAHSIL WHERE TARIH>'2026-12-13'"},
         {"card meter without its allocation of the same meter and card",

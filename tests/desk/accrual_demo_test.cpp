@@ -7,6 +7,7 @@
 
 #include "desk/accrual_edit/accrual_edit.h"
 #include "desk/desk_test_support.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 
@@ -118,6 +119,7 @@ TEST_F(AccrualDemo, ASplitOfTheShowcaseKeepsTheBooks) {
     st.close();
     mrx::test::expectNoRowBreaks(tr, mrx::test::workYearRules());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectControlFindsNothing(tr);
 }
 
 }  // namespace

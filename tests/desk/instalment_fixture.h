@@ -19,6 +19,7 @@
 #include "desk/desk_test_support.h"
 #include "desk/instalments/instalment_recording.h"
 #include "desk/instalments/instalment_work.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/qt_print.h"
 #include "support/session_fixture.h"
@@ -65,6 +66,7 @@ protected:
         closeWork();
         data::Transaction tr(db.db());
         mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+        mrx::test::expectControlFindsNothing(tr);
     }
 
     void useDefinitions(const std::string& assignments) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/collection_control_oracle.h"
 #include "support/session_fixture.h"
 #include "desk/debts/collection_work.h"
 #include "desk/debt_fixture.h"
@@ -47,21 +48,6 @@ inline std::vector<QString> lineAmounts(data::Database& db, const std::string& s
         lines.push_back(parts.join('/'));
     }
     return lines;
-}
-
-// Every TAHSIL row equals the lines stamped with its voucher for its revenue
-// type and subscriber (amount + VAT + surcharge).
-inline void expectVouchersEqualTheirLines(data::Database& db) {
-    data::Transaction tr(db);
-    data::Statement st(tr,
-                       "SELECT T.THSFISNO,T.TUR,T.MUKNO,T.TUTAR,(SELECT SUM(H.TUTAR+H.KDV+H.GEC) FROM THKTHS H"
-                       " WHERE H.THSFISNO=T.THSFISNO AND H.TEKSICNO=T.TEKSICNO AND H.TUR=T.TUR AND H.MUKNO=T.MUKNO)"
-                       " LINES FROM TAHSIL T");
-    while (st.next()) {
-        EXPECT_EQ(st.money("TUTAR"), st.money("LINES"))
-            << "voucher " << st.integer("THSFISNO") << " type " << st.text("TUR").toStdString() << " subscriber "
-            << st.integer("MUKNO");
-    }
 }
 
 // Every accrual voucher equals its lines (amount + VAT): what a split moves
@@ -108,7 +94,9 @@ protected:
     }
     void TearDown() override {
         closeScreen();
-        expectVouchersEqualTheirLines(db.db());
+        // Every voucher row equals the lines stamped with it for its revenue
+        // type and subscriber, and none is without lines.
+        mrx::test::expectControlFindsNothing(db.db());
         expectAccrualsEqualTheirLines(db.db());
     }
 

@@ -20,6 +20,7 @@
 
 #include "desk/desk_test_support.h"
 #include "desk/undo/voucher_undo.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/rows_text.h"
 #include "support/session_fixture.h"
@@ -138,6 +139,7 @@ protected:
     void TearDown() override {
         data::Transaction tr(db.db());
         mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+        mrx::test::expectControlFindsNothing(tr);
     }
 
     // Rights control ("1" on) and the audit log on; the user is user 1.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "data/database.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/session_fixture.h"
 
@@ -85,6 +86,7 @@ inline void insertVoucherRows(data::Database& database) {
 inline void expectLedgerKept(data::Database& database) {
     data::Transaction tr(database, {.readOnly = true});
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectControlFindsNothing(tr);
 }
 
 inline std::int64_t count(data::Database& database, const std::string& sql) {

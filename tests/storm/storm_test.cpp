@@ -276,7 +276,11 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         {"voucher number of two payments", "UPDATE TAHSIL SET THSFISNO=" + a + " WHERE THSFISNO=" + b,
          "voucher number used by two payments"},
         {"line restamped", "UPDATE THKTHS SET THSFISNO=" + b + " WHERE THSFISNO=" + a + " ROWS 1",
-         "voucher and its lines differ"},
+         "the collection control finds Tutar Hatalı"},
+        {"voucher without its lines", "DELETE FROM THKTHS WHERE THSFISNO=" + a,
+         "the collection control finds Detay Yok"},
+        {"voucher row of a type its lines lack", "UPDATE TAHSIL SET TUR='9' WHERE THSFISNO=" + a,
+         "lines of a voucher without its row"},
         {"counter behind", "UPDATE VEZNE SET MAKNO=MAKNO-1 WHERE VEZNO=1", "desk counter is not the last receipt issued"},
         {"voucher lost", "DELETE FROM TAHSIL WHERE THSFISNO=" + a, "acknowledged payment missing"},
         {"acknowledged at another desk", "UPDATE TAHSIL SET VEZNO=2 WHERE THSFISNO=" + a,
@@ -311,7 +315,7 @@ TEST(StormCheck, FindsEveryKindOfBrokenPromise) {
         if (*c.found == '\0') {
             EXPECT_TRUE(r.violations.isEmpty()) << all.toStdString();
         } else {
-            EXPECT_TRUE(all.contains(QLatin1String(c.found))) << c.breaks << ": " << all.toStdString();
+            EXPECT_TRUE(all.contains(QString::fromUtf8(c.found))) << c.breaks << ": " << all.toStdString();
         }
         tr.rollback();
     }

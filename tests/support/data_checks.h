@@ -38,8 +38,10 @@ inline void expectNoRowBreaks(data::Transaction& tr, std::initializer_list<Count
 }
 
 // What every work year's data keeps, whoever filled it (the demo, the
-// generator): paid lines and their collections, vouchers and their lines,
+// generator): paid lines and their collections, accruals and their lines,
 // receipts and desk counters, the registry, subscriptions and readings.
+// Each collection voucher row against its own lines is the collection
+// control's check (collection_control_oracle.h), run beside these.
 inline const std::vector<CountRule>& workYearRules() {
     static const std::vector<CountRule> rules = {
         // Cash, card and bank payments are found by their receipt number,
@@ -49,10 +51,6 @@ inline const std::vector<CountRule>& workYearRules() {
          "HK.THSFISNO=TH.THSFISNO AND HK.TEKSICNO=TH.TEKSICNO AND HK.TUR=TH.TUR AND HK.MUKNO=TH.MUKNO AND "
          "(HK.ODTUR IN ('N','K','B') AND HK.MAKNO=TH.MAKNO OR HK.ODTUR IN ('M','T','P','D','W') AND "
          "HK.BELGENO=TH.BELGENO AND HK.BELGENO>0) AND (HK.VEZ='E' OR HK.TUR='8') AND HK.THSTUR='N')"},
-        {"collection unequal to the lines it stamped",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM "
-         "THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND TH.TEKSICNO=HK.TEKSICNO AND TH.TUR=HK.TUR AND "
-         "TH.MUKNO=HK.MUKNO),-1))>0.00005"},
         {"accrual total differs from its lines",
          "SELECT COUNT(*) FROM TAHAK T WHERE ABS(T.TUTAR-COALESCE((SELECT SUM(TH.TUTAR+TH.KDV) FROM THKTHS TH "
          "WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO),-1))>0.00005"},
@@ -110,13 +108,11 @@ inline const std::vector<CountRule>& workYearRules() {
     return rules;
 }
 
-// What ticket collections leave true, checked after every test that writes
-// them; the last rule holds once every ticket collection screen is closed.
+// What ticket collections leave true (a ticket voucher against its lines is
+// the collection control's), checked after every test that writes them; the
+// last rule holds once every ticket collection screen is closed.
 inline const std::vector<CountRule>& ticketRules() {
     static const std::vector<CountRule> rules = {
-        {"ticket collection unequal to its ticket lines",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.TUR='8' AND HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT "
-         "SUM(TH.TUTAR) FROM THKTHS TH WHERE TH.TUR='8' AND TH.THSFISNO=HK.THSFISNO),0))>0.00005"},
         {"ticket range named by two lines with a voucher",
          "SELECT COUNT(*) FROM (SELECT ILGNO FROM THKTHS WHERE TUR='8' AND THSFISNO<>0 AND ILGNO IS NOT NULL "
          "GROUP BY ILGNO HAVING COUNT(*)>1)"},
@@ -129,17 +125,11 @@ inline const std::vector<CountRule>& ticketRules() {
 }
 
 // What every collection, cancellation, deletion, instalment payment and
-// refund leaves true of the books, checked after each test that writes them.
+// refund leaves true of the books, checked after each test that writes them
+// (with the collection control's check of each voucher row against its
+// lines).
 inline const std::vector<CountRule>& ledgerRules() {
     static const std::vector<CountRule> rules = {
-        {"collection voucher row unequal to the lines it paid",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='N' AND ABS(HK.TUTAR-COALESCE((SELECT "
-         "SUM(TH.TUTAR+TH.KDV+TH.GEC) FROM THKTHS TH WHERE TH.THSFISNO=HK.THSFISNO AND TH.TEKSICNO=HK.TEKSICNO "
-         "AND TH.TUR=HK.TUR AND TH.MUKNO=HK.MUKNO),0))>0.00005"},
-        {"instalment voucher row unequal to the instalments it paid",
-         "SELECT COUNT(*) FROM TAHSIL HK WHERE HK.THSTUR='T' AND ABS(HK.TUTAR-COALESCE((SELECT "
-         "SUM(K.TUTAR+COALESCE(K.GEC,0)) FROM TAKSIT K WHERE K.THSFISNO=HK.THSFISNO AND K.TEKSICNO=HK.TEKSICNO "
-         "AND K.TUR=HK.TUR AND K.MUKNO=HK.MUKNO),0))>0.00005"},
         {"cancelled voucher with an amount", "SELECT COUNT(*) FROM TAHSIL WHERE THSTUR='İ' AND TUTAR<>0"},
         {"line or instalment still carrying a cancelled voucher",
          "SELECT (SELECT COUNT(*) FROM THKTHS TH WHERE TH.THSFISNO>0 AND EXISTS (SELECT 1 FROM TAHSIL HK WHERE "

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "admin/receipt_layout.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/qt_print.h"
 #include "support/rows_text.h"
@@ -120,6 +121,7 @@ protected:
     void TearDown() override {
         data::Transaction tr(db.db());
         mrx::test::expectNoRowBreaks(tr, mrx::test::ticketRules());
+        mrx::test::expectControlFindsNothing(tr);
     }
 
     void grant(const std::string& kod) {

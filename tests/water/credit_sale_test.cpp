@@ -12,6 +12,7 @@
 
 #include "admin/receipt_layout.h"
 #include "data/generators.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/test_db.h"
 #include "tariff_fixture.h"
@@ -129,6 +130,7 @@ protected:
             h.close();
         }
         mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+        mrx::test::expectControlFindsNothing(tr);
     }
 
     mrx::test::TempDatabase db;
@@ -156,9 +158,11 @@ TEST_F(CreditSaleTest, RecordsEachMakeAndPayment) {
         {"Manas not paid now: open debt, no numbers", Make::Manas, "Nakit", false, "V", 0, 0, 1000},
         {"Baylan bank again: the counter goes on", Make::Baylan, "Banka", true, "G", 0, 9, 1000},
     };
-    // A bank collection recorded before, with document number 7.
+    // A bank collection recorded before, with document number 7, and the line it paid.
     run(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,ODTUR,VEZNO,TUTAR,MAKNO,THSTUR,BELGENO,VEZ) "
                  "VALUES ('1',1,900000,'B',2,0,0,'N',7,'E')");
+    run(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YHKOD,TUTAR,KDV,GEC,THSFISNO,MAKNO,BELGENO) "
+                 "VALUES (1,900000,0,'1',0,'09',0,0,0,900000,0,7)");
     {
         data::Transaction tr(db.db());
         data::setGenerator(tr, data::Generator::MAKNO, 999);
@@ -281,6 +285,7 @@ TEST_F(CreditSaleTest, TwoConnectionsSellingAtOnceNeverShareAReceiptNumber) {
     EXPECT_EQ(count(db.db(), "SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), 41 + 2 * kEach);
     data::Transaction tr(db.db());
     mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+    mrx::test::expectControlFindsNothing(tr);
 }
 
 TEST_F(CreditSaleTest, AReceiptNumberUsedThisYearAtTheDeskWarnsAndRecords) {

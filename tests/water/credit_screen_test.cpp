@@ -26,6 +26,7 @@
 #include "data/statement.h"
 #include "desk/debts/collection_work.h"
 #include "desk/recording/recording.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/hostile.h"
 #include "support/screen_fixture.h"
@@ -114,6 +115,7 @@ protected:
     void expectBooksAndCardsAgree() {
         data::Transaction tr(db.db());
         mrx::test::expectNoRowBreaks(tr, mrx::test::ledgerRules());
+        mrx::test::expectControlFindsNothing(tr);
         mrx::test::expectNoRowBreaks(
             tr, {{"sale whose lines differ from its accrual",
                   "SELECT COUNT(*) FROM TAHAK T WHERE T.ACIK='Kredi Yükleme' AND ABS(T.TUTAR-COALESCE((SELECT "

@@ -9,10 +9,12 @@
 #include "desk/screens/frm_tahsil.h"
 #include "desk/screens/frm_takths.h"
 #include "desk/screens/frm_thsdet.h"
+#include "desk/screens/frm_thskont.h"
 #include "desk/screens/frm_thslst.h"
 #include "desk/screens/frm_thslst1.h"
 #include "data/statement.h"
 #include "desk/debts/work_area.h"
+#include "desk/entry/entry_day_list.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::desk {
@@ -113,6 +115,17 @@ void registerVoucherScreens(ui::ScreenRegistry& screens) {
     });
 }
 
+// The collection control over the opener's vouchers ("THSFISNO", in list
+// order), shown with the opener's Tag: 1 the day list, 2 the dispatch list.
+void registerControlScreen(ui::ScreenRegistry& screens) {
+    screens.add(QStringLiteral("TFRMTHSKONT"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMTHSKONT& screen = ui::keptScreen<TFRMTHSKONT>(
+            parent, "TFRMTHSKONT", [&] { return new TFRMTHSKONT(c.session, c.screens, parent); });
+        screen.prepare(c.tag, controlList(c.values));
+        return screen.run();
+    });
+}
+
 // The newest collection voucher of record `teksicno` that paid more than
 // one line: the voucher a picture of its detail shows.
 int pictureVoucher(session::Session& session, int teksicno) {
@@ -129,6 +142,19 @@ void registerPictures(ui::ScreenRegistry& screens) {
         auto screen = std::make_unique<TFRMTAKTHS>(c.session);
         screen->prepare({c.values.value(QStringLiteral("TEXT")).toInt(), 0, 0}, 0);
         screen->DBGrid2DblClick();  // the first instalment offered, picked
+        return screen;
+    });
+    // The control over the day list of the whole work year (from its first day on).
+    screens.addPicture(QStringLiteral("TFRMTHSKONT"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMTHSKONT>(c.session, nullptr);
+        std::vector<int> listed;
+        screen->guardedDb([&] {
+            DayFilter year;
+            year.day = QDate(c.session.settings.YIL.toInt(), 1, 1);
+            year.fromDay = true;
+            for (const DayRow& r : dayList(c.session.IBTransaction1(), year).rows) listed.push_back(r.THSFISNO);
+        });
+        screen->prepare(1, listed);
         return screen;
     });
     screens.addPicture(QStringLiteral("TFRMTHSDET"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
@@ -171,6 +197,7 @@ void registerDeskScreens(ui::ScreenRegistry& screens, ReceiptRoute route) {
     screens.add(QStringLiteral("TFRMTAHSIL"), collectionScreen(false, route));
     screens.add(QStringLiteral("TFRMTAHSIL1"), collectionScreen(true, route));
     registerVoucherScreens(screens);
+    registerControlScreen(screens);
     screens.add(QStringLiteral("TFRMTAKTHS"), instalmentScreen(route));
     // A voucher opened for editing from an entry screen; made afresh for every voucher.
     screens.add(QStringLiteral("TFRMTAHAK"), [](QWidget* parent, const ui::ScreenContext& c) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/form_kit.h"
+#include "desk/control/collection_control.h"
 #include "session/session.h"
 #include "common/clock.h"
 #include "common/datetime.h"
@@ -104,13 +105,13 @@ void TFRMTHSLST::buildWidgets() {
     connect(SBEKLE, &QPushButton::clicked, this, &TFRMTHSLST::SBEKLEClick);
     connect(SBDEG, &QPushButton::clicked, this, &TFRMTHSLST::SBDEGClick);
     connect(SBSIL, &QPushButton::clicked, this, &TFRMTHSLST::SBSILClick);
-    // The debt statement is handed the registry number only; the control screen works in its mode 1.
+    // The debt statement is handed the registry number only; the control
+    // checks the vouchers of the list in its mode 1.
     connect(SBBORC, &QPushButton::clicked, this, [this] {
         ListedCollection c;
         (void)openScreen("TFRMBORCDOK", {{QStringLiteral("TEKSICNO"), haveCollection(c) ? c.TEKSICNO : 0}});
     });
-    connect(SBKONT, &QPushButton::clicked, this,
-            [this] { (void)openScreen("TFRMTHSKONT", {{QStringLiteral("MODE"), 1}}); });
+    connect(SBKONT, &QPushButton::clicked, this, &TFRMTHSLST::SBKONTClick);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { switchTo("1"); });
     connect(SBCIK, &QPushButton::clicked, this, &TFRMTHSLST::SBCIKClick);
     addFunctionKey(Qt::Key_F2, SBEKLE);
@@ -206,6 +207,15 @@ void TFRMTHSLST::SBDEGClick() {
     if (!changeCollection(c, h)) return;
     SORGULA();
     goTo(c.THSFISNO);
+}
+
+void TFRMTHSLST::SBKONTClick() {
+    std::vector<int> vouchers;
+    vouchers.reserve(list_.rows.size());
+    for (const DayRow& r : list_.rows) vouchers.push_back(r.THSFISNO);
+    (void)openScreen("TFRMTHSKONT", controlValues(vouchers), 1);
+    // Corrections made there show in the list.
+    SORGULA();
 }
 
 void TFRMTHSLST::SBSILClick() {

@@ -29,6 +29,7 @@ public:
     void SBEKLEClick();      // "Tahsilat Ekle (F2)"
     void SBDEGClick();       // "Değiştir (F4)"
     void SBSILClick();       // "Sil (F10)" and pop-up "SIL"
+    void SBKONTClick();      // "Tahsilat Kontrol": the control over the list
     void MakbuzIptalClick(); // pop-up "Makbuz İptal"
 
     [[nodiscard]] const DayList& list() const { return list_; }

@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "common/code_names.h"
 #include "common/datetime.h"
+#include "desk/control/collection_control.h"
 #include "reports/dispatch/dispatch_reports.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/list_inputs.h"
@@ -327,8 +328,12 @@ void TFRMTHSLIST2::BitBtn2Click() {
 
 void TFRMTHSLIST2::BitBtn5Click() {
     ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
-    const QVariantMap values{{QStringLiteral("ROWS"), QVariant::fromValue(rows_)}};
-    ui::guarded(this, [&] { (void)screens.open(QStringLiteral("TFRMTHSKONT"), this, {session_, 2, values}); });
+    std::vector<int> vouchers;
+    vouchers.reserve(rows_.size());
+    for (const dispatch::DispatchRow& r : rows_) vouchers.push_back(r.THSFISNO);
+    ui::guarded(this, [&] {
+        (void)screens.open(QStringLiteral("TFRMTHSKONT"), this, {session_, 2, desk::controlValues(vouchers)});
+    });
 }
 
 void TFRMTHSLIST2::BitBtn1Click() { closeWith(0); }

@@ -5,8 +5,6 @@
 // dispatch sheet and opens the summary ("F8-İcmal"). Keeps its choices while
 // the program runs; reads only.
 
-#include <QMetaType>
-
 #include <memory>
 #include <vector>
 
@@ -28,9 +26,6 @@ class Session;
 namespace mrx::ui {
 class ScreenRegistry;
 }
-
-// The list rows handed to the collection control ("ROWS").
-Q_DECLARE_METATYPE(std::vector<mrx::reports::dispatch::DispatchRow>)
 
 namespace mrx::reports {
 

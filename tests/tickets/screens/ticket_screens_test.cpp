@@ -29,6 +29,7 @@
 #include "session/installation.h"
 #include "session/passwords.h"
 #include "session/session.h"
+#include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
 #include "support/screen_fixture.h"
 #include "support/screen_hooks.h"
@@ -85,6 +86,7 @@ protected:
     void TearDown() override {
         data::Transaction tr(demo.db(), {.readOnly = true});
         test::expectNoRowBreaks(tr, test::ticketRules());
+        test::expectControlFindsNothing(tr);
     }
 
     // The ticket list as the entry screen opens it, with `body` run on it.

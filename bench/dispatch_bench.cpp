@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "accounting/accounting_database.h"
+#include "accounting/transfer/accrual_transfer.h"
 #include "accounting/transfer/collection_transfer.h"
 #include "common/clock.h"
 #include "data/database.h"
@@ -163,18 +164,56 @@ Action taxpayerAction(session::Session& session, data::Database& raw, const QDat
 constexpr int kRawNumber = 2000000000;
 
 // What one transfer wrote, taken back in both databases (untimed), so that
-// every run books the same batch again.
-void undoTransfer(data::Database& main, data::Database& accounting, int irsno, int kayno, int tesno) {
+// every run books the same batch again: the voucher, the delivery note, the
+// dispatch and its marks on `marked` (TAHSIL or TAHAK).
+void undoTransfer(data::Database& main, data::Database& accounting, const char* marked, int irsno, int kayno,
+                  int tesno) {
     data::Transaction acc(accounting);
     data::Statement(acc, "DELETE FROM MUHHAR WHERE KAYNO=:K").bind("K", kayno).execute();
     data::Statement(acc, "DELETE FROM YEVMIYE WHERE KAYNO=:K").bind("K", kayno).execute();
     data::Statement(acc, "DELETE FROM TESMUZ WHERE TESNO=:T").bind("T", tesno).execute();
     acc.commit();
     data::Transaction mn(main);
-    data::Statement(mn, "UPDATE TAHSIL SET IRSNO=0 WHERE IRSNO=:I").bind("I", irsno).execute();
+    data::Statement(mn, "UPDATE " + std::string(marked) + " SET IRSNO=0 WHERE IRSNO=:I").bind("I", irsno).execute();
     data::Statement(mn, "DELETE FROM IADEIRS WHERE IRSNO=:I").bind("I", irsno).execute();
     data::Statement(mn, "DELETE FROM IRSALIYE WHERE IRSNO=:I").bind("I", irsno).execute();
     mn.commit();
+}
+
+// The baseline's voucher in the accounting database: one insert prepared and
+// run per line, then the header.
+class RawVoucher {
+public:
+    RawVoucher(data::Transaction& acc, const QString& year)
+        : acc_(acc), year_(year),
+          line_(acc, "INSERT INTO MUHHAR (KAYNO,HARNO,HKOD,BORC,ALACAK,YIL) VALUES (:K,:H,:C,:B,:A,:Y)") {
+        line_.bind("K", kRawNumber).bind("Y", year);
+    }
+    void line(const QString& code, Money debit, Money credit) {
+        line_.bind("H", ++harno_).bind("C", code).bind("B", debit).bind("A", credit).execute();
+    }
+    void header(const char* description, const QDate& date, Money tah) {
+        data::Statement(acc_, "INSERT INTO YEVMIYE (KAYNO,YEVNO,YEVTAR,FISTUR,ACIK,MTUR,CKOD,BRMKOD,TAH,YIL)"
+                              " VALUES (:K,0,:T,'M',:AC,'T',1,'01',:TAH,:Y)")
+            .bind("K", kRawNumber).bind("T", date.toString("dd.MM.yyyy")).bind("AC", QString::fromUtf8(description))
+            .bind("TAH", tah).bind("Y", year_)
+            .execute();
+    }
+
+private:
+    data::Transaction& acc_;
+    QString year_;
+    data::Statement line_;
+    int harno_ = 0;
+};
+
+// The baseline's dispatch row of kind `irtur` over [from, to].
+void rawDispatch(data::Transaction& mn, const char* irtur, const QDate& from, const QDate& to, Money total) {
+    data::Statement(mn, "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR,AKPAR,TAR1,TAR2,TUTAR,YEVKAYNO,USRNO,KAYTAR)"
+                        " VALUES (:I,:Y,'0',:IT,'2',:A,:B,:TUT,:I,1,CURRENT_TIMESTAMP)")
+        .bind("I", kRawNumber).bind("Y", QString::number(to.year())).bind("IT", irtur).bind("A", from).bind("B", to)
+        .bind("TUT", total)
+        .execute();
 }
 
 // The transfer's statements written as plainly as Firebird allows, in one
@@ -221,21 +260,13 @@ void rawTransfer(data::Database& main, data::Database& accounting, const QDate& 
                                 " AND O.TARIH BETWEEN :A AND :B AND NOT EXISTS (SELECT 1 FROM IADEIRS I"
                                 " WHERE I.ODENO=O.ODENO)");
     refunds.bind("IR", kRawNumber).bind("A", from).bind("B", to).execute();
-    data::Statement line(acc, "INSERT INTO MUHHAR (KAYNO,HARNO,HKOD,BORC,ALACAK,YIL) VALUES (:K,:H,:C,:B,:A,:Y)");
-    line.bind("K", kRawNumber).bind("Y", year);
-    int harno = 0;
-    const auto write = [&](const QString& code, Money debit, Money credit) {
-        line.bind("H", ++harno).bind("C", code).bind("B", debit).bind("A", credit).execute();
-    };
-    for (const Credit& c : credits) write(c.code, Money(), c.amount);
-    for (const char* code : {"102.01.01", "100", "108.01"}) write(QString::fromLatin1(code), total, Money());
-    for (const char* code : {"100", "108.01"}) write(QString::fromLatin1(code), Money(), total);
-    for (const Credit& c : credits) write("800." + c.code.mid(4, 15), Money(), c.amount);
-    write(QStringLiteral("805"), total, Money());
-    data::Statement(acc, "INSERT INTO YEVMIYE (KAYNO,YEVNO,YEVTAR,FISTUR,ACIK,MTUR,CKOD,BRMKOD,TAH,YIL)"
-                         " VALUES (:K,0,:T,'M','GELİR TAHSİLATI','T',1,'01',:TAH,:Y)")
-        .bind("K", kRawNumber).bind("T", to.toString("dd.MM.yyyy")).bind("TAH", total).bind("Y", year)
-        .execute();
+    RawVoucher voucher(acc, year);
+    for (const Credit& c : credits) voucher.line(c.code, Money(), c.amount);
+    for (const char* code : {"102.01.01", "100", "108.01"}) voucher.line(QString::fromLatin1(code), total, Money());
+    for (const char* code : {"100", "108.01"}) voucher.line(QString::fromLatin1(code), Money(), total);
+    for (const Credit& c : credits) voucher.line("800." + c.code.mid(4, 15), Money(), c.amount);
+    voucher.line(QStringLiteral("805"), total, Money());
+    voucher.header("GELİR TAHSİLATI", to, total);
     data::Statement bank(acc, "SELECT BANKOD,BANKA,BANSUB,BANHES FROM BANKA WHERE YIL=:Y AND HESKOD='102.01.01'"
                               " WITH LOCK");
     bank.bind("Y", year).one();
@@ -245,10 +276,37 @@ void rawTransfer(data::Database& main, data::Database& accounting, const QDate& 
                          "COALESCE(MAX(SIRNO),0)+1,:Y FROM TESMUZ WHERE YIL=:Y AND BANKOD=:BK")
         .bind("T", kRawNumber).bind("K", kRawNumber).bind("TUT", total).bind("BK", bankod).bind("Y", year)
         .execute();
-    data::Statement(mn, "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR,AKPAR,TAR1,TAR2,TUTAR,YEVKAYNO,USRNO,KAYTAR)"
-                        " VALUES (:I,:Y,'0','2','2',:A,:B,:TUT,:I,1,CURRENT_TIMESTAMP)")
-        .bind("I", kRawNumber).bind("Y", year).bind("A", from).bind("B", to).bind("TUT", total)
-        .execute();
+    rawDispatch(mn, "2", from, to, total);
+    tr.commit();
+}
+
+// The accrual transfer's statements as plainly: the marking update, the
+// batch's rows grouped from its marks, a debit per receivable row and a
+// credit on its revenue account, header and dispatch, one prepare and commit.
+void rawAccrualTransfer(data::Database& main, data::Database& accounting, const QDate& from, const QDate& to) {
+    data::DistributedTransaction tr(accounting, main);
+    data::Transaction& mn = tr.side(1);
+    data::Statement mark(mn, "UPDATE TAHAK SET IRSNO=:IR WHERE TARIH BETWEEN :A AND :B AND (IRSNO IS NULL OR IRSNO=0)");
+    mark.bind("IR", kRawNumber).bind("A", from).bind("B", to).execute();
+    data::Statement rows(mn, "SELECT H.HKOD,SUM(TH.TUTAR+TH.KDV) FROM TAHAK T"
+                             " JOIN THKTHS TH ON(TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO AND TH.TUR=T.TUR)"
+                             " LEFT JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)"
+                             " WHERE T.IRSNO=:IR GROUP BY TH.TUR,TH.YHKOD,H.YHADI,H.HKOD");
+    rows.bind("IR", kRawNumber).execute();
+    std::vector<std::pair<QString, Money>> receivables;
+    Money total, tah;
+    while (rows.next()) {
+        const QString code = rows.isNull(0) ? QString() : rows.text(0);
+        total = total + rows.money(1);
+        if (!code.startsWith(QLatin1String("120"))) continue;
+        receivables.emplace_back(code, rows.money(1));
+        tah = tah + rows.money(1);
+    }
+    RawVoucher voucher(tr.side(0), QString::number(to.year()));
+    for (const auto& [code, amount] : receivables) voucher.line(code, amount, Money());
+    for (const auto& [code, amount] : receivables) voucher.line("600." + code.mid(4, 15), Money(), amount);
+    voucher.header("TAHAKKUK AKTARMA FİŞİ", to, tah);
+    rawDispatch(mn, "1", from, to, total);
     tr.commit();
 }
 
@@ -292,7 +350,7 @@ Action transferAction(session::Session& session, data::Database& raw, const std:
                 *done = accounting::transferCollections(session.IBDATABASE(), acc->desk, *request);
             },
             [&raw, acc, from, to] { rawTransfer(raw, acc->raw, from, to); },
-            [&raw, acc] { undoTransfer(raw, acc->raw, kRawNumber, kRawNumber, kRawNumber); },
+            [&raw, acc] { undoTransfer(raw, acc->raw, "TAHSIL", kRawNumber, kRawNumber, kRawNumber); },
             [&session, request] {
                 // The summary screen's figures, read after the desk's last transfer was taken back.
                 session.IBTransaction1().commitRetaining();
@@ -300,7 +358,35 @@ Action transferAction(session::Session& session, data::Database& raw, const std:
                 session.IBTransaction1().commitRetaining();
             },
             1.5,
-            [&raw, acc, done] { undoTransfer(raw, acc->raw, done->IRSNO, done->KAYNO, done->TESNO); }};
+            [&raw, acc, done] { undoTransfer(raw, acc->raw, "TAHSIL", done->IRSNO, done->KAYNO, done->TESNO); }};
+}
+
+// "F5-Aktar" on the open accruals of [from, to], as the accrual summary
+// showed them (read before, untimed); the transfer timed, both undone.
+Action accrualTransferAction(session::Session& session, data::Database& raw,
+                             const std::shared_ptr<AccountingSides>& acc, const QDate& from, const QDate& to) {
+    auto request = std::make_shared<accounting::AccrualTransferRequest>();
+    request->selection = between(from, to, to.year());
+    request->selection.openOnly = true;
+    request->choices = {to.toString("dd.MM.yyyy"), accounting::accrualDescription(request->selection),
+                        QStringLiteral("01"), 1};
+    request->year = to.year();
+    request->userNo = session.run.USRNO;
+    request->userName = session.run.user.USRACIK;
+    auto done = std::make_shared<accounting::AccrualTransferOutcome>();
+    return {QStringLiteral("Accrual transfer of the month to accounting"),
+            [&session, acc, request, done] {
+                *done = accounting::transferAccruals(session.IBDATABASE(), acc->desk, *request);
+            },
+            [&raw, acc, from, to] { rawAccrualTransfer(raw, acc->raw, from, to); },
+            [&raw, acc] { undoTransfer(raw, acc->raw, "TAHAK", kRawNumber, kRawNumber, 0); },
+            [&session, request] {
+                session.IBTransaction1().commitRetaining();
+                request->summary = reports::dispatch::readAccrualSummary(session.IBTransaction1(), request->selection);
+                session.IBTransaction1().commitRetaining();
+            },
+            1.5,
+            [&raw, acc, done] { undoTransfer(raw, acc->raw, "TAHAK", done->IRSNO, done->KAYNO, 0); }};
 }
 
 }  // namespace
@@ -367,6 +453,7 @@ std::vector<Action> dispatchActions(session::Session& session, data::Database& r
                                          last, last));
         actions.push_back(transferAction(session, raw, acc, QStringLiteral("Transfer of the month to accounting"),
                                          QDate(last.year(), last.month(), 1), last));
+        actions.push_back(accrualTransferAction(session, raw, acc, monthStart, today));
     }
     return actions;
 }

@@ -126,11 +126,13 @@ struct Account {
     bool lateFee;     // HESKOD.GEC
     bool fixedRate;   // HESKOD.YOR "1": 0.75 % a month instead of the FAIZ table
 };
+// Water is booked as it is billed: its codes are receivables ("120."), the
+// other revenues are booked when collected.
 const Account kAccounts[] = {
-    {'1', "01", "Su Satış Geliri", "600.01.01", 10, true, false},
-    {'1', "02", "Atık Su Bedeli", "600.01.02", 10, true, false},
-    {'1', "03", "Katı Atık Toplama Ücreti", "600.01.03", 20, true, false},
-    {'1', "04", "Su Bağlantı Bedeli", "600.01.04", 20, false, false},
+    {'1', "01", "Su Satış Geliri", "120.01.01", 10, true, false},
+    {'1', "02", "Atık Su Bedeli", "120.01.02", 10, true, false},
+    {'1', "03", "Katı Atık Toplama Ücreti", "120.01.03", 20, true, false},
+    {'1', "04", "Su Bağlantı Bedeli", "120.01.04", 20, false, false},
     {'1', "05", "Su Abone Depozitosu", "333.01.01", 0, false, false},
     {'2', "11", "Bina Vergisi", "600.02.01", 0, true, false},
     {'2', "12", "Arsa Vergisi", "600.02.02", 0, true, false},

@@ -17,4 +17,9 @@ inline constexpr int kAccrualRecord = 1;
 // numbers come from the generators.
 void writeAccrualExamples(data::Transaction& tr, const QDate& today);
 
+// The accrual office's work of the demo's last day, open for the accrual
+// dispatch and its transfer: two water connection fees (one applied for over
+// the internet, THKTUR "6") and a property tax raised after a declaration.
+void writeDayAccruals(data::Transaction& tr, const QDate& today);
+
 }  // namespace mrx::sample::demo

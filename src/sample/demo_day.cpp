@@ -17,6 +17,7 @@
 #include "desk/refund/deposit_refund.h"
 #include "desk/undo/voucher_undo.h"
 #include "sample/demo.h"
+#include "sample/demo_accruals.h"
 #include "sample/demo_desk.h"
 #include "session/desk_checks.h"
 #include "session/session.h"
@@ -198,6 +199,11 @@ void writeLastDay(const data::Database& db, const QDate& today) {
     chief.cancel(property[2], chief.collect(property[2], 2, Nakit));
     chief.refundDeposit(ground.TEKSICNO, ground.depositSubscriber);
     passReceiptGenerator(db);
+    // The accrual office closes the day with the accruals it raised.
+    data::Database own = data::Database::attach(db.params());
+    data::Transaction tr(own);
+    writeDayAccruals(tr, today);
+    tr.commit();
 }
 
 }  // namespace mrx::sample::demo

@@ -2,9 +2,10 @@
 // The demo's last day at the two desks, taken through the desk's own code
 // as the cashiers would: at each desk a collection in cash, by card, by bank
 // and by offset; an instalment of plan kLastDayPlan; a collection recorded
-// and cancelled by the chief cashier; a water deposit refunded. The day's
-// end is what a dispatch list, its summary and the transfer to accounting
-// are tried on.
+// and cancelled by the chief cashier; a water deposit refunded; then the
+// accruals the accrual office raised that day. The day's end is what the
+// dispatch lists, their summaries and the transfers to accounting are tried
+// on.
 
 #include <QDate>
 

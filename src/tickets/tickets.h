@@ -89,6 +89,27 @@ struct Collection {
 // " Tahsilat Toplamı".
 [[nodiscard]] Money collectionTotal(data::Transaction& tr, int TEKSICNO, int MUKNO);
 
+// What the list shows of one payer.
+struct PayerTickets {
+    std::vector<OpenRange> ranges;
+    Money openTotal;  // " Tahakkuk Toplamı"
+    std::vector<Collection> collections;
+    Money collectionTotal;  // " Tahsilat Toplamı"
+};
+
+// The list's two reads, prepared once for the life of the list screen: the
+// open ranges, and the collections with their descriptions. The totals are
+// the sums of the rows read.
+class TicketListQueries {
+public:
+    explicit TicketListQueries(data::Transaction& tr);
+    // Runs in `tr`, the transaction the screen works in at the time.
+    [[nodiscard]] PayerTickets read(data::Transaction& tr, int TEKSICNO, int MUKNO);
+
+private:
+    data::Statement ranges_, collections_;
+};
+
 // --- the collection screen ---------------------------------------------------------
 
 // A work row (BGECTHS): one open range offered for payment.

@@ -34,12 +34,18 @@ std::vector<TypeGroup> fold(const std::vector<ChosenRange>& ranges) {
 
 }  // namespace
 
-std::vector<ChosenRange> chosenRanges(data::Transaction& tr, int KAYNO) {
-    data::Statement st(tr,
-                       "SELECT G.HARNO,G.THKNO,G.BKOD,B.ACIK,G.TUTAR,G.BASNO,G.SONNO FROM BGECTHS G"
-                       " LEFT JOIN BILET B ON(B.BKOD=G.BKOD) WHERE G.KAYNO=:KN AND G.SEC='X' ORDER BY G.BKOD,G.BASNO");
-    st.bind("KN", KAYNO);
+const char* const kChosenRanges =
+    "SELECT G.HARNO,G.THKNO,G.BKOD,B.ACIK,G.TUTAR,G.BASNO,G.SONNO FROM BGECTHS G"
+    " LEFT JOIN BILET B ON(B.BKOD=G.BKOD) WHERE G.KAYNO=:KN AND G.SEC='X' ORDER BY G.BKOD,G.BASNO";
+
+std::vector<ChosenRange> chosenRanges(data::Statement& st, int KAYNO) {
+    st.bind("KN", KAYNO).execute();
     return readRanges(st);
+}
+
+std::vector<ChosenRange> chosenRanges(data::Transaction& tr, int KAYNO) {
+    data::Statement st(tr, kChosenRanges);
+    return chosenRanges(st, KAYNO);
 }
 
 std::vector<BodyLine> chosenBody(const std::vector<ChosenRange>& chosen, bool grouped) {

@@ -38,6 +38,9 @@ struct ChosenRange {
 };
 // The chosen ranges of a work number, ordered by type and first ticket.
 [[nodiscard]] std::vector<ChosenRange> chosenRanges(data::Transaction& tr, int KAYNO);
+// The same read on a statement of kChosenRanges kept prepared.
+extern const char* const kChosenRanges;
+[[nodiscard]] std::vector<ChosenRange> chosenRanges(data::Statement& st, int KAYNO);
 // The receipt body of chosen ranges: grouped by ticket type, or one line per
 // range ("BASNO/SONNO ACIK" and the amount).
 [[nodiscard]] std::vector<BodyLine> chosenBody(const std::vector<ChosenRange>& chosen, bool grouped);

@@ -117,6 +117,18 @@ CollectionWork::CollectionWork(session::Session& session, int TEKSICNO, int MUKN
                                           " FROM BLTTHK T WHERE T.MUKNO=:MK AND ") +
                                   kRangeOpen);
     load.bind("KN", kayno_).bind("USR", session_.run.USRNO).bind("MK", MUKNO).execute();
+    chosen_.emplace(tr_, kChosenRanges);
+}
+
+std::vector<ChosenRange> CollectionWork::chosen() {
+    if (kayno_ == 0) return {};
+    try {
+        if (!chosen_) chosen_.emplace(tr_, kChosenRanges);
+        return chosenRanges(*chosen_, kayno_);
+    } catch (const data::DbError&) {
+        chosen_.reset();  // prepared again on a connection that lives
+        throw;
+    }
 }
 
 CollectionWork::~CollectionWork() {
@@ -155,24 +167,15 @@ void CollectionWork::chooseAll() {
     st.bind("KN", kayno_).execute();
 }
 
-Money CollectionWork::total() {
-    data::Statement st(tr_, "SELECT SUM(TUTAR) TUTAR FROM BGECTHS WHERE KAYNO=:KN AND SEC='X'");
-    st.bind("KN", kayno_).one();
-    return st.money("TUTAR");
-}
+Money CollectionWork::total() { return sumOfTUTAR(chosen()); }
 
-int CollectionWork::bodyLines(bool grouped) {
-    if (kayno_ == 0) return 0;
-    return static_cast<int>(chosenBody(chosenRanges(tr_, kayno_), grouped).size());
-}
+int CollectionWork::bodyLines(bool grouped) { return static_cast<int>(chosenBody(chosen(), grouped).size()); }
 
-QString CollectionWork::printRefusal(const CollectionEntry& entry) {
-    return refusal(entry, kayno_ == 0 ? std::vector<ChosenRange>{} : chosenRanges(tr_, kayno_));
-}
+QString CollectionWork::printRefusal(const CollectionEntry& entry) { return refusal(entry, chosen()); }
 
 RecordResult CollectionWork::save(const CollectionEntry& entry) {
     RecordResult result;
-    const std::vector<ChosenRange> chosen = kayno_ == 0 ? std::vector<ChosenRange>{} : chosenRanges(tr_, kayno_);
+    const std::vector<ChosenRange> chosen = this->chosen();
     result.message = refusal(entry, chosen);
     if (!result.message.isEmpty()) return result;
     bool saved = false;

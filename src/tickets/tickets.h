@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "common/char_page.h"
@@ -112,6 +113,8 @@ private:
 
 // --- the collection screen ---------------------------------------------------------
 
+struct ChosenRange;  // ticket_body.h
+
 // A work row (BGECTHS): one open range offered for payment.
 struct WorkRow {
     int MUKNO = 0, THKNO = 0, HARNO = 0, BASNO = 0, SONNO = 0;
@@ -185,10 +188,16 @@ public:
     void close(bool discard = false);
 
 private:
+    // The chosen rows as they stand (none without a work number).
+    [[nodiscard]] std::vector<ChosenRange> chosen();
+
     session::Session& session_;
     data::Transaction& tr_;
     int teksicno_, mukno_;
     int kayno_ = 0;
+    // The read of the chosen rows, prepared once for the screen's life: its
+    // total, line count and recording read them again and again.
+    std::optional<data::Statement> chosen_;
     QString payerName_;
     bool open_ = false;
 };

@@ -2,6 +2,7 @@
 // same work, embedded and through a private Firebird server on 127.0.0.1.
 //
 //   mrx-bench [--folder DIR --year 2026 --record N] [--runs 5] [--report-rows 100000] [--out DIR]
+//             [--only TEXT]
 //
 // Without --folder it measures a fresh demo municipality (what CI runs).
 // Runs mrx-report-bench for the report layer's figures. Writes
@@ -138,13 +139,14 @@ std::unique_ptr<session::Session> deskSession(const QString& dir, const QString&
 }
 
 std::vector<Row> measureAt(const QString& where, const QString& folder, const QString& year, const QString& server,
-                           const data::ConnectParams& rawParams, int heavy, int runs) {
+                           const data::ConnectParams& rawParams, int heavy, int runs, const QString& only) {
     QTemporaryDir dir;
     std::vector<Row> rows;
     {
         const std::unique_ptr<session::Session> session = deskSession(dir.path(), folder, year, server, rawParams);
         data::Database raw = data::Database::attach(rawParams);
         for (const bench::Action& a : bench::deskActions(*session, raw, heavy)) {
+            if (!only.isEmpty() && !a.name.contains(only, Qt::CaseInsensitive)) continue;
             std::fprintf(stderr, "%s: %s\n", qPrintable(where), qPrintable(a.name));
             rows.push_back(
                 {a.name, where, measure(a.desk, runs, a.finish, a.prepare), measure(a.baseline, runs, a.undo), a.target});
@@ -152,6 +154,7 @@ std::vector<Row> measureAt(const QString& where, const QString& folder, const QS
         raw.detach();
         session->close();
     }
+    if (!only.isEmpty()) return rows;  // the start-up is an action of its own
     QDir(dir.path()).mkpath("DORVA");
     QFile::copy(QDir(dir.path()).filePath("MRX.conf"), QDir(dir.path()).filePath("DORVA/MRX.conf"));
     Figure start = startUp(dir.path(), runs);
@@ -341,12 +344,15 @@ void publish(const std::vector<Row>& rows, const std::vector<LayerRow>& layer, c
                                 {"baselineStatements", static_cast<double>(r.baseline.statements)},
                                 {"target", r.target}, {"met", met(r)}});
     }
-    md += QStringLiteral("\nReference check: the debt load and a full and a partial recording of 50 lines, run with "
-                         "rows sent together (embedded and, with a server at hand, through it) and again on a copy "
-                         "of the database one plain statement per row, under one fixed clock, wrote the same rows "
-                         "(%1 compared: work rows with their surcharges, picked "
-                         "rows, TAHSIL rows, stamped accrual lines).\n")
-              .arg(checked);
+    // A run of some actions only (--only) checks no writes against the reference.
+    if (checked >= 0) {
+        md += QStringLiteral("\nReference check: the debt load and a full and a partial recording of 50 lines, run "
+                             "with rows sent together (embedded and, with a server at hand, through it) and again on "
+                             "a copy of the database one plain statement per row, under one fixed clock, wrote the "
+                             "same rows (%1 compared: work rows with their surcharges, picked rows, TAHSIL rows, "
+                             "stamped accrual lines).\n")
+                  .arg(checked);
+    }
     md += layerTable(layer, json);
     const QString notes = notesOf(QDir(out).filePath("performance.md"));
     if (!notes.isEmpty()) md += QStringLiteral("\n") + notes;
@@ -369,7 +375,9 @@ int main(int argc, char* argv[]) {
                        {"record", "The heavy registry record (else the one with most open lines).", "n"},
                        {"runs", "Runs of each action (5).", "n"},
                        {"report-rows", "Rows of the report layer's list (100000; 0 leaves it out).", "n"},
-                       {"out", "Where performance.md and performance.json go (.).", "dir"}});
+                       {"out", "Where performance.md and performance.json go (.).", "dir"},
+                       {"only", "Only the actions whose name holds this text (any case); leaves out the start-up, "
+                                "the reference check and the report layer.", "text"}});
     parser.process(app);
     const int runs = std::max(1, parser.value("runs").isEmpty() ? 5 : parser.value("runs").toInt());
     const QString year = parser.value("year").isEmpty() ? QStringLiteral("2026") : parser.value("year");
@@ -398,17 +406,20 @@ int main(int argc, char* argv[]) {
             heavy = heaviestRecord(db);
             db.detach();
         }
-        const qsizetype checked = checkAgainstReference(folder, year, heavy);
-        std::vector<Row> rows = measureAt(QStringLiteral("embedded"), folder, year, {}, embedded, heavy, runs);
+        const QString only = parser.value("only");
+        const qsizetype checked = only.isEmpty() ? checkAgainstReference(folder, year, heavy) : -1;
+        std::vector<Row> rows = measureAt(QStringLiteral("embedded"), folder, year, {}, embedded, heavy, runs, only);
         if (test::FirebirdServer::available()) {
             test::FirebirdServer server(folder);
             const data::ConnectParams served = server.params(file);
             const std::vector<Row> more = measureAt(QStringLiteral("server"), folder, year,
                                                     QStringLiteral("127.0.0.1/%1").arg(server.port()), served,
-                                                    heavy, runs);
+                                                    heavy, runs, only);
             rows.insert(rows.end(), more.begin(), more.end());
         }
-        const int layerRows = parser.value("report-rows").isEmpty() ? 100000 : parser.value("report-rows").toInt();
+        const int layerRows = !only.isEmpty()                      ? 0
+                              : parser.value("report-rows").isEmpty() ? 100000
+                                                                      : parser.value("report-rows").toInt();
         const std::vector<LayerRow> layer = layerRows > 0 ? measureReportLayer(layerRows, std::min(runs, 3))
                                                           : std::vector<LayerRow>{};
         publish(rows, layer, parser.value("out").isEmpty() ? QStringLiteral(".") : parser.value("out"),

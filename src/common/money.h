@@ -92,4 +92,12 @@ enum class MoneyFormat {
 // "1,23456", "", letters.
 [[nodiscard]] std::optional<Money> parseMoney(const QString& text);
 
+// The sum of the TUTAR of rows (a list's total).
+template <typename Rows>
+[[nodiscard]] Money sumOfTUTAR(const Rows& rows) {
+    Money sum;
+    for (const auto& row : rows) sum += row.TUTAR;
+    return sum;
+}
+
 }  // namespace mrx

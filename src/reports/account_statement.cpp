@@ -45,13 +45,6 @@ int integerOrZero(const data::Statement& st, std::string_view name) {
     return st.isNull(name) ? 0 : st.integer(name);
 }
 
-template <typename Row>
-Money sumOf(const std::vector<Row>& rows) {
-    Money sum;
-    for (const Row& row : rows) sum += row.TUTAR;
-    return sum;
-}
-
 }  // namespace
 
 QString accountTypeName(const QString& tur) {
@@ -111,7 +104,7 @@ void AccountExtract::load() {
     }
 }
 
-Money AccountExtract::STTHK() const { return sumOf(accruals_); }
-Money AccountExtract::STTHS() const { return sumOf(collections_); }
+Money AccountExtract::STTHK() const { return sumOfTUTAR(accruals_); }
+Money AccountExtract::STTHS() const { return sumOfTUTAR(collections_); }
 
 }  // namespace mrx::reports

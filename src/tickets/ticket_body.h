@@ -28,10 +28,22 @@ struct TypeGroup {
     QString ranges;
 };
 
-// One line per chosen range: "BASNO/SONNO ACIK" and the amount.
-[[nodiscard]] std::vector<BodyLine> rangeBody(data::Transaction& tr, int KAYNO);
-// The chosen ranges of a work number grouped by ticket type.
-[[nodiscard]] std::vector<TypeGroup> workGroups(data::Transaction& tr, int KAYNO);
+// A range chosen on the collection screen (a work row marked "X").
+struct ChosenRange {
+    int HARNO = 0, THKNO = 0;
+    QString BASNO, SONNO;  // as printed; empty for a line whose range is gone
+    QString BKOD;
+    QString ACIK;  // ticket type name
+    Money TUTAR;
+};
+// The chosen ranges of a work number, ordered by type and first ticket.
+[[nodiscard]] std::vector<ChosenRange> chosenRanges(data::Transaction& tr, int KAYNO);
+// The same read on a statement of kChosenRanges kept prepared.
+extern const char* const kChosenRanges;
+[[nodiscard]] std::vector<ChosenRange> chosenRanges(data::Statement& st, int KAYNO);
+// The receipt body of chosen ranges: grouped by ticket type, or one line per
+// range ("BASNO/SONNO ACIK" and the amount).
+[[nodiscard]] std::vector<BodyLine> chosenBody(const std::vector<ChosenRange>& chosen, bool grouped);
 // The lines of a voucher grouped by ticket type.
 [[nodiscard]] std::vector<TypeGroup> voucherGroups(data::Transaction& tr, int THSFISNO);
 // Per group its name with the sum, its range lines and an empty line after

@@ -3,7 +3,7 @@
 
 #include <QLatin1String>
 
-#include <map>
+#include <string>
 
 #include "tickets/tickets.h"
 #include "tickets/ticket_sql.h"
@@ -22,12 +22,27 @@ std::vector<Payer> readPayers(data::Transaction& tr) {
     return payers;
 }
 
-std::vector<OpenRange> openRanges(data::Transaction& tr, int MUKNO) {
-    data::Statement st(tr, std::string("SELECT T.THKNO,T.MUKNO,T.HARNO,T.TARIH,T.TUTAR,B.ACIK,"
-                                       "T.BASNO||'-'||T.SONNO BILETNO FROM BLTTHK T"
-                                       " LEFT JOIN BILET B ON(B.BKOD=T.BKOD) WHERE T.MUKNO=:MN AND ") +
-                               kRangeOpen + " ORDER BY T.TARIH DESC,T.BKOD,T.BASNO");
-    st.bind("MN", MUKNO);
+namespace {
+
+const std::string kOpenRanges = std::string("SELECT T.THKNO,T.MUKNO,T.HARNO,T.TARIH,T.TUTAR,B.ACIK,"
+                                            "T.BASNO||'-'||T.SONNO BILETNO FROM BLTTHK T"
+                                            " LEFT JOIN BILET B ON(B.BKOD=T.BKOD) WHERE T.MUKNO=:MN AND ") +
+                                kRangeOpen + " ORDER BY T.TARIH DESC,T.BKOD,T.BASNO";
+
+// The payer's ticket collections, newest first, each with the first ticket
+// type of its lines (by name) and the first and last ticket of that type's
+// ranges: "ACIK-first-last". The payer's numbers hide from the index of the
+// lines by payer, so that the voucher's own index finds them.
+constexpr const char* kCollections =
+    "SELECT H.THSFISNO,H.MAKNO,H.BELGENO,H.ODTUR,H.TARIH,H.ACIK,H.TUTAR,H.THSTUR,H.VEZ,"
+    "(SELECT FIRST 1 COALESCE(TRIM(B.ACIK),'')||'-'||COALESCE(MIN(BT.BASNO)||'-'||MAX(BT.SONNO),'')"
+    " FROM THKTHS T LEFT JOIN BLTTHK BT ON(BT.HARNO=T.ILGNO) LEFT JOIN BILET B ON(B.BKOD=BT.BKOD)"
+    " WHERE T.THSFISNO=H.THSFISNO AND T.TUR='8' AND T.TEKSICNO+0=H.TEKSICNO AND T.MUKNO+0=H.MUKNO"
+    " AND T.THSFISNO<>0 GROUP BY B.ACIK ORDER BY B.ACIK) FIRSTTYPE"
+    " FROM TAHSIL H WHERE H.TUR='8' AND H.TEKSICNO=:TSNO AND H.MUKNO=:MN ORDER BY H.TARIH DESC,H.THSFISNO DESC";
+
+std::vector<OpenRange> readRanges(data::Statement& st, data::Transaction& tr, int MUKNO) {
+    st.bind("MN", MUKNO).execute(tr);
     std::vector<OpenRange> ranges;
     while (st.next()) {
         ranges.push_back({st.integer("THKNO"), st.integer("MUKNO"), st.integer("HARNO"), st.date("TARIH"),
@@ -36,38 +51,8 @@ std::vector<OpenRange> openRanges(data::Transaction& tr, int MUKNO) {
     return ranges;
 }
 
-Money openTotal(data::Transaction& tr, int MUKNO) {
-    data::Statement st(tr, std::string("SELECT SUM(T.TUTAR) TUT FROM BLTTHK T WHERE T.MUKNO=:MN AND ") + kRangeOpen);
-    st.bind("MN", MUKNO).one();
-    return st.money("TUT");
-}
-
-namespace {
-
-// The first ticket type of each voucher of the payer with the first and
-// last ticket of its ranges: "ACIK-first-last".
-std::map<int, QString> firstTypes(data::Transaction& tr, int TEKSICNO, int MUKNO) {
-    data::Statement st(tr,
-                       "SELECT T.THSFISNO,B.ACIK,MIN(BT.BASNO)||'-'||MAX(BT.SONNO) BLTNO FROM THKTHS T"
-                       " LEFT JOIN BLTTHK BT ON(BT.HARNO=T.ILGNO) LEFT JOIN BILET B ON(B.BKOD=BT.BKOD)"
-                       " WHERE T.TUR='8' AND T.TEKSICNO=:TSNO AND T.MUKNO=:MN AND T.THSFISNO<>0"
-                       " GROUP BY T.THSFISNO,B.ACIK ORDER BY T.THSFISNO,B.ACIK");
-    st.bind("TSNO", TEKSICNO).bind("MN", MUKNO);
-    std::map<int, QString> types;
-    while (st.next()) {
-        types.try_emplace(st.integer("THSFISNO"), st.text("ACIK").trimmed() + '-' + st.text("BLTNO"));
-    }
-    return types;
-}
-
-}  // namespace
-
-std::vector<Collection> collections(data::Transaction& tr, int TEKSICNO, int MUKNO) {
-    const std::map<int, QString> types = firstTypes(tr, TEKSICNO, MUKNO);
-    data::Statement st(tr,
-                       "SELECT THSFISNO,MAKNO,BELGENO,ODTUR,TARIH,ACIK,TUTAR,THSTUR,VEZ FROM TAHSIL"
-                       " WHERE TUR='8' AND TEKSICNO=:TSNO AND MUKNO=:MN ORDER BY TARIH DESC,THSFISNO DESC");
-    st.bind("TSNO", TEKSICNO).bind("MN", MUKNO);
+std::vector<Collection> readCollections(data::Statement& st, data::Transaction& tr, int TEKSICNO, int MUKNO) {
+    st.bind("TSNO", TEKSICNO).bind("MN", MUKNO).execute(tr);
     std::vector<Collection> list;
     while (st.next()) {
         Collection c;
@@ -82,20 +67,39 @@ std::vector<Collection> collections(data::Transaction& tr, int TEKSICNO, int MUK
         c.VEZ = st.text("VEZ").trimmed();
         c.TEKSICNO = TEKSICNO;
         c.MUKNO = MUKNO;
-        if (c.THSTUR == kCancelledKind) {
-            c.description = QStringLiteral("İPTAL");
-        } else if (const auto it = types.find(c.THSFISNO); it != types.end()) {
-            c.description = it->second;
-        }
+        c.description = c.THSTUR == kCancelledKind ? QStringLiteral("İPTAL") : st.text("FIRSTTYPE");
         list.push_back(std::move(c));
     }
     return list;
 }
 
+}  // namespace
+
+std::vector<OpenRange> openRanges(data::Transaction& tr, int MUKNO) {
+    data::Statement st(tr, kOpenRanges);
+    return readRanges(st, tr, MUKNO);
+}
+
+Money openTotal(data::Transaction& tr, int MUKNO) { return sumOfTUTAR(openRanges(tr, MUKNO)); }
+
+std::vector<Collection> collections(data::Transaction& tr, int TEKSICNO, int MUKNO) {
+    data::Statement st(tr, kCollections);
+    return readCollections(st, tr, TEKSICNO, MUKNO);
+}
+
 Money collectionTotal(data::Transaction& tr, int TEKSICNO, int MUKNO) {
-    data::Statement st(tr, "SELECT SUM(TUTAR) TUT FROM TAHSIL WHERE TUR='8' AND TEKSICNO=:TSNO AND MUKNO=:MN");
-    st.bind("TSNO", TEKSICNO).bind("MN", MUKNO).one();
-    return st.money("TUT");
+    return sumOfTUTAR(collections(tr, TEKSICNO, MUKNO));
+}
+
+TicketListQueries::TicketListQueries(data::Transaction& tr) : ranges_(tr, kOpenRanges), collections_(tr, kCollections) {}
+
+PayerTickets TicketListQueries::read(data::Transaction& tr, int TEKSICNO, int MUKNO) {
+    PayerTickets out;
+    out.ranges = readRanges(ranges_, tr, MUKNO);
+    out.openTotal = sumOfTUTAR(out.ranges);
+    out.collections = readCollections(collections_, tr, TEKSICNO, MUKNO);
+    out.collectionTotal = sumOfTUTAR(out.collections);
+    return out;
 }
 
 VoucherDetail readDetail(data::Transaction& tr, int THSFISNO) {

@@ -67,7 +67,7 @@ Money sumOf(const std::vector<BodyLine>& body) {
 }  // namespace
 
 TicketReceipt collectionReceipt(data::Transaction& tr, int KAYNO, bool grouped, const ReceiptHeader& header) {
-    Printed p{header, grouped ? groupedBody(workGroups(tr, KAYNO)) : rangeBody(tr, KAYNO), Money()};
+    Printed p{header, chosenBody(chosenRanges(tr, KAYNO), grouped), Money()};
     p.total = sumOf(p.body);
     return layOut(tr, p);
 }

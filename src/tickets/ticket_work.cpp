@@ -8,7 +8,6 @@
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "data/db_trouble.h"
-#include "data/generators.h"
 #include "desk/debts/work_area.h"
 #include "tickets/ticket_body.h"
 #include "tickets/ticket_sql.h"
@@ -62,29 +61,43 @@ QDate typedDate(const QString& text) {
     return date;
 }
 
-struct Chosen {
-    int HARNO = 0, THKNO = 0;
-    Money TUTAR;
-};
+// The recording's writes in one statement: the numbers drawn (the receipt
+// number only when none was typed), then per chosen range, in type and
+// first-ticket order, the range stamped with the voucher while it is still
+// open and its line written, and last the voucher. A range stamped by no row
+// (another desk paid it) stops it with MISSED set; the caller takes back
+// what it wrote.
+const std::string kRecord = std::string(
+    "EXECUTE BLOCK(KN INTEGER=:KN,MKN TYPE OF COLUMN TAHSIL.MAKNO=:MKN,TSN TYPE OF COLUMN TAHSIL.TEKSICNO=:TSN,"
+    "MK TYPE OF COLUMN TAHSIL.MUKNO=:MK,USR TYPE OF COLUMN TAHSIL.USRNO=:USR,YL TYPE OF COLUMN THKTHS.YIL=:YIL,"
+    "AY TYPE OF COLUMN THKTHS.DONEM=:AY,TAR TYPE OF COLUMN TAHSIL.TARIH=:TAR,TOT TYPE OF COLUMN TAHSIL.TUTAR=:TOT)"
+    "RETURNS(THSFISNO INTEGER,MAKNO INTEGER,MISSED INTEGER)AS\n"
+    "DECLARE HN INTEGER;DECLARE KNO INTEGER;DECLARE AMT TYPE OF COLUMN BGECTHS.TUTAR;\n"
+    "BEGIN MISSED=0;MAKNO=:\"MKN\";IF(MAKNO=0)THEN MAKNO=GEN_ID(GEN_MAKNO,1);\n"
+    "THSFISNO=GEN_ID(GEN_THSFISNO,1);\n"
+    "FOR SELECT G.HARNO,G.THKNO,G.TUTAR FROM BGECTHS G WHERE G.KAYNO=:\"KN\" AND G.SEC='X'"
+    " ORDER BY G.BKOD,G.BASNO INTO :\"HN\",:\"KNO\",:\"AMT\" DO BEGIN\n"
+    "UPDATE BLTTHK T SET T.THSNO=:\"THSFISNO\" WHERE T.HARNO=:\"HN\" AND ") + kRangeOpen + ";\n"
+    "IF(ROW_COUNT<>1)THEN BEGIN MISSED=1;LEAVE;END\n"
+    "INSERT INTO THKTHS(THSFISNO,TEKSICNO,TUTAR,TUR,YHKOD,KDV,GEC,THKFISNO,YIL,DONEM,MAKNO,MUKNO,ILGNO,HARNO)"
+    "VALUES(:\"THSFISNO\",:\"TSN\",:\"AMT\",'8','93',0,0,:\"KNO\",:\"YL\",:\"AY\",:\"MAKNO\",:\"MK\",:\"HN\","
+    "GEN_ID(GEN_HARNO,1));\nEND\n"
+    "IF(MISSED=0)THEN INSERT INTO TAHSIL(THSFISNO,TEKSICNO,TUTAR,ODTUR,TUR,THSTUR,MUKNO,USRNO,MAKNO,TARIH,ACIK,VEZ)"
+    "VALUES(:\"THSFISNO\",:\"TSN\",:\"TOT\",'N','8','N',:\"MK\",:\"USR\",:\"MAKNO\",:\"TAR\","
+    "'Bilet Tahsilatı','E');\n"
+    "SUSPEND;END";
 
-std::vector<Chosen> chosenRows(data::Transaction& tr, int kayno) {
-    data::Statement st(tr, "SELECT HARNO,THKNO,TUTAR FROM BGECTHS WHERE KAYNO=:KN AND SEC='X' ORDER BY BKOD,BASNO");
-    st.bind("KN", kayno);
-    std::vector<Chosen> rows;
-    while (st.next()) rows.push_back({st.integer("HARNO"), st.integer("THKNO"), st.money("TUTAR")});
-    return rows;
-}
-
-// The range stamped with the voucher while it is still open; another desk
-// that holds or paid it makes this a miss.
-bool stampRange(data::Statement& stamp, int harno, int thsfisno) {
-    stamp.bind("TN", thsfisno).bind("HN", harno);
+// The refusal of F5 and F7 for these chosen ranges; empty when it may go on.
+QString refusal(const CollectionEntry& entry, const std::vector<ChosenRange>& chosen) {
     try {
-        return stamp.execute() == 1;
-    } catch (const data::DbError& e) {
-        if (e.isUpdateConflict() || e.isLockConflict()) return false;
-        throw;
+        if (chosen.empty()) return kNothingChosen;
+        if (chosenBody(chosen, entry.grouped).size() > static_cast<std::size_t>(kMaxReceiptLines)) return kTooManyLines;
+        (void)typedReceiptNumber(entry.MAKNO);
+        (void)typedDate(entry.TARIH);
+    } catch (const Refusal& r) {
+        return r.message;
     }
+    return {};
 }
 
 }  // namespace
@@ -104,6 +117,18 @@ CollectionWork::CollectionWork(session::Session& session, int TEKSICNO, int MUKN
                                           " FROM BLTTHK T WHERE T.MUKNO=:MK AND ") +
                                   kRangeOpen);
     load.bind("KN", kayno_).bind("USR", session_.run.USRNO).bind("MK", MUKNO).execute();
+    chosen_.emplace(tr_, kChosenRanges);
+}
+
+std::vector<ChosenRange> CollectionWork::chosen() {
+    if (kayno_ == 0) return {};
+    try {
+        if (!chosen_) chosen_.emplace(tr_, kChosenRanges);
+        return chosenRanges(*chosen_, kayno_);
+    } catch (const data::DbError&) {
+        chosen_.reset();  // prepared again on a connection that lives
+        throw;
+    }
 }
 
 CollectionWork::~CollectionWork() {
@@ -142,68 +167,41 @@ void CollectionWork::chooseAll() {
     st.bind("KN", kayno_).execute();
 }
 
-Money CollectionWork::total() {
-    data::Statement st(tr_, "SELECT SUM(TUTAR) TUTAR FROM BGECTHS WHERE KAYNO=:KN AND SEC='X'");
-    st.bind("KN", kayno_).one();
-    return st.money("TUTAR");
-}
+Money CollectionWork::total() { return sumOfTUTAR(chosen()); }
 
-int CollectionWork::bodyLines(bool grouped) {
-    if (kayno_ == 0) return 0;
-    const std::vector<BodyLine> body = grouped ? groupedBody(workGroups(tr_, kayno_)) : rangeBody(tr_, kayno_);
-    return static_cast<int>(body.size());
-}
+int CollectionWork::bodyLines(bool grouped) { return static_cast<int>(chosenBody(chosen(), grouped).size()); }
 
-QString CollectionWork::printRefusal(const CollectionEntry& entry) {
-    try {
-        if (kayno_ == 0 || chosenRows(tr_, kayno_).empty()) return kNothingChosen;
-        if (bodyLines(entry.grouped) > kMaxReceiptLines) return kTooManyLines;
-        (void)typedReceiptNumber(entry.MAKNO);
-        (void)typedDate(entry.TARIH);
-    } catch (const Refusal& r) {
-        return r.message;
-    }
-    return {};
-}
+QString CollectionWork::printRefusal(const CollectionEntry& entry) { return refusal(entry, chosen()); }
 
 RecordResult CollectionWork::save(const CollectionEntry& entry) {
     RecordResult result;
-    result.message = printRefusal(entry);
+    const std::vector<ChosenRange> chosen = this->chosen();
+    result.message = refusal(entry, chosen);
     if (!result.message.isEmpty()) return result;
     bool saved = false;
     try {
-        int makno = typedReceiptNumber(entry.MAKNO);
+        const int typed = typedReceiptNumber(entry.MAKNO);
         result.TARIH = typedDate(entry.TARIH);
+        result.TUTAR = sumOfTUTAR(chosen);
         savepoint(tr_, "");
         saved = true;
-        if (makno == 0) makno = static_cast<int>(data::nextId(tr_, data::Generator::MAKNO));
-        result.MAKNO = makno;
-        const int thsfisno = static_cast<int>(data::nextId(tr_, data::Generator::THSFISNO));
-        // Prepared once for all the chosen rows; each line's number is drawn
-        // by its insert.
-        data::Statement stamp(tr_,
-                              std::string("UPDATE BLTTHK T SET T.THSNO=:TN WHERE T.HARNO=:HN AND ") + kRangeOpen);
-        data::Statement line(tr_,
-                             "INSERT INTO THKTHS(THSFISNO,TEKSICNO,TUTAR,TUR,YHKOD,KDV,GEC,THKFISNO,YIL,DONEM,"
-                             "MAKNO,MUKNO,ILGNO,HARNO) VALUES(:X0,:X1,:X2,'8','93',0,0,:X7,:X8,:X9,:X10,:X11,"
-                             ":X12,GEN_ID(GEN_HARNO,1))");
-        for (const Chosen& row : chosenRows(tr_, kayno_)) {
-            if (!stampRange(stamp, row.HARNO, thsfisno)) throw Refusal{kPaidElsewhere};
-            line.bind("X0", thsfisno).bind("X1", teksicno_).bind("X2", row.TUTAR).bind("X7", row.THKNO);
-            line.bind("X8", session_.settings.YIL).bind("X9", session_.run.AY).bind("X10", makno);
-            line.bind("X11", mukno_).bind("X12", row.HARNO);
-            line.execute();
-            result.TUTAR += row.TUTAR;
+        data::Statement record(tr_, kRecord);
+        record.bind("KN", kayno_).bind("MKN", typed).bind("TSN", teksicno_).bind("MK", mukno_);
+        record.bind("USR", session_.run.USRNO).bind("YIL", session_.settings.YIL).bind("AY", session_.run.AY);
+        record.bind("TAR", result.TARIH).bind("TOT", result.TUTAR);
+        try {
+            record.one();
+        } catch (const data::DbError& e) {
+            // Another desk holding one of the ranges is a miss as well.
+            if (e.isUpdateConflict() || e.isLockConflict()) throw Refusal{kPaidElsewhere};
+            throw;
         }
-        data::Statement head(tr_,
-                             "INSERT INTO TAHSIL(THSFISNO,TEKSICNO,TUTAR,ODTUR,TUR,THSTUR,MUKNO,USRNO,MAKNO,TARIH,"
-                             "ACIK,VEZ) VALUES(:X0,:X1,:X2,'N','8','N',:X6,:X7,:X8,:X9,'Bilet Tahsilatı','E')");
-        head.bind("X0", thsfisno).bind("X1", teksicno_).bind("X2", result.TUTAR).bind("X6", mukno_);
-        head.bind("X7", session_.run.USRNO).bind("X8", makno).bind("X9", result.TARIH).execute();
+        if (record.integer("MISSED") != 0) throw Refusal{kPaidElsewhere};
         data::executeImmediate(tr_, std::string("RELEASE SAVEPOINT ") + kSavepoint + " ONLY");
         saved = false;
         tr_.commitRetaining();
-        result.THSFISNO = thsfisno;
+        result.MAKNO = record.integer("MAKNO");
+        result.THSFISNO = record.integer("THSFISNO");
         result.done = true;
     } catch (const Refusal& r) {
         result.message = r.message;

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "common/char_page.h"
@@ -89,7 +90,30 @@ struct Collection {
 // " Tahsilat Toplamı".
 [[nodiscard]] Money collectionTotal(data::Transaction& tr, int TEKSICNO, int MUKNO);
 
+// What the list shows of one payer.
+struct PayerTickets {
+    std::vector<OpenRange> ranges;
+    Money openTotal;  // " Tahakkuk Toplamı"
+    std::vector<Collection> collections;
+    Money collectionTotal;  // " Tahsilat Toplamı"
+};
+
+// The list's two reads, prepared once for the life of the list screen: the
+// open ranges, and the collections with their descriptions. The totals are
+// the sums of the rows read.
+class TicketListQueries {
+public:
+    explicit TicketListQueries(data::Transaction& tr);
+    // Runs in `tr`, the transaction the screen works in at the time.
+    [[nodiscard]] PayerTickets read(data::Transaction& tr, int TEKSICNO, int MUKNO);
+
+private:
+    data::Statement ranges_, collections_;
+};
+
 // --- the collection screen ---------------------------------------------------------
+
+struct ChosenRange;  // ticket_body.h
 
 // A work row (BGECTHS): one open range offered for payment.
 struct WorkRow {
@@ -164,10 +188,16 @@ public:
     void close(bool discard = false);
 
 private:
+    // The chosen rows as they stand (none without a work number).
+    [[nodiscard]] std::vector<ChosenRange> chosen();
+
     session::Session& session_;
     data::Transaction& tr_;
     int teksicno_, mukno_;
     int kayno_ = 0;
+    // The read of the chosen rows, prepared once for the screen's life: its
+    // total, line count and recording read them again and again.
+    std::optional<data::Statement> chosen_;
     QString payerName_;
     bool open_ = false;
 };

@@ -143,6 +143,22 @@ void TFRMBTHSLST::payerChosen(int row) {
     refresh();
 }
 
+// The list's statements are kept while the connection they were prepared
+// on lives; after a lost connection, or any failure, they are prepared again.
+PayerTickets TFRMBTHSLST::payerTickets(data::Transaction& tr, const Payer& p) {
+    if (!queries_ || queriesOn_ != tr.database().handle()) {
+        queries_.reset();
+        queries_.emplace(tr);
+        queriesOn_ = tr.database().handle();
+    }
+    try {
+        return queries_->read(tr, p.TEKSICNO, p.MUKNO);
+    } catch (const data::DbError&) {
+        queries_.reset();
+        throw;
+    }
+}
+
 void TFRMBTHSLST::refresh() {
     const Payer* p = currentPayer();
     ranges_.clear();
@@ -152,10 +168,11 @@ void TFRMBTHSLST::refresh() {
     if (p) {
         guardedDb([&] {
             data::Transaction& tr = session_.IBTransaction1();
-            ranges_ = openRanges(tr, p->MUKNO);
-            open = openTotal(tr, p->MUKNO);
-            collections_ = tickets::collections(tr, p->TEKSICNO, p->MUKNO);
-            collected_ = collectionTotal(tr, p->TEKSICNO, p->MUKNO);
+            PayerTickets read = payerTickets(tr, *p);
+            ranges_ = std::move(read.ranges);
+            open = read.openTotal;
+            collections_ = std::move(read.collections);
+            collected_ = read.collectionTotal;
         });
     }
     std::vector<QStringList> rows;

@@ -6,6 +6,7 @@
 // cancelled (popup "Tahsilat İptal"), and the payer's list printed (F7).
 // Left only by "ESC-Çıkış", which commits what the screen did first.
 
+#include <optional>
 #include <vector>
 
 #include "tickets/tickets.h"
@@ -50,6 +51,7 @@ private:
     void buildWidgets();
     void connectKeys();
     void refresh();
+    [[nodiscard]] PayerTickets payerTickets(data::Transaction& tr, const Payer& p);
     // Cancels (or deletes) the highlighted collection after its checks and
     // the cashier's Yes.
     void undo(bool cancel);
@@ -57,6 +59,8 @@ private:
 
     session::Session& session_;
     ui::ScreenRegistry* screens_;
+    std::optional<TicketListQueries> queries_;  // prepared on the first refresh
+    const void* queriesOn_ = nullptr;           // the connection they were prepared on
     std::vector<Payer> payers_;
     std::vector<OpenRange> ranges_;
     std::vector<Collection> collections_;

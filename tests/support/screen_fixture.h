@@ -41,8 +41,9 @@ template <typename W>
 void whenShown(QObject* context, std::function<void(W&)> step) {
     auto* poll = new QTimer(context);
     QObject::connect(poll, &QTimer::timeout, context, [poll, step] {
+        // Keys reach a window's function keys only once it is active.
         auto* screen = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (screen == nullptr) return;
+        if (screen == nullptr || !screen->isActiveWindow()) return;
         poll->stop();
         poll->deleteLater();
         step(*screen);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include "ui/guard.h"
 #include "ui/messages.h"
 
 namespace mrx::ui {
@@ -39,6 +40,13 @@ std::unique_ptr<QWidget> ScreenRegistry::picture(const QString& name, const Scre
 ScreenRegistry& screens() {
     static ScreenRegistry registry;
     return registry;
+}
+
+std::optional<int> openFrom(QWidget* parent, ScreenRegistry* registry, const QString& name, ScreenContext context) {
+    ScreenRegistry& chosen = registry ? *registry : screens();
+    std::optional<int> outcome;
+    guarded(parent, [&] { outcome = chosen.open(name, parent, std::move(context)); });
+    return outcome;
 }
 
 QObject* keptChild(QWidget* parent, const char* key, const std::function<QObject*()>& make) {

@@ -70,6 +70,11 @@ private:
 // The program's registry: filled once at start-up by the subsystems.
 ScreenRegistry& screens();
 
+// Opens `name` from the screen `parent` on `registry` (the program's when
+// null), a database failure shown on `parent` as every step's is; nothing
+// when it failed or nobody registered the name.
+std::optional<int> openFrom(QWidget* parent, ScreenRegistry* registry, const QString& name, ScreenContext context);
+
 // The screen of kind T kept on `parent` under `key`: made by `make` (on
 // `parent`) the first time and taken again after, for the rest of the
 // parent's life.

@@ -100,17 +100,16 @@ void TFRMTHSKONT::DBGrid1DblClick() {
     if (at < 0 || at >= static_cast<int>(rows_.size())) return;
     const ControlRow row = rows_[static_cast<std::size_t>(at)];
     if (row.THKFISNO == 0) return;
-    ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
     std::optional<int> opened;
     if (row.THSDUR == QLatin1String("N")) {
         const HandOver h{.THSTEKSICNO = row.HARNO, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
                          .THSFISNO = row.THKFISNO, .THSTARIH = {}};
-        ui::guarded(this, [&] { opened = screens.open(QStringLiteral("TFRMTAHSIL"), this, {session_, 1, handOverValues(h)}); });
+        opened = ui::openFrom(this, screens_, QStringLiteral("TFRMTAHSIL"), {session_, 1, handOverValues(h)});
     } else if (row.THSDUR == QLatin1String("T")) {
         const QVariantMap values{{QStringLiteral("TEKSICNO"), row.HARNO},
                                  {QStringLiteral("MUKNO"), row.MUKNO},
                                  {QStringLiteral("THSFISNO"), row.THKFISNO}};
-        ui::guarded(this, [&] { opened = screens.open(QStringLiteral("TFRMTAKTHS"), this, {session_, 1, values}); });
+        opened = ui::openFrom(this, screens_, QStringLiteral("TFRMTAKTHS"), {session_, 1, values});
     }
     // What the correction changed is shown at once.
     if (opened) KONTROLET();

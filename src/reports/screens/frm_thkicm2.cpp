@@ -108,10 +108,7 @@ void TFRMTHKICM2::prepare(const AccrualSummaryRequest& request) {
 }
 
 std::optional<int> TFRMTHKICM2::open(const char* name, const QVariantMap& values) {
-    ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
-    std::optional<int> outcome;
-    ui::guarded(this, [&] { outcome = screens.open(QLatin1String(name), this, {session_, 0, values}); });
-    return outcome;
+    return ui::openFrom(this, screens_, QLatin1String(name), {session_, 0, values});
 }
 
 void TFRMTHKICM2::BitBtn2Click() {

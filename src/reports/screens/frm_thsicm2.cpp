@@ -150,10 +150,7 @@ void TFRMTHSICM2::showFigures() {
 }
 
 std::optional<int> TFRMTHSICM2::open(const char* name, const QVariantMap& values) {
-    ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
-    std::optional<int> outcome;
-    ui::guarded(this, [&] { outcome = screens.open(QLatin1String(name), this, {session_, 0, values}); });
-    return outcome;
+    return ui::openFrom(this, screens_, QLatin1String(name), {session_, 0, values});
 }
 
 void TFRMTHSICM2::BitBtn2Click() {

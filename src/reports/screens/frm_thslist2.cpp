@@ -327,13 +327,10 @@ void TFRMTHSLIST2::BitBtn2Click() {
 }
 
 void TFRMTHSLIST2::BitBtn5Click() {
-    ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
     std::vector<int> vouchers;
     vouchers.reserve(rows_.size());
     for (const dispatch::DispatchRow& r : rows_) vouchers.push_back(r.THSFISNO);
-    ui::guarded(this, [&] {
-        (void)screens.open(QStringLiteral("TFRMTHSKONT"), this, {session_, 2, desk::controlValues(vouchers)});
-    });
+    (void)ui::openFrom(this, screens_, QStringLiteral("TFRMTHSKONT"), {session_, 2, desk::controlValues(vouchers)});
 }
 
 void TFRMTHSLIST2::BitBtn1Click() { closeWith(0); }

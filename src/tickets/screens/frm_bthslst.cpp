@@ -188,10 +188,7 @@ void TFRMBTHSLST::refresh() {
 }
 
 std::optional<int> TFRMBTHSLST::openScreen(const char* name, const QVariantMap& values) {
-    ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
-    std::optional<int> outcome;
-    ui::guarded(this, [&] { outcome = screens.open(QLatin1String(name), this, {session_, 0, values}); });
-    return outcome;
+    return ui::openFrom(this, screens_, QLatin1String(name), {session_, 0, values});
 }
 
 void TFRMBTHSLST::SBEKLEClick() {

@@ -374,13 +374,10 @@ void TFRMKSBIL::BitBtn3Click() {
 
 void TFRMKSBIL::SpeedButton2Click() {
     if (!work_) return;
-    ui::ScreenRegistry& screens = screens_ ? *screens_ : ui::screens();
     QVariantMap answer;
-    std::optional<int> outcome;
-    ui::guarded(this, [&] {
-        outcome = screens.open(QStringLiteral("TFRMSSTOKLST"), this,
-                               {.session = session_, .tag = 0, .values = {}, .screens = nullptr, .answer = &answer});
-    });
+    const std::optional<int> outcome =
+        ui::openFrom(this, screens_, QStringLiteral("TFRMSSTOKLST"),
+                     {.session = session_, .tag = 0, .values = {}, .screens = nullptr, .answer = &answer});
     const QString serial = answer.value(QStringLiteral("SERINO")).toString().trimmed();
     if (!outcome || serial.isEmpty()) return;
     DBEdit5->setText(serial.left(DBEdit5->maxLength()));

@@ -1,6 +1,7 @@
 #include "ui/form_kit.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -27,6 +28,21 @@ QLabel* namedLabel(const char* name, const QString& text) {
     auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
     return label;
+}
+
+QCheckBox* namedCheck(const char* name, const QString& caption, bool checked) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+QHBoxLayout* totalRow(std::initializer_list<QLabel*> figures) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(new QLabel(QStringLiteral("TOPLAM")));
+    for (QLabel* figure : figures) row->addWidget(figure);
+    return row;
 }
 
 QLabel* totalLabel(const char* name, int minimumWidth) {

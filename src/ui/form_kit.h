@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -21,8 +23,12 @@ namespace mrx::ui {
 [[nodiscard]] QPushButton* namedButton(const char* name, const QString& caption);
 // A label with its control name.
 [[nodiscard]] QLabel* namedLabel(const char* name, const QString& text = {});
+// A check box with its control name.
+[[nodiscard]] QCheckBox* namedCheck(const char* name, const QString& caption, bool checked = false);
 // A total: "0,00" right-aligned in a sunken frame at least `minimumWidth` wide.
 [[nodiscard]] QLabel* totalLabel(const char* name, int minimumWidth);
+// "TOPLAM" and the figures of a list, right-aligned under it.
+[[nodiscard]] QHBoxLayout* totalRow(std::initializer_list<QLabel*> figures);
 // Lays `body` out above a right-aligned row of `buttons`.
 void layOut(QWidget* screen, QLayout* body, std::initializer_list<QPushButton*> buttons);
 

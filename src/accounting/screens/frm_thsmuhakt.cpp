@@ -26,13 +26,6 @@ const QString kWarning = QStringLiteral(
     "DİKKAT! Mükerrer Tahsilat kaydını önlemek için İlgili Tahsilat işleminin daha önceden aktarılmadığından "
     "emin olmalısınız.");
 
-QCheckBox* namedCheck(const char* name, const char* caption, bool checked) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption));
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(checked);
-    return box;
-}
-
 QStringList gridRow(const WorkLine& l) {
     return {l.GECSTR,           l.YHADI,  formatMoney(l.TUTAR), l.YHKOD, QString::number(l.DONEM),
             formatMoney(l.KDV), formatMoney(l.GEC)};
@@ -55,11 +48,11 @@ void TFRMTHSMUHAKT::buildWidgets() {
     ComboBox2 = ui::namedCombo("ComboBox2");
     EDKREDI = ui::namedEdit("EDKREDI");
     SpeedButton1 = ui::namedButton("SpeedButton1", QStringLiteral("Bilgileri Kaydet"));
-    CheckBox1 = namedCheck("CheckBox1", "Teslimat Yazdır /Aktar", true);
-    CheckBox2 = namedCheck("CheckBox2", "İki Sayfa Yazdır", false);
-    CBGrup = namedCheck("CBGrup", "Hesapları Gurpla", true);
-    CBBirles = namedCheck("CBBirles", "Kdv,Gecikme Birleştir", true);
-    CheckBox3 = namedCheck("CheckBox3", "Hazırlık Fişlerine Ekle", false);
+    CheckBox1 = ui::namedCheck("CheckBox1", QStringLiteral("Teslimat Yazdır /Aktar"), true);
+    CheckBox2 = ui::namedCheck("CheckBox2", QStringLiteral("İki Sayfa Yazdır"), false);
+    CBGrup = ui::namedCheck("CBGrup", QStringLiteral("Hesapları Gurpla"), true);
+    CBBirles = ui::namedCheck("CBBirles", QStringLiteral("Kdv,Gecikme Birleştir"), true);
+    CheckBox3 = ui::namedCheck("CheckBox3", QStringLiteral("Hazırlık Fişlerine Ekle"), false);
     CheckBox3->setEnabled(false);
 
     QGridLayout* inputs = captionedFields({{"Yevmiye Tarihi :", ME1},   {"Harcama Birim :", ComboBox1},

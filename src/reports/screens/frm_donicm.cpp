@@ -22,16 +22,12 @@ TFRMDONICM::TFRMDONICM(session::Session& session, QWidget* parent) : ui::ModalSc
                                        QStringLiteral("Gelir Programı"), QStringLiteral("Borç Yılı"),
                                        QStringLiteral("Toplam Borç")});
     STTOPTUT = ui::totalLabel("STTOPTUT", 120);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch();
-    totalRow->addWidget(new QLabel(QStringLiteral("TOPLAM")));
-    totalRow->addWidget(STTOPTUT);
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("F7- Yazdır"));
     BitBtn1 = ui::namedButton("BitBtn1", QStringLiteral("ESC-Çıkış"));
     auto* body = new QVBoxLayout;
     body->addWidget(new QLabel(QStringLiteral("BORÇ DÖNEM İCMALİ")));
     body->addWidget(DBGrid1, 1);
-    body->addLayout(totalRow);
+    body->addLayout(ui::totalRow({STTOPTUT}));
     ui::layOut(this, body, {BitBtn2, BitBtn1});
     resize(820, 600);
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMDONICM::BitBtn2Click);

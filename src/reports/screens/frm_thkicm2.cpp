@@ -40,19 +40,7 @@ TFRMTHKICM2::TFRMTHKICM2(session::Session& session, ui::ScreenRegistry* screens,
 void TFRMTHKICM2::buildWidgets() {
     setObjectName(QStringLiteral("FRMTHKICM2"));
     setWindowTitle(QStringLiteral("TAHAKKUK İCMALİ"));
-    LBLTUR = ui::namedLabel("LBLTUR");
-    LBLACK1 = ui::namedLabel("LBLACK1");
-    LBLDEG1 = ui::namedLabel("LBLDEG1");
-    LBLACK2 = ui::namedLabel("LBLACK2");
-    LBLDEG2 = ui::namedLabel("LBLDEG2");
-    STKUL = ui::namedLabel("STKUL");
-    auto* filter = new QGroupBox;
-    filter->setObjectName(QStringLiteral("Panel1"));
-    auto* filterRow = new QHBoxLayout(filter);
-    for (QLabel* l : {LBLTUR, LBLACK1, LBLDEG1, LBLACK2, LBLDEG2}) filterRow->addWidget(l);
-    filterRow->addStretch();
-    filterRow->addWidget(new QLabel(QStringLiteral("Kullanıcı:")));
-    filterRow->addWidget(STKUL);
+    head_ = summaryHead();
 
     DBGrid1 = ui::makeGrid("DBGrid1", {QStringLiteral("Tür"), QStringLiteral("Hes. Kodu"),
                                        QStringLiteral("Hesap Açıklaması"), QStringLiteral("Tahakkuk Tutarı"),
@@ -60,19 +48,15 @@ void TFRMTHKICM2::buildWidgets() {
     STTUTAR = ui::totalLabel("STTUTAR", 110);
     STKDV = ui::totalLabel("STKDV", 110);
     STTHKTOP = ui::totalLabel("STTHKTOP", 110);
-    auto* totals = new QHBoxLayout;
-    totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("TOPLAM")));
-    for (QLabel* l : {STTUTAR, STKDV, STTHKTOP}) totals->addWidget(l);
 
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("Muhasebeye Aktar"));
     BitBtn4 = ui::namedButton("BitBtn4", QStringLiteral("İrsaliye Listesi"));
     BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F7- Yazdır"));
     BitBtn1 = ui::namedButton("BitBtn1", QStringLiteral("ESC-Çıkış"));
     auto* body = new QVBoxLayout;
-    body->addWidget(filter);
+    body->addWidget(head_.panel);
     body->addWidget(DBGrid1, 1);
-    body->addLayout(totals);
+    body->addLayout(ui::totalRow({STTUTAR, STKDV, STTHKTOP}));
     ui::layOut(this, body, {BitBtn2, BitBtn4, BitBtn3, BitBtn1});
     resize(860, 560);
 
@@ -87,13 +71,7 @@ void TFRMTHKICM2::buildWidgets() {
 void TFRMTHKICM2::prepare(const AccrualSummaryRequest& request) {
     if (session_.run.BASKIGERI) return;
     request_ = request;
-    const auto pairs = dispatch::accrualPairs(request.selection);
-    LBLTUR->setText(dispatch::accrualKindText(request.selection.type));
-    LBLACK1->setText(pairs[0].caption);
-    LBLDEG1->setText(pairs[0].value);
-    LBLACK2->setText(pairs[1].caption);
-    LBLDEG2->setText(pairs[1].value);
-    STKUL->setText(request.user);
+    head_.show(dispatch::accrualKindText(request.selection.type), dispatch::accrualPairs(request.selection), request.user);
     summary_ = {};
     if (!guardedDb([&] { summary_ = dispatch::readAccrualSummary(session_.IBTransaction1(), request.selection); })) {
         summary_ = {};
@@ -117,7 +95,7 @@ void TFRMTHKICM2::BitBtn2Click() {
         return;
     }
     const std::optional<int> outcome =
-        open("TFRMTHKMUHAKT", {{QStringLiteral("USER"), STKUL->text()},
+        open("TFRMTHKMUHAKT", {{QStringLiteral("USER"), head_.STKUL->text()},
                                {QStringLiteral("SELECTION"), QVariant::fromValue(request_.selection)},
                                {QStringLiteral("SUMMARY"), QVariant::fromValue(summary_)}});
     // Only a committed transfer closes the way until the list is opened again.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "reports/dispatch/accrual_list.h"
+#include "reports/screens/list_inputs.h"
 #include "ui/modal_screen.h"
 
 class QLabel;
@@ -59,12 +60,7 @@ private:
     AccrualSummaryRequest request_;
     dispatch::AccrualSummary summary_;
 
-    QLabel* LBLTUR = nullptr;  // the report type
-    QLabel* LBLACK1 = nullptr;
-    QLabel* LBLDEG1 = nullptr;
-    QLabel* LBLACK2 = nullptr;
-    QLabel* LBLDEG2 = nullptr;
-    QLabel* STKUL = nullptr;  // the user of the list
+    SummaryHead head_;  // the report type, the selection and the user of the list
     QTableWidget* DBGrid1 = nullptr;
     QLabel* STTUTAR = nullptr;
     QLabel* STKDV = nullptr;

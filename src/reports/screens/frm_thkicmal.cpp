@@ -48,10 +48,6 @@ void TFRMTHKICMAL::buildWidgets() {
     STTOPTUT = ui::totalLabel("STTOPTUT", 110);
     STTOPKDV = ui::totalLabel("STTOPKDV", 110);
     STGTOP = ui::totalLabel("STGTOP", 110);
-    auto* totals = new QHBoxLayout;
-    totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("TOPLAM")));
-    for (QLabel* l : {STTOPTUT, STTOPKDV, STGTOP}) totals->addWidget(l);
 
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("Muhasebeye Aktar"));
     BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F7- Yazdır"));
@@ -59,7 +55,7 @@ void TFRMTHKICMAL::buildWidgets() {
     auto* body = new QVBoxLayout;
     body->addLayout(filters);
     body->addWidget(DBGrid1, 1);
-    body->addLayout(totals);
+    body->addLayout(ui::totalRow({STTOPTUT, STTOPKDV, STGTOP}));
     ui::layOut(this, body, {BitBtn2, BitBtn3, BitBtn1});
     resize(820, 520);
     // "Muhasebeye Aktar" does nothing here.

@@ -77,10 +77,6 @@ void TFRMTHKLIST1::buildWidgets() {
                                        QStringLiteral("Adı ve Soyadı / Ünvanı"), QStringLiteral("Baba Adı"),
                                        QStringLiteral("Tahakkuk Tutarı")});
     STTOPTHK = ui::totalLabel("STTOPTHK", 120);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch();
-    totalRow->addWidget(new QLabel(QStringLiteral("TOPLAM")));
-    totalRow->addWidget(STTOPTHK);
 
     BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F8-Tahakkuk İcmali"));
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("F7- Yazdır"));
@@ -89,7 +85,7 @@ void TFRMTHKLIST1::buildWidgets() {
     auto* body = new QVBoxLayout;
     body->addLayout(inputs);
     body->addWidget(DBGrid1, 1);
-    body->addLayout(totalRow);
+    body->addLayout(ui::totalRow({STTOPTHK}));
     ui::layOut(this, body, {BitBtn3, BitBtn2, BitBtn4, BitBtn1});
     resize(1000, 640);
 

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,10 +36,6 @@ const char* const kReportTypes[] = {"Günlük", "Tarih Arası", "Fiş Arası"};
 const char* const kOrders[] = {"Mükellef No", "Sicil No", "Fiş Numarası"};
 const char* const kProgramTypes[] = {"Tümü",        "Su",          "Emlak",          "Kira",
                                      "İlan&Reklam", "Ç.T.Vergisi", "Genel Tahakkuk", "Sulama Suyu"};
-const QString kDateMask = QStringLiteral("99.99.9999;_");
-
-QDate dateOf(const QLineEdit* edit) { return parseDate(edit->text()); }
-
 QStringList gridRow(const AccrualRow& r) {
     return {dispatch::accrualTypeText(r.PTUR), QString::number(r.TEKSICNO), QString::number(r.MUKNO), r.BILGI(),
             QString::number(r.THKFISNO),       formatDate(r.TARIH),         r.ACIK,                  formatMoney(r.TOPTHK)};
@@ -73,15 +68,10 @@ void TFRMTHKLIST2::buildWidgets() {
     Label4 = ui::namedLabel("Label4");
     MaskEdit1 = ui::namedEdit("MaskEdit1");
     MaskEdit2 = ui::namedEdit("MaskEdit2");
-    const auto box = [](const char* name, const char* caption) {
-        auto* check = new QCheckBox(QString::fromUtf8(caption));
-        check->setObjectName(QLatin1String(name));
-        return check;
-    };
-    CheckBox1 = box("CheckBox1", "Sonrakiler Dahil");
-    CheckBox2 = box("CheckBox2", "Tüm Yıllar");
-    CheckBox3 = box("CheckBox3", "Açık İrsaliye");
-    CheckBox6 = box("CheckBox6", "Internet");
+    CheckBox1 = ui::namedCheck("CheckBox1", QStringLiteral("Sonrakiler Dahil"));
+    CheckBox2 = ui::namedCheck("CheckBox2", QStringLiteral("Tüm Yıllar"));
+    CheckBox3 = ui::namedCheck("CheckBox3", QStringLiteral("Açık İrsaliye"));
+    CheckBox6 = ui::namedCheck("CheckBox6", QStringLiteral("Internet"));
     ComboBox4 = namedCombo("ComboBox4", kProgramTypes, 8);
     ComboBox3 = namedCombo("ComboBox3", nullptr, 0);
     RadioGroup1 = new QButtonGroup(this);
@@ -116,10 +106,6 @@ void TFRMTHKLIST2::buildWidgets() {
                                        QStringLiteral("Thk. Fiş No"), QStringLiteral("Tahak. Tarihi"),
                                        QStringLiteral("Fiş Açıklaması"), QStringLiteral("Tahakkuk Tutarı")});
     STTOPTHK = ui::totalLabel("STTOPTHK", 120);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch();
-    totalRow->addWidget(new QLabel(QStringLiteral("TOPLAM")));
-    totalRow->addWidget(STTOPTHK);
 
     BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F8-İcmal"));
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("F7- Yazdır"));
@@ -128,7 +114,7 @@ void TFRMTHKLIST2::buildWidgets() {
     auto* body = new QVBoxLayout;
     body->addLayout(inputs);
     body->addWidget(DBGrid1, 1);
-    body->addLayout(totalRow);
+    body->addLayout(ui::totalRow({STTOPTHK}));
     ui::layOut(this, body, {BitBtn3, BitBtn2, BitBtn4, BitBtn1});
     resize(1000, 680);
 }
@@ -163,10 +149,7 @@ void TFRMTHKLIST2::fillUsers() {
         tr.start();
         users = dispatch::userChoices(tr);
     });
-    ComboBox3->clear();
-    ComboBox3->addItem(QStringLiteral("TÜMÜ"), -1);
-    for (const dispatch::Choice& c : users) ComboBox3->addItem(c.name, c.number);
-    ComboBox3->setCurrentIndex(0);
+    fillChoices(ComboBox3, users);
 }
 
 void TFRMTHKLIST2::activate() {
@@ -183,15 +166,7 @@ void TFRMTHKLIST2::RG2Click() {
     const ReportType type = dispatch::accrualReportType(RG2->checkedId());
     const bool daily = type == ReportType::Daily;
     const bool dates = type != ReportType::VoucherRange;
-    MaskEdit2->setVisible(!daily);
-    Label4->setVisible(!daily);
-    MaskEdit1->setInputMask(dates ? kDateMask : QString());
-    MaskEdit2->setInputMask(dates ? kDateMask : QString());
-    // The voucher numbers take digits only (backspace and Enter as always).
-    static const QRegularExpression digits(QStringLiteral("\\d*"));
-    for (QLineEdit* edit : {MaskEdit1, MaskEdit2}) {
-        edit->setValidator(dates ? nullptr : new QRegularExpressionValidator(digits, edit));
-    }
+    showRangeFields(MaskEdit1, MaskEdit2, Label4, daily, dates);
     dispatch::Selection chosen;
     chosen.type = type;
     const auto pairs = dispatch::accrualPairs(chosen);
@@ -220,13 +195,7 @@ void TFRMTHKLIST2::firstFieldEnter() {
 dispatch::Selection TFRMTHKLIST2::selection() const {
     dispatch::Selection s;
     s.type = dispatch::accrualReportType(RG2->checkedId());
-    if (s.numberRange()) {
-        s.number1 = MaskEdit1->text().trimmed().toInt();
-        s.number2 = MaskEdit2->text().trimmed().toInt();
-    } else {
-        s.date1 = dateOf(MaskEdit1);
-        if (s.type == ReportType::DateRange) s.date2 = dateOf(MaskEdit2);
-    }
+    readRange(s, MaskEdit1, MaskEdit2);
     s.laterToo = CheckBox1->isChecked();
     s.allYears = CheckBox2->isChecked();
     s.openOnly = CheckBox3->isChecked();

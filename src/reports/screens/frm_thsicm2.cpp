@@ -46,19 +46,7 @@ TFRMTHSICM2::TFRMTHSICM2(session::Session& session, ui::ScreenRegistry* screens,
 void TFRMTHSICM2::buildWidgets() {
     setObjectName(QStringLiteral("FRMTHSICM2"));
     setWindowTitle(QStringLiteral("TAHSİLAT İCMALİ"));
-    LBLTUR = ui::namedLabel("LBLTUR");
-    LBLACK1 = ui::namedLabel("LBLACK1");
-    LBLDEG1 = ui::namedLabel("LBLDEG1");
-    LBLACK2 = ui::namedLabel("LBLACK2");
-    LBLDEG2 = ui::namedLabel("LBLDEG2");
-    STKUL = ui::namedLabel("STKUL");
-    auto* filter = new QGroupBox;
-    filter->setObjectName(QStringLiteral("Panel1"));
-    auto* filterRow = new QHBoxLayout(filter);
-    for (QLabel* l : {LBLTUR, LBLACK1, LBLDEG1, LBLACK2, LBLDEG2}) filterRow->addWidget(l);
-    filterRow->addStretch();
-    filterRow->addWidget(new QLabel(QStringLiteral("Kullanıcı:")));
-    filterRow->addWidget(STKUL);
+    head_ = summaryHead();
 
     DBGrid1 = ui::makeGrid("DBGrid1", {QStringLiteral("Hes. Kodu"), QStringLiteral("Hesap Açıklaması"),
                                        QStringLiteral("Geçmiş Yıl Tutarı"), QStringLiteral("Mevcut Yıl Tutarı"),
@@ -97,7 +85,7 @@ void TFRMTHSICM2::buildWidgets() {
     BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F7- Yazdır"));
     BitBtn1 = ui::namedButton("BitBtn1", QStringLiteral("ESC-Çıkış"));
     auto* body = new QVBoxLayout;
-    body->addWidget(filter);
+    body->addWidget(head_.panel);
     body->addWidget(DBGrid1, 1);
     body->addLayout(totals);
     body->addWidget(kinds);
@@ -115,13 +103,7 @@ void TFRMTHSICM2::buildWidgets() {
 void TFRMTHSICM2::prepare(const SummaryRequest& request) {
     if (session_.run.BASKIGERI) return;
     request_ = request;
-    const auto pairs = dispatch::summaryPairs(request.selection);
-    LBLTUR->setText(dispatch::summaryKindText(request.selection.type));
-    LBLACK1->setText(pairs[0].caption);
-    LBLDEG1->setText(pairs[0].value);
-    LBLACK2->setText(pairs[1].caption);
-    LBLDEG2->setText(pairs[1].value);
-    STKUL->setText(request.facts.user);
+    head_.show(dispatch::summaryKindText(request.selection.type), dispatch::summaryPairs(request.selection), request.facts.user);
     summary_ = {};
     if (!guardedDb([&] { summary_ = dispatch::readSummary(session_.IBTransaction1(), request.selection); })) {
         summary_ = {};
@@ -155,7 +137,7 @@ std::optional<int> TFRMTHSICM2::open(const char* name, const QVariantMap& values
 
 void TFRMTHSICM2::BitBtn2Click() {
     const std::optional<int> outcome =
-        open("TFRMTHSMUHAKT", {{QLatin1String(dispatch::kHandedUser), STKUL->text()},
+        open("TFRMTHSMUHAKT", {{QLatin1String(dispatch::kHandedUser), head_.STKUL->text()},
                                {QLatin1String(dispatch::kHandedSelection), QVariant::fromValue(request_.selection)},
                                {QLatin1String(dispatch::kHandedSummary), QVariant::fromValue(summary_)}});
     // A transfer was started ("F5-Aktar"): one summary showing gives at most

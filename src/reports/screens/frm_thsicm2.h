@@ -8,6 +8,7 @@
 #include "reports/dispatch/collection_summary.h"
 #include "reports/dispatch/dispatch_reports.h"
 #include "reports/dispatch/summary_handover.h"
+#include "reports/screens/list_inputs.h"
 #include "ui/modal_screen.h"
 
 class QLabel;
@@ -61,12 +62,7 @@ private:
     SummaryRequest request_;
     dispatch::CollectionSummary summary_;
 
-    QLabel* LBLTUR = nullptr;  // the report type
-    QLabel* LBLACK1 = nullptr;
-    QLabel* LBLDEG1 = nullptr;
-    QLabel* LBLACK2 = nullptr;
-    QLabel* LBLDEG2 = nullptr;
-    QLabel* STKUL = nullptr;  // the user of the dispatch list
+    SummaryHead head_;  // the report type, the selection and the user of the dispatch list
     QTableWidget* DBGrid1 = nullptr;
     QLabel* STGECTOP = nullptr;
     QLabel* STYILTOP = nullptr;

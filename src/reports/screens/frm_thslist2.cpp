@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -41,10 +40,6 @@ const char* const kRevenueTypes[] = {"Tümü",        "Su",             "Emlak",
                                      "İlan&Reklam", "Ç.T.Vergisi",    "Genel Tahakkuk", "Sulama Suyu"};
 const char* const kPaymentTypes[] = {"TÜMÜ",      "Nakit", "Kredi Kartı", "Banka",     "Mahsup",
                                      "Tahsildar", "Posta", "Diğer",       "W.Internet"};
-const QString kDateMask = QStringLiteral("99.99.9999;_");
-
-QDate dateOf(const QLineEdit* edit) { return QDate::fromString(edit->text(), QStringLiteral("dd.MM.yyyy")); }
-
 QString blankZero(int n) { return QString::number(n); }
 
 QStringList gridRow(const DispatchRow& r) {
@@ -75,12 +70,9 @@ void TFRMTHSLIST2::buildWidgets() {
     Label4 = ui::namedLabel("Label4");
     MaskEdit1 = ui::namedEdit("MaskEdit1");
     MaskEdit2 = ui::namedEdit("MaskEdit2");
-    CheckBox1 = new QCheckBox(QStringLiteral("Sonrakiler Dahil"));
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox2 = new QCheckBox(QStringLiteral("Tüm Yıllar"));
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox3 = new QCheckBox(QStringLiteral("Açık İrsaliye"));
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox1 = ui::namedCheck("CheckBox1", QStringLiteral("Sonrakiler Dahil"));
+    CheckBox2 = ui::namedCheck("CheckBox2", QStringLiteral("Tüm Yıllar"));
+    CheckBox3 = ui::namedCheck("CheckBox3", QStringLiteral("Açık İrsaliye"));
     ComboBox4 = namedCombo("ComboBox4", kRevenueTypes, 8);
     ComboBox1 = namedCombo("ComboBox1", kPaymentTypes, 9);
     ComboBox2 = namedCombo("ComboBox2", nullptr, 0);
@@ -122,10 +114,6 @@ void TFRMTHSLIST2::buildWidgets() {
                                        QStringLiteral("Tahsil Türü"), QString(), QStringLiteral("Tahsil Tarihi"),
                                        QStringLiteral("Tahsilat Tutarı")});
     STTOPTHS = ui::totalLabel("STTOPTHS", 120);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->addStretch();
-    totalRow->addWidget(new QLabel(QStringLiteral("TOPLAM")));
-    totalRow->addWidget(STTOPTHS);
 
     BitBtn3 = ui::namedButton("BitBtn3", QStringLiteral("F8-İcmal"));
     BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("F7- Yazdır"));
@@ -135,7 +123,7 @@ void TFRMTHSLIST2::buildWidgets() {
     auto* body = new QVBoxLayout;
     body->addLayout(inputs);
     body->addWidget(DBGrid1, 1);
-    body->addLayout(totalRow);
+    body->addLayout(ui::totalRow({STTOPTHS}));
     ui::layOut(this, body, {BitBtn3, BitBtn2, BitBtn5, BitBtn4, BitBtn1});
     resize(1100, 720);
 }
@@ -172,14 +160,8 @@ void TFRMTHSLIST2::fillChoices() {
         desks = dispatch::deskChoices(tr);
         users = dispatch::userChoices(tr);
     });
-    const auto fill = [](QComboBox* box, const std::vector<dispatch::Choice>& choices) {
-        box->clear();
-        box->addItem(QStringLiteral("TÜMÜ"), -1);
-        for (const dispatch::Choice& c : choices) box->addItem(c.name, c.number);
-        box->setCurrentIndex(0);
-    };
-    fill(ComboBox2, desks);
-    fill(ComboBox3, users);
+    reports::fillChoices(ComboBox2, desks);
+    reports::fillChoices(ComboBox3, users);
 }
 
 void TFRMTHSLIST2::activate() {
@@ -204,15 +186,7 @@ void TFRMTHSLIST2::RG2Click() {
     const ReportType type = reportType();
     const bool daily = type == ReportType::Daily;
     const bool dates = daily || type == ReportType::DateRange;
-    MaskEdit2->setVisible(!daily);
-    Label4->setVisible(!daily);
-    MaskEdit1->setInputMask(dates ? kDateMask : QString());
-    MaskEdit2->setInputMask(dates ? kDateMask : QString());
-    // The number fields take digits only (backspace and Enter as always).
-    static const QRegularExpression digits(QStringLiteral("\\d*"));
-    for (QLineEdit* edit : {MaskEdit1, MaskEdit2}) {
-        edit->setValidator(dates ? nullptr : new QRegularExpressionValidator(digits, edit));
-    }
+    showRangeFields(MaskEdit1, MaskEdit2, Label4, daily, dates);
     static const char* const captions[4][2] = {{"Tahsilat Tarihi", ""},
                                                {"Başlangıç Tarihi", "Bitiş Tarihi"},
                                                {"İlk Makbuz No", "Son Makbuz No"},
@@ -245,13 +219,7 @@ void TFRMTHSLIST2::firstFieldEnter() {
 dispatch::Selection TFRMTHSLIST2::selection() const {
     dispatch::Selection s;
     s.type = reportType();
-    if (s.numberRange()) {
-        s.number1 = MaskEdit1->text().trimmed().toInt();
-        s.number2 = MaskEdit2->text().trimmed().toInt();
-    } else {
-        s.date1 = dateOf(MaskEdit1);
-        if (s.type == ReportType::DateRange) s.date2 = dateOf(MaskEdit2);
-    }
+    readRange(s, MaskEdit1, MaskEdit2);
     s.laterToo = CheckBox1->isChecked();
     s.allYears = CheckBox2->isChecked();
     s.openOnly = CheckBox3->isChecked();

@@ -158,7 +158,9 @@ TEST_F(HomeScreen, EnterPressesTheFocusedButton) {
     auto* button = find<QToolButton>(menu, "SpeedButton2");
     menu.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    EXPECT_EQ(QApplication::focusWidget(), button);
+    // The login dialog hands the keyboard back when its own closing has been
+    // processed, which a loaded machine may do after the window is active.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == button; }));
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(entries, 1);
     QTest::keyClick(button, Qt::Key_Space);

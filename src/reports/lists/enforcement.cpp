@@ -4,9 +4,8 @@
 #include <string>
 #include <tuple>
 
-#include "data/conflicts.h"
-#include "data/db_trouble.h"
 #include "session/rights_rules.h"
+#include "session/saved_write.h"
 #include "session/session.h"
 
 namespace mrx::reports::lists {
@@ -91,22 +90,9 @@ namespace {
 
 constexpr const char* kSavepoint = "ICRAKAPAT";
 
-void savepoint(data::Transaction& tr, const char* verb) {
-    data::executeImmediate(tr, std::string(verb) + " SAVEPOINT " + kSavepoint);
-}
-
 struct Refusal {
     QString message;
 };
-
-void takeBack(data::Transaction& tr) noexcept {
-    try {
-        savepoint(tr, "ROLLBACK TO");
-        data::executeImmediate(tr, std::string("RELEASE SAVEPOINT ") + kSavepoint + " ONLY");
-    } catch (const data::DbError&) {
-        // A connection that is gone took the closing's writes with it.
-    }
-}
 
 // What the closing changed: the file's record and how many lines it let go
 // (none when the file was closed already).
@@ -175,35 +161,15 @@ ClosingResult EnforcementClosing::close(const ClosingInput& input) {
         return result;
     }
     const QString kacik = input.KACIK.left(kClosingTextWidth);
-    data::Transaction* tr = nullptr;
-    bool held = false;
     Closed closed;
-    try {
-        tr = &session_.IBTransaction1();
-        data::executeImmediate(*tr, std::string("SAVEPOINT ") + kSavepoint);
-        held = true;
-        // Another desk that closed the file (or paid one of its lines) and
-        // committed while this one waited: the closing starts over on the
-        // rows as they now are.
-        closed = data::afterOtherDesks([&] {
-            try {
-                return closeFile(*tr, input.ICRANO, kacik, ktarih);
-            } catch (const data::DbError&) {
-                savepoint(*tr, "ROLLBACK TO");
-                throw;
-            }
-        });
-        tr->commitRetaining();
-        result.done = true;
-    } catch (const Refusal& r) {
-        result.message = r.message;
-    } catch (const data::DbError& e) {
-        result.message = data::troubleText(e, kFailure);
-    }
-    if (!result.done) {
-        if (held) takeBack(*tr);
+    const session::SavedWrite write = session::writeBehindSavepoint<Refusal>(
+        session_, kSavepoint, kFailure,
+        [&](data::Transaction& tr) { closed = closeFile(tr, input.ICRANO, kacik, ktarih); });
+    if (!write.done) {
+        result.message = write.message;
         return result;
     }
+    result.done = true;
     result.linesReleased = closed.released;
     result.lines = closed.lines;
     const bool written = session_.IZLKAYIT(auditEntry(input.ICRANO, closed, ktarih, kacik));

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "desk/desk_test_support.h"
@@ -136,6 +138,31 @@ TEST_F(EnforcementListTest, NothingIsDueBeforeTheDueDates) {
     EXPECT_EQ(list.STGEC, Money());
     EXPECT_EQ(list.STTOP, list.STTUT);
     EXPECT_TRUE(readEnforcementList(tr, rules, 9999, now).rows.empty());
+}
+
+// The surcharges come from one read of the open lines, whatever the files:
+// more files send no more statements.
+TEST_F(EnforcementListTest, MoreFilesSendNoMoreStatements) {
+    const auto statementsFor = [&] {
+        data::Transaction tr(db.db());
+        const SurchargeRules rules = session::loadSurchargeRules(tr, {});
+        const data::StatementCount before = data::statementCount();
+        const EnforcementList list = readEnforcementList(tr, rules, test::kEnforcedRecord, now);
+        const data::StatementCount after = data::statementCount();
+        return std::make_pair(list.rows.size(), after.executed - before.executed);
+    };
+    const auto [twoFiles, statements] = statementsFor();
+    EXPECT_EQ(twoFiles, 2U);
+    for (int file = 19; file <= 23; ++file) {
+        const std::string n = std::to_string(file);
+        desk::test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YHKOD,TUTAR,KDV,GEC,"
+                                  "THSFISNO,TAKFISNO,ICRANO) VALUES (9201," + std::to_string(file * 10) +
+                                      ",310,'6',31,'2026-02-01','51',100,0,0,0,0," + n + ")");
+    }
+    const auto [sevenFiles, statementsNow] = statementsFor();
+    EXPECT_EQ(sevenFiles, 7U);
+    EXPECT_EQ(statementsNow, statements);
+    EXPECT_EQ(statements, 2);  // the files, then their open lines
 }
 
 TEST_F(EnforcementListTest, TheFileOfAVoucher) {

@@ -113,7 +113,9 @@ TEST_F(ClosingTest, ABadDateAMissingRightOrFileChangeNothing) {
         EXPECT_EQ(r.message, c.message);
         EXPECT_EQ(lines() + file(17), books);
     }
+    EXPECT_EQ(EnforcementClosing(session).rightRefusal(), "");  // rights not in force
     giveRight("H");
+    EXPECT_EQ(EnforcementClosing(session).rightRefusal(), "Dikkat! İşlem Yetkiniz Yoktur..");
     const ClosingResult refused = EnforcementClosing(session).close({17, "x", "20.06.2026"});
     EXPECT_FALSE(refused.done);
     EXPECT_EQ(refused.message, "Dikkat! İşlem Yetkiniz Yoktur..");
@@ -122,6 +124,7 @@ TEST_F(ClosingTest, ABadDateAMissingRightOrFileChangeNothing) {
 
 TEST_F(ClosingTest, RightD241ClosesWithRightsInForce) {
     giveRight("E");
+    EXPECT_EQ(EnforcementClosing(session).rightRefusal(), "");
     const ClosingResult r = EnforcementClosing(session).close({17, "x", "20.06.2026"});
     EXPECT_TRUE(r.done) << r.message.toStdString();
     EXPECT_TRUE(r.linesReleased);

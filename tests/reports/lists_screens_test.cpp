@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "common/clock.h"
+#include "desk/desk_test_support.h"
 #include "desk/screens/frm_thslst1.h"
 #include "reports/lists/enforcement.h"
 #include "reports/lists_fixture.h"
@@ -201,6 +202,30 @@ TEST_F(ListRoads, IcraKapatClosesTheFileOfTheHighlightedVoucherAndTheEntryScreen
         EXPECT_EQ(find<QLabel>(w, "LTUR")->text(), "Su Geliri");
         EXPECT_EQ(find<QLineEdit>(w, "EACIK")->text(), "");
     }, "F6");
+}
+
+// With rights in force, a user without right 241 D is refused before the
+// question and the file stays open.
+TEST_F(ListRoads, F5WithoutRight241IsRefusedBeforeTheQuestion) {
+    desk::test::exec(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (1,'241','E','E','H','E')");
+    setTanim("UDUR='1'");
+    session.TANIMOKU();
+    session.run.USRNO = 1;
+    session.rights.RIGHTSAKTAR(session.IBTransaction1(), 1);
+    QWidget owner;
+    std::optional<int> outcome;
+    onScreen("FRMICRKAP", [&] {
+        outcome = registry.open(QStringLiteral("TFRMICRKAP"), &owner,
+                                {session, 0, {{"ICRANO", 17}, {"ADSOY", QStringLiteral("Selim Kaya")}}});
+    }, [&](QWidget& w) {
+        messages.queueAnswer(true);
+        QTest::keyClick(&w, Qt::Key_F5);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(messages.last(), "Dikkat! İşlem Yetkiniz Yoktur..");
+        EXPECT_TRUE(messages.asked().isEmpty());
+    }, "F6");
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(rows("SELECT DURUM FROM ICRA WHERE ICRANO=17"), QStringList({"A|"}));
 }
 
 TEST_F(ListRoads, EmlakListesiListsThePropertyTaxpayersDeclarationsOfTheYear) {

@@ -143,18 +143,16 @@ session::AuditEntry auditEntry(int icrano, const Closed& c, const QDate& ktarih,
 
 EnforcementClosing::EnforcementClosing(session::Session& session) : session_(session) {}
 
-bool EnforcementClosing::mayClose() const {
+QString EnforcementClosing::rightRefusal() const {
     const std::optional<session::RightLetters> letters = session::applicableRights(
         session_.rights, session_.definitions.UDUR == QLatin1String("1"), QStringLiteral("241"));
-    return !letters || letters->mayChange();
+    return !letters || letters->mayChange() ? QString() : QString::fromUtf8(session::kNoPermissionMessage);
 }
 
 ClosingResult EnforcementClosing::close(const ClosingInput& input) {
     ClosingResult result;
-    if (!mayClose()) {
-        result.message = QString::fromUtf8(session::kNoPermissionMessage);
-        return result;
-    }
+    result.message = rightRefusal();
+    if (!result.message.isEmpty()) return result;
     const QDate ktarih = parseDate(input.KTARIH.trimmed());
     if (!ktarih.isValid()) {
         result.message = kBadDate;

@@ -101,6 +101,9 @@ public:
     explicit EnforcementClosing(session::Session& session);
 
     [[nodiscard]] ClosingResult close(const ClosingInput& input);
+    // The refusal of a user without the right, empty when the closing may
+    // be asked for; the closing checks again itself.
+    [[nodiscard]] QString rightRefusal() const;
 
     static inline const QString kQuestion =
         QStringLiteral("DİKKAT!  Bu İcra İşlemleri Kapatılacaktır. Onaylıyormusunuz");
@@ -111,8 +114,6 @@ public:
     static inline const QString kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
 
 private:
-    [[nodiscard]] bool mayClose() const;
-
     session::Session& session_;
 };
 

@@ -58,8 +58,14 @@ void TFRMICRKAP::prepare(int icrano, const QString& adsoy) {
 }
 
 void TFRMICRKAP::BitBtn1Click() {
+    lists::EnforcementClosing closing(session_);
+    const QString refused = closing.rightRefusal();
+    if (!refused.isEmpty()) {
+        ui::messages().show(this, refused);
+        return;
+    }
     if (!ui::messages().ask(this, lists::EnforcementClosing::kQuestion)) return;
-    last_ = lists::EnforcementClosing(session_).close({icrano_, EACIK->text(), EKTARIH->text()});
+    last_ = closing.close({icrano_, EACIK->text(), EKTARIH->text()});
     if (!last_.done) {
         ui::messages().show(this, last_.message);
         if (last_.message == lists::EnforcementClosing::kBadDate) EKTARIH->setFocus();

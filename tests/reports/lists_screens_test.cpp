@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -27,6 +28,7 @@
 #include "reports/screens/frm_icrkap.h"
 #include "reports/screens/frm_icrlst.h"
 #include "reports/screens/frm_maklst.h"
+#include "session/desk_checks.h"
 #include "support/rows_text.h"
 #include "support/screen_fixture.h"
 #include "ui/screen_registry.h"
@@ -260,6 +262,84 @@ TEST_F(ListRoads, EmlakListesiListsThePropertyTaxpayersDeclarationsOfTheYear) {
         find<QLineEdit>(w, "EYIL")->setText("2024");
         EXPECT_EQ(find<QTableWidget>(w, "DBGrid1")->rowCount(), 0);
     }, "Esc");
+}
+
+// The README's walk-through on the demo, as the chief cashier: record 1's
+// file 17 is listed and closed from the entry screen, record 2's taxpayer
+// 20001 lists its declarations.
+class DemoRoads : public testing::Test {
+protected:
+    void SetUp() override {
+        ui::setMessages(&messages);
+        setProgramClock(&clock);
+        session.IBASEAC();
+        ASSERT_TRUE(session.connected());
+        ASSERT_EQ(session::logInAtDesk(session, "SOZTURK", "1234"), "");
+        registerReportScreens(registry);
+    }
+    void TearDown() override {
+        setProgramClock(nullptr);
+        ui::setMessages(nullptr);
+    }
+
+    mrx::test::TempDatabase demo{mrx::test::TempDatabase::Options{.schema = true, .demo = true}};
+    QTemporaryDir dir{mrx::test::testTempRoot() + "/demo-XXXXXX"};
+    session::Session session{mrx::test::storeFor(dir, demo.folder())};
+    ui::RecordingMessages messages;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(15, 0))};
+    ui::ScreenRegistry registry;
+};
+
+TEST_F(DemoRoads, TheWalkThroughOfTheReadme) {
+    desk::TFRMTHSLST1 entry(session, {.collection = {}, .screens = &registry}, desk::EntryScreenConfig{});
+    entry.prepare();
+    const auto findRecord = [&](int teksicno) {
+        auto* number = find<QLineEdit>(entry, "Edit2");
+        number->setText(QString::number(teksicno));
+        entry.quickSearch(number);
+        ASSERT_EQ(entry.currentRecord(), teksicno);
+    };
+    findRecord(1);
+    auto* figure = find<QLabel>(entry, "LICRTUT");
+    EXPECT_FALSE(figure->isHidden());
+    EXPECT_EQ(figure->text(), "3.100,00");
+    auto* vouchers = find<QTableWidget>(entry, "DBGrid2");
+    for (std::size_t i = 0; i < entry.vouchers().size(); ++i) {
+        if (entry.vouchers()[i].ACIK == QStringLiteral("Harç ve Ücretler")) vouchers->setCurrentCell(static_cast<int>(i), 0);
+    }
+    QAction* close = nullptr;
+    QAction* declarations = nullptr;
+    for (QAction* a : entry.findChildren<QAction*>()) {
+        if (a->text() == QStringLiteral("İcra Kapat")) close = a;
+        if (a->text() == QStringLiteral("Emlak Listesi")) declarations = a;
+    }
+    ASSERT_NE(close, nullptr);
+    ASSERT_NE(declarations, nullptr);
+    bool closedOne = false;
+    mrx::test::onModal(qApp, "FRMICRKAP", [&](QWidget& w) {
+        EXPECT_EQ(find<QLabel>(w, "LICRANO")->text(), "17");
+        EXPECT_EQ(find<QLabel>(w, "LTUR")->text(), "Genel");
+        messages.queueAnswer(true);
+        QTest::keyClick(&w, Qt::Key_F5);
+        closedOne = !w.isVisible();
+        if (w.isVisible()) QTest::keyClick(&w, Qt::Key_F6);
+    });
+    close->trigger();
+    EXPECT_TRUE(closedOne) << messages.shown().join('|').toStdString();
+    EXPECT_TRUE(figure->isHidden());
+    findRecord(2);
+    auto* subscribers = find<QTableWidget>(entry, "DBGrid4");
+    for (int r = 0; r < subscribers->rowCount(); ++r) {
+        if (subscribers->item(r, 0)->text() == "20001") subscribers->setCurrentCell(r, 0);
+    }
+    ASSERT_EQ(entry.chosenSubscriber(), 20001);
+    std::size_t listed = 0;
+    mrx::test::onModal(qApp, "FRMEMLLST", [&](QWidget& w) {
+        listed = static_cast<TFRMEMLLST&>(w).rows().size();
+        QTest::keyClick(&w, Qt::Key_Escape);
+    });
+    declarations->trigger();
+    EXPECT_EQ(listed, 2U);
 }
 
 }  // namespace

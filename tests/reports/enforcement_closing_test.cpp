@@ -15,6 +15,7 @@
 #include "desk/desk_test_support.h"
 #include "reports/lists/enforcement.h"
 #include "reports/lists_fixture.h"
+#include "support/hostile.h"
 #include "support/rows_text.h"
 #include "support/session_fixture.h"
 
@@ -120,6 +121,32 @@ TEST_F(ClosingTest, ABadDateAMissingRightOrFileChangeNothing) {
     EXPECT_FALSE(refused.done);
     EXPECT_EQ(refused.message, "Dikkat! İşlem Yetkiniz Yoktur..");
     EXPECT_EQ(lines() + file(17), books);
+}
+
+// Whatever is typed goes in as a value: a description is stored as typed
+// (cut to its width) or refused for letters the code page lacks; no date
+// field text but a date closes the file.
+TEST_F(ClosingTest, HostileTextsAreValuesOrRefused) {
+    for (const QString& typed : mrx::test::hostileValues()) {
+        SCOPED_TRACE(typed.left(40).toStdString());
+        const QStringList before = file(18);
+        const ClosingResult asDate = EnforcementClosing(session).close({18, "x", typed});
+        EXPECT_EQ(asDate.message, EnforcementClosing::kBadDate);
+        EXPECT_EQ(file(18), before);
+        const ClosingResult asText = EnforcementClosing(session).close({18, typed, "20.06.2026"});
+        if (mrx::test::inCodePage(typed.left(kClosingTextWidth))) {
+            ASSERT_TRUE(asText.done) << asText.message.toStdString();
+            data::Transaction tr(db.db());
+            data::Statement st(tr, "SELECT KACIK FROM ICRA WHERE ICRANO=18");
+            st.one();
+            EXPECT_EQ(st.text("KACIK"), typed.left(kClosingTextWidth));
+        } else {
+            EXPECT_FALSE(asText.done);
+            EXPECT_EQ(asText.message, EnforcementClosing::kForeignLetters);
+            EXPECT_EQ(file(18), before);
+        }
+    }
+    EXPECT_EQ(rows("SELECT CAST(COUNT(*) AS VARCHAR(9)) FROM ICRA"), QStringList({"2|"}));
 }
 
 TEST_F(ClosingTest, RightD241ClosesWithRightsInForce) {

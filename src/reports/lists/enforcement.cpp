@@ -1,5 +1,7 @@
 #include "reports/lists/enforcement.h"
 
+#include "common/win1254.h"
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -159,6 +161,10 @@ ClosingResult EnforcementClosing::close(const ClosingInput& input) {
         return result;
     }
     const QString kacik = input.KACIK.left(kClosingTextWidth);
+    if (!inWin1254(kacik)) {
+        result.message = kForeignLetters;
+        return result;
+    }
     Closed closed;
     const session::SavedWrite write = session::writeBehindSavepoint<Refusal>(
         session_, kSavepoint, kFailure,

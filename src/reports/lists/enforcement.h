@@ -109,6 +109,8 @@ public:
         QStringLiteral("DİKKAT!  Bu İcra İşlemleri Kapatılacaktır. Onaylıyormusunuz");
     static inline const QString kBadDate = QStringLiteral("DİKKAT! Kapatma Tarihi Hatalı..");
     static inline const QString kNotFound = QStringLiteral("DİKKAT! İcra Dosyası Bulunamadı..");
+    static inline const QString kForeignLetters =
+        QStringLiteral("DİKKAT! Türkçe Karakter Setinde Olmayan Karakter Kaydedilemez..");
     static inline const QString kFailure =
         QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı kayıt işlemi gerçekleşmedi...");
     static inline const QString kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");

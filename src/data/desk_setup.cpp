@@ -12,13 +12,13 @@ namespace {
 constexpr int kLoginLength = 10;  // USERS.USR
 constexpr int kNameLength = 30;   // USERS.ACIK, ACIK1
 
-constexpr std::array<RightRow, 17> kAllRights{{
+constexpr std::array<RightRow, 18> kAllRights{{
     {"1", "E", "E", "E", "E"},   {"5", "E", "E", "E", "E"},   {"11", "E", "E", "E", "E"},
     {"17", "E", "E", "E", "E"},  {"18", "E", "E", "E", "E"},  {"21", "E", "E", "E", "E"},
     {"22", "E", "E", "E", "E"},  {"23", "E", "E", "E", "E"},  {"24", "E", "E", "E", "E"},
     {"42", "E", "E", "E", "E"},  {"50", "E", "E", "E", "E"},  {"53", "E", "E", "E", "E"},
     {"55", "E", "E", "E", "E"},  {"60", "E", "E", "E", "E"},  {"218", "E", "E", "E", "E"},
-    {"225", "E", "E", "E", "E"}, {"228", "E", "E", "E", "E"},
+    {"225", "E", "E", "E", "E"}, {"228", "E", "E", "E", "E"}, {"241", "E", "E", "E", "E"},
 }};
 // Collects and records, may not delete a collection; opens the surcharge
 // items without changing them; changes the own password.

@@ -277,8 +277,27 @@ void addAccrualTables(Ddl& ddl) {
         "ASGARI DOUBLE PRECISION", "BEYAN DOUBLE PRECISION", "VERMAT DOUBLE PRECISION",
         "YUZOLC DOUBLE PRECISION", "THKTUT DOUBLE PRECISION",
         "HESTUR VARCHAR(1)", "THKFISNO INTEGER",
+        // The declaration year and the property office's quarter and street.
+        "YIL VARCHAR(4)", "MKOD INTEGER", "CKOD INTEGER",
         "PRIMARY KEY (MUKNO, BHARNO)",
     }));
+}
+
+// Enforcement files, made elsewhere in the suite and closed at the desk (a
+// file's lines carry its number in THKTHS.ICRANO), and the usage classes of
+// property declarations (BEYAN.KULSEK).
+void addEnforcementAndUsageTables(Ddl& ddl) {
+    ddl.push_back(table("ICRA", {
+        "ICRANO INTEGER NOT NULL PRIMARY KEY",
+        "TUR VARCHAR(1)",
+        "TEKSICNO INTEGER",
+        "MUKNO INTEGER",
+        "TARIH DATE",
+        "DURUM VARCHAR(1)",  // "K" once closed
+        "KACIK VARCHAR(50)",
+        "KTARIH DATE",
+    }));
+    ddl.push_back(table("KULSEK", {"KSKOD VARCHAR(30) NOT NULL PRIMARY KEY", "ACIK VARCHAR(50)"}));
 }
 
 void addCollectionTables(Ddl& ddl) {
@@ -534,6 +553,7 @@ Ddl buildSchema() {
     addDefinitionTables(ddl);
     addDeskAndUserTables(ddl);
     addAccrualTables(ddl);
+    addEnforcementAndUsageTables(ddl);
     addCollectionTables(ddl);
     addWorkTables(ddl);
     addWaterTables(ddl);

@@ -16,6 +16,11 @@
 #include "reports/screens/frm_thsdok.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
+#include "reports/screens/frm_emllst.h"
+#include "reports/screens/frm_icrkap.h"
+#include "reports/screens/frm_icrlst.h"
+#include "reports/screens/frm_maklst.h"
+#include "reports/lists/enforcement.h"
 #include "common/clock.h"
 #include "reports/dispatch/accrual_list.h"
 #include "session/session.h"
@@ -86,6 +91,44 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         TFRMBORCDOK1& screen =
             ui::keptScreen<TFRMBORCDOK1>(parent, "TFRMBORCDOK1", [&] { return new TFRMBORCDOK1(c.session, parent); });
         screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt());
+        return screen.run();
+    });
+    // The entry screens' "Mak.List": the desk's receipts of a number range.
+    screens.add(QStringLiteral("TFRMMAKLST"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMMAKLST& screen =
+            ui::keptScreen<TFRMMAKLST>(parent, "TFRMMAKLST", [&] { return new TFRMMAKLST(c.session, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // A double-click on the entry screen's "İcra:": the record's enforcement files.
+    screens.add(QStringLiteral("TFRMICRLST"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMICRLST& screen =
+            ui::keptScreen<TFRMICRLST>(parent, "TFRMICRLST", [&] { return new TFRMICRLST(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt());
+        return screen.run();
+    });
+    // "İcra Kapat" of the entry screen's accrual grid: the file of the
+    // highlighted voucher (THKFISNO of the record TEKSICNO), or the file
+    // ICRANO itself; nothing opens when the voucher is under no file.
+    screens.add(QStringLiteral("TFRMICRKAP"), [](QWidget* parent, const ui::ScreenContext& c) {
+        int icrano = c.values.value(QStringLiteral("ICRANO")).toInt();
+        if (icrano <= 0) {
+            icrano = lists::enforcementFileOf(c.session.IBTransaction1(),
+                                              c.values.value(QStringLiteral("THKFISNO")).toInt(),
+                                              c.values.value(QStringLiteral("TEKSICNO")).toInt());
+        }
+        if (icrano <= 0) return 0;
+        TFRMICRKAP& screen =
+            ui::keptScreen<TFRMICRKAP>(parent, "TFRMICRKAP", [&] { return new TFRMICRKAP(c.session, parent); });
+        screen.prepare(icrano, c.values.value(QStringLiteral("ADSOY")).toString());
+        return screen.run();
+    });
+    // "Emlak Listesi" of the entry screen's subscriber grid: the taxpayer's
+    // property declarations.
+    screens.add(QStringLiteral("TFRMEMLLST"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMEMLLST& screen =
+            ui::keptScreen<TFRMEMLLST>(parent, "TFRMEMLLST", [&] { return new TFRMEMLLST(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("MUKNO")).toInt());
         return screen.run();
     });
     // "Tahakkuk Yazdır" of the older collection screen: its offered rows

@@ -7,7 +7,10 @@
 // record (TEKSICNO) from the same pop-up; TFRMTHSLIST2, the collection
 // dispatch list of the home screen's "İrsaliye", with its summary;
 // TFRMTHKLIST2 and TFRMTHKLIST1, the accrual dispatch list and the accrual
-// list per taxpayer of the accrual menu, with their summaries.
+// list per taxpayer of the accrual menu, with their summaries; from the
+// entry screens TFRMMAKLST ("Mak.List"), TFRMICRLST (the record TEKSICNO's
+// enforcement files), TFRMICRKAP (closing the file of the voucher THKFISNO,
+// with the name ADSOY) and TFRMEMLLST (the declarations of taxpayer MUKNO).
 
 namespace mrx::ui {
 class ScreenRegistry;

@@ -21,6 +21,7 @@
 #include "sample/demo_cards.h"
 #include "sample/demo_day.h"
 #include "sample/demo_desk.h"
+#include "sample/demo_enforcement.h"
 #include "sample/demo_identity.h"
 #include "sample/demo_water.h"
 #include "data/generators.h"
@@ -185,6 +186,7 @@ const Right kRights[] = {
     {3, "22", "E", "E", "E", "E"}, {3, "23", "E", "E", "E", "E"}, {3, "24", "E", "E", "E", "E"},
     {3, "42", "E", "E", "E", "E"}, {3, "50", "E", "E", "E", "E"},
     {3, "225", "E", "E", "E", "E"}, {3, "228", "E", "E", "E", "E"}, {3, "60", "E", "E", "E", "E"},
+    {3, "241", "E", "E", "E", "E"},
     {4, "1", "E", "E", "E", "H"}, {4, "11", "E", "E", "E", "E"}, {4, "18", "E", "E", "E", "E"},
     {4, "21", "E", "E", "E", "E"}, {4, "23", "E", "E", "E", "E"}, {4, "53", "E", "E", "E", "E"},
     {4, "55", "E", "E", "E", "E"}, {4, "60", "E", "E", "E", "E"}};
@@ -822,7 +824,7 @@ void planShowcase(Plan& p) {
     p.addLine(fees, "54", t.addMonths(-4), y, 8, 92050);
     p.addLine(fees, "53", t.addDays(25), y, 12, 47500);
     p.addLine(fees, "55", t.addMonths(-6), y, 6, 250000);
-    fees.lines.back().eicrno = 41;
+    fees.lines.back().icrano = 41;  // closed at the desk once the books are written
     p.addLine(fees, "52", t.addMonths(-9), y, 3, 310000);
     fees.lines.back().icrano = 17;
     // Collected whole: an overdue rent voucher of two lines with VAT and a
@@ -1102,6 +1104,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     (void)demo::writeTicketExample(tr, today);
     tr.commit();
     demo::writeLastDay(db, today);
+    demo::writeEnforcementAndDeclarations(db, today);
     // The card meter's allocation comes last: its first instalment is the
     // water desk's latest receipt.
     data::Transaction rest(db);

@@ -411,6 +411,21 @@ void TFRMTHSLST1::STGECDblClick() {
     guarded(this, [this] { STGEC->setText(formatMoney(queries().debtTotals(currentRecord(), mukno_, now(), true).STGEC)); });
 }
 
+void TFRMTHSLST1::IcraKapatClick() {
+    const int voucher = ui::gridRow(DBGrid2);
+    const int record = ui::gridRow(DBGrid1);
+    if (voucher < 0 || voucher >= static_cast<int>(vouchers_.size()) || record < 0 ||
+        record >= static_cast<int>(records_.size())) {
+        return;
+    }
+    const RegistryRow& r = records_[static_cast<std::size_t>(record)];
+    QVariantMap values = recordValues();
+    values.insert(QStringLiteral("THKFISNO"), vouchers_[static_cast<std::size_t>(voucher)].THKFISNO);
+    values.insert(QStringLiteral("ADSOY"), r.BILGI().trimmed().isEmpty() ? r.KURUM : r.BILGI());
+    (void)openScreen("TFRMICRKAP", values);
+    SORGUDET();
+}
+
 QVariantMap TFRMTHSLST1::recordValues() const {
     return {{QStringLiteral("TEKSICNO"), currentRecord()}, {QStringLiteral("MUKNO"), mukno_}};
 }

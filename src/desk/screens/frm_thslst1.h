@@ -55,6 +55,10 @@ public:
     void Button1Click();          // "X", the voucher check
     void STGECDblClick();         // the surcharge-inclusive total on demand
     void DBGrid2DblClick();       // an accrual voucher
+    // Pop-up "İcra Kapat": the enforcement file of the highlighted voucher
+    // (THKFISNO) is closed with the record's name (ADSOY); the details are
+    // read again afterwards.
+    void IcraKapatClick();
     // Pop-up "Sicil Ekle" (Tag 0) and "Sicil Düzelt" (Tag 1): the registry
     // record's screen; after a save the list is read again and moves to it.
     void SicilClick(int tag);

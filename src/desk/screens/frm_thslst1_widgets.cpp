@@ -261,7 +261,7 @@ void TFRMTHSLST1::buildPopups() {
             [this, subscriber](const QPoint& at) { subscriber->popup(DBGrid4->viewport()->mapToGlobal(at)); });
 
     auto* accrual = new QMenu(this);
-    accrual->addAction(QStringLiteral("İcra Kapat"), this, [this] { (void)openScreen("TFRMICRKAP", recordValues()); });
+    accrual->addAction(QStringLiteral("İcra Kapat"), this, &TFRMTHSLST1::IcraKapatClick);
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid2, &QWidget::customContextMenuRequested, this,
             [this, accrual](const QPoint& at) { accrual->popup(DBGrid2->viewport()->mapToGlobal(at)); });

@@ -47,6 +47,7 @@
 #include "registry/registry_screens.h"
 #include "reports/reports_screens.h"
 #include "tickets/screens/ticket_screens.h"
+#include "restructuring/screens/restructuring_screens.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -160,6 +161,7 @@ int main(int argc, char* argv[]) {
     mrx::reports::registerReportScreens(screens);
     mrx::accounting::registerAccountingScreens(screens);
     mrx::tickets::registerTicketScreens(screens);
+    mrx::restructuring::registerRestructuringScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

@@ -91,43 +91,60 @@ inline Snapshot snapshot(data::Database& db) {
     return s;
 }
 
+// An accrual header of revenue type "6" for registry number `teksicno`.
+inline void addHeader(data::Database& db, int thkfisno, const char* thsdur, int irsno, int teksicno = 10) {
+    run(db, "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,YFISNO,IRSNO)"
+            " VALUES ('6'," + std::to_string(teksicno) + "," + std::to_string(thkfisno) + "," +
+                (*thsdur ? "'" + std::string(thsdur) + "'" : std::string("NULL")) + ",'2012-01-02'," +
+                std::to_string(teksicno) + ",'Çevre Düzenleme',0,'1',0," +
+                (irsno ? std::to_string(irsno) : std::string("NULL")) + ")");
+}
+
+// A line of account "01"; the header's TUTAR is set by addTaxpayerDebts.
+inline void addLine(data::Database& db, int thkfisno, int harno, const char* vtar, const char* tutar, const char* kdv,
+                    int thsfisno = 0, int takfisno = 0, int teksicno = 10) {
+    const std::string year = std::string(vtar).substr(0, 4);
+    run(db, "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
+            "ILGNO,THSFISNO,TAKFISNO,YFISNO,YTAKNO) VALUES (" +
+                std::to_string(teksicno) + "," + std::to_string(harno) + "," + std::to_string(thkfisno) + ",'6'," +
+                std::to_string(teksicno) + ",'" + vtar + "','" + year + "',1,'01'," + tutar + "," + kdv + ",0,7," +
+                std::to_string(thsfisno) + "," + std::to_string(takfisno) + ",0,0)");
+}
+
+// The debts described at the top of this file.
+inline void addTaxpayerDebts(data::Database& db) {
+    run(db, "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','01','Genel Tahakkuk Geliri','E','1')");
+    run(db, "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','00','Yapılandırma','E','1')");
+    addHeader(db, 501, "T", 33);
+    addHeader(db, 502, "A", 0);
+    addHeader(db, 503, "", 0);
+    addLine(db, 501, 9001, "2014-01-15", "100", "18");
+    addLine(db, 501, 9002, "2014-04-10", "50", "0");
+    addLine(db, 501, 9003, "2014-06-15", "70", "0");
+    addLine(db, 501, 9004, "2013-10-10", "30", "0", 77);
+    addLine(db, 502, 9011, "2012-03-20", "200", "0");
+    addLine(db, 502, 9012, "2013-05-20", "80", "0", 0, 5);
+    addLine(db, 502, 9013, "2014-02-20", "40", "0");
+    addLine(db, 503, 9021, "2013-12-01", "60", "0");
+    addHeader(db, 504, "A", 0, 11);
+    addLine(db, 504, 9031, "2013-01-01", "25", "0", 0, 0, 11);
+    run(db, "UPDATE TAHAK T SET TUTAR=(SELECT SUM(TUTAR+KDV) FROM THKTHS H WHERE H.THKFISNO=T.THKFISNO)");
+    run(db, "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,BABA,TCKNO) VALUES (10,'G','Ali','Veli','Hasan','12345678901')");
+}
+
 class RestructuringTest : public testing::Test {
 protected:
     void SetUp() override {
-        run(db.db(), "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','01','Genel Tahakkuk Geliri','E','1')");
-        run(db.db(), "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','00','Yapılandırma','E','1')");
-        header(501, "T", 33);
-        header(502, "A", 0);
-        header(503, "", 0);
-        line(501, 9001, "2014-01-15", "100", "18");
-        line(501, 9002, "2014-04-10", "50", "0");
-        line(501, 9003, "2014-06-15", "70", "0");
-        line(501, 9004, "2013-10-10", "30", "0", 77);
-        line(502, 9011, "2012-03-20", "200", "0");
-        line(502, 9012, "2013-05-20", "80", "0", 0, 5);
-        line(502, 9013, "2014-02-20", "40", "0");
-        line(503, 9021, "2013-12-01", "60", "0");
-        header(504, "A", 0, 11);
-        line(504, 9031, "2013-01-01", "25", "0", 0, 0, 11);
-        run(db.db(), "UPDATE TAHAK T SET TUTAR=(SELECT SUM(TUTAR+KDV) FROM THKTHS H WHERE H.THKFISNO=T.THKFISNO)");
+        addTaxpayerDebts(db.db());
         before = snapshot(db.db());
     }
 
     void header(int thkfisno, const char* thsdur, int irsno, int teksicno = 10) {
-        run(db.db(), "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,YFISNO,IRSNO)"
-                     " VALUES ('6'," + std::to_string(teksicno) + "," + std::to_string(thkfisno) + "," +
-                         (*thsdur ? "'" + std::string(thsdur) + "'" : std::string("NULL")) +
-                         ",'2012-01-02'," + std::to_string(teksicno) + ",'Çevre Düzenleme',0,'1',0," +
-                         (irsno ? std::to_string(irsno) : std::string("NULL")) + ")");
+        addHeader(db.db(), thkfisno, thsdur, irsno, teksicno);
     }
     void line(int thkfisno, int harno, const char* vtar, const char* tutar, const char* kdv, int thsfisno = 0,
               int takfisno = 0, int teksicno = 10) {
-        const std::string year = std::string(vtar).substr(0, 4);
-        run(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
-                     "ILGNO,THSFISNO,TAKFISNO,YFISNO,YTAKNO) VALUES (" +
-                         std::to_string(teksicno) + "," + std::to_string(harno) + "," + std::to_string(thkfisno) +
-                         ",'6'," + std::to_string(teksicno) + ",'" + vtar + "','" + year + "',1,'01'," + tutar +
-                         "," + kdv + ",0,7," + std::to_string(thsfisno) + "," + std::to_string(takfisno) + ",0,0)");
+        addLine(db.db(), thkfisno, harno, vtar, tutar, kdv, thsfisno, takfisno, teksicno);
     }
 
     [[nodiscard]] SurchargeRules rules() {

@@ -21,6 +21,8 @@
 //                                day's open collections, or their transfer
 //       [--open TFRMTHSKONT]         the collection control over the day list
 //                                of the whole work year
+//       [--open TFRMYAPDET --text N]  a new restructuring of record N's
+//                                general debts
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -192,6 +192,35 @@ protected:
                   0)
             << "a paid line archived";
         EXPECT_EQ(after.lines.at({11, 9031}), before.lines.at({11, 9031}));
+        expectEveryRestructuringBalanced();
+    }
+
+    // Every restructuring still archived: its accrual's TUTAR is Σ its
+    // instalments and Σ archived (TUTAR + KDV) + Σ uplifts + the increase of
+    // its instalment choice, the uplifts worked out again from the archive.
+    void expectEveryRestructuringBalanced() {
+        data::Transaction tr(db.db(), {.readOnly = true});
+        data::Statement made(tr,
+                             "SELECT T.TUR,T.TEKSICNO,T.MUKNO,T.YFISNO,T.TUTAR,"
+                             "(SELECT SUM(H.TUTAR+H.KDV) FROM THKTHS H WHERE H.YFISNO=T.YFISNO) S,"
+                             "(SELECT MAX(H.YTAKNO) FROM THKTHS H WHERE H.YFISNO=T.YFISNO) N,"
+                             "(SELECT SUM(E.TUTAR+E.KDV) FROM ESTHK E WHERE E.YFISNO=T.YFISNO) A"
+                             " FROM TAHAK T WHERE T.YFISNO>0 AND T.THKTUR='6'"
+                             " AND EXISTS(SELECT 1 FROM ESTHK E WHERE E.YFISNO=T.YFISNO)");
+        while (made.next()) {
+            const RestructuringKey saved{made.text(0).trimmed(), made.integer(1), made.integer(2), made.integer(3)};
+            SCOPED_TRACE(saved.YFISNO);
+            const auto rows = restructuring::buildRows(restructuring::readArchivedSet(tr, saved), saved.TUR, rules(),
+                                                       today, DateTime::of(today, QTime(10, 0)));
+            const restructuring::PlanTotals t = restructuring::ALTTOPLAM(rows);
+            const auto choice = restructuring::choiceIndexOfCount(made.integer(6));
+            ASSERT_TRUE(choice);
+            const auto amounts = restructuring::instalmentAmounts(
+                restructuring::instalmentChoices().at(static_cast<std::size_t>(*choice)), t.YTUTAR);
+            EXPECT_EQ(made.money(4), amounts.total);
+            EXPECT_EQ(made.money(4), made.money(5));
+            EXPECT_EQ(made.money(4), made.money(7) + t.FARK + amounts.increase);
+        }
     }
 
     // The saved accrual: TUTAR = Σ instalments = Σ archived (TUTAR + KDV) +

@@ -86,6 +86,10 @@ TEST_F(RestructuringTest, SaveArchivesReplacesAndKeepsHeadersWhole) {
         const std::string yf = std::to_string(saved.YFISNO);
         EXPECT_EQ(saved.TUTAR, tl(c.tutar));
         EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM THKTHS WHERE YFISNO=" + yf), c.lines);
+        // Numbered 1 … n in DONEM, YTAKNO and TAKNO (the desk collects account "00" only with it).
+        EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(DISTINCT YTAKNO) FROM THKTHS WHERE YTAKNO=DONEM AND TAKNO=YTAKNO"
+                                    " AND YHKOD='00' AND YFISNO=" + yf),
+                  c.lines);
         EXPECT_EQ(moneyOf(db.db(), "SELECT TUTAR FROM THKTHS WHERE YFISNO=" + yf + " AND YTAKNO=" +
                                        std::to_string(c.lines)),
                   tl(c.last));

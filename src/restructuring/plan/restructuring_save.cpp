@@ -33,12 +33,14 @@ int insertAccrual(data::Transaction& tr, const SaveRequest& rq, int yfisno, Mone
     return thkfisno;
 }
 
+// Each line carries its instalment number in TAKNO too: the desk collects a
+// line of account "00" only with it.
 void insertInstalments(data::Transaction& tr, const SaveRequest& rq, int thkfisno, int yfisno,
                        const InstalmentAmounts& amounts, const std::vector<QDate>& dates) {
     data::Statement st(tr,
                        "INSERT INTO THKTHS(TUR,THKFISNO,TEKSICNO,HARNO,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
-                       "ILGNO,THSFISNO,MAKNO,BELGENO,TAKFISNO,YFISNO,YTAKNO)"
-                       " VALUES(:TUR,:TFN,:TSN,:HN,:MN,:VT,:YIL,:K,'00',:TUT,0,0,0,0,0,0,0,:YF,:K)");
+                       "ILGNO,THSFISNO,MAKNO,BELGENO,TAKFISNO,YFISNO,YTAKNO,TAKNO)"
+                       " VALUES(:TUR,:TFN,:TSN,:HN,:MN,:VT,:YIL,:K,'00',:TUT,0,0,0,0,0,0,0,:YF,:K,:K)");
     for (int k = 1; k <= amounts.lines; ++k) {
         const QDate& due = dates[static_cast<std::size_t>(k - 1)];
         st.bind("TUR", rq.key.TUR).bind("TFN", thkfisno).bind("TSN", rq.key.TEKSICNO);

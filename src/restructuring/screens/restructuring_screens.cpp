@@ -41,9 +41,12 @@ void registerRestructuringScreens(ui::ScreenRegistry& screens) {
         if (!screen.prepare(keyOf(c), viewMode(c))) return 0;
         return screen.run();
     });
+    // The picture: a new restructuring of the general debts of record TEXT.
     screens.addPicture(QStringLiteral("TFRMYAPDET"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
         auto screen = std::make_unique<TFRMYAPDET>(c.session, c.screens);
-        if (!screen->prepare(keyOf(c), viewMode(c))) return nullptr;
+        const int record = c.values.value(QStringLiteral("TEXT")).toInt();
+        const RestructuringKey key = record > 0 ? RestructuringKey{QStringLiteral("6"), record, record, 0} : keyOf(c);
+        if (!screen->prepare(key, record > 0 ? false : viewMode(c))) return nullptr;
         return screen;
     });
     screens.add(QStringLiteral("TFRMYAPTBL"), [](QWidget* parent, const ui::ScreenContext& c) {

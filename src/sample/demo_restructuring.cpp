@@ -69,6 +69,19 @@ RestructuringExamples chooseTaxpayer(data::Transaction& tr) {
     return e;
 }
 
+// The account of restructuring instalments ("00") of the revenue types the
+// demo restructures or offers to: collected at the desk like any other
+// account, with the surcharge of the rate table.
+void writeInstalmentAccounts(data::Transaction& tr) {
+    data::Statement st(tr, insertSql("HESKOD", {"TUR", "YHKOD", "YHADI", "HKOD", "KDV", "KDVOR", "GEC", "YOR", "GECHES",
+                                               "ITUR"}));
+    for (const char* tur : {"1", "5", "6"}) {
+        st.bind("TUR", tur).bind("YHKOD", "00").bind("YHADI", "6552 S.K. Yapılandırma Taksiti");
+        st.bind("HKOD", "600.09.02").bind("KDV", "H").bind("KDVOR", 0.0).bind("GEC", "E").bind("YOR", "0");
+        st.bind("GECHES", "600.09.01").bind("ITUR", "1").execute();
+    }
+}
+
 void writeDebts(data::Transaction& tr, const RestructuringExamples& e) {
     const int t = e.TEKSICNO;
     // General debts, still open: a whole voucher across the cut-off, a line
@@ -125,6 +138,7 @@ RestructuringExamples writeRestructuringExamples(const data::Database& db, const
         data::Database own = data::Database::attach(db.params());
         data::Transaction tr(own);
         e = chooseTaxpayer(tr);
+        writeInstalmentAccounts(tr);
         writeDebts(tr, e);
         tr.commit();
     }

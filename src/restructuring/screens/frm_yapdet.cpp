@@ -175,7 +175,7 @@ bool TFRMYAPDET::prepare(const RestructuringKey& key, bool viewMode) {
         EDAY->setText(QStringLiteral("%1").arg(saved->firstDue.month(), 2, 10, QLatin1Char('0')));
         EDYIL->setText(QString::number(saved->firstDue.year()));
     } else {
-        EFISNO->setText(QString::number(key.YFISNO));
+        EFISNO->clear();  // drawn by the save
         ETAR->setText(formatDate(etar_));
         EDUZ->setText(session_.definitions.THK);
         ComboBox1->setCurrentIndex(0);

@@ -152,5 +152,30 @@ TEST_F(RestructuringScreenTest, BadFirstDatesAndFieldRules) {
     EXPECT_EQ(workRows(), 0);
 }
 
+TEST_F(RestructuringScreenTest, SavingTakesTheKLetterOfRight218WhenRightsAreOn) {
+    struct Case {
+        const char* K;
+        bool saves;
+    };
+    const Case cases[] = {{"H", false}, {"E", true}};
+    int usrno = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.K);
+        run(db.db(), "INSERT INTO RIGHTS (HNO,KOD,G,K,D,S) VALUES (" + std::to_string(++usrno) + ",'218','E','" +
+                         c.K + "','E','E')");
+        {
+            data::Transaction tr(db.db(), {.readOnly = true});
+            session.rights.RIGHTSAKTAR(tr, usrno);
+        }
+        session.definitions.UDUR = QStringLiteral("1");
+        const int tag = openScreen("new", 0, [&](TFRMYAPDET& screen) {
+            EXPECT_EQ(find<QPushButton>(screen, "BitBtn2")->isEnabled(), c.saves);
+            QTest::keyClick(&screen, Qt::Key_F5);
+        });
+        EXPECT_EQ(tag, c.saves ? 1 : 0);
+        EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM TAHAK WHERE YFISNO>0"), c.saves ? 1 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace mrx::test

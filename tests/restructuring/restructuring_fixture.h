@@ -8,7 +8,7 @@
 //    30.00 due 10.10.2013 already paid;
 //  - line accrual 502: 200.00 due 20.03.2012, 80.00 due 20.05.2013 in an
 //    instalment plan, 40.00 due 20.02.2014;
-//  - whole accrual 503 (THSDUR empty): 60.00 due 01.12.2013;
+//  - whole accrual 503 (THSDUR empty, IRSNO 44): 60.00 due 01.12.2013;
 //  - registry number 11 has an open line of the same type, never touched.
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ inline void addTaxpayerDebts(data::Database& db) {
     run(db, "INSERT INTO HESKOD (TUR,YHKOD,YHADI,GEC,YOR) VALUES ('6','00','Yapılandırma','E','1')");
     addHeader(db, 501, "T", 33);
     addHeader(db, 502, "A", 0);
-    addHeader(db, 503, "", 0);
+    addHeader(db, 503, "", 44);
     addLine(db, 501, 9001, "2014-01-15", "100", "18");
     addLine(db, 501, 9002, "2014-04-10", "50", "0");
     addLine(db, 501, 9003, "2014-06-15", "70", "0");

@@ -154,6 +154,27 @@ TEST_F(RestructuringTest, DebtsChangedAtAnotherDeskRefuseTheSave) {
     }
 }
 
+TEST_F(RestructuringTest, TwoDesksRestructuringOneTaxpayerMakeOneRestructuring) {
+    data::Transaction first(db.db());
+    const SaveRequest late = loaded(first, 1);
+    // The other desk loaded the same debts and saved first.
+    data::Database other = db.attachAgain();
+    data::Transaction second(other);
+    const SaveRequest early = loaded(second, 3);
+    const SaveResult saved = KAYITISLEMI(second, early, actor, "Ali Veli");
+    second.commit();
+    try {
+        (void)KAYITISLEMI(first, late, actor, "Ali Veli");
+        ADD_FAILURE() << "saved twice";
+    } catch (const Refused& r) {
+        EXPECT_EQ(r.text(), QString::fromUtf8(kDebtsChanged));
+    }
+    first.commit();
+    EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM TAHAK WHERE YFISNO>0"), 1);
+    EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM ESTHK WHERE YFISNO<>" + std::to_string(saved.YFISNO)), 0);
+    expectBalanced(early, saved);
+}
+
 TEST_F(RestructuringTest, RefusedSavesWriteNothing) {
     struct Case {
         const char *day, *month, *year;

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -109,6 +110,9 @@ void TFRMYAPDET::buildWidgets() {
     QRTHK = ui::makeGrid("QRTHK", {QStringLiteral("Thk. No"), QStringLiteral("Vade Tarihi"), QStringLiteral("Açıklama"),
                                    QStringLiteral("Ana Borç "), QStringLiteral("Gec.Tut"), QStringLiteral("Toplam Borç"),
                                    QStringLiteral("Tefe/Tüfe"), QStringLiteral("Yeni Tutar")});
+    // The description takes the room the amounts leave.
+    QRTHK->horizontalHeader()->setStretchLastSection(false);
+    QRTHK->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     STANA = ui::totalLabel("STANA", 100);
     STGEC = ui::totalLabel("STGEC", 100);
     STTOPLAM = ui::totalLabel("STTOPLAM", 100);
@@ -123,7 +127,17 @@ void TFRMYAPDET::buildWidgets() {
     body->addLayout(top);
     body->addWidget(buildPanel());
     body->addWidget(QRTHK, 1);
-    body->addLayout(ui::totalRow({STANA, STGEC, STTOPLAM, STFARK, STYENI}));
+    // The five totals under their columns.
+    auto* footer = new ui::GridFooter(QRTHK);
+    footer->setObjectName(QStringLiteral("PlanTotals"));
+    const std::pair<QLabel*, const char*> totals[] = {
+        {STANA, "Ana Borç"}, {STGEC, "Gecikme"}, {STTOPLAM, "Toplam Borç"}, {STFARK, "Tefe/Tüfe"}, {STYENI, "Yeni Tutar"}};
+    int column = 3;
+    for (const auto& [value, caption] : totals) {
+        value->setMinimumWidth(0);  // as wide as its column
+        footer->place(column++, new QLabel(QString::fromUtf8(caption)), value);
+    }
+    body->addWidget(footer);
     body->addWidget(buildInstalments());
     ui::layOut(this, body, {BitBtn2, BitBtn1, BitBtn3, BitBtn4});
     resize(1000, 640);

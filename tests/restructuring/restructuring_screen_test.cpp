@@ -9,6 +9,7 @@
 #include "restructuring/screens/frm_yaptbl.h"
 #include "restructuring/screens/restructuring_screens.h"
 #include "support/screen_fixture.h"
+#include "ui/report_preview.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::test {
@@ -150,6 +151,29 @@ TEST_F(RestructuringScreenTest, BadFirstDatesAndFieldRules) {
     EXPECT_EQ(tag, 0);
     EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM ESTHK"), 0);
     EXPECT_EQ(workRows(), 0);
+}
+
+TEST_F(RestructuringScreenTest, F7PreviewsTheVoucherAndSetsLISTEGERI) {
+    session.definitions.ONIZ = QStringLiteral("E");
+    session.run.LISTEGERI = false;
+    QStringList previews;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* preview = qobject_cast<ui::ReportPreview*>(QApplication::activeModalWidget());
+        if (!preview || QApplication::activeWindow() != preview) return;
+        previews << preview->windowTitle() + QStringLiteral(" ") + QString::number(preview->pageCount());
+        preview->closeWith(0);
+    });
+    answer.start(10);
+    (void)openScreen("new", 0, [&](TFRMYAPDET& screen) {
+        QTest::keyClick(&screen, Qt::Key_F7);
+        screen.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&screen));
+        EXPECT_TRUE(session.run.LISTEGERI);
+    });
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_TRUE(previews.front().contains(QStringLiteral("6552 BORÇ YAPILANDIRMA LİSTESİ"))) << previews.front().toStdString();
+    EXPECT_TRUE(previews.front().endsWith(QStringLiteral(" 1")));
 }
 
 TEST_F(RestructuringScreenTest, SavingTakesTheKLetterOfRight218WhenRightsAreOn) {

@@ -30,12 +30,8 @@ namespace mrx::reports {
 namespace {
 
 using mrx::test::find;
+using mrx::test::modelColumnSum;
 
-Money columnSum(QTableView& grid, int column) {
-    Money sum;
-    for (int r = 0; r < grid.model()->rowCount(); ++r) sum += *parseMoney(grid.model()->index(r, column).data().toString());
-    return sum;
-}
 
 class AccruedCollectedRoad : public testing::Test {
 protected:
@@ -64,11 +60,12 @@ TEST_F(AccruedCollectedRoad, TahakkukTahsilatRaporuToItsSummary) {
     ASSERT_TRUE(started.first().first().toBool());
 
     int listed = -1;
+    QString accrued, collected, summaryAccrued;
     Money rowsAccrued;
     mrx::test::whenShown<TFRMBORCLIST2>(&menu, [&](TFRMBORCLIST2& list) {
         auto& grid = *find<QTableView>(list, "DBGrid1");
         listed = grid.model()->rowCount();
-        rowsAccrued = columnSum(grid, 2);
+        rowsAccrued = modelColumnSum(grid, 2);
         find<QToolButton>(list, "SpeedButton1")->click();  // "x"
         accrued = find<QLabel>(list, "STTAHAK")->text();
         collected = find<QLabel>(list, "STTAHSIL")->text();

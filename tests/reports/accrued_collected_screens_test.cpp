@@ -36,25 +36,10 @@ namespace mrx::reports {
 namespace {
 
 using mrx::test::find;
+using mrx::test::modelColumnSum;
+using mrx::test::modelRows;
 
-// The rows of a model grid as shown, "|" between the cells.
-QStringList shownRows(QTableView& grid) {
-    QStringList rows;
-    const QAbstractItemModel* model = grid.model();
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
-        rows << cells.join('|');
-    }
-    return rows;
-}
 
-// The sum of one money column of a model grid.
-Money columnSum(QTableView& grid, int column) {
-    Money sum;
-    for (int r = 0; r < grid.model()->rowCount(); ++r) sum += *parseMoney(grid.model()->index(r, column).data().toString());
-    return sum;
-}
 
 class AccruedCollectedScreens : public mrx::test::ScreenTest {
 protected:
@@ -69,7 +54,9 @@ protected:
 
     void openList(const std::function<void(TFRMBORCLIST2&)>& body) {
         QWidget owner;
-        session.run.LISTEGERI = false;
+        // Another list's printout leaves LISTEGERI set; the menu opens this
+        // list without clearing it, and it still sets itself up.
+        session.run.LISTEGERI = true;
         test::whileOpen<TFRMBORCLIST2>(owner, [&] { (void)registry.open("TFRMBORCLIST2", &owner, {session}); }, body);
     }
 
@@ -83,13 +70,13 @@ TEST_F(AccruedCollectedScreens, ListFiltersOrdersAndTotals) {
         auto& grid = *find<QTableView>(list, "DBGrid1");
         EXPECT_EQ(find<QLineEdit>(list, "MEVADE")->text(), "13.12.2026");
         EXPECT_EQ(find<QLabel>(list, "Label6")->text(), "DİKKAT! Bu raporda tahakkuk Tarihi esas alınmıştır.");
-        EXPECT_EQ(shownRows(grid), QStringList({"9101|Ali Veli|558,00|250,00|3,00|308,00",
+        EXPECT_EQ(modelRows(grid), QStringList({"9101|Ali Veli|558,00|250,00|3,00|308,00",
                                                 "9102|Deniz Ltd|130,00|40,00|1,50|90,00",
                                                 "9103|Boş Kayıt|20,00|0,00|0,00|20,00"}));
         // The totals wait for "x".
         EXPECT_EQ(find<QLabel>(list, "STTAHAK")->text(), "0,00");
         find<QToolButton>(list, "SpeedButton1")->click();
-        EXPECT_EQ(find<QLabel>(list, "STTAHAK")->text(), formatMoney(columnSum(grid, 2)));
+        EXPECT_EQ(find<QLabel>(list, "STTAHAK")->text(), formatMoney(modelColumnSum(grid, 2)));
         EXPECT_EQ(find<QLabel>(list, "STTAHAK")->text(), "708,00");
         EXPECT_EQ(find<QLabel>(list, "STTAHSIL")->text(), "290,00");
         EXPECT_EQ(find<QLabel>(list, "STGEC")->text(), "4,50");
@@ -97,7 +84,7 @@ TEST_F(AccruedCollectedScreens, ListFiltersOrdersAndTotals) {
 
         // "Program Türü" order: 9103 (water) before 9102.
         list.findChild<QButtonGroup*>("RadioGroup1")->button(1)->click();
-        EXPECT_TRUE(shownRows(grid).at(1).startsWith("9103|"));
+        EXPECT_TRUE(modelRows(grid).at(1).startsWith("9103|"));
         EXPECT_EQ(find<QLabel>(list, "STTAHAK")->text(), "0,00");  // read again: totals reset
 
         // Property tax: its accounts offered, the list narrowed.
@@ -109,7 +96,7 @@ TEST_F(AccruedCollectedScreens, ListFiltersOrdersAndTotals) {
         EXPECT_EQ(account->itemText(2), "23 Arsa Vergisi");
         EXPECT_EQ(grid.model()->rowCount(), 2);
         account->setCurrentIndex(2);
-        EXPECT_EQ(shownRows(grid), QStringList({"9102|Deniz Ltd|80,00|0,00|0,00|80,00"}));
+        EXPECT_EQ(modelRows(grid), QStringList({"9102|Deniz Ltd|80,00|0,00|0,00|80,00"}));
         type->setCurrentIndex(0);
         EXPECT_EQ(account->count(), 1);
         EXPECT_EQ(grid.model()->rowCount(), 3);
@@ -119,7 +106,7 @@ TEST_F(AccruedCollectedScreens, ListFiltersOrdersAndTotals) {
         auto* due = find<QLineEdit>(list, "MEVADE");
         due->setText("31.05.2026");
         QTest::keyClick(due, Qt::Key_Return);
-        EXPECT_EQ(shownRows(grid).at(0), "9101|Ali Veli|158,00|50,00|3,00|108,00");
+        EXPECT_EQ(modelRows(grid).at(0), "9101|Ali Veli|158,00|50,00|3,00|108,00");
         find<QCheckBox>(list, "CheckBox1")->setChecked(false);
 
         // The accrual window on Enter; a double-click empties a date field.
@@ -137,7 +124,7 @@ TEST_F(AccruedCollectedScreens, ListFiltersOrdersAndTotals) {
         auto* last = find<QLineEdit>(list, "MaskEdit4");
         last->setText("31.05.2026");
         QTest::keyClick(last, Qt::Key_Return);
-        EXPECT_EQ(shownRows(grid).at(0), "9101|Ali Veli|558,00|50,00|3,00|508,00");
+        EXPECT_EQ(modelRows(grid).at(0), "9101|Ali Veli|558,00|50,00|3,00|508,00");
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
@@ -164,9 +151,9 @@ TEST_F(AccruedCollectedScreens, SummaryAndPrintouts) {
             EXPECT_EQ(find<QLabel>(summary, "LBLTUR")->text(), "TÜMÜ / TÜMÜ");
             EXPECT_EQ(find<QLabel>(summary, "LBLTAR")->text(), " -  / 01.03.2026 - 31.05.2026");
             auto& grid = *find<QTableView>(summary, "DBGrid1");
-            EXPECT_EQ(shownRows(grid).at(0), "Su|01|Su Satis|178,00|50,00|3,00|128,00");
+            EXPECT_EQ(modelRows(grid).at(0), "Su|01|Su Satis|178,00|50,00|3,00|128,00");
             EXPECT_EQ(grid.model()->rowCount(), 5);
-            EXPECT_EQ(find<QLabel>(summary, "STTOPTHK")->text(), formatMoney(columnSum(grid, 3)));
+            EXPECT_EQ(find<QLabel>(summary, "STTOPTHK")->text(), formatMoney(modelColumnSum(grid, 3)));
             EXPECT_EQ(find<QLabel>(summary, "STTOPTHS")->text(), "90,00");
             EXPECT_EQ(find<QLabel>(summary, "STGEC")->text(), "4,50");
             const QStringList sheets =
@@ -207,7 +194,7 @@ TEST_F(AccruedCollectedScreens, ParcelDebtsFromTheEntryScreen) {
         EXPECT_EQ(find<QLabel>(screen, "STADI")->text(), "Ali Veli");
         find<QPushButton>(screen, "BitBtn3")->click();
         auto& grid = *find<QTableView>(screen, "DBGrid1");
-        EXPECT_EQ(shownRows(grid), QStringList({"101|A|22|Ali Veli|2026/1|||Emlak Vergisi|200,00|0,00|0,00"}));
+        EXPECT_EQ(modelRows(grid), QStringList({"101|A|22|Ali Veli|2026/1|||Emlak Vergisi|200,00|0,00|0,00"}));
         EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "200,00");
         // Every parcel starting with "10".
         taxpayer->clear();
@@ -215,7 +202,7 @@ TEST_F(AccruedCollectedScreens, ParcelDebtsFromTheEntryScreen) {
         parcel->setText("10");
         QTest::keyClick(parcel, Qt::Key_Return);
         EXPECT_EQ(grid.model()->rowCount(), 2);
-        EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), formatMoney(columnSum(grid, 8) + columnSum(grid, 9)));
+        EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), formatMoney(modelColumnSum(grid, 8) + modelColumnSum(grid, 9)));
         const QStringList files = test::savedFromPreviews(out.path(), [&] { QTest::keyClick(&screen, Qt::Key_F7); });
         ASSERT_EQ(files.size(), 2);
         const QString text = test::pdfText(files[0]);

@@ -220,10 +220,7 @@ bool TFRMBORCLIST2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFRMBORCLIST2::activate() {
-    if (session_.run.LISTEGERI) return;
-    filling_ = true;
     in_.MEVADE->setText(formatDate(programClock().today()));
-    filling_ = false;
     SORGULA();
 }
 
@@ -272,7 +269,6 @@ void TFRMBORCLIST2::BitBtn3Click() {
 }
 
 void TFRMBORCLIST2::BitBtn2Click() {
-    session_.run.LISTEGERI = true;
     const print::Report report = debts::TQRBRCLIST2(rows_, in_.filter(), in_.texts(), ui::reportFrame(session_));
     ui::showReport(this, report, session_.definitions.ONIZ);
 }

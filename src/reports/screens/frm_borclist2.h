@@ -51,8 +51,9 @@ public:
     explicit TFRMBORCLIST2(session::Session& session, QWidget* parent = nullptr);
     ~TFRMBORCLIST2() override;
 
-    // FormActivate: the due date is today and the list is read; nothing when
-    // the screen comes back from its own printout (LISTEGERI).
+    // FormActivate: the due date is today and the list is read. The menu
+    // opens it without clearing LISTEGERI, and its printout neither sets
+    // nor reads that flag.
     void activate();
     int run() { return showModalTag(); }
 

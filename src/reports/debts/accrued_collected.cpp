@@ -1,6 +1,7 @@
 #include "reports/debts/accrued_collected.h"
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <utility>
 
@@ -49,9 +50,13 @@ struct Lines {
 Lines linesOf(const AccruedCollectedFilter& f, Side side) {
     Lines l;
     l.from = " FROM THKTHS TH";
-    // The voucher's key: one voucher per line.
+    // The voucher by its key: one voucher per line. A window on its date
+    // wants the voucher (and lets the engine start from either table); the
+    // due date alone keeps a line without one.
     if (needsVoucher(f, side)) {
-        l.from += " LEFT JOIN TAHAK T ON(T.TEKSICNO=TH.TEKSICNO AND T.THKFISNO=TH.THKFISNO AND T.TUR=TH.TUR)";
+        const bool window = side == Side::Accrued && hasWindow(f.accrual1, f.accrual2);
+        l.from += window ? " JOIN" : " LEFT JOIN";
+        l.from += " TAHAK T ON(T.TEKSICNO=TH.TEKSICNO AND T.THKFISNO=TH.THKFISNO AND T.TUR=TH.TUR)";
     }
     SqlFragment& w = l.where;
     w.sql = side == Side::Accrued ? " AND TH.THKFISNO>0" : " AND TH.THKFISNO>0 AND TH.THSFISNO>0";
@@ -81,8 +86,17 @@ Lines linesOf(const AccruedCollectedFilter& f, Side side) {
 }
 
 data::Statement prepared(data::Transaction& tr, const std::string& select, const Lines& lines,
-                         const std::string& tail, const std::string& joins = {}) {
-    data::Statement st(tr, select + lines.from + joins + " " + lines.where.asWhere() + tail);
+                         const std::string& tail) {
+    data::Statement st(tr, select + lines.from + " " + lines.where.asWhere() + tail);
+    lines.where.bindTo(st);
+    return st;
+}
+
+// The grouped lines as a table G under `outer`, which joins the names to
+// it: the names are read once per group, not once per line.
+data::Statement groupedThenNamed(data::Transaction& tr, const std::string& outer, const std::string& inner,
+                                 const Lines& lines, const std::string& group, const std::string& tail) {
+    data::Statement st(tr, outer + " FROM (" + inner + lines.from + " " + lines.where.asWhere() + group + ") G" + tail);
     lines.where.bindTo(st);
     return st;
 }
@@ -117,14 +131,14 @@ std::optional<std::vector<AccruedCollectedRow>> accruedCollectedRows(data::Trans
                                                                      const print::Progress& progress) {
     if (!going(progress, 0)) return std::nullopt;
     std::vector<AccruedCollectedRow> rows;
-    std::map<int, std::size_t> byRecord;
+    std::unordered_map<int, std::size_t> byRecord;
     {
-        data::Statement st = prepared(
-            tr, "SELECT TH.TEKSICNO,MIN(TH.TUR) PTUR,SUM(TH.TUTAR)+SUM(TH.KDV) TAHAK,S.TUR STUR,S.ADI,S.SOYADI,S.KURUM",
-            linesOf(filter, Side::Accrued),
-            std::string(" GROUP BY TH.TEKSICNO,S.TUR,S.ADI,S.SOYADI,S.KURUM") +
-                (order == AccruedCollectedOrder::ProgramType ? " ORDER BY 2,1" : " ORDER BY TH.TEKSICNO"),
-            " LEFT JOIN SICIL S ON(S.TEKSICNO=TH.TEKSICNO)");
+        data::Statement st = groupedThenNamed(
+            tr, "SELECT G.TEKSICNO,G.PTUR,G.TAHAK,S.TUR STUR,S.ADI,S.SOYADI,S.KURUM",
+            "SELECT TH.TEKSICNO,MIN(TH.TUR) PTUR,SUM(TH.TUTAR)+SUM(TH.KDV) TAHAK", linesOf(filter, Side::Accrued),
+            " GROUP BY TH.TEKSICNO",
+            std::string(" LEFT JOIN SICIL S ON(S.TEKSICNO=G.TEKSICNO)") +
+                (order == AccruedCollectedOrder::ProgramType ? " ORDER BY G.PTUR,G.TEKSICNO" : " ORDER BY G.TEKSICNO"));
         while (st.next()) {
             AccruedCollectedRow row;
             row.TEKSICNO = st.integer("TEKSICNO");
@@ -159,10 +173,10 @@ std::optional<std::vector<AccruedCollectedAccount>> accruedCollectedAccounts(dat
     std::vector<AccruedCollectedAccount> rows;
     std::map<std::pair<QString, QString>, std::size_t> byAccount;
     {
-        data::Statement st = prepared(tr, "SELECT TH.TUR,TH.YHKOD,H.YHADI,SUM(TH.TUTAR)+SUM(TH.KDV) TOPTHK",
-                                      linesOf(filter, Side::Accrued),
-                                      " GROUP BY TH.TUR,TH.YHKOD,H.YHADI ORDER BY TH.TUR,TH.YHKOD",
-                                      " LEFT JOIN HESKOD H ON(H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)");
+        data::Statement st = groupedThenNamed(
+            tr, "SELECT G.TUR,G.YHKOD,H.YHADI,G.TOPTHK", "SELECT TH.TUR,TH.YHKOD,SUM(TH.TUTAR)+SUM(TH.KDV) TOPTHK",
+            linesOf(filter, Side::Accrued), " GROUP BY TH.TUR,TH.YHKOD",
+            " LEFT JOIN HESKOD H ON(H.YHKOD=G.YHKOD AND H.TUR=G.TUR) ORDER BY G.TUR,G.YHKOD");
         while (st.next()) {
             AccruedCollectedAccount row;
             row.TUR = st.text("TUR");

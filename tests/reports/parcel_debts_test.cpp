@@ -73,6 +73,7 @@ TEST_F(ParcelDebtsTest, NumberAndParcelFilters) {
         {"parcels starting with 101", {0, QStringLiteral("101")}, std::string(r101) + " | " + r1015, "280"},
         {"both", {23, QStringLiteral("10")}, r1015, "80"},
         {"no such parcel", {0, QStringLiteral("9")}, "", "0"},
+        {"a hostile text is only the start of a parcel number", {0, QStringLiteral("1' OR '1'='1")}, "", "0"},
         {"a number without property lines", {25, {}}, "", "0"},
     };
     data::Transaction tr(db.db());

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -126,6 +127,39 @@ TEST_F(AccruedCollectedScreens, ListFiltersOrdersAndTotals) {
         QTest::keyClick(last, Qt::Key_Return);
         EXPECT_EQ(modelRows(grid).at(0), "9101|Ali Veli|558,00|50,00|3,00|508,00");
     });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+}
+
+// Report dialogs whose progress answers "İptal" at once.
+class StoppedAtOnce final : public ui::ReportOutput {
+public:
+    QString saveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    bool hasPrinter() override { return false; }
+    bool setUpPrinter(QWidget*, QPrinter&) override { return false; }
+    print::Progress progress(QWidget*, const QString&) override {
+        return [this](qint64, qint64) {
+            ++asked;
+            return false;
+        };
+    }
+    int asked = 0;
+};
+
+// A read stopped from its progress dialog shows no row, and no totals.
+TEST_F(AccruedCollectedScreens, StoppedReadShowsNothing) {
+    StoppedAtOnce stopping;
+    ui::setReportOutput(&stopping);
+    openList([&](TFRMBORCLIST2& list) {
+        auto& grid = *find<QTableView>(list, "DBGrid1");
+        EXPECT_GT(stopping.asked, 0);
+        EXPECT_EQ(grid.model()->rowCount(), 0);
+        find<QToolButton>(list, "SpeedButton1")->click();
+        EXPECT_EQ(find<QLabel>(list, "STTAHAK")->text(), "0,00");
+        ui::setReportOutput(nullptr);
+        find<QToolButton>(list, "SpeedButton2")->click();  // read again, not stopped
+        EXPECT_EQ(grid.model()->rowCount(), 3);
+    });
+    ui::setReportOutput(nullptr);
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 

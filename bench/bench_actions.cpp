@@ -1,5 +1,6 @@
 #include "bench_actions.h"
 
+#include "accrued_collected_bench.h"
 #include "allocation_bench.h"
 #include "card_bench.h"
 #include "control_bench.h"
@@ -283,6 +284,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
     for (Action& action : dispatchActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : ticketActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : controlActions(session, raw)) actions.push_back(std::move(action));
+    for (Action& action : accruedCollectedActions(session, raw)) actions.push_back(std::move(action));
     return actions;
 }
 

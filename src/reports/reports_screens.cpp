@@ -8,6 +8,8 @@
 #include "reports/debt_statement_report.h"
 #include "reports/screens/frm_borcdok.h"
 #include "reports/screens/frm_borcdok1.h"
+#include "reports/screens/frm_borclist2.h"
+#include "reports/screens/frm_parselborc.h"
 #include "reports/screens/frm_hesdok.h"
 #include "reports/screens/frm_donicm.h"
 #include "reports/screens/frm_thkicm2.h"
@@ -58,6 +60,22 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         TFRMTHKLIST1& screen =
             ui::keptScreen<TFRMTHKLIST1>(parent, "TFRMTHKLIST1", [&] { return new TFRMTHKLIST1(c.session, parent); });
         screen.activate();
+        return screen.run();
+    });
+    // "Tahakkuk Tahsilat Raporu": accrued against collected per record, kept
+    // with its choices; its summary opens from it ("F8-İcmal").
+    screens.add(QStringLiteral("TFRMBORCLIST2"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMBORCLIST2& screen = ui::keptScreen<TFRMBORCLIST2>(parent, "TFRMBORCLIST2",
+                                                              [&] { return new TFRMBORCLIST2(c.session, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // "Emlak Parsel Borç Listesi" of the entry screens, with the record's
+    // subscriber.
+    screens.add(QStringLiteral("TFRMPARSELBORC"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMPARSELBORC& screen = ui::keptScreen<TFRMPARSELBORC>(parent, "TFRMPARSELBORC",
+                                                                [&] { return new TFRMPARSELBORC(c.session, parent); });
+        screen.prepare(c.values.value(QStringLiteral("MUKNO")).toInt());
         return screen.run();
     });
     screens.add(QStringLiteral("TFRMDONICM"), [](QWidget* parent, const ui::ScreenContext& c) {

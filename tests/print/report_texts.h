@@ -41,4 +41,21 @@ inline bool sheetHas(const QString& path, const QString& value) {
     return false;
 }
 
+// "label=value" of every header field, " " between them.
+inline std::string shownHeader(const Report& report) {
+    QStringList out;
+    for (const ReportField& f : report.header) out << f.label + '=' + f.value;
+    return out.join(' ').toStdString();
+}
+
+// The column sums of the whole report as printed, "|" between them.
+inline std::string shownSums(const Report& report) {
+    QStringList out;
+    for (const ReportValue& v : columnSums(report.columns, report.rows, 0, report.rows.size())) {
+        const QString text = formatValue(v);
+        if (!text.isEmpty()) out << text;
+    }
+    return out.join('|').toStdString();
+}
+
 }  // namespace mrx::print::testing

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "common/money.h"
 #include "support/session_fixture.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -110,6 +111,26 @@ inline QStringList gridRows(QTableWidget& grid) {
         rows << cells.join('|');
     }
     return rows;
+}
+
+// The rows of a grid over a model as shown, each row's cells joined by "|".
+inline QStringList modelRows(const QTableView& grid) {
+    QStringList rows;
+    const QAbstractItemModel* model = grid.model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) cells << model->index(r, c).data().toString();
+        rows << cells.join('|');
+    }
+    return rows;
+}
+
+// The sum of an amount column of a grid over a model.
+inline Money modelColumnSum(const QTableView& grid, int column) {
+    Money sum;
+    const QAbstractItemModel* model = grid.model();
+    for (int r = 0; r < model->rowCount(); ++r) sum += parseMoney(model->index(r, column).data().toString()).value();
+    return sum;
 }
 
 }  // namespace mrx::test

@@ -48,6 +48,7 @@ shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
 shot collection-summary.png --open TFRMTHSICM2
 shot transfer-screen.png --open TFRMTHSMUHAKT
 shot accrual-summary.png --open TFRMTHKICM2
+shot debt-list.png --open TFRMBORCLIST1
 # The demo's books agree: the control is pictured on a copy whose newest
 # cash voucher of a desk is 1,00 above its lines and whose oldest lost its
 # lines.

@@ -177,6 +177,47 @@ TEST_F(DebtListScreens, TaxpayerListFiltersTotalsAndSummary) {
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 
+TEST_F(DebtListScreens, TaxpayerListAndSummaryPrintouts) {
+    session.definitions.ONIZ = "E";
+    QTemporaryDir out;
+    open<TFRMBORCLIST1>("TFRMBORCLIST1", [&](TFRMBORCLIST1& list) {
+        find<QCheckBox>(list, "CheckBox2")->setChecked(true);
+        // The hidden item "YAZDIR" prints as F7 does.
+        QAction* print = find<QTableView>(list, "DBGrid1")->findChild<QAction*>("YAZDIR");
+        ASSERT_NE(print, nullptr);
+        const QStringList files = test::savedFromPreviews(out.path(), [print] { print->trigger(); });
+        ASSERT_EQ(files.size(), 2);
+        const QString pdf = test::pdfText(files[0]);
+        EXPECT_TRUE(pdf.contains(QStringLiteral("MÜKELLEF BORÇ LİSTESİ"))) << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Emlak Vergisi"))) << pdf.toStdString();
+        // The four rows of 2026 and their surcharges: 794,00 + 48,75.
+        EXPECT_TRUE(test::sheetHoldsNumber(files[1], Money::fromUnits(8427500)));
+        EXPECT_TRUE(session.run.LISTEGERI);
+        // Back from its printout the list keeps its rows.
+        list.activate();
+        EXPECT_TRUE(find<QCheckBox>(list, "CheckBox2")->isChecked());
+        EXPECT_EQ(shownRows(list).size(), 4);
+
+        bool shown = false;
+        mrx::test::onModal(&list, "FRMBORCICM", [&](QWidget& w) {
+            auto& summary = static_cast<TFRMBORCICM&>(w);
+            shown = true;
+            const QStringList sheets =
+                test::savedFromPreviews(out.path(), [&summary] { QTest::keyClick(&summary, Qt::Key_F7); });
+            ASSERT_EQ(sheets.size(), 2);
+            EXPECT_TRUE(test::pdfText(sheets[0]).contains(QStringLiteral("BORÇ İCMALİ")));
+            EXPECT_TRUE(session.run.BASKIGERI);
+            // Back from its printout the summary is not read again.
+            summary.prepare(debts::DebtFilter{}, {});
+            EXPECT_EQ(shownRows(summary).size(), 3);
+            EXPECT_EQ(text(summary, "STPTUR"), "TÜMÜ");
+            summary.BitBtn1Click();
+        });
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn2"), Qt::LeftButton);
+        EXPECT_TRUE(shown);
+    });
+}
+
 TEST_F(DebtListScreens, AStoppedReadShowsNothing) {
     StoppingOutput output;
     ui::ReportOutput& before = ui::reportOutput();

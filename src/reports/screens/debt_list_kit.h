@@ -2,12 +2,13 @@
 // What the debt list screens are built from: a read-only table over the
 // rows read (the cell texts are made when shown, so that a municipality-wide
 // list opens without an item per cell), and the band of the elapsed time
-// ("Sn") and the three totals that a double-click fills.
+// ("Sn") and the three totals that a double-click fills; the start month's
+// last due date and the progress dialog of a long read.
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QObject>
 #include <QString>
-#include <QDate>
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +19,11 @@
 class QHBoxLayout;
 class QLabel;
 class QTableView;
+class QWidget;
+
+namespace mrx::session {
+class Session;
+}
 
 namespace mrx::reports {
 
@@ -80,19 +86,8 @@ protected:
 // The text of the elapsed time: seconds with two decimals and "Sn".
 [[nodiscard]] QString elapsedText(qint64 milliseconds);
 
-}  // namespace mrx::reports
-
-namespace mrx::session {
-class Session;
-}
-namespace mrx::reports::debts {
-struct DebtFilter;
-}
-class QWidget;
-
-namespace mrx::reports {
-
-// The clock and the start month's last day the debt lists run on.
+// The last day of the start month: "Vadesi Gelen Borçlar" takes the lines
+// due by it.
 [[nodiscard]] QDate debtDueLimit(const session::Session& session);
 // A progress dialog over a long list read ("İptal" stops it).
 [[nodiscard]] std::function<bool(qint64, qint64)> listProgress(QWidget* parent);

@@ -4,6 +4,7 @@
 #include "allocation_bench.h"
 #include "card_bench.h"
 #include "control_bench.h"
+#include "debt_list_bench.h"
 #include "dispatch_bench.h"
 #include "ticket_bench.h"
 
@@ -285,6 +286,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
     for (Action& action : ticketActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : controlActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : accruedCollectedActions(session, raw)) actions.push_back(std::move(action));
+    for (Action& action : debtListActions(session, raw)) actions.push_back(std::move(action));
     return actions;
 }
 

@@ -52,6 +52,7 @@ shot accrual-summary.png --open TFRMTHKICM2
 RECORD=$(printf 'SELECT FIRST 1 TEKSICNO FROM TAHAK WHERE YFISNO>0 AND THKTUR=%s6%s;\n' "'" "'" |
     isql-fb -user SYSDBA -q "$WORK/DATA/MRX$YEAR.GDB" | awk '/^ *[0-9]+ *$/ {print $1; exit}')
 shot restructuring-screen.png --open TFRMYAPDET --text "$RECORD"
+shot debt-list.png --open TFRMBORCLIST1
 # The demo's books agree: the control is pictured on a copy whose newest
 # cash voucher of a desk is 1,00 above its lines and whose oldest lost its
 # lines.

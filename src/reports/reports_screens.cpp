@@ -1,5 +1,7 @@
 #include "reports/reports_screens.h"
 
+#include <QCheckBox>
+
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +12,8 @@
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_borclist2.h"
 #include "reports/screens/frm_parselborc.h"
+#include "reports/screens/frm_borclist1.h"
+#include "reports/screens/frm_borclist3.h"
 #include "reports/screens/frm_hesdok.h"
 #include "reports/screens/frm_donicm.h"
 #include "reports/screens/frm_thkicm2.h"
@@ -76,6 +80,20 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         TFRMPARSELBORC& screen = ui::keptScreen<TFRMPARSELBORC>(parent, "TFRMPARSELBORC",
                                                                 [&] { return new TFRMPARSELBORC(c.session, parent); });
         screen.prepare(c.values.value(QStringLiteral("MUKNO")).toInt());
+        return screen.run();
+    });
+    // "Mükellef Borç Listesi" and "Sicil Borç Listesi" of the main menu, kept
+    // with their choices; the first opens its summary ("F5- İcmali").
+    screens.add(QStringLiteral("TFRMBORCLIST1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMBORCLIST1& screen = ui::keptScreen<TFRMBORCLIST1>(parent, "TFRMBORCLIST1",
+                                                              [&] { return new TFRMBORCLIST1(c.session, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    screens.add(QStringLiteral("TFRMBORCLIST3"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMBORCLIST3& screen = ui::keptScreen<TFRMBORCLIST3>(parent, "TFRMBORCLIST3",
+                                                              [&] { return new TFRMBORCLIST3(c.session, parent); });
+        screen.activate();
         return screen.run();
     });
     screens.add(QStringLiteral("TFRMDONICM"), [](QWidget* parent, const ui::ScreenContext& c) {
@@ -190,6 +208,16 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         QObject::connect(preview.get(), &QObject::destroyed, [owned] { delete owned; });
         preview->resize(1280, 820);  // a landscape page's whole width
         return preview;
+    });
+    // The program's picture of the taxpayer debt list: every open debt of
+    // the working year with its surcharge, in registry order.
+    screens.addPicture(QStringLiteral("TFRMBORCLIST1"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {
+        auto screen = std::make_unique<TFRMBORCLIST1>(c.session);
+        c.session.run.LISTEGERI = false;
+        screen->activate();
+        screen->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->setChecked(true);
+        screen->STGECDblClick();
+        return screen;
     });
     // The summary of the program's day: its open collections of every type.
     screens.addPicture(QStringLiteral("TFRMTHSICM2"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {

@@ -23,6 +23,24 @@ inline std::string shownRow(const Report& report, std::size_t row) {
     return cells.join('|').toStdString();
 }
 
+// The report's head as "label=value" pairs parted by spaces.
+inline std::string shownHeader(const Report& report) {
+    QStringList out;
+    for (const ReportField& f : report.header) out << f.label + '=' + f.value;
+    return out.join(' ').toStdString();
+}
+
+// The column sums of the whole report as printed, the summed columns only,
+// "|" between them.
+inline std::string shownSums(const Report& report) {
+    QStringList out;
+    for (const ReportValue& v : columnSums(report.columns, report.rows, 0, report.rows.size())) {
+        const QString text = formatValue(v);
+        if (!text.isEmpty()) out << text;
+    }
+    return out.join('|').toStdString();
+}
+
 inline QStringList pdfTexts(const Report& report, const QString& path) {
     EXPECT_TRUE(writeReportPdf(report, path));
     QFile file(path);
@@ -39,23 +57,6 @@ inline bool sheetHas(const QString& path, const QString& value) {
         if (it.value().value == value) return true;
     }
     return false;
-}
-
-// "label=value" of every header field, " " between them.
-inline std::string shownHeader(const Report& report) {
-    QStringList out;
-    for (const ReportField& f : report.header) out << f.label + '=' + f.value;
-    return out.join(' ').toStdString();
-}
-
-// The column sums of the whole report as printed, "|" between them.
-inline std::string shownSums(const Report& report) {
-    QStringList out;
-    for (const ReportValue& v : columnSums(report.columns, report.rows, 0, report.rows.size())) {
-        const QString text = formatValue(v);
-        if (!text.isEmpty()) out << text;
-    }
-    return out.join('|').toStdString();
 }
 
 }  // namespace mrx::print::testing

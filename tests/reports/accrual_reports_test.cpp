@@ -26,26 +26,12 @@ namespace {
 using desk::test::exec;
 using print::testing::pdfTexts;
 using print::testing::sheetHas;
+using print::testing::shownHeader;
+using print::testing::shownSums;
 using print::testing::shownRow;
 
 const print::ReportFrame kFrame{QStringLiteral("Örnek Belediyesi"), {}, QStringLiteral("veznedar"),
                                 QDateTime(QDate(2026, 12, 13), QTime(17, 0))};
-
-std::string shownHeader(const print::Report& report) {
-    QStringList out;
-    for (const print::ReportField& f : report.header) out << f.label + '=' + f.value;
-    return out.join(' ').toStdString();
-}
-
-// The column sums of the whole report, as printed.
-std::string shownSums(const print::Report& report) {
-    QStringList out;
-    for (const print::ReportValue& v : print::columnSums(report.columns, report.rows, 0, report.rows.size())) {
-        const QString text = print::formatValue(v);
-        if (!text.isEmpty()) out << text;
-    }
-    return out.join('|').toStdString();
-}
 
 class AccrualPrintouts : public testing::Test {
 protected:

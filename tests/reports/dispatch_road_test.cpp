@@ -26,6 +26,7 @@
 #include "reports/screens/frm_thklist2.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
+#include "reports/home_road.h"
 #include "support/screen_fixture.h"
 #include "support/session_fixture.h"
 #include "ui/messages.h"
@@ -35,34 +36,7 @@ namespace {
 
 using mrx::test::find;
 
-class DispatchRoad : public testing::Test {
-protected:
-    DispatchRoad() { ui::setMessages(&messages); }
-    ~DispatchRoad() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
-    void SetUp() override { setProgramClock(&clock); }
-
-    // The home screen, logged in as the demo cashier and started; none when
-    // it did not start.
-    std::unique_ptr<app::TFRMMENU> startedMenu() {
-        ui::ScreenRegistry& screens = mrx::test::programScreens();
-        registerReportScreens(screens);
-        auto menu = std::make_unique<app::TFRMMENU>(session, screens);
-        mrx::test::logInAsDemoCashier(menu.get());
-        QSignalSpy started(menu.get(), &app::TFRMMENU::started);
-        menu->show();
-        if (!started.wait(20000) || !started.first().first().toBool()) return nullptr;
-        return menu;
-    }
-
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};
-    mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
-    QTemporaryDir dir{mrx::test::testTempRoot() + "/road-XXXXXX"};
-    session::Session session{mrx::test::storeFor(dir, db.folder())};
-    ui::RecordingMessages messages;
-};
+using DispatchRoad = test::HomeRoad;
 
 TEST_F(DispatchRoad, IrsaliyeToTheSummaryOfTheMonth) {
     const std::unique_ptr<app::TFRMMENU> home = startedMenu();

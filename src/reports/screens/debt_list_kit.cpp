@@ -1,0 +1,133 @@
+#include "reports/screens/debt_list_kit.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "common/clock.h"
+#include "reports/debts/debt_filter.h"
+#include "session/session.h"
+#include "ui/form_kit.h"
+#include "ui/report_preview.h"
+
+namespace mrx::reports {
+
+RowsModel::RowsModel(QStringList headings, std::vector<int> amountColumns, QObject* parent)
+    : QAbstractTableModel(parent), headings_(std::move(headings)), amounts_(std::move(amountColumns)) {}
+
+void RowsModel::show(int rows, Cell cell) {
+    beginResetModel();
+    rows_ = cell ? rows : 0;
+    cell_ = std::move(cell);
+    endResetModel();
+}
+
+int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int RowsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
+}
+
+QVariant RowsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_) return {};
+    if (role == Qt::DisplayRole) return cell_(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole &&
+        std::find(amounts_.begin(), amounts_.end(), index.column()) != amounts_.end()) {
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings_.size()) {
+        return headings_[section];
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+QTableView* rowsView(const char* name, RowsModel* model) {
+    auto* view = new QTableView;
+    view->setObjectName(QLatin1String(name));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->hide();
+    // Rows of one height: the view does not measure each row.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+QString elapsedText(qint64 milliseconds) {
+    return QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 2).replace('.', ',') +
+           QStringLiteral(" Sn");
+}
+
+DebtTotals::DebtTotals(QObject* parent) : QObject(parent) {
+    LSURE = ui::namedLabel("LSURE");
+    STBORC = ui::totalLabel("STBORC", 120);
+    STGEC = ui::totalLabel("STGEC", 110);
+    STTOPLAM = ui::totalLabel("STTOPLAM", 120);
+    for (QLabel* total : {STBORC, STGEC}) total->installEventFilter(this);
+    reset();
+}
+
+QHBoxLayout* DebtTotals::band(const QString& debtCaption) const {
+    auto* row = new QHBoxLayout;
+    row->addWidget(LSURE);
+    row->addStretch();
+    const std::pair<QString, QLabel*> totals[] = {
+        {debtCaption, STBORC}, {QStringLiteral("Gecikme"), STGEC}, {QStringLiteral("Toplam"), STTOPLAM}};
+    for (const auto& [caption, label] : totals) {
+        row->addWidget(new QLabel(caption));
+        row->addWidget(label);
+    }
+    return row;
+}
+
+void DebtTotals::reset() {
+    for (QLabel* total : {STBORC, STGEC, STTOPLAM}) total->setText(QStringLiteral("0"));
+}
+
+void DebtTotals::showTime(qint64 milliseconds) { LSURE->setText(elapsedText(milliseconds)); }
+
+void DebtTotals::showDebt(Money debt) {
+    STBORC->setText(formatMoney(debt));
+    STGEC->setText(formatMoney(Money()));
+    STTOPLAM->setText(formatMoney(debt));
+}
+
+void DebtTotals::showSurcharge(Money debt, Money surcharge) {
+    STGEC->setText(formatMoney(surcharge));
+    STTOPLAM->setText(formatMoney(debt + surcharge));
+}
+
+Money DebtTotals::debtShown() const { return parseMoney(STBORC->text()).value_or(Money()); }
+
+bool DebtTotals::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == STBORC && debtClicked) debtClicked();
+        if (watched == STGEC && surchargeClicked) surchargeClicked();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+const QString kReadingDebts = QStringLiteral("Borçlar okunuyor, gecikme bedelleri hesaplanıyor..");
+
+QDate debtDueLimit(const session::Session& session) {
+    const QDate today = programClock().today();
+    const int year = session.run.CARIYIL > 0 ? session.run.CARIYIL : today.year();
+    const int month = session.run.AY > 0 ? session.run.AY : today.month();
+    return debts::lastDayOfMonth(year, month);
+}
+
+std::function<bool(qint64, qint64)> listProgress(QWidget* parent) {
+    return ui::reportOutput().progress(parent, kReadingDebts);
+}
+
+}  // namespace mrx::reports

@@ -16,53 +16,6 @@
 
 namespace mrx::reports {
 
-RowsModel::RowsModel(QStringList headings, std::vector<int> amountColumns, QObject* parent)
-    : QAbstractTableModel(parent), headings_(std::move(headings)), amounts_(std::move(amountColumns)) {}
-
-void RowsModel::show(int rows, Cell cell) {
-    beginResetModel();
-    rows_ = cell ? rows : 0;
-    cell_ = std::move(cell);
-    endResetModel();
-}
-
-int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-
-int RowsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(headings_.size());
-}
-
-QVariant RowsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_) return {};
-    if (role == Qt::DisplayRole) return cell_(index.row(), index.column());
-    if (role == Qt::TextAlignmentRole &&
-        std::find(amounts_.begin(), amounts_.end(), index.column()) != amounts_.end()) {
-        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return {};
-}
-
-QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings_.size()) {
-        return headings_[section];
-    }
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-QTableView* rowsView(const char* name, RowsModel* model) {
-    auto* view = new QTableView;
-    view->setObjectName(QLatin1String(name));
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    // Rows of one height: the view does not measure each row.
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view->horizontalHeader()->setStretchLastSection(true);
-    return view;
-}
-
 QString elapsedText(qint64 milliseconds) {
     return QString::number(static_cast<double>(milliseconds) / 1000.0, 'f', 2).replace('.', ',') +
            QStringLiteral(" Sn");

@@ -1,7 +1,6 @@
 #pragma once
-// What the debt list screens are built from: a read-only table over the
-// rows read (the cell texts are made when shown, so that a municipality-wide
-// list opens without an item per cell), and the band of the elapsed time
+// What the debt list screens are built from besides their grid (a
+// ListModel over the rows read): the band of the elapsed time
 // ("Sn") and the three totals that a double-click fills; the start month's
 // last due date and the progress dialog of a long read.
 
@@ -26,32 +25,6 @@ class Session;
 }
 
 namespace mrx::reports {
-
-class RowsModel final : public QAbstractTableModel {
-public:
-    // The text of a cell of the rows shown.
-    using Cell = std::function<QString(int row, int column)>;
-    // `amountColumns` stand right-aligned.
-    RowsModel(QStringList headings, std::vector<int> amountColumns, QObject* parent);
-
-    // `rows` rows whose cells `cell` gives; replaces what was shown.
-    void show(int rows, Cell cell);
-    void clear() { show(0, {}); }
-
-    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
-    [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
-    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-private:
-    QStringList headings_;
-    std::vector<int> amounts_;
-    int rows_ = 0;
-    Cell cell_;
-};
-
-// A read-only list named `name` over `model`: whole rows selected.
-[[nodiscard]] QTableView* rowsView(const char* name, RowsModel* model);
 
 // LSURE, STBORC ("Toplamı"), STGEC and STTOPLAM; a double-click on STBORC
 // or STGEC calls `debtClicked` or `surchargeClicked`.

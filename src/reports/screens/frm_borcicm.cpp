@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
 #include "reports/screens/debt_list_kit.h"
+#include "reports/screens/list_model.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
 #include "ui/report_preview.h"
@@ -58,11 +59,11 @@ void TFRMBORCICM::buildWidgets() {
     CheckBox1 = ui::namedCheck("CheckBox1", QStringLiteral("Gecikme Hesapla"));
     filters->addWidget(CheckBox1, 1, 0, 1, 2);
 
-    model_ = new RowsModel({QStringLiteral("Prg."), QStringLiteral("Hes. Kodu"), QStringLiteral("Hesap Adı"),
+    model_ = new ListModel({QStringLiteral("Prg."), QStringLiteral("Hes. Kodu"), QStringLiteral("Hesap Adı"),
                             QStringLiteral("Mük. Sayısı"), QStringLiteral("Borç Tutarı"), QStringLiteral("K.D.V."),
                             QStringLiteral("Gecikme"), QStringLiteral("Toplam")},
                            {3, 4, 5, 6, 7}, this);
-    DBGrid1 = rowsView("DBGrid1", model_);
+    DBGrid1 = listView("DBGrid1", model_);
     LSURE = ui::namedLabel("LSURE");
     STTOPTUT = ui::totalLabel("STTOPTUT", 110);
     STTOPKDV = ui::totalLabel("STTOPKDV", 110);
@@ -97,7 +98,7 @@ void TFRMBORCICM::prepare(const debts::DebtFilter& filter, const debts::DebtFilt
 
 void TFRMBORCICM::SORGULA() {
     rows_.clear();
-    model_->clear();
+    model_->reset(0, {});
     debts::DebtSummaryTotals totals;
     std::optional<std::vector<debts::DebtSummaryRow>> read;
     QElapsedTimer took;
@@ -111,7 +112,7 @@ void TFRMBORCICM::SORGULA() {
     });
     LSURE->setText(elapsedText(took.elapsed()));
     if (read) rows_ = std::move(*read);
-    model_->show(static_cast<int>(rows_.size()),
+    model_->reset(static_cast<int>(rows_.size()),
                  [this](int row, int column) { return cell(rows_[static_cast<std::size_t>(row)], column); });
     STTOPTUT->setText(formatMoney(totals.STTOPTUT));
     STTOPKDV->setText(formatMoney(totals.STTOPKDV));

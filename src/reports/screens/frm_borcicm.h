@@ -20,7 +20,7 @@ class Session;
 
 namespace mrx::reports {
 
-class RowsModel;
+class ListModel;
 
 class TFRMBORCICM : public ui::ModalScreen {
     Q_OBJECT
@@ -50,7 +50,7 @@ private:
     QLabel* STDON = nullptr;
     QLabel* STYIL = nullptr;
     QCheckBox* CheckBox1 = nullptr;  // "Gecikme Hesapla"
-    RowsModel* model_ = nullptr;
+    ListModel* model_ = nullptr;
     QTableView* DBGrid1 = nullptr;
     QLabel* LSURE = nullptr;
     QLabel* STTOPTUT = nullptr;

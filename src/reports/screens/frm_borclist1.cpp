@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
 #include "reports/screens/debt_list_kit.h"
+#include "reports/screens/list_model.h"
 #include "reports/screens/frm_borcicm.h"
 #include "reports/screens/list_inputs.h"
 #include "session/session.h"
@@ -95,12 +96,12 @@ void TFRMBORCLIST1::buildWidgets() {
     inputs->addWidget(CheckBox1, 3, 0, 1, 2);
     inputs->addWidget(CheckBox2, 3, 2, 1, 2);
 
-    model_ = new RowsModel({QStringLiteral("Sicil No"), QStringLiteral("Mükellef No"), QStringLiteral("Adı Soyadı"),
+    model_ = new ListModel({QStringLiteral("Sicil No"), QStringLiteral("Mükellef No"), QStringLiteral("Adı Soyadı"),
                             QStringLiteral("Kurum"), QStringLiteral("Prg."), QStringLiteral("Hes."),
                             QStringLiteral("Gelir Türü"), QStringLiteral("Borç Tutarı"), QStringLiteral("Gecikme"),
                             QStringLiteral("Toplam")},
                            {7, 8, 9}, this);
-    DBGrid1 = rowsView("DBGrid1", model_);
+    DBGrid1 = listView("DBGrid1", model_);
     totals_ = new DebtTotals(this);
     totals_->debtClicked = [this] { STBORCDblClick(); };
     totals_->surchargeClicked = [this] { STGECDblClick(); };
@@ -194,7 +195,7 @@ debts::DebtFilterTexts TFRMBORCLIST1::filterTexts() const {
 
 void TFRMBORCLIST1::SORGULA() {
     rows_.clear();
-    model_->clear();
+    model_->reset(0, {});
     totals_->reset();
     const debts::DebtFilter f = filter();
     const auto order = static_cast<debts::TaxpayerDebtOrder>(std::max(0, RadioGroup1->checkedId()));
@@ -210,7 +211,7 @@ void TFRMBORCLIST1::SORGULA() {
     totals_->showTime(took.elapsed());
     // A stopped read shows nothing.
     if (read) rows_ = std::move(*read);
-    model_->show(static_cast<int>(rows_.size()),
+    model_->reset(static_cast<int>(rows_.size()),
                  [this](int row, int column) { return cell(rows_[static_cast<std::size_t>(row)], column); });
     if (!rows_.empty()) DBGrid1->selectRow(0);
 }

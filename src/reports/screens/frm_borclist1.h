@@ -27,7 +27,7 @@ class Session;
 namespace mrx::reports {
 
 class DebtTotals;
-class RowsModel;
+class ListModel;
 class TFRMBORCICM;
 
 class TFRMBORCLIST1 : public ui::ModalScreen {
@@ -72,7 +72,7 @@ private:
     QButtonGroup* RadioGroup1 = nullptr;  // "Sıralama"
     QCheckBox* CheckBox1 = nullptr;       // "Vadesi Gelen Borçlar"
     QCheckBox* CheckBox2 = nullptr;       // "Gecikme Hesapla"
-    RowsModel* model_ = nullptr;
+    ListModel* model_ = nullptr;
     QTableView* DBGrid1 = nullptr;
     DebtTotals* totals_ = nullptr;
     QPushButton* BitBtn2 = nullptr;  // "F5- İcmali"

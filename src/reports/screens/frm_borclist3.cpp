@@ -17,6 +17,7 @@
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
 #include "reports/screens/debt_list_kit.h"
+#include "reports/screens/list_model.h"
 #include "reports/screens/list_inputs.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -90,11 +91,11 @@ void TFRMBORCLIST3::buildWidgets() {
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) inputs->addWidget(box, 1, at++ * 2, 1, 2);
     inputs->addWidget(orders, 2, 0, 1, column + 1);
 
-    model_ = new RowsModel({QStringLiteral("Sicil No"), QStringLiteral("Adı Soyadı"), QStringLiteral("Baba Adı"),
+    model_ = new ListModel({QStringLiteral("Sicil No"), QStringLiteral("Adı Soyadı"), QStringLiteral("Baba Adı"),
                             QStringLiteral("T.C.K. No"), QStringLiteral("Ana Borç"), QStringLiteral("Gecikme"),
                             QStringLiteral("Toplam")},
                            {4, 5, 6}, this);
-    DBGrid1 = rowsView("DBGrid1", model_);
+    DBGrid1 = listView("DBGrid1", model_);
     totals_ = new DebtTotals(this);
     totals_->surchargeClicked = [this] { STGECDblClick(); };
 
@@ -166,7 +167,7 @@ debts::BalanceBounds TFRMBORCLIST3::bounds() const {
 
 void TFRMBORCLIST3::SORGULA() {
     rows_.clear();
-    model_->clear();
+    model_->reset(0, {});
     totals_->reset();
     const debts::DebtFilter f = filter();
     const debts::BalanceBounds b = bounds();
@@ -185,7 +186,7 @@ void TFRMBORCLIST3::SORGULA() {
     totals_->showTime(took.elapsed());
     // A stopped read shows nothing.
     if (read) rows_ = std::move(*read);
-    model_->show(static_cast<int>(rows_.size()),
+    model_->reset(static_cast<int>(rows_.size()),
                  [this](int row, int column) { return cell(rows_[static_cast<std::size_t>(row)], column); });
     if (!rows_.empty()) DBGrid1->selectRow(0);
     totals_->showDebt(debt);

@@ -27,7 +27,7 @@ class Session;
 namespace mrx::reports {
 
 class DebtTotals;
-class RowsModel;
+class ListModel;
 
 class TFRMBORCLIST3 : public ui::ModalScreen {
     Q_OBJECT
@@ -67,7 +67,7 @@ private:
     QCheckBox* CheckBox4 = nullptr;  // "Gecikme Hesapla"
     QButtonGroup* RadioGroup1 = nullptr;  // "Sıralama"
     QToolButton* SpeedButton1 = nullptr;  // "Listele"
-    RowsModel* model_ = nullptr;
+    ListModel* model_ = nullptr;
     QTableView* DBGrid1 = nullptr;
     DebtTotals* totals_ = nullptr;
     QPushButton* BitBtn3 = nullptr;  // "F7- Yazdır"

@@ -18,6 +18,7 @@
 #include "sample/demo_accruals.h"
 #include "sample/demo_allocation.h"
 #include "sample/demo_tickets.h"
+#include "sample/demo_restructuring_tk.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_day.h"
 #include "sample/demo_desk.h"
@@ -185,6 +186,7 @@ const Right kRights[] = {
     {3, "22", "E", "E", "E", "E"}, {3, "23", "E", "E", "E", "E"}, {3, "24", "E", "E", "E", "E"},
     {3, "42", "E", "E", "E", "E"}, {3, "50", "E", "E", "E", "E"},
     {3, "225", "E", "E", "E", "E"}, {3, "228", "E", "E", "E", "E"}, {3, "60", "E", "E", "E", "E"},
+    {3, "218", "E", "E", "E", "E"}, {3, "17", "E", "E", "E", "E"},
     {4, "1", "E", "E", "E", "H"}, {4, "11", "E", "E", "E", "E"}, {4, "18", "E", "E", "E", "E"},
     {4, "21", "E", "E", "E", "E"}, {4, "23", "E", "E", "E", "E"}, {4, "53", "E", "E", "E", "E"},
     {4, "55", "E", "E", "E", "E"}, {4, "60", "E", "E", "E", "E"}};
@@ -1100,6 +1102,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeIdentityExamples(tr);
     demo::writeAccrualExamples(tr, today);
     (void)demo::writeTicketExample(tr, today);
+    (void)demo::writeMarkedRestructurings(tr);
     tr.commit();
     demo::writeLastDay(db, today);
     // The card meter's allocation comes last: its first instalment is the

@@ -301,7 +301,7 @@ void TFRMYAPLST::BitBtn7Click() {
 }
 
 void TFRMYAPLST::BitBtn8Click() {
-    if (!session_.rights.HAKBUL(QStringLiteral("17")).mayEnter()) {
+    if (!session::mayEnterMarkedRestructurings(session_.rights)) {
         ui::messages().show(this, QString::fromUtf8(session::kNoEntryMessage));
         return;
     }

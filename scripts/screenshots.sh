@@ -48,6 +48,10 @@ shot ticket-collection.png --open TFRMBLTTAHSIL --text 1
 shot collection-summary.png --open TFRMTHSICM2
 shot transfer-screen.png --open TFRMTHSMUHAKT
 shot accrual-summary.png --open TFRMTHKICM2
+# The demo's taxpayer of the restructurings, whose general debts are open.
+RECORD=$(printf 'SELECT FIRST 1 TEKSICNO FROM TAHAK WHERE YFISNO>0 AND THKTUR=%s6%s;\n' "'" "'" |
+    isql-fb -user SYSDBA -q "$WORK/DATA/MRX$YEAR.GDB" | awk '/^ *[0-9]+ *$/ {print $1; exit}')
+shot restructuring-screen.png --open TFRMYAPDET --text "$RECORD"
 # The demo's books agree: the control is pictured on a copy whose newest
 # cash voucher of a desk is 1,00 above its lines and whose oldest lost its
 # lines.

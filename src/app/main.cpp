@@ -21,6 +21,8 @@
 //                                day's open collections, or their transfer
 //       [--open TFRMTHSKONT]         the collection control over the day list
 //                                of the whole work year
+//       [--open TFRMYAPDET --text N]  a new restructuring of record N's
+//                                general debts
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -47,6 +49,7 @@
 #include "registry/registry_screens.h"
 #include "reports/reports_screens.h"
 #include "tickets/screens/ticket_screens.h"
+#include "restructuring/screens/restructuring_screens.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
 #include "ui/modal_screen.h"
@@ -160,6 +163,7 @@ int main(int argc, char* argv[]) {
     mrx::reports::registerReportScreens(screens);
     mrx::accounting::registerAccountingScreens(screens);
     mrx::tickets::registerTicketScreens(screens);
+    mrx::restructuring::registerRestructuringScreens(screens);
     mrx::app::TFRMMENU menu(session, screens);
     // A lost connection: the screen that met it waits here until the
     // database answers again (or the cashier gives up), and goes on.

@@ -342,6 +342,20 @@ void addCollectionTables(Ddl& ddl) {
     }));
 }
 
+// The archive of debts a restructuring replaced, one row per line, so that
+// deleting or cancelling the restructuring brings them back exactly (the
+// header's dispatch number IRSNO included).
+void addRestructuringTables(Ddl& ddl) {
+    ddl.push_back(table("ESTHK", {
+        "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
+        "THKFISNO INTEGER", "THKTAR DATE", "THKTUR VARCHAR(1)", "THSDUR VARCHAR(1)",
+        "MUKNO INTEGER", "VTAR DATE", "YIL VARCHAR(4)", "DONEM SMALLINT", "YHKOD VARCHAR(2)",
+        "TUTAR DOUBLE PRECISION", "KDV DOUBLE PRECISION", "ILGNO INTEGER",
+        "YFISNO INTEGER NOT NULL", "IRSNO INTEGER",
+        "PRIMARY KEY (YFISNO, TEKSICNO, HARNO)",
+    }));
+}
+
 // Work tables of the collection desk, keyed by a work number from GEN_GECNO.
 void addWorkTables(Ddl& ddl) {
     ddl.push_back(table("GECTHK", {
@@ -536,6 +550,7 @@ Ddl buildSchema() {
     addAccrualTables(ddl);
     addCollectionTables(ddl);
     addWorkTables(ddl);
+    addRestructuringTables(ddl);
     addWaterTables(ddl);
     addTicketTables(ddl);
     addIndexes(ddl);

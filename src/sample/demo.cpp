@@ -21,6 +21,7 @@
 #include "sample/demo_restructuring_tk.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_day.h"
+#include "sample/demo_restructuring.h"
 #include "sample/demo_desk.h"
 #include "sample/demo_identity.h"
 #include "sample/demo_water.h"
@@ -1111,6 +1112,8 @@ void loadDemoData(data::Database& db, const QDate& today) {
     (void)demo::writeAllocationExample(rest, today);
     demo::writeReceiptLayout(rest);
     rest.commit();
+    // Restructurings of law 6552, their instalments paid on days long past.
+    (void)demo::writeRestructuringExamples(db, today);
 }
 
 namespace demo {

@@ -40,10 +40,11 @@ enum PaymentItem { Nakit = 0, KrediKarti = 1, Banka = 2, Mahsup = 3 };
 // and counter read.
 class Desk {
 public:
-    Desk(const data::Database& db, int vezno, const QString& user, const QDate& today)
+    // Works on `day` (the work year's `today` when none is given).
+    Desk(const data::Database& db, int vezno, const QString& user, const QDate& today, const QDate& day = {})
         : session_(std::make_unique<QSettings>(dir_.filePath("MRX.conf"), QSettings::IniFormat)),
-          today_(today),
-          now_(DateTime::of(QDateTime(today, QTime(14, 0)))) {
+          today_(day.isValid() ? day : today),
+          now_(DateTime::of(QDateTime(today_, QTime(14, 0)))) {
         session_.settings.YIL = QString::number(today.year());
         session_.settings.VEZNO = vezno;
         session_.switchDatabase(db.params());
@@ -53,6 +54,8 @@ public:
 
     // One voucher of `teksicno`: its open debts of revenue type `tur`.
     desk::RecordingResult collect(int teksicno, int tur, int cotur);
+    // One voucher of the offered rows of `teksicno` and `tur` that `pick` chooses.
+    desk::RecordingResult collect(int teksicno, int tur, int cotur, const OfferedPick& pick);
     void payFirstInstalment(int teksicno);
     void cancel(int teksicno, const desk::RecordingResult& recorded);
     void refundDeposit(int teksicno, int abone);
@@ -65,16 +68,22 @@ private:
 };
 
 desk::RecordingResult Desk::collect(int teksicno, int tur, int cotur) {
+    // The debts of one subscriber (or taxpayer): a voucher of one TAHSIL row.
+    std::optional<int> mukno;
+    return collect(teksicno, tur, cotur, [&mukno](const desk::OfferedListRow& row) {
+        if (!mukno) mukno = row.MUKNO;
+        return row.MUKNO == *mukno && row.TOPLAM > Money();
+    });
+}
+
+desk::RecordingResult Desk::collect(int teksicno, int tur, int cotur, const OfferedPick& pick) {
     const desk::HandOver handOver{.THSTEKSICNO = teksicno, .THSMUKNO = 0, .TEKMUK = false, .THSADRES = {},
                                   .THSFISNO = 0, .THSTARIH = today_};
     desk::CollectionWork work(session_, handOver, now_);
-    // The debts of one subscriber (or taxpayer): a voucher of one TAHSIL row.
     std::vector<int> kaynos;
-    std::optional<int> mukno;
     for (const desk::OfferedListRow& row : desk::THKAC(session_.IBTransaction1(), work.GECNO(), {.TUR = tur},
                                                        desk::OfferedOrder::VadeT, now_)) {
-        if (!mukno) mukno = row.MUKNO;
-        if (row.MUKNO == *mukno && row.TOPLAM > Money()) kaynos.push_back(row.KAYNO);
+        if (pick(row)) kaynos.push_back(row.KAYNO);
     }
     (void)work.picker().pickAll(kaynos);
     desk::RecordingInput in;
@@ -204,6 +213,15 @@ void writeLastDay(const data::Database& db, const QDate& today) {
     data::Transaction tr(own);
     writeDayAccruals(tr, today);
     tr.commit();
+}
+
+void collectAtDesk(const data::Database& db, const QDate& today, const QDate& day, int teksicno, int tur,
+                   const OfferedPick& pick) {
+    {
+        Desk chief(db, 1, QStringLiteral("SOZTURK"), today, day);
+        (void)chief.collect(teksicno, tur, Nakit, pick);
+    }
+    passReceiptGenerator(db);
 }
 
 }  // namespace mrx::sample::demo

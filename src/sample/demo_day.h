@@ -9,7 +9,10 @@
 
 #include <QDate>
 
+#include <functional>
+
 #include "data/database.h"
+#include "desk/debts/offered_list.h"
 
 namespace mrx::sample::demo {
 
@@ -17,5 +20,15 @@ namespace mrx::sample::demo {
 // connection to `db` (its ConnectParams), logged in as the demo's users,
 // and commits as it goes.
 void writeLastDay(const data::Database& db, const QDate& today);
+
+// Which offered rows of the collection screen a voucher takes.
+using OfferedPick = std::function<bool(const desk::OfferedListRow&)>;
+
+// The chief cashier at desk 1, working on `day` in the work year of
+// `today`, takes the offered rows of record `teksicno` and revenue type
+// `tur` that `pick` chooses as one voucher in cash; the receipt generator
+// then moves past the desk's counter.
+void collectAtDesk(const data::Database& db, const QDate& today, const QDate& day, int teksicno, int tur,
+                   const OfferedPick& pick);
 
 }  // namespace mrx::sample::demo

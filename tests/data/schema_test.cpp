@@ -149,6 +149,11 @@ const TableCase kTables[] = {
                "GECSTR VARCHAR(25), YFISNO INTEGER, TAKFISNO INTEGER"},
     {"IZLEM", "TARIH DATE, SAAT TIME, USR, ADSOY, ACIK, BOLUM, TUR, KAYNO1 INTEGER, "
               "KAYNO2 INTEGER"},
+    // The archive of restructured debts, with the header's dispatch number.
+    {"ESTHK", "TUR VARCHAR(1), TEKSICNO INTEGER, HARNO INTEGER, THKFISNO INTEGER, THKTAR DATE, "
+              "THKTUR VARCHAR(1), THSDUR VARCHAR(1), MUKNO INTEGER, VTAR DATE, YIL VARCHAR(4), "
+              "DONEM SMALLINT, YHKOD VARCHAR(2), TUTAR DOUBLE, KDV DOUBLE, ILGNO INTEGER, "
+              "YFISNO INTEGER, IRSNO INTEGER"},
     // Water subscriptions, card meters and their tariffs.
     {"ABONE", "ABONENO INTEGER, TEKSICNO INTEGER, TKOD INTEGER, SDKOD SMALLINT, SAYKOD SMALLINT, "
               "SAYACNO VARCHAR(15), CIHAZNO, KARTNO VARCHAR(20), SGTAR DATE, KDUR VARCHAR(1), "
@@ -360,6 +365,7 @@ TEST_F(SchemaTest, PrimaryKeysHaveServerNamedIndexesOverTheKeyColumns) {
         {"TAHAK", {"TEKSICNO", "THKFISNO", "TUR"}},
         {"GECTHK", {"USRNO", "KAYNO", "HARNO"}},
         {"BGECTHS", {"KAYNO", "MUKNO", "BKOD", "BASNO"}},
+        {"ESTHK", {"YFISNO", "TEKSICNO", "HARNO"}},
     };
     Transaction tr(db(), {.readOnly = true});
     for (const KeyCase& c : cases) {

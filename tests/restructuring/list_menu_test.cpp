@@ -11,7 +11,7 @@
 #include "common/clock.h"
 #include "restructuring/screens/frm_yaplst.h"
 #include "restructuring/screens/frm_yaplstx.h"
-#include "restructuring/screens/list_screens.h"
+#include "restructuring/screens/restructuring_screens.h"
 #include "session/rights_rules.h"
 #include "support/screen_fixture.h"
 #include "ui/screen_registry.h"
@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         setProgramClock(&clock);
         app::registerShellScreens(screens);
-        registerRestructuringListScreens(screens, {});
+        registerRestructuringScreens(screens);
     }
     bool startAsChief(app::TFRMMENU& menu) {
         mrx::test::logInAs(&menu, "SOZTURK", "1234");

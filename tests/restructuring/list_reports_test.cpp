@@ -12,7 +12,7 @@
 #include "print/report_xlsx.h"
 #include "print/read_back.h"
 #include "restructuring/reports/list_reports.h"
-#include "restructuring/reports/report_frame.h"
+#include "restructuring/reports/restructuring_report_frame.h"
 #include "list_fixture.h"
 
 namespace mrx::restructuring {

@@ -15,7 +15,7 @@
 #include "app/shell_screens.h"
 #include "restructuring/screens/frm_yaplst.h"
 #include "restructuring/screens/frm_yaplstx.h"
-#include "restructuring/screens/list_screens.h"
+#include "restructuring/screens/restructuring_screens.h"
 #include "sample/demo_restructuring_tk.h"
 #include "session/rights_rules.h"
 #include "support/screen_fixture.h"
@@ -53,7 +53,7 @@ protected:
         test::insertRestructurings(db.db());
         test::insertMarked(db.db());
         session.definitions.ONIZ = QStringLiteral("E");
-        registerRestructuringListScreens(screens, {});
+        registerRestructuringScreens(screens);
         search.into(screens);
     }
     // User 1 logged in with rights in force, holding `letters` (G, K, D, S)
@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(ListScreens, TheListFollowsItsBoxesAndOrder) {
-    TFRMYAPLST list(session, {}, &screens);
+    TFRMYAPLST list(session, &screens);
     list.activate();
     auto* grid = find<QTableWidget>(list, "DBGrid1");
     EXPECT_EQ(gridRows(*grid), (QStringList{
@@ -132,7 +132,7 @@ TEST_F(ListScreens, RightsOf218EnableTheButtons) {
         SCOPED_TRACE(c.letters);
         test::exec(db.db(), "DELETE FROM RIGHTS");
         rightsOf("218", c.letters);
-        TFRMYAPLST list(session, {}, &screens);
+        TFRMYAPLST list(session, &screens);
         list.activate();
         EXPECT_EQ(find<QPushButton>(list, "BitBtn2")->isEnabled(), c.add);
         EXPECT_EQ(find<QPushButton>(list, "BitBtn1")->isEnabled(), c.change);
@@ -149,13 +149,13 @@ TEST_F(ListScreens, RightsOf218EnableTheButtons) {
     }
     // Without login every button stays enabled, whatever the rows say.
     session.definitions.UDUR = QStringLiteral("0");
-    TFRMYAPLST list(session, {}, &screens);
+    TFRMYAPLST list(session, &screens);
     list.activate();
     for (const char* b : {"BitBtn2", "BitBtn1", "BitBtn4", "BitBtn3"}) EXPECT_TRUE(find<QPushButton>(list, b)->isEnabled()) << b;
 }
 
 TEST_F(ListScreens, NewNeedsAProgramTypeAndSearchPositions) {
-    TFRMYAPLST list(session, {}, &screens);
+    TFRMYAPLST list(session, &screens);
     list.activate();
     list.BitBtn2Click();
     EXPECT_EQ(messages.last(), text(kChooseType));
@@ -175,7 +175,7 @@ TEST_F(ListScreens, NewNeedsAProgramTypeAndSearchPositions) {
 }
 
 TEST_F(ListScreens, TheListPrintsItsRowsTitledByType) {
-    TFRMYAPLST list(session, {}, &screens);
+    TFRMYAPLST list(session, &screens);
     list.activate();
     choose(find<QComboBox>(list, "ComboBox2"), 1);
     QString title;
@@ -198,7 +198,7 @@ TEST_F(ListScreens, TheListPrintsItsRowsTitledByType) {
 TEST_F(ListScreens, F8OpensTheMarkedListUnderRight17) {
     rightsOf("218", "EEEE");
     rightsOf("17", "HEEE");
-    TFRMYAPLST list(session, {}, &screens);
+    TFRMYAPLST list(session, &screens);
     list.activate();
     list.BitBtn8Click();
     EXPECT_EQ(messages.last(), QString::fromUtf8(session::kNoEntryMessage));

@@ -1,6 +1,6 @@
 #include "restructuring/reports/list_reports.h"
 
-#include "restructuring/reports/report_frame.h"
+#include "restructuring/reports/restructuring_report_frame.h"
 
 namespace mrx::restructuring {
 

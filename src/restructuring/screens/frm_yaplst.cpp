@@ -12,6 +12,7 @@
 #include "common/datetime.h"
 #include "restructuring/reports/list_reports.h"
 #include "restructuring/screens/list_screen_kit.h"
+#include "restructuring/screens/restructuring_screens.h"
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "ui/coded_combo.h"
@@ -42,8 +43,8 @@ ListButtons listButtons(const session::Session& session) {
     return {r->mayAdd(), r->mayChange(), r->mayDelete()};
 }
 
-TFRMYAPLST::TFRMYAPLST(session::Session& session, ListActions actions, ui::ScreenRegistry* screens, QWidget* parent)
-    : ui::ModalScreen(parent), session_(session), actions_(std::move(actions)), screens_(screens) {
+TFRMYAPLST::TFRMYAPLST(session::Session& session, ui::ScreenRegistry* screens, QWidget* parent)
+    : ui::ModalScreen(parent), session_(session), screens_(screens) {
     buildWidgets();
     connectKeys();
     applyScheme();
@@ -196,7 +197,7 @@ void TFRMYAPLST::BitBtn5Click() {
 
 std::optional<int> TFRMYAPLST::chooseSubscriber(const QString& tur, int teksicno) {
     std::vector<int> numbers;
-    if (!guardedDb([&] { numbers = actions_.subscribersOf(session_.IBDATABASE(), tur, teksicno); })) return {};
+    if (!guardedDb([&] { numbers = subscribersOf(session_.IBDATABASE(), tur, teksicno); })) return {};
     if (numbers.empty()) {
         ui::messages().show(this, text(kNothingToRestructure));
         return std::nullopt;
@@ -228,7 +229,7 @@ void TFRMYAPLST::BitBtn2Click() {
     const std::optional<int> mukno = chooseSubscriber(tur, *teksicno);
     if (!mukno) return;
     QString refusal;
-    if (!guardedDb([&] { refusal = actions_.startRefusal(session_.IBDATABASE(), tur, *teksicno, *mukno); })) return;
+    if (!guardedDb([&] { refusal = startRefusal(session_.IBDATABASE(), tur, *teksicno, *mukno); })) return;
     if (!refusal.isEmpty()) {
         ui::messages().show(this, refusal);
         return;
@@ -256,21 +257,14 @@ void TFRMYAPLST::BitBtn1Click() {
     goTo(rowOfRestructuring(list_.rows, yfisno));
 }
 
-RestructuringKey TFRMYAPLST::keyOf(const ListRow& r) const { return {r.TUR, r.TEKSICNO, r.MUKNO, r.YFISNO}; }
-
-Actor TFRMYAPLST::actor() const {
-    return {{session_.settings.USR, session_.run.user.USRACIK},
-            session_.definitions.IZL == QLatin1String("E"),
-            session_.run.USRNO,
-            session_.run.user.USRACIK};
-}
+RestructuringKey TFRMYAPLST::keyOf(const ListRow& r) { return {r.TUR, r.TEKSICNO, r.MUKNO, r.YFISNO}; }
 
 void TFRMYAPLST::BitBtn4Click() {
     const ListRow* listed = currentRow();
     if (!buttons_.remove || !listed) return;
     const ListRow r = *listed;
     if (!ui::messages().ask(this, text(kDeleteQuestion))) return;
-    const QString failure = undoStep([&] { actions_.remove(session_.IBDATABASE(), keyOf(r), actor(), r.BILGI); },
+    const QString failure = undoStep([&] { deleteRestructuring(session_.IBDATABASE(), keyOf(r), actorOf(session_), r.BILGI); },
                                      text(kDeleteFailed));
     if (!failure.isEmpty()) ui::messages().show(this, failure);
     SORGULA();
@@ -281,15 +275,15 @@ void TFRMYAPLST::BitBtn3Click() {
     if (!buttons_.remove || !listed) return;
     const ListRow r = *listed;
     Money paid;
-    QString failure = undoStep([&] { paid = actions_.cancellationPaid(session_.IBDATABASE(), keyOf(r)); },
+    QString failure = undoStep([&] { paid = cancellationPaid(session_.IBDATABASE(), keyOf(r)); },
                                text(kCancelFailed));
     if (!failure.isEmpty()) {
         ui::messages().show(this, failure);
         return;
     }
     if (!ui::messages().ask(this, text(kCancelQuestion))) return;
-    ui::messages().show(this, actions_.cancellationNotice(paid));
-    failure = undoStep([&] { (void)actions_.cancel(session_.IBDATABASE(), keyOf(r), actor(), r.BILGI); },
+    ui::messages().show(this, cancellationNotice(paid));
+    failure = undoStep([&] { (void)cancelRestructuring(session_.IBDATABASE(), keyOf(r), actorOf(session_), r.BILGI); },
                        text(kCancelFailed));
     ui::messages().show(this, failure.isEmpty() ? text(kCancelDone) : failure);
     SORGULA();

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "restructuring/lists/restructuring_list.h"
-#include "restructuring/screens/list_actions.h"
+#include "restructuring/plan/restructuring_actions.h"
 #include "ui/modal_screen.h"
 
 class QComboBox;
@@ -37,8 +37,7 @@ class TFRMYAPLST : public ui::ModalScreen {
 public:
     // `screens` opens the searches and the restructuring screens (the
     // program's registry when none is given).
-    TFRMYAPLST(session::Session& session, ListActions actions, ui::ScreenRegistry* screens,
-               QWidget* parent = nullptr);
+    TFRMYAPLST(session::Session& session, ui::ScreenRegistry* screens, QWidget* parent = nullptr);
 
     // FormActivate: unless back from its own printout, both boxes to
     // "Tümü", the rights applied and the list read.
@@ -73,11 +72,9 @@ private:
     // `teksicno`, the operator choosing among several.
     [[nodiscard]] std::optional<int> chooseSubscriber(const QString& tur, int teksicno);
     std::optional<int> openScreen(const char* name, const QVariantMap& values, QVariantMap* answer = nullptr);
-    [[nodiscard]] RestructuringKey keyOf(const ListRow& r) const;
-    [[nodiscard]] Actor actor() const;
+    [[nodiscard]] static RestructuringKey keyOf(const ListRow& r);
 
     session::Session& session_;
-    ListActions actions_;
     ui::ScreenRegistry* screens_;
     RestructuringList list_;
     ListButtons buttons_;

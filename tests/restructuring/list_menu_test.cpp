@@ -15,28 +15,13 @@
 #include "session/rights_rules.h"
 #include "support/screen_fixture.h"
 #include "ui/screen_registry.h"
+#include "screen_steps.h"
 
 namespace mrx::restructuring {
 namespace {
 
 using mrx::test::find;
-
-// Runs `body` once on the modal screen named `name`, made the active window
-// first: keys reach only the active window, which a busy machine activates
-// late.
-void onScreen(QObject* context, const char* name, std::function<void(QWidget&)> body) {
-    auto* poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, context, [poll, name, body] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != QLatin1String(name)) return;
-        poll->stop();
-        poll->deleteLater();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << name;
-        body(*w);
-    });
-    poll->start(20);
-}
+using test::onScreen;
 
 class RestructuringMenu : public testing::Test {
 protected:

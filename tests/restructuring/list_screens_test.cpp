@@ -142,6 +142,8 @@ TEST_F(ListScreens, RightsOf218EnableTheButtons) {
         choose(find<QComboBox>(list, "ComboBox2"), 6);
         list.BitBtn2Click();
         list.BitBtn4Click();
+        list.BitBtn3Click();  // restructuring 11 has nothing paid
+        EXPECT_EQ(messages.shown(), c.remove ? QStringList{text(kNothingPaid)} : QStringList{});
         EXPECT_EQ(search.opened, c.add ? 1 : 0);
         EXPECT_EQ(messages.asked().size(), static_cast<qsizetype>(c.remove ? 1 : 0)) << messages.asked().join('|').toStdString();
         search.opened = 0;
@@ -172,6 +174,30 @@ TEST_F(ListScreens, NewNeedsAProgramTypeAndSearchPositions) {
     messages.clear();
     list.BitBtn5Click();  // the search left without a choice
     EXPECT_TRUE(messages.shown().isEmpty());
+}
+
+// Record 501 holds water accruals of two taxpayer numbers: the operator
+// picks one; a number not of the record is refused.
+TEST_F(ListScreens, NewAsksWhichTaxpayerWhenTheRecordHasSeveral) {
+    test::exec(db.db(), "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,TUTAR,YFISNO) "
+                        "VALUES ('1',501,8100,'A','2013-02-01',61,0,0)");
+    TFRMYAPLST list(session, &screens);
+    list.activate();
+    choose(find<QComboBox>(list, "ComboBox2"), 1);
+    search.answers = {501, 501, 501};
+    messages.queueInput("61");
+    list.BitBtn2Click();
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_EQ(messages.last(), text(kNothingToRestructure)) << "61 owes nothing before 1 May 2014";
+    messages.clear();
+    messages.queueInput("99");
+    list.BitBtn2Click();
+    EXPECT_EQ(messages.last(), text("DİKKAT! Seçilen Abone No bu sicile ait değil.."));
+    messages.clear();
+    messages.queueCancel();
+    list.BitBtn2Click();
+    EXPECT_TRUE(messages.shown().isEmpty());
+    EXPECT_EQ(search.opened, 3);
 }
 
 TEST_F(ListScreens, TheListPrintsItsRowsTitledByType) {

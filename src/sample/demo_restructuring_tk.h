@@ -1,13 +1,14 @@
 #pragma once
 // The older restructurings of the demo, marked "…Tk" in THKTHS.TAK on
 // instalment lines of year "2014": three registry records of their own
-// (9701 a person, 9702 a company, 9703 a person), one instalment plan each.
-//  - 9701: six general-accrual instalments of 150,00 from 30.11.2014, the
-//    first two paid at desk 1 on their due dates;
-//  - 9702: four property-tax instalments of 250,00 from 30.11.2014, none
-//    paid;
-//  - 9703: three general-accrual instalments of 80,00, all paid (nothing
-//    left to cancel).
+// (numbered on from the registry's generator), one instalment plan of
+// general accruals each:
+//  - Hatice Arslan: six instalments of 150,00 from 30.11.2014, the first two
+//    paid at desk 1 on their due dates;
+//  - Yıldız İnşaat Ltd. Şti.: four instalments of 250,00 from 30.11.2014,
+//    none paid;
+//  - Osman Kara: three instalments of 80,00, all paid (nothing left to
+//    cancel).
 
 #include "data/database.h"
 

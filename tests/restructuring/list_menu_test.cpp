@@ -72,7 +72,9 @@ TEST_F(RestructuringMenu, OpensTheListWithRight218AndTheMarkedOnesFromIt) {
         listShown = true;
         EXPECT_TRUE(find<QPushButton>(list, "BitBtn2")->isEnabled());
         onScreen(&list, "FRMYAPLSTX", [&](QWidget& x) {
-            marked = mrx::test::gridRows(*find<QTableWidget>(x, "DBGrid1"));
+            // The demo's records of their own, by name (their numbers are drawn).
+            for (const QString& row : mrx::test::gridRows(*find<QTableWidget>(x, "DBGrid1")))
+                marked << row.section('|', 1);
             QTest::keyClick(&x, Qt::Key_Escape);
         });
         QTest::keyClick(&list, Qt::Key_F8);
@@ -80,9 +82,9 @@ TEST_F(RestructuringMenu, OpensTheListWithRight218AndTheMarkedOnesFromIt) {
     });
     chooseListEntry(menu);
     EXPECT_TRUE(listShown);
-    EXPECT_EQ(marked, (QStringList{"9701|Hatice Arslan|15.10.2014|6|900,00|300,00|600,00",
-                                   "9702|Yıldız İnşaat Ltd. Şti.|20.09.2014|4|1.000,00|0,00|1.000,00",
-                                   "9703|Osman Kara|01.10.2014|3|240,00|240,00|0,00"}));
+    EXPECT_EQ(marked, (QStringList{"Hatice Arslan|15.10.2014|6|900,00|300,00|600,00",
+                                   "Yıldız İnşaat Ltd. Şti.|20.09.2014|4|1.000,00|0,00|1.000,00",
+                                   "Osman Kara|01.10.2014|3|240,00|240,00|0,00"}));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 
     // G "H" on right 218 refuses entry.

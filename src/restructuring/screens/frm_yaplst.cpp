@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/datetime.h"
 #include "restructuring/reports/list_reports.h"
 #include "restructuring/screens/list_screen_kit.h"

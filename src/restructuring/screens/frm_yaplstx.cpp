@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "restructuring/reports/list_reports.h"

@@ -7,6 +7,7 @@
 #include "debt_list_bench.h"
 #include "dispatch_bench.h"
 #include "ticket_bench.h"
+#include "restructuring_bench.h"
 
 #include <algorithm>
 #include <optional>
@@ -284,6 +285,7 @@ std::vector<Action> deskActions(session::Session& session, data::Database& raw, 
     actions.push_back(stockAndAllocationChecks(session, raw));
     for (Action& action : dispatchActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : ticketActions(session, raw)) actions.push_back(std::move(action));
+    for (Action& action : restructuringActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : controlActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : accruedCollectedActions(session, raw)) actions.push_back(std::move(action));
     for (Action& action : debtListActions(session, raw)) actions.push_back(std::move(action));

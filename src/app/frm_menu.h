@@ -61,6 +61,7 @@ public:
     // The home screen's buttons and menu items.
     void SpeedButton2Click();  // "Tahsilat Giriş"
     void SpeedButton3Click();  // "Program Çıkış"
+    void YapilandirmaListesiClick();  // "Yapılandırma Listesi" (right "218")
     void GenelTanimlarClick();
     void MakbuzTanimlariClick();
     void VezneTanimlariClick();

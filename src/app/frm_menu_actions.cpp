@@ -39,7 +39,7 @@ QMenu* TFRMMENU::popupMenu(const char* name,
     menu->setObjectName(QLatin1String(name));
     for (const auto& [caption, action] : items) {
         QAction* a = menu->addAction(caption);
-        if (action) connect(a, &QAction::triggered, this, action);  // "Yapılandırma Listesi" does nothing
+        if (action) connect(a, &QAction::triggered, this, action);
     }
     return menu;
 }
@@ -54,7 +54,7 @@ void TFRMMENU::connectButtons() {
         {QStringLiteral("Mükellef Borç Listesi"), [this] { openList("TFRMBORCLIST1", true); }},
         {QStringLiteral("Sicil Borç Listesi"), [this] { openList("TFRMBORCLIST3", true); }},
         {QStringLiteral("Dönem İcmali"), [this] { openList("TFRMDONICM", true); }},
-        {QStringLiteral("Yapılandırma Listesi"), {}},
+        {QStringLiteral("Yapılandırma Listesi"), [this] { YapilandirmaListesiClick(); }},
         {QStringLiteral("Depozito İade Listesi"), [this] { openList("TFRMIADLIST1", true); }},
     });
     PopupMenu2 = popupMenu("PopupMenu2", {
@@ -116,6 +116,14 @@ void TFRMMENU::SpeedButton2Click() {
         MAKNOGOSTER();
     } while (tag_ != 0);
     ICMALSORGU();
+}
+
+void TFRMMENU::YapilandirmaListesiClick() {
+    if (!session::mayEnterRestructuringList(session_.rights)) {
+        ui::messages().show(this, QString::fromUtf8(session::kNoEntryMessage));
+        return;
+    }
+    openList("TFRMYAPLST", true);
 }
 
 void TFRMMENU::SpeedButton3Click() {

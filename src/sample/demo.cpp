@@ -18,6 +18,7 @@
 #include "sample/demo_accruals.h"
 #include "sample/demo_allocation.h"
 #include "sample/demo_tickets.h"
+#include "sample/demo_restructuring_tk.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_day.h"
 #include "sample/demo_restructuring.h"
@@ -188,6 +189,7 @@ const Right kRights[] = {
     {3, "42", "E", "E", "E", "E"}, {3, "50", "E", "E", "E", "E"},
     {3, "225", "E", "E", "E", "E"}, {3, "228", "E", "E", "E", "E"}, {3, "60", "E", "E", "E", "E"},
     {3, "241", "E", "E", "E", "E"},
+    {3, "218", "E", "E", "E", "E"}, {3, "17", "E", "E", "E", "E"},
     {4, "1", "E", "E", "E", "H"}, {4, "11", "E", "E", "E", "E"}, {4, "18", "E", "E", "E", "E"},
     {4, "21", "E", "E", "E", "E"}, {4, "23", "E", "E", "E", "E"}, {4, "53", "E", "E", "E", "E"},
     {4, "55", "E", "E", "E", "E"}, {4, "60", "E", "E", "E", "E"}};
@@ -1103,6 +1105,7 @@ void loadDemoData(data::Database& db, const QDate& today) {
     demo::writeIdentityExamples(tr);
     demo::writeAccrualExamples(tr, today);
     (void)demo::writeTicketExample(tr, today);
+    (void)demo::writeMarkedRestructurings(tr);
     tr.commit();
     demo::writeLastDay(db, today);
     demo::writeEnforcementAndDeclarations(db, today);

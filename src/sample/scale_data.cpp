@@ -12,6 +12,7 @@
 #include "data/generators.h"
 #include "sample/scale_plan.h"
 #include "sample/scale_tickets.h"
+#include "sample/scale_marked.h"
 
 // The plan is made in memory first (scale_plan.h); then every table is
 // written in blocks of rows (BulkInsert), committed in chunks, with a line of
@@ -351,8 +352,20 @@ private:
     std::vector<std::string> secondary_;
 };
 
-// Counters and generators at the last numbers used.
-void advanceCounters(data::Transaction& tr, const Plan& plan, std::int64_t ticketLines) {
+// The older restructurings marked "Tk", after the vouchers and lines of the
+// plan and the ticket office.
+MarkedShare writeMarkedShare(Load& load, data::Transaction& tr, const Plan& plan, std::int64_t ticketLines) {
+    load.begin(QStringLiteral("Eski yapılandırmalar"), 1);
+    const MarkedShare share = writeMarked(tr, plan, static_cast<int>(plan.vouchers.size()),
+                                          static_cast<std::int64_t>(plan.lines.size()) + ticketLines);
+    load.end(QStringLiteral("TAHAK, THKTHS: %1 eski yapılandırma, %2 satır (Tk)")
+                 .arg(number(share.vouchers), number(share.lines)));
+    return share;
+}
+
+// Counters and generators at the last numbers used; `extraLines` and
+// `extraVouchers` were written after the plan's own.
+void advanceCounters(data::Transaction& tr, const Plan& plan, std::int64_t extraLines, std::int64_t extraVouchers) {
     demo::setDeskCounters(tr, plan.lastReceipt);
     int lastReceipt = 0;
     for (const auto& [desk, makno] : plan.lastReceipt) lastReceipt = std::max(lastReceipt, makno);
@@ -361,9 +374,9 @@ void advanceCounters(data::Transaction& tr, const Plan& plan, std::int64_t ticke
     const std::pair<data::Generator, std::size_t> values[] = {
         {data::Generator::TEKSICNO, plan.registry.size()},
         {data::Generator::MESKOD, static_cast<std::size_t>(meslek.integer("M"))},
-        {data::Generator::THKFISNO, plan.vouchers.size()},
+        {data::Generator::THKFISNO, plan.vouchers.size() + static_cast<std::size_t>(extraVouchers)},
         {data::Generator::THSFISNO, plan.collections.size()},
-        {data::Generator::HARNO, plan.lines.size() + static_cast<std::size_t>(ticketLines)},
+        {data::Generator::HARNO, plan.lines.size() + static_cast<std::size_t>(extraLines)},
         {data::Generator::MAKNO, static_cast<std::size_t>(lastReceipt)},
         {data::Generator::YFISNO, static_cast<std::size_t>(plan.restructurings)},
     };
@@ -413,6 +426,7 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
                       scale::number(static_cast<std::int64_t>(plan.lines.size())),
                       scale::number(static_cast<std::int64_t>(plan.collections.size()))));
     ScaleReport report;
+    scale::MarkedShare marked;
     scale::SecondaryIndexes indexes(db);
     indexes.switchOff();
     try {
@@ -428,8 +442,9 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
         scale::writeDeclarations(load, tr, plan);
         report.readings = scale::writeAccruals(load, tr, plan, rules);
         report.ticketLines = scale::writeTicketShare(load, tr, plan, year);
+        marked = scale::writeMarkedShare(load, tr, plan, report.ticketLines);
         scale::writeCollections(load, tr, plan, rules);
-        scale::advanceCounters(tr, plan, report.ticketLines);
+        scale::advanceCounters(tr, plan, report.ticketLines + marked.lines, marked.vouchers);
         tr.commit();
     } catch (...) {
         // What was committed stays; the indexes serve it again.
@@ -449,7 +464,7 @@ ScaleReport generateScaleData(data::Database& db, const ScaleOptions& options, c
         if (v.teksicno == plan.heavyRecord) report.heavyOpenLines += v.lineCount;
     }
     report.subscriptions = static_cast<std::int64_t>(plan.subscriptions.size()) + report.cardMeters;
-    report.vouchers = static_cast<std::int64_t>(plan.vouchers.size());
+    report.vouchers = static_cast<std::int64_t>(plan.vouchers.size()) + marked.vouchers;
     report.ticketBooks = static_cast<std::int64_t>(plan.ticketRanges.size());
     report.desks = static_cast<int>(rules.desks.size());
     load.say(QStringLiteral("Bitti: %1 sn").arg(load.total()));

@@ -6,6 +6,7 @@
 
 #include "common/datetime.h"
 #include "sample/scale_tickets.h"
+#include "sample/scale_marked.h"
 
 // Every record gets a share of the lines asked for (companies and public
 // bodies more than persons). Its subscriptions and taxpayer numbers offer
@@ -444,8 +445,11 @@ Plan makePlan(const ScaleOptions& options, const Rules& rules) {
     // The ticket office's lines come out of the lines asked for.
     Dice ticketDice(options.seed ^ 0xB1E7u);
     const std::int64_t ticketLines = planTickets(plan, options, ticketDice);
-    const std::vector<int> quotas = shares(weights, options.lines - heavyLines - ticketLines);
-    plan.lines.reserve(static_cast<std::size_t>(options.lines - ticketLines));
+    // So do the lines of the older restructurings marked "Tk".
+    plan.markedRecords = markedRecordsFor(options);
+    const std::int64_t markedLines = std::int64_t{plan.markedRecords} * kMarkedInstalments;
+    const std::vector<int> quotas = shares(weights, options.lines - heavyLines - ticketLines - markedLines);
+    plan.lines.reserve(static_cast<std::size_t>(options.lines - ticketLines - markedLines));
     Planner planner(plan, rules, cal, dice, heavyLines);
     for (std::size_t i = 0; i < plan.registry.size(); ++i) {
         const Registrant& r = plan.registry[i];

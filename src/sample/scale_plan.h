@@ -155,6 +155,7 @@ struct Plan {
     std::map<int, int> lastReceipt;              // desk number -> last receipt
     int heavyRecord = 0;
     int restructurings = 0;                      // GEN_YFISNO
+    int markedRecords = 0;                       // older restructurings marked "Tk" (scale_marked.h)
 };
 
 // Reads the definitions written by demo::writeDefinitions.

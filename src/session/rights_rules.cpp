@@ -15,6 +15,10 @@ RightLetters registryItemRights(const Rights& rights) {
 
 bool mayEnterCollectionEntry(const Rights& rights) { return rights.HAKBUL("23").mayEnter(); }
 
+bool mayEnterRestructuringList(const Rights& rights) { return rights.HAKBUL("218").mayEnter(); }
+
+bool mayEnterMarkedRestructurings(const Rights& rights) { return rights.HAKBUL("17").mayEnter(); }
+
 bool mayCancelTicketCollection(const Rights& rights, bool loginOn) {
     return loginOn && rights.HAKBUL("228").mayDelete();
 }

@@ -27,6 +27,11 @@ inline constexpr const char* kNoPermissionMessage = "Dikkat! İşlem Yetkiniz Yo
 // Entering the collection entry from the main menu (code "23").
 [[nodiscard]] bool mayEnterCollectionEntry(const Rights& rights);
 
+// Entering the restructuring list from the main menu (code "218") and the
+// list of the older marked restructurings from it (code "17").
+[[nodiscard]] bool mayEnterRestructuringList(const Rights& rights);
+[[nodiscard]] bool mayEnterMarkedRestructurings(const Rights& rights);
+
 // Cancelling a ticket collection (code "228"): with login off it is always
 // refused.
 [[nodiscard]] bool mayCancelTicketCollection(const Rights& rights, bool loginOn);

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "restructuring/screens/frm_yapdet.h"
+#include "restructuring/screens/frm_yaplst.h"
+#include "restructuring/screens/frm_yaplstx.h"
 #include "restructuring/screens/frm_yaptbl.h"
 #include "session/session.h"
 #include "ui/screen_registry.h"
@@ -23,6 +25,26 @@ TableRequest tableRequestOf(const ui::ScreenContext& c) {
     return {v("CHOICE").toInt(),    Money::fromUnits(v("YTUTAR").toLongLong()), v("FIRST").toDate(),
             v("MUKNO").toInt(),     v("ADSOY").toString(),                      v("ETAR").toDate(),
             v("DUZ").toString()};
+}
+
+void registerListScreens(ui::ScreenRegistry& screens) {
+    screens.add(QStringLiteral("TFRMYAPLST"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMYAPLST& screen = ui::keptScreen<TFRMYAPLST>(
+            parent, "TFRMYAPLST", [&] { return new TFRMYAPLST(c.session, c.screens, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    screens.add(QStringLiteral("TFRMYAPLSTX"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMYAPLSTX& screen = ui::keptScreen<TFRMYAPLSTX>(
+            parent, "TFRMYAPLSTX", [&] { return new TFRMYAPLSTX(c.session, c.screens, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    screens.add(QStringLiteral("TFRMYAPDETX"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMYAPDETX screen(c.session, parent);
+        screen.prepare(c.values.value(QStringLiteral("TEKSICNO")).toInt());
+        return screen.run();
+    });
 }
 
 }  // namespace
@@ -55,6 +77,7 @@ void registerRestructuringScreens(ui::ScreenRegistry& screens) {
         if (!screen.prepare(tableRequestOf(c))) return 0;
         return screen.run();
     });
+    registerListScreens(screens);
 }
 
 }  // namespace mrx::restructuring

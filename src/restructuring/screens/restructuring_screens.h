@@ -18,7 +18,9 @@ namespace mrx::restructuring {
 [[nodiscard]] Actor actorOf(const session::Session& session);
 
 // "TFRMYAPDET" (context TUR, TEKSICNO, MUKNO, YFISNO, MODE "new" or "view";
-// Tag 1 when a save happened) and "TFRMYAPTBL".
+// Tag 1 when a save happened) and "TFRMYAPTBL"; the lists "TFRMYAPLST"
+// (kept for the program's life with its choices), "TFRMYAPLSTX" and
+// "TFRMYAPDETX" (context TEKSICNO).
 void registerRestructuringScreens(ui::ScreenRegistry& screens);
 
 }  // namespace mrx::restructuring

@@ -1,0 +1,11 @@
+#include "restructuring/lists/registry_name.h"
+
+namespace mrx::restructuring {
+
+QString BILGI(const data::Statement& st) {
+    if (st.text("STUR").trimmed() == QLatin1String("G"))
+        return (st.text("ADI").trimmed() + QLatin1Char(' ') + st.text("SOYADI").trimmed()).trimmed();
+    return st.text("KURUM").trimmed();
+}
+
+}  // namespace mrx::restructuring

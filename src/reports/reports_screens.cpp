@@ -9,6 +9,7 @@
 #include "reports/screens/frm_borcdok.h"
 #include "reports/screens/frm_borcdok1.h"
 #include "reports/screens/frm_hesdok.h"
+#include "reports/screens/frm_iadlist1.h"
 #include "reports/screens/frm_donicm.h"
 #include "reports/screens/frm_thkicm2.h"
 #include "reports/screens/frm_thklist1.h"
@@ -52,6 +53,13 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
     screens.add(QStringLiteral("TFRMTHKLIST1"), [](QWidget* parent, const ui::ScreenContext& c) {
         TFRMTHKLIST1& screen =
             ui::keptScreen<TFRMTHKLIST1>(parent, "TFRMTHKLIST1", [&] { return new TFRMTHKLIST1(c.session, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // "Depozito İade Listesi": the cash refunds, kept with its choices.
+    screens.add(QStringLiteral("TFRMIADLIST1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMIADLIST1& screen =
+            ui::keptScreen<TFRMIADLIST1>(parent, "TFRMIADLIST1", [&] { return new TFRMIADLIST1(c.session, parent); });
         screen.activate();
         return screen.run();
     });

@@ -34,6 +34,19 @@ QComboBox* namedCombo(const char* name, const char* const* items, int count) {
     return box;
 }
 
+RangeInputs rangeInputs(QObject* owner, const char* const* reportTypes, int count) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(QStringLiteral("RG2"));
+    QGroupBox* box = radioBox(QStringLiteral("Rapor Türü"), reportTypes, count, group);
+    return {group,
+            box,
+            ui::namedLabel("Label3"),
+            ui::namedLabel("Label4"),
+            ui::namedEdit("MaskEdit1"),
+            ui::namedEdit("MaskEdit2"),
+            ui::namedCheck("CheckBox1", QStringLiteral("Sonrakiler Dahil"))};
+}
+
 void showRangeFields(QLineEdit* first, QLineEdit* second, QLabel* secondCaption, bool daily, bool dates) {
     static const QString dateMask = QStringLiteral("99.99.9999;_");
     second->setVisible(!daily);

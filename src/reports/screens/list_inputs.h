@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <tuple>
 #include <vector>
 
 #include "reports/dispatch/dispatch_list.h"
@@ -12,6 +13,7 @@
 #include "reports/dispatch/selection.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -23,6 +25,13 @@ namespace mrx::reports {
 [[nodiscard]] QGroupBox* radioBox(const QString& title, const char* const* captions, int count, QButtonGroup* group);
 // A choice box with its control name and `items`.
 [[nodiscard]] QComboBox* namedCombo(const char* name, const char* const* items, int count);
+
+// The inputs of every list with a day or a range: the report type's radio
+// group "RG2" (owned by `owner`) in its box "Rapor Türü" of `reportTypes`,
+// the captions "Label3" and "Label4" of the range fields "MaskEdit1" and
+// "MaskEdit2", and "Sonrakiler Dahil" ("CheckBox1"), in that order.
+using RangeInputs = std::tuple<QButtonGroup*, QGroupBox*, QLabel*, QLabel*, QLineEdit*, QLineEdit*, QCheckBox*>;
+[[nodiscard]] RangeInputs rangeInputs(QObject* owner, const char* const* reportTypes, int count);
 
 // The two range fields of a report type: the second and its caption hidden
 // for a day; a date mask for dates, digits only for numbers.

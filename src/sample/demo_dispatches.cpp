@@ -41,11 +41,12 @@ void refundDeposit(data::Transaction& tr, const QDate& day) {
         .execute();
 }
 
-// The open collections of `day` handed to accounting as the summary shows them.
-int transferDay(data::Database& main, data::Database& accounting, const QDate& day, bool preparatory) {
+// The open collections of `day` handed to accounting as the summary shows
+// them, in the working year `year`.
+int transferDay(data::Database& main, data::Database& accounting, const QDate& day, int year, bool preparatory) {
     accounting::TransferRequest r;
     r.selection.date1 = day;
-    r.selection.year = day.year();
+    r.selection.year = year;
     r.selection.openOnly = true;
     {
         data::Transaction tr(main);
@@ -53,7 +54,7 @@ int transferDay(data::Database& main, data::Database& accounting, const QDate& d
         tr.commit();
     }
     r.preparatory = preparatory;
-    r.year = day.year();
+    r.year = year;
     r.userNo = kChief;
     r.userName = QStringLiteral("Şükrü Öztürk");
     r.choices.voucherDate = formatDate(day);
@@ -69,7 +70,7 @@ int transferDay(data::Database& main, data::Database& accounting, const QDate& d
 
 }  // namespace
 
-DemoDispatches writeDemoDispatches(data::Database& main, data::Database& accounting, const QDate& today) {
+DemoDispatches writeDemoDispatches(data::Database& main, data::Database& accounting, const QDate& today, int year) {
     const QDate dayBefore = today.addDays(-2);
     const QDate yesterday = today.addDays(-1);
     {
@@ -79,8 +80,8 @@ DemoDispatches writeDemoDispatches(data::Database& main, data::Database& account
         tr.commit();
     }
     DemoDispatches made;
-    made.finalIRSNO = transferDay(main, accounting, dayBefore, false);
-    made.preparatoryIRSNO = transferDay(main, accounting, yesterday, true);
+    made.finalIRSNO = transferDay(main, accounting, dayBefore, year, false);
+    made.preparatoryIRSNO = transferDay(main, accounting, yesterday, year, true);
     return made;
 }
 

@@ -21,7 +21,7 @@ struct DemoDispatches {
 };
 
 // After loadDemoData() on `main` and loadAccountingDemo() on `accounting`
-// for the same year.
-DemoDispatches writeDemoDispatches(data::Database& main, data::Database& accounting, const QDate& today);
+// for the working year `year`; the days are counted back from `today`.
+DemoDispatches writeDemoDispatches(data::Database& main, data::Database& accounting, const QDate& today, int year);
 
 }  // namespace mrx::sample

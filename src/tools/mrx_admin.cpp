@@ -193,9 +193,15 @@ int writeDispatches(const CreateRequest& request) {
     mrx::data::Database main = mrx::data::Database::attach(connectParams(request, pathOf(year)));
     mrx::data::Database accounting = mrx::data::Database::attach(
         connectParams(request, pathOf(QString::fromLatin1(mrx::accounting::kAccountingFileName))));
-    const mrx::sample::DemoDispatches made = mrx::sample::writeDemoDispatches(main, accounting, QDate::currentDate());
-    out() << "Muhasebeye aktarılmış irsaliyeler: " << made.finalIRSNO << " (kesin fiş), " << made.preparatoryIRSNO
-          << " (hazırlık fişi).\n" << Qt::flush;
+    try {
+        const mrx::sample::DemoDispatches made =
+            mrx::sample::writeDemoDispatches(main, accounting, QDate::currentDate(), request.year);
+        out() << "Muhasebeye aktarılmış irsaliyeler: " << made.finalIRSNO << " (kesin fiş), " << made.preparatoryIRSNO
+              << " (hazırlık fişi).\n" << Qt::flush;
+    } catch (const std::exception& e) {
+        // Both databases stand as they are; the demo only lacks its dispatches.
+        err() << "DİKKAT! Örnek irsaliyeler yazılamadı: " << QString::fromUtf8(e.what()) << '\n';
+    }
     return kOk;
 }
 

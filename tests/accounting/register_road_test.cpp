@@ -21,6 +21,7 @@
 
 #include "accounting/accounting_fixture.h"
 #include "accounting/register/dispatch_register.h"
+#include "accounting/transfer/collection_transfer.h"
 #include "accounting/screens/accounting_screens.h"
 #include "accounting/screens/frm_irslist.h"
 #include "app/frm_menu.h"
@@ -52,7 +53,7 @@ protected:
     void SetUp() override {
         setProgramClock(&clock);
         accounting.pointAt(session.store());
-        made = sample::writeDemoDispatches(db.db(), accounting.db(), QDate(2026, 12, 13));
+        made = sample::writeDemoDispatches(db.db(), accounting.db(), QDate(2026, 12, 13), 2026);
     }
 
     // The home screen, logged in as the chief cashier (rights 22 and 60 with
@@ -140,6 +141,33 @@ TEST_F(RegisterRoad, SummaryIrsaliyeListesiAndIrsaliyeSil) {
     EXPECT_EQ(mainCount("SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İRSALİYE' AND TUR='S' AND KAYNO1=" +
                         preparatoryNo.toStdString()),
               1);
+    session.run.KAPAT = true;
+}
+
+// The accounting database set up but not reachable: said on opening, the
+// register lists with journal numbers 0, and no dispatch can be deleted.
+TEST_F(RegisterRoad, TheAccountingDatabaseUnreachable) {
+    session.store().setValue("VORNIK/YOL", dir.filePath("nowhere"));
+    session.store().sync();
+    const std::unique_ptr<app::TFRMMENU> home = startedMenu();
+    ASSERT_NE(home, nullptr);
+    TFRMIRSLIST reg(session, home.get());
+    reg.activate(QStringLiteral("2"));
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kCannotOpenAccounting)});
+    ASSERT_FALSE(reg.listed().empty());
+    for (const RegisterRow& r : reg.listed()) EXPECT_EQ(r.YEVNO, 0) << r.IRSNO;
+    const std::int64_t dispatches = mainCount("SELECT COUNT(*) FROM IRSALIYE");
+    popUp(reg, 0, QString::number(made.preparatoryIRSNO), "IrsaliyeSil1", {true});
+    EXPECT_EQ(messages.last(), QString::fromUtf8(kNoAccountingForDeletion));
+    EXPECT_EQ(mainCount("SELECT COUNT(*) FROM IRSALIYE"), dispatches);
+    EXPECT_EQ(accounting.count("SELECT COUNT(*) FROM HYEVMIYE"), 1);
+    // Not set up at all: nothing said.
+    messages.clear();
+    session.store().remove("VORNIK");
+    reg.activate(QStringLiteral("1"));
+    EXPECT_EQ(reg.windowTitle(), QStringLiteral("TAHAKKUK İRSALİYE LİSTESİ"));
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+    reg.BitBtn1Click();
     session.run.KAPAT = true;
 }
 

@@ -129,18 +129,8 @@ void TFRMIADLIST1::connectInputs() {
 
 void TFRMIADLIST1::activate() {
     if (session_.run.LISTEGERI) return;
-    std::vector<dispatch::Choice> desks;
-    std::vector<dispatch::Choice> users;
-    (void)guardedDb([&] {
-        data::Transaction& tr = session_.IBTransaction1();
-        if (tr.active()) tr.commit();
-        tr.start();
-        desks = dispatch::deskChoices(tr);
-        users = dispatch::userChoices(tr);
-    });
     filling_ = true;
-    fillChoices(ComboBox2, desks);
-    fillChoices(ComboBox3, users);
+    refillDesksAndUsers(*this, session_.IBTransaction1(), ComboBox2, ComboBox3);
     filling_ = false;
     RG2Click();
 }

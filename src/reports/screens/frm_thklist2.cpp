@@ -135,16 +135,7 @@ void TFRMTHKLIST2::connectInputs() {
     addFunctionKey(Qt::Key_Escape, BitBtn1);
 }
 
-void TFRMTHKLIST2::fillUsers() {
-    std::vector<dispatch::Choice> users;
-    (void)guardedDb([&] {
-        data::Transaction& tr = session_.IBTransaction1();
-        if (tr.active()) tr.commit();
-        tr.start();
-        users = dispatch::userChoices(tr);
-    });
-    fillChoices(ComboBox3, users);
-}
+void TFRMTHKLIST2::fillUsers() { refillDesksAndUsers(*this, session_.IBTransaction1(), nullptr, ComboBox3); }
 
 void TFRMTHKLIST2::activate() {
     if (session_.run.LISTEGERI) return;

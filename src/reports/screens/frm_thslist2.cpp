@@ -144,19 +144,7 @@ void TFRMTHSLIST2::connectInputs() {
     addFunctionKey(Qt::Key_Escape, BitBtn1);
 }
 
-void TFRMTHSLIST2::fillChoices() {
-    std::vector<dispatch::Choice> desks;
-    std::vector<dispatch::Choice> users;
-    (void)guardedDb([&] {
-        data::Transaction& tr = session_.IBTransaction1();
-        if (tr.active()) tr.commit();
-        tr.start();
-        desks = dispatch::deskChoices(tr);
-        users = dispatch::userChoices(tr);
-    });
-    reports::fillChoices(ComboBox2, desks);
-    reports::fillChoices(ComboBox3, users);
-}
+void TFRMTHSLIST2::fillChoices() { refillDesksAndUsers(*this, session_.IBTransaction1(), ComboBox2, ComboBox3); }
 
 void TFRMTHSLIST2::activate() {
     if (session_.run.LISTEGERI) return;

@@ -76,6 +76,19 @@ void fillChoices(QComboBox* box, const std::vector<dispatch::Choice>& choices) {
     box->setCurrentIndex(0);
 }
 
+void refillDesksAndUsers(ui::ModalScreen& screen, data::Transaction& tr, QComboBox* desks, QComboBox* users) {
+    std::vector<dispatch::Choice> deskNames;
+    std::vector<dispatch::Choice> userNames;
+    (void)screen.guardedDb([&] {
+        if (tr.active()) tr.commit();
+        tr.start();
+        if (desks) deskNames = dispatch::deskChoices(tr);
+        userNames = dispatch::userChoices(tr);
+    });
+    if (desks) fillChoices(desks, deskNames);
+    fillChoices(users, userNames);
+}
+
 SummaryHead summaryHead() {
     SummaryHead h;
     h.LBLTUR = ui::namedLabel("LBLTUR");

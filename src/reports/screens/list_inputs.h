@@ -11,6 +11,7 @@
 #include "reports/dispatch/dispatch_list.h"
 #include "reports/dispatch/dispatch_reports.h"
 #include "reports/dispatch/selection.h"
+#include "ui/modal_screen.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -41,6 +42,12 @@ void readRange(dispatch::Selection& s, const QLineEdit* first, const QLineEdit* 
 // "TÜMÜ" (standing for -1) and then the choices with their numbers, "TÜMÜ"
 // chosen.
 void fillChoices(QComboBox* box, const std::vector<dispatch::Choice>& choices);
+
+// Commits the main transaction `tr` (so that what other desks committed
+// shows), starts it again and fills `desks` (when given) and `users` with
+// "TÜMÜ" and the names read; a database failure is shown on `screen` and
+// leaves "TÜMÜ" alone.
+void refillDesksAndUsers(ui::ModalScreen& screen, data::Transaction& tr, QComboBox* desks, QComboBox* users);
 
 // The head of a summary: the report kind, the selection's two captions and
 // values, and the list's user (panel "Panel1").

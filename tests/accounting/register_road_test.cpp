@@ -145,12 +145,15 @@ TEST_F(RegisterRoad, SummaryIrsaliyeListesiAndIrsaliyeSil) {
 }
 
 // The accounting database set up but not reachable: said on opening, the
-// register lists with journal numbers 0, and no dispatch can be deleted.
+// register lists the working year's dispatches with journal numbers 0, and
+// no dispatch can be deleted.
 TEST_F(RegisterRoad, TheAccountingDatabaseUnreachable) {
     session.store().setValue("VORNIK/YOL", dir.filePath("nowhere"));
     session.store().sync();
     const std::unique_ptr<app::TFRMMENU> home = startedMenu();
     ASSERT_NE(home, nullptr);
+    // The working year's dispatches, whatever the calendar year of the start.
+    session.run.CARIYIL = 2027;
     TFRMIRSLIST reg(session, home.get());
     reg.activate(QStringLiteral("2"));
     EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kCannotOpenAccounting)});

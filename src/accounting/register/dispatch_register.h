@@ -3,9 +3,10 @@
 // LİSTESİ" for collections, "TAHAKKUK İRSALİYE LİSTESİ" for accruals) and the
 // deletion of one dispatch.
 //
-//   AccountingOpening acc = openAccountingQuietly(store, chset, main);  // on activation
-//   std::vector<RegisterRow> rows = readRegister(main, acc.transaction(), year, "2");
-//   DeletionOutcome done = deleteDispatch(main, acc.database(), {year, "2", irsno});
+//   AccountingOpening acc = openAccountingQuietly(store, chset, mainDb);  // on activation
+//   data::Transaction accTr(*acc.database());                             // when open
+//   std::vector<RegisterRow> rows = readRegister(mainTr, &accTr, year, "2");
+//   DeletionOutcome done = deleteDispatch(mainDb, acc.database(), {year, "2", irsno});
 //
 // A dispatch goes only when accounting says it may, in one two-phase
 // transaction over both databases: its final voucher has no journal number,

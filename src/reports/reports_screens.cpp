@@ -15,6 +15,7 @@
 #include "reports/screens/frm_borclist1.h"
 #include "reports/screens/frm_borclist3.h"
 #include "reports/screens/frm_hesdok.h"
+#include "reports/screens/frm_iadlist1.h"
 #include "reports/screens/frm_donicm.h"
 #include "reports/screens/frm_thkicm2.h"
 #include "reports/screens/frm_thklist1.h"
@@ -93,6 +94,13 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
     screens.add(QStringLiteral("TFRMBORCLIST3"), [](QWidget* parent, const ui::ScreenContext& c) {
         TFRMBORCLIST3& screen = ui::keptScreen<TFRMBORCLIST3>(parent, "TFRMBORCLIST3",
                                                               [&] { return new TFRMBORCLIST3(c.session, parent); });
+        screen.activate();
+        return screen.run();
+    });
+    // "Depozito İade Listesi": the cash refunds, kept with its choices.
+    screens.add(QStringLiteral("TFRMIADLIST1"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMIADLIST1& screen =
+            ui::keptScreen<TFRMIADLIST1>(parent, "TFRMIADLIST1", [&] { return new TFRMIADLIST1(c.session, parent); });
         screen.activate();
         return screen.run();
     });

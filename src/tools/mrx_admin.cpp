@@ -56,6 +56,7 @@
 #include "data/database.h"
 #include "sample/demo.h"
 #include "sample/demo_cards.h"
+#include "sample/demo_dispatches.h"
 #include "data/desk_setup.h"
 #include "sample/scale_data.h"
 #include "data/schema.h"
@@ -182,13 +183,36 @@ Filling accountingFilling(const CreateRequest& request) {
             std::nullopt};
 }
 
+// The demo's two dispatches to accounting, made by the transfer once both
+// databases are there.
+int writeDispatches(const CreateRequest& request) {
+    const QString year = QString::fromStdString(mrx::data::databaseFileName(request.year));
+    const auto pathOf = [&](const QString& fileName) {
+        return QDir::toNativeSeparators(QFileInfo(QDir(request.folder).filePath(fileName)).absoluteFilePath());
+    };
+    mrx::data::Database main = mrx::data::Database::attach(connectParams(request, pathOf(year)));
+    mrx::data::Database accounting = mrx::data::Database::attach(
+        connectParams(request, pathOf(QString::fromLatin1(mrx::accounting::kAccountingFileName))));
+    try {
+        const mrx::sample::DemoDispatches made =
+            mrx::sample::writeDemoDispatches(main, accounting, QDate::currentDate(), request.year);
+        out() << "Muhasebeye aktarılmış irsaliyeler: " << made.finalIRSNO << " (kesin fiş), " << made.preparatoryIRSNO
+              << " (hazırlık fişi).\n" << Qt::flush;
+    } catch (const std::exception& e) {
+        // Both databases stand as they are; the demo only lacks its dispatches.
+        err() << "DİKKAT! Örnek irsaliyeler yazılamadı: " << QString::fromUtf8(e.what()) << '\n';
+    }
+    return kOk;
+}
+
 // The demo's main database and, on a local file, its accounting database
-// beside it (kept when one is there already).
+// beside it (kept when one is there already) with the demo's dispatches.
 int createDemo(const CreateRequest& request) {
     const int made = create(request, demoFilling(request), workYearFile(request.year));
     if (made != kOk || !request.server.isEmpty()) return made;
     if (QFileInfo::exists(QDir(request.folder).filePath(mrx::accounting::kAccountingFileName))) return made;
-    return create(request, accountingFilling(request), accountingFile());
+    const int accounting = create(request, accountingFilling(request), accountingFile());
+    return accounting == kOk ? writeDispatches(request) : accounting;
 }
 
 Filling firstDeskFilling() {

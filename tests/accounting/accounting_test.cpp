@@ -259,4 +259,16 @@ TEST(AdminTool, CreatesTheAccountingDatabaseOnceAndBesideTheDemo) {
     p.database = QDir(demo).filePath(kAccountingFileName).toStdString();
     Database acc = Database::attach(p);
     EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM BANKA WHERE YIL = '2026'"), "3");
+    // The demo's two dispatches: one final voucher with its journal number,
+    // one preparatory voucher, each recorded with its dispatch.
+    EXPECT_TRUE(output.contains("Muhasebeye aktarılmış irsaliyeler")) << output.toStdString();
+    EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM YEVMIYE WHERE YEVNO>0"), "1");
+    EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM HYEVMIYE"), "1");
+    data::ConnectParams mainParams;
+    mainParams.database = QDir(demo).filePath("MRX2026.GDB").toStdString();
+    Database main = Database::attach(mainParams);
+    EXPECT_EQ(scalar(main, "SELECT COUNT(*) FROM IRSALIYE I WHERE I.YEVKAYNO>0 AND EXISTS"
+                           "(SELECT 1 FROM IADEIRS R WHERE R.IRSNO=I.IRSNO)"),
+              "1");
+    EXPECT_EQ(scalar(main, "SELECT COUNT(*) FROM IRSALIYE WHERE HYEVKAYNO>0"), "1");
 }

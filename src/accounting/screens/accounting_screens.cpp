@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "accounting/screens/accrual_transfer_screens.h"
+#include "accounting/screens/frm_irslist.h"
 #include "accounting/screens/frm_thsmuhakt.h"
 #include "common/clock.h"
 #include "reports/dispatch/summary_handover.h"
@@ -44,6 +45,14 @@ void registerAccountingScreens(ui::ScreenRegistry& screens) {
         return screen;
     });
     registerAccrualTransferScreens(screens);
+    // The summaries' "İrsaliye Listesi": the register of the dispatches of
+    // the kind they hand over ("IRTUR").
+    screens.add(QStringLiteral("TFRMIRSLIST"), [](QWidget* parent, const ui::ScreenContext& c) {
+        TFRMIRSLIST& screen =
+            ui::keptScreen<TFRMIRSLIST>(parent, "TFRMIRSLIST", [&] { return new TFRMIRSLIST(c.session, parent); });
+        screen.activate(c.values.value(QStringLiteral("IRTUR")).toString());
+        return screen.run();
+    });
 }
 
 }  // namespace mrx::accounting

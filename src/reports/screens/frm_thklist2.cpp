@@ -61,14 +61,8 @@ TFRMTHKLIST2::~TFRMTHKLIST2() = default;
 void TFRMTHKLIST2::buildWidgets() {
     setObjectName(QStringLiteral("FRMTHKLIST2"));
     setWindowTitle(QStringLiteral("TAHAKKUK İRSALİYESİ"));
-    RG2 = new QButtonGroup(this);
-    RG2->setObjectName(QStringLiteral("RG2"));
-    QGroupBox* types = radioBox(QStringLiteral("Rapor Türü"), kReportTypes, 3, RG2);
-    Label3 = ui::namedLabel("Label3");
-    Label4 = ui::namedLabel("Label4");
-    MaskEdit1 = ui::namedEdit("MaskEdit1");
-    MaskEdit2 = ui::namedEdit("MaskEdit2");
-    CheckBox1 = ui::namedCheck("CheckBox1", QStringLiteral("Sonrakiler Dahil"));
+    QGroupBox* types = nullptr;
+    std::tie(RG2, types, Label3, Label4, MaskEdit1, MaskEdit2, CheckBox1) = rangeInputs(this, kReportTypes, 3);
     CheckBox2 = ui::namedCheck("CheckBox2", QStringLiteral("Tüm Yıllar"));
     CheckBox3 = ui::namedCheck("CheckBox3", QStringLiteral("Açık İrsaliye"));
     CheckBox6 = ui::namedCheck("CheckBox6", QStringLiteral("Internet"));
@@ -141,16 +135,7 @@ void TFRMTHKLIST2::connectInputs() {
     addFunctionKey(Qt::Key_Escape, BitBtn1);
 }
 
-void TFRMTHKLIST2::fillUsers() {
-    std::vector<dispatch::Choice> users;
-    (void)guardedDb([&] {
-        data::Transaction& tr = session_.IBTransaction1();
-        if (tr.active()) tr.commit();
-        tr.start();
-        users = dispatch::userChoices(tr);
-    });
-    fillChoices(ComboBox3, users);
-}
+void TFRMTHKLIST2::fillUsers() { refillDesksAndUsers(*this, session_.IBTransaction1(), nullptr, ComboBox3); }
 
 void TFRMTHKLIST2::activate() {
     if (session_.run.LISTEGERI) return;

@@ -63,14 +63,8 @@ TFRMTHSLIST2::~TFRMTHSLIST2() = default;
 void TFRMTHSLIST2::buildWidgets() {
     setObjectName(QStringLiteral("FRMTHSLIST2"));
     setWindowTitle(QStringLiteral("TAHSİLAT İRSALİYESİ"));
-    RG2 = new QButtonGroup(this);
-    RG2->setObjectName(QStringLiteral("RG2"));
-    QGroupBox* types = radioBox(QStringLiteral("Rapor Türü"), kReportTypes, 4, RG2);
-    Label3 = ui::namedLabel("Label3");
-    Label4 = ui::namedLabel("Label4");
-    MaskEdit1 = ui::namedEdit("MaskEdit1");
-    MaskEdit2 = ui::namedEdit("MaskEdit2");
-    CheckBox1 = ui::namedCheck("CheckBox1", QStringLiteral("Sonrakiler Dahil"));
+    QGroupBox* types = nullptr;
+    std::tie(RG2, types, Label3, Label4, MaskEdit1, MaskEdit2, CheckBox1) = rangeInputs(this, kReportTypes, 4);
     CheckBox2 = ui::namedCheck("CheckBox2", QStringLiteral("Tüm Yıllar"));
     CheckBox3 = ui::namedCheck("CheckBox3", QStringLiteral("Açık İrsaliye"));
     ComboBox4 = namedCombo("ComboBox4", kRevenueTypes, 8);
@@ -150,19 +144,7 @@ void TFRMTHSLIST2::connectInputs() {
     addFunctionKey(Qt::Key_Escape, BitBtn1);
 }
 
-void TFRMTHSLIST2::fillChoices() {
-    std::vector<dispatch::Choice> desks;
-    std::vector<dispatch::Choice> users;
-    (void)guardedDb([&] {
-        data::Transaction& tr = session_.IBTransaction1();
-        if (tr.active()) tr.commit();
-        tr.start();
-        desks = dispatch::deskChoices(tr);
-        users = dispatch::userChoices(tr);
-    });
-    reports::fillChoices(ComboBox2, desks);
-    reports::fillChoices(ComboBox3, users);
-}
+void TFRMTHSLIST2::fillChoices() { refillDesksAndUsers(*this, session_.IBTransaction1(), ComboBox2, ComboBox3); }
 
 void TFRMTHSLIST2::activate() {
     if (session_.run.LISTEGERI) return;

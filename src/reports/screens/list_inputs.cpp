@@ -34,6 +34,19 @@ QComboBox* namedCombo(const char* name, const char* const* items, int count) {
     return box;
 }
 
+RangeInputs rangeInputs(QObject* owner, const char* const* reportTypes, int count) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(QStringLiteral("RG2"));
+    QGroupBox* box = radioBox(QStringLiteral("Rapor Türü"), reportTypes, count, group);
+    return {group,
+            box,
+            ui::namedLabel("Label3"),
+            ui::namedLabel("Label4"),
+            ui::namedEdit("MaskEdit1"),
+            ui::namedEdit("MaskEdit2"),
+            ui::namedCheck("CheckBox1", QStringLiteral("Sonrakiler Dahil"))};
+}
+
 void showRangeFields(QLineEdit* first, QLineEdit* second, QLabel* secondCaption, bool daily, bool dates) {
     static const QString dateMask = QStringLiteral("99.99.9999;_");
     second->setVisible(!daily);
@@ -61,6 +74,19 @@ void fillChoices(QComboBox* box, const std::vector<dispatch::Choice>& choices) {
     box->addItem(QStringLiteral("TÜMÜ"), -1);
     for (const dispatch::Choice& c : choices) box->addItem(c.name, c.number);
     box->setCurrentIndex(0);
+}
+
+void refillDesksAndUsers(ui::ModalScreen& screen, data::Transaction& tr, QComboBox* desks, QComboBox* users) {
+    std::vector<dispatch::Choice> deskNames;
+    std::vector<dispatch::Choice> userNames;
+    (void)screen.guardedDb([&] {
+        if (tr.active()) tr.commit();
+        tr.start();
+        if (desks) deskNames = dispatch::deskChoices(tr);
+        userNames = dispatch::userChoices(tr);
+    });
+    if (desks) fillChoices(desks, deskNames);
+    fillChoices(users, userNames);
 }
 
 SummaryHead summaryHead() {

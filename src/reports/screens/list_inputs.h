@@ -5,13 +5,16 @@
 
 #include <QString>
 
+#include <tuple>
 #include <vector>
 
 #include "reports/dispatch/dispatch_list.h"
 #include "reports/dispatch/dispatch_reports.h"
 #include "reports/dispatch/selection.h"
+#include "ui/modal_screen.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,6 +27,13 @@ namespace mrx::reports {
 // A choice box with its control name and `items`.
 [[nodiscard]] QComboBox* namedCombo(const char* name, const char* const* items, int count);
 
+// The inputs of every list with a day or a range: the report type's radio
+// group "RG2" (owned by `owner`) in its box "Rapor Türü" of `reportTypes`,
+// the captions "Label3" and "Label4" of the range fields "MaskEdit1" and
+// "MaskEdit2", and "Sonrakiler Dahil" ("CheckBox1"), in that order.
+using RangeInputs = std::tuple<QButtonGroup*, QGroupBox*, QLabel*, QLabel*, QLineEdit*, QLineEdit*, QCheckBox*>;
+[[nodiscard]] RangeInputs rangeInputs(QObject* owner, const char* const* reportTypes, int count);
+
 // The two range fields of a report type: the second and its caption hidden
 // for a day; a date mask for dates, digits only for numbers.
 void showRangeFields(QLineEdit* first, QLineEdit* second, QLabel* secondCaption, bool daily, bool dates);
@@ -32,6 +42,12 @@ void readRange(dispatch::Selection& s, const QLineEdit* first, const QLineEdit* 
 // "TÜMÜ" (standing for -1) and then the choices with their numbers, "TÜMÜ"
 // chosen.
 void fillChoices(QComboBox* box, const std::vector<dispatch::Choice>& choices);
+
+// Commits the main transaction `tr` (so that what other desks committed
+// shows), starts it again and fills `desks` (when given) and `users` with
+// "TÜMÜ" and the names read; a database failure is shown on `screen` and
+// leaves "TÜMÜ" alone.
+void refillDesksAndUsers(ui::ModalScreen& screen, data::Transaction& tr, QComboBox* desks, QComboBox* users);
 
 // The head of a summary: the report kind, the selection's two captions and
 // values, and the list's user (panel "Panel1").

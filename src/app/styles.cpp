@@ -1,9 +1,15 @@
 #include "app/styles.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <algorithm>
 
 #include <array>
 
@@ -64,6 +70,55 @@ const PaletteStyle* findPalette(const QString& name) {
     return nullptr;
 }
 
+// How far the accents of Turkish capitals ("TÜMÜ", "ÖDEME", "İŞ") reach
+// above the font's ascent, in pixels: the toolkit sizes a line by its ascent.
+int accentOvershoot(const QFontMetrics& fm) {
+    const QRect tallest = fm.tightBoundingRect(QStringLiteral("ÂÇĞİÖŞÜ"));
+    return std::max(0, -tallest.top() - fm.ascent());
+}
+
+// A style that leaves room for those accents where the toolkit's own styles
+// cut them off: the text of a combo box ("TUMU" for "TÜMÜ") and a group
+// box's title, both placed by the ascent in a box exactly one line high.
+class AccentRoomStyle final : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type != CT_ComboBox || option == nullptr) return size;
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (combo == nullptr) return size;
+        QStyleOptionComboBox sized = *combo;
+        sized.rect = QRect(QPoint(0, 0), size);
+        const QRect field = QProxyStyle::subControlRect(CC_ComboBox, &sized, SC_ComboBoxEditField, widget);
+        const QFontMetrics fm = option->fontMetrics;
+        // The text is centred in the field: its accents need the field's
+        // spare height above the line to hold the overshoot.
+        const int spare = (field.height() - fm.height()) / 2;
+        const int missing = accentOvershoot(fm) - spare;
+        if (missing > 0) size.rheight() += 2 * missing;
+        return size;
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control != CC_GroupBox || option == nullptr) return rect;
+        const QRect label = QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+        const int missing = accentOvershoot(option->fontMetrics) - label.top();
+        if (missing <= 0) return rect;
+        // The title moves down by what its accents lack; the frame and the
+        // contents follow it.
+        if (sub == SC_GroupBoxLabel || sub == SC_GroupBoxCheckBox) rect.translate(0, missing);
+        if (sub == SC_GroupBoxFrame || sub == SC_GroupBoxContents) rect.setTop(rect.top() + missing);
+        return rect;
+    }
+};
+
+void setStyle(QStyle* style) { QApplication::setStyle(new AccentRoomStyle(style)); }
+
 }  // namespace
 
 QStringList styleNames() {
@@ -76,15 +131,16 @@ bool applyStyle(const QString& name) {
     if (const PaletteStyle* p = findPalette(name)) {
         QStyle* fusion = QStyleFactory::create("Fusion");
         if (!fusion) return false;
-        QApplication::setStyle(fusion);
+        setStyle(fusion);
         QApplication::setPalette(paletteOf(*p));
         return true;
     }
     if (!QStyleFactory::keys().contains(name)) return false;
     QStyle* style = QStyleFactory::create(name);
     if (!style) return false;
-    QApplication::setStyle(style);
-    QApplication::setPalette(style->standardPalette());
+    const QPalette palette = style->standardPalette();
+    setStyle(style);
+    QApplication::setPalette(palette);
     return true;
 }
 

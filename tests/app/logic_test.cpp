@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTemporaryDir>
 
 #include "session/database_file.h"
@@ -136,6 +141,41 @@ TEST(Styles, EveryCarriedStyleIsListedAndApplies) {
         EXPECT_TRUE(applyStyle(name));
     }
     EXPECT_FALSE(applyStyle("Yok Böyle Bir Stil"));
+}
+
+// Every style shows the accents of Turkish capitals whole: a combo box's
+// text ("TÜMÜ" was drawn "TUMU" by the "Windows" style) and a group box's
+// title ("MÜKELLEF  BİLGİLERİ") keep the top of their tallest letter inside
+// the box they are drawn in.
+TEST(Styles, CapitalAccentsStayInsideComboBoxesAndGroupTitles) {
+    const QString capitals = QStringLiteral("ÂÇĞİÖŞÜ");
+    for (const QString& name : styleNames()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(applyStyle(name));
+        QStyle* style = QApplication::style();
+
+        QComboBox combo;
+        combo.addItem(QStringLiteral("TÜMÜ"));
+        QStyleOptionComboBox box;
+        box.initFrom(&combo);
+        box.rect = QRect(QPoint(0, 0), combo.sizeHint());
+        const QRect field = style->subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxEditField, &combo);
+        const QFontMetrics fm(combo.font());
+        const int glyphTop = fm.tightBoundingRect(capitals).top();  // above the baseline: negative
+        const int baseline = field.top() + (field.height() - fm.height()) / 2 + fm.ascent();
+        EXPECT_GE(baseline + glyphTop, field.top());
+
+        QGroupBox group(QStringLiteral("MÜKELLEF  BİLGİLERİ"));
+        group.resize(300, 100);
+        QStyleOptionGroupBox title;
+        title.initFrom(&group);
+        title.text = group.title();
+        title.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        title.textAlignment = Qt::AlignLeft;
+        const QRect label = style->subControlRect(QStyle::CC_GroupBox, &title, QStyle::SC_GroupBoxLabel, &group);
+        const QFontMetrics titleMetrics(group.font());
+        EXPECT_GE(label.top() + titleMetrics.ascent() + titleMetrics.tightBoundingRect(capitals).top(), 0);
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "common/clock.h"
 #include "reports/lists/refund_list.h"
 #include "reports/reports_screens.h"
+#include "reports/home_road.h"
 #include "reports/screen_open.h"
 #include "reports/screens/frm_iadlist1.h"
 #include "reports/screens/frm_thsicm2.h"
@@ -43,15 +44,10 @@ namespace {
 
 using mrx::test::find;
 
-class RegisterRoad : public testing::Test {
+class RegisterRoad : public reports::test::HomeRoad {
 protected:
-    RegisterRoad() { ui::setMessages(&messages); }
-    ~RegisterRoad() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
     void SetUp() override {
-        setProgramClock(&clock);
+        HomeRoad::SetUp();
         accounting.pointAt(session.store());
         made = sample::writeDemoDispatches(db.db(), accounting.db(), QDate(2026, 12, 13), 2026);
     }
@@ -59,15 +55,9 @@ protected:
     // The home screen, logged in as the chief cashier (rights 22 and 60 with
     // S) and started; none when it did not start.
     std::unique_ptr<app::TFRMMENU> startedMenu() {
-        ui::ScreenRegistry& screens = mrx::test::programScreens();
-        reports::registerReportScreens(screens);
-        registerAccountingScreens(screens);
-        auto menu = std::make_unique<app::TFRMMENU>(session, screens);
-        mrx::test::logInAs(menu.get(), "SOZTURK", "1234");
-        QSignalSpy started(menu.get(), &app::TFRMMENU::started);
-        menu->show();
-        if (!started.wait(20000) || !started.first().first().toBool()) return nullptr;
-        return menu;
+        return HomeRoad::startedMenu(QStringLiteral("SOZTURK"), [](ui::ScreenRegistry& screens) {
+            registerAccountingScreens(screens);
+        });
     }
 
     std::int64_t mainCount(const std::string& sql) { return test::AccountingFolder::countIn(db.db(), sql); }
@@ -88,12 +78,7 @@ protected:
         action->trigger();
     }
 
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};
-    mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
-    QTemporaryDir dir{mrx::test::testTempRoot() + "/road-XXXXXX"};
-    session::Session session{mrx::test::storeFor(dir, db.folder())};
     test::AccountingFolder accounting{2026};
-    ui::RecordingMessages messages;
     sample::DemoDispatches made;
 };
 

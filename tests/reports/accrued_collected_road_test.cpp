@@ -20,6 +20,7 @@
 #include "app/program_screens.h"
 #include "common/clock.h"
 #include "reports/reports_screens.h"
+#include "reports/home_road.h"
 #include "reports/screens/frm_borcicm2.h"
 #include "reports/screens/frm_borclist2.h"
 #include "support/screen_fixture.h"
@@ -32,32 +33,12 @@ namespace {
 using mrx::test::find;
 using mrx::test::modelColumnSum;
 
-
-class AccruedCollectedRoad : public testing::Test {
-protected:
-    AccruedCollectedRoad() { ui::setMessages(&messages); }
-    ~AccruedCollectedRoad() override {
-        ui::setMessages(nullptr);
-        setProgramClock(nullptr);
-    }
-    void SetUp() override { setProgramClock(&clock); }
-
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};
-    mrx::test::TempDatabase db{mrx::test::TempDatabase::Options{.schema = true, .demo = true, .win1254 = true}};
-    QTemporaryDir dir{mrx::test::testTempRoot() + "/road-XXXXXX"};
-    session::Session session{mrx::test::storeFor(dir, db.folder())};
-    ui::RecordingMessages messages;
-};
+using AccruedCollectedRoad = test::HomeRoad;
 
 TEST_F(AccruedCollectedRoad, TahakkukTahsilatRaporuToItsSummary) {
-    ui::ScreenRegistry& screens = mrx::test::programScreens();
-    registerReportScreens(screens);
-    app::TFRMMENU menu(session, screens);
-    mrx::test::logInAsDemoCashier(&menu);
-    QSignalSpy started(&menu, &app::TFRMMENU::started);
-    menu.show();
-    ASSERT_TRUE(started.wait(20000));
-    ASSERT_TRUE(started.first().first().toBool());
+    const std::unique_ptr<app::TFRMMENU> home = startedMenu();
+    ASSERT_NE(home, nullptr);
+    app::TFRMMENU& menu = *home;
 
     int listed = -1;
     QString accrued, collected, summaryAccrued;

@@ -1,13 +1,14 @@
 #pragma once
 // The roads from the home screen on the demo (13.12.2026, 17:00): the home
-// screen made on the program's registry with the report screens, the demo
-// cashier logged in, the message boxes recorded.
+// screen made on the program's registry with the report screens (and what
+// else a road needs), a demo user logged in, the message boxes recorded.
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "app/frm_menu.h"
@@ -29,13 +30,16 @@ protected:
     }
     void SetUp() override { setProgramClock(&clock); }
 
-    // The home screen, logged in as the demo cashier and started; none when
-    // it did not start.
-    std::unique_ptr<app::TFRMMENU> startedMenu() {
+    // The home screen, logged in as `user` (the demo cashier unless told)
+    // with the screens `more` registers besides the reports, and started;
+    // none when it did not start.
+    std::unique_ptr<app::TFRMMENU> startedMenu(const QString& user = QStringLiteral("AYILMAZ"),
+                                               const std::function<void(ui::ScreenRegistry&)>& more = {}) {
         ui::ScreenRegistry& screens = mrx::test::programScreens();
         registerReportScreens(screens);
+        if (more) more(screens);
         auto menu = std::make_unique<app::TFRMMENU>(session, screens);
-        mrx::test::logInAsDemoCashier(menu.get());
+        mrx::test::logInAs(menu.get(), user, QStringLiteral("1234"));
         QSignalSpy started(menu.get(), &app::TFRMMENU::started);
         menu->show();
         if (!started.wait(20000) || !started.first().first().toBool()) return nullptr;

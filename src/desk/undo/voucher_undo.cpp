@@ -7,15 +7,16 @@
 #include "data/db_trouble.h"
 #include "data/statement.h"
 #include "session/rights_rules.h"
+#include "session/saved_write.h"
 
 namespace mrx::desk {
 
 namespace {
 
+// The action's writes stand behind this savepoint of the main transaction;
+// when another desk changed the voucher's rows and committed while this one
+// waited for them, the action starts over on the rows as they now are.
 constexpr const char* kSavepoint = "FISGERIAL";
-// Rounds an action goes when another desk changed the voucher's rows and
-// committed while this one waited for them.
-constexpr int kLockRounds = 3;
 
 const QString kCancelled = QStringLiteral("İ");
 const QString kInstalment = QStringLiteral("T");
@@ -149,15 +150,6 @@ std::optional<int> giveReceiptBack(data::Transaction& tr, const LockedVoucher& v
     return st.integer("MAKNO");
 }
 
-void takeBack(data::Transaction& tr) noexcept {
-    try {
-        data::executeImmediate(tr, std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
-        data::executeImmediate(tr, std::string("RELEASE SAVEPOINT ") + kSavepoint + " ONLY");
-    } catch (const data::DbError&) {
-        // A connection that is gone took the action's writes with it.
-    }
-}
-
 session::AuditEntry auditEntry(const UndoTarget& t, bool cancel) {
     session::AuditEntry e;
     e.IZLACIK = (QStringLiteral("Abone No:") + QString::number(t.TEKSICNO) + QStringLiteral(" Fiş No:") +
@@ -219,51 +211,29 @@ UndoResult VoucherUndo::run(Action action, const UndoTarget& t) {
         result.message = kCancelledAlready;
         return result;
     }
-    bool savepoint = false;
-    data::Transaction* tr = nullptr;
     std::optional<int> counter;  // the desk's counter after a receipt given back
-    try {
-        tr = &session_.IBTransaction1();
-        data::executeImmediate(*tr, std::string("SAVEPOINT ") + kSavepoint);
-        savepoint = true;
-        for (int round = 1;; ++round) {
-            try {
-                const LockedVoucher v = lockVoucher(*tr, t);
-                refuseUnlessUndoable(v, t, cancel);
-                if (cancel) {
-                    onVoucher(*tr,
-                              "UPDATE TAHSIL SET THSTUR='İ',ACIK='İPTAL',TUTAR=0 WHERE TEKSICNO=:TSN AND THSFISNO=:THF",
-                              t);
-                    rememberReleased(*tr, t, v.THSTUR == kInstalment);
-                    releasePaid(*tr, t, v.THSTUR);
+    const session::SavedWrite write = session::writeBehindSavepoint<Refusal>(
+        session_, kSavepoint, kFailure, [&](data::Transaction& tr) {
+            const LockedVoucher v = lockVoucher(tr, t);
+            refuseUnlessUndoable(v, t, cancel);
+            if (cancel) {
+                onVoucher(tr, "UPDATE TAHSIL SET THSTUR='İ',ACIK='İPTAL',TUTAR=0 WHERE TEKSICNO=:TSN AND THSFISNO=:THF",
+                          t);
+                rememberReleased(tr, t, v.THSTUR == kInstalment);
+                releasePaid(tr, t, v.THSTUR);
+            } else {
+                onVoucher(tr, "DELETE FROM TAHSIL WHERE TEKSICNO=:TSN AND THSFISNO=:THF AND VEZ='E'", t);
+                if (v.THSTUR == kCancelled) {
+                    onVoucher(tr, "DELETE FROM IPTAL WHERE TEKSICNO=:TSN AND THSFISNO=:THF", t);
                 } else {
-                    onVoucher(*tr, "DELETE FROM TAHSIL WHERE TEKSICNO=:TSN AND THSFISNO=:THF AND VEZ='E'", t);
-                    if (v.THSTUR == kCancelled) {
-                        onVoucher(*tr, "DELETE FROM IPTAL WHERE TEKSICNO=:TSN AND THSFISNO=:THF", t);
-                    } else {
-                        releasePaid(*tr, t, v.THSTUR);
-                    }
-                    counter = giveReceiptBack(*tr, v, session_);
+                    releasePaid(tr, t, v.THSTUR);
                 }
-                break;
-            } catch (const data::DbError& e) {
-                // Another desk changed the rows and committed while this one
-                // waited: the voucher is read again as it now stands.
-                if (!e.isUpdateConflict() || round == kLockRounds) throw;
-                data::executeImmediate(*tr, std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+                counter = giveReceiptBack(tr, v, session_);
             }
-        }
-        tr->commitRetaining();
-        result.done = true;
-    } catch (const Refusal& r) {
-        result.message = r.message;
-    } catch (const data::DbError& e) {
-        result.message = data::troubleText(e, kFailure);
-    }
-    if (!result.done) {
-        if (savepoint) takeBack(*tr);
-        return result;
-    }
+        });
+    result.done = write.done;
+    result.message = write.message;
+    if (!result.done) return result;
     if (counter) {
         session_.run.MAKNO = *counter;
         result.receiptGivenBack = true;

@@ -7,6 +7,7 @@
 
 #include "common/datetime.h"
 #include "reports/dispatch/selection.h"
+#include "session/registry_name.h"
 
 namespace mrx::reports::debts {
 
@@ -105,13 +106,6 @@ Money moneyOrZero(const data::Statement& st, std::string_view name) {
     return st.isNull(name) ? Money() : st.money(name);
 }
 
-QString nameOf(const data::Statement& st) {
-    if (st.text("STUR").trimmed() == QLatin1String("G")) {
-        return (st.text("ADI").trimmed() + ' ' + st.text("SOYADI").trimmed()).trimmed();
-    }
-    return st.text("KURUM").trimmed();
-}
-
 // The long read's stages: the accrued side, the collected side, done. A
 // stop is looked for between stages and every few thousand rows.
 constexpr qint64 kStages = 3;
@@ -134,7 +128,7 @@ std::optional<std::vector<AccruedCollectedRow>> accruedCollectedRows(data::Trans
     std::unordered_map<int, std::size_t> byRecord;
     {
         data::Statement st = groupedThenNamed(
-            tr, "SELECT G.TEKSICNO,G.PTUR,G.TAHAK,S.TUR STUR,S.ADI,S.SOYADI,S.KURUM",
+            tr, "SELECT G.TEKSICNO,G.PTUR,G.TAHAK," + std::string(session::kRegistryNameColumns),
             "SELECT TH.TEKSICNO,MIN(TH.TUR) PTUR,SUM(TH.TUTAR)+SUM(TH.KDV) TAHAK", linesOf(filter, Side::Accrued),
             " GROUP BY TH.TEKSICNO",
             std::string(" LEFT JOIN SICIL S ON(S.TEKSICNO=G.TEKSICNO)") +
@@ -143,7 +137,7 @@ std::optional<std::vector<AccruedCollectedRow>> accruedCollectedRows(data::Trans
             AccruedCollectedRow row;
             row.TEKSICNO = st.integer("TEKSICNO");
             row.PTUR = st.text("PTUR");
-            row.BILGI = nameOf(st);
+            row.BILGI = session::BILGI(st);
             row.TAHAK = moneyOrZero(st, "TAHAK");
             byRecord.emplace(row.TEKSICNO, rows.size());
             rows.push_back(std::move(row));

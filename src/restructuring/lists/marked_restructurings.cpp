@@ -1,6 +1,6 @@
 #include "restructuring/lists/marked_restructurings.h"
 
-#include "restructuring/lists/registry_name.h"
+#include "session/registry_name.h"
 
 namespace mrx::restructuring {
 
@@ -14,7 +14,7 @@ constexpr const char* kMarked = "H.YIL=:YL AND H.TAK LIKE '%Tk'";
 std::string markedListSql() {
     // The lines grouped by record and accrual date with their paid part and
     // highest instalment in the same pass, then named by one join.
-    return std::string("SELECT L.TEKSICNO,L.TARIH,L.TUTAR,L.ODENEN,L.TSAY,") + kRegistryNameColumns +
+    return std::string("SELECT L.TEKSICNO,L.TARIH,L.TUTAR,L.ODENEN,L.TSAY,") + session::kRegistryNameColumns +
            " FROM (SELECT H.TEKSICNO,T.TARIH,SUM(H.TUTAR+H.KDV) TUTAR,"
            "SUM(IIF(H.THSFISNO>0,H.TUTAR+H.KDV,0)) ODENEN,MAX(H.DONEM) TSAY FROM THKTHS H"
            " LEFT JOIN TAHAK T ON(T.TEKSICNO=H.TEKSICNO AND T.THKFISNO=H.THKFISNO AND T.TUR=H.TUR) WHERE " +
@@ -29,7 +29,7 @@ MarkedList readMarkedList(data::Transaction& tr) {
     MarkedList list;
     while (st.next()) {
         MarkedRow r{st.integer("TEKSICNO"), st.date("TARIH"),  st.money("TUTAR"),
-                    st.money("ODENEN"),     st.integer("TSAY"), BILGI(st)};
+                    st.money("ODENEN"),     st.integer("TSAY"), session::BILGI(st)};
         list.debt += r.TUTAR;
         list.paid += r.ODENEN;
         list.rows.push_back(std::move(r));
@@ -71,11 +71,11 @@ QString lineStatus(int THSFISNO, const QDate& VTAR, const QDate& today) {
 MarkedDetail readMarkedDetail(data::Transaction& tr, int TEKSICNO, const QDate& today) {
     MarkedDetail d;
     d.panel.TEKSICNO = TEKSICNO;
-    data::Statement who(tr, std::string("SELECT S.BABA,S.TCKNO,") + kRegistryNameColumns +
+    data::Statement who(tr, std::string("SELECT S.BABA,S.TCKNO,") + session::kRegistryNameColumns +
                                 " FROM SICIL S WHERE S.TEKSICNO=:TS");
     who.bind("TS", TEKSICNO);
     if (who.atMostOne()) {
-        d.panel.BILGI = BILGI(who);
+        d.panel.BILGI = session::BILGI(who);
         d.panel.BABA = who.text("BABA").trimmed();
         d.panel.TCKNO = who.text("TCKNO").trimmed();
     }

@@ -1,6 +1,6 @@
 #include "restructuring/lists/restructuring_list.h"
 
-#include "restructuring/lists/registry_name.h"
+#include "session/registry_name.h"
 
 namespace mrx::restructuring {
 
@@ -73,7 +73,7 @@ std::string listSql(const ListFilter& filter) {
     grouped += " GROUP BY T.TUR,T.TEKSICNO,T.YFISNO,T.TARIH,T.MUKNO,T.TUTAR";
     if (filter.TSAY > 0) grouped += " HAVING MAX(H.YTAKNO)=:TS";
     std::string sql = std::string("SELECT L.TUR,L.TEKSICNO,L.YFISNO,L.TARIH,L.MUKNO,L.TUTAR,L.TSAY,") +
-                      kRegistryNameColumns + " FROM (" + grouped +
+                      session::kRegistryNameColumns + " FROM (" + grouped +
                       ") L LEFT JOIN SICIL S ON(S.TEKSICNO=L.TEKSICNO)";
     sql += filter.order == ListOrder::MUKNO ? " ORDER BY L.MUKNO,L.YFISNO" : " ORDER BY L.YFISNO";
     return sql;
@@ -88,7 +88,7 @@ RestructuringList SORGULA(data::Transaction& tr, const ListFilter& filter) {
     RestructuringList list;
     while (st.next()) {
         ListRow r{st.text("TUR").trimmed(), st.integer("TEKSICNO"), st.integer("YFISNO"), st.date("TARIH"),
-                  st.integer("MUKNO"),      st.money("TUTAR"),      st.integer("TSAY"),   BILGI(st)};
+                  st.integer("MUKNO"),      st.money("TUTAR"),      st.integer("TSAY"),   session::BILGI(st)};
         list.STTOPLAM += r.TUTAR;
         list.rows.push_back(std::move(r));
     }

@@ -1,13 +1,13 @@
 #pragma once
-// The name a restructuring list shows for a registry record, read by a join
-// to SICIL in the list's own query: the institution name (KURUM) of a body,
-// "ADI SOYADI" of a person (SICIL.TUR "G").
+// The name a list shows for a registry record, read by a join to SICIL in
+// the list's own query: the institution name (KURUM) of a body, "ADI
+// SOYADI" of a person (SICIL.TUR "G").
 
 #include <QString>
 
 #include "data/database.h"
 
-namespace mrx::restructuring {
+namespace mrx::session {
 
 // The columns a list selects from SICIL joined as S; BILGI reads them.
 inline constexpr const char* kRegistryNameColumns = "S.TUR STUR,S.ADI,S.SOYADI,S.KURUM";
@@ -16,4 +16,4 @@ inline constexpr const char* kRegistryNameColumns = "S.TUR STUR,S.ADI,S.SOYADI,S
 // kRegistryNameColumns; empty for a number without a registry record.
 [[nodiscard]] QString BILGI(const data::Statement& st);
 
-}  // namespace mrx::restructuring
+}  // namespace mrx::session

@@ -1,6 +1,6 @@
-#include "restructuring/lists/registry_name.h"
+#include "session/registry_name.h"
 
-namespace mrx::restructuring {
+namespace mrx::session {
 
 QString BILGI(const data::Statement& st) {
     if (st.text("STUR").trimmed() == QLatin1String("G"))
@@ -8,4 +8,4 @@ QString BILGI(const data::Statement& st) {
     return st.text("KURUM").trimmed();
 }
 
-}  // namespace mrx::restructuring
+}  // namespace mrx::session

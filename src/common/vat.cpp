@@ -22,4 +22,12 @@ Money KDVHESAPLA(const VatSwitches* account, const VatSettings& settings, Money 
     return YUVARLA(net.multipliedBy(rate).roundedToKurus(), settings.YUV);
 }
 
+Money shareToKurus(Money part, Money paid, Money whole) {
+    if (whole.isZero()) return {};
+    const bool negative = whole.isNegative();
+    const std::int64_t numerator = negative ? -paid.units() : paid.units();
+    const std::int64_t denominator = negative ? -whole.units() : whole.units();
+    return part.multipliedExactly(1, numerator, denominator).roundedToKurus();
+}
+
 }  // namespace mrx

@@ -28,4 +28,10 @@ struct VatSettings {
 // VAT, or a rate source other than "G" and "H" gives 0.
 [[nodiscard]] Money KDVHESAPLA(const VatSwitches* account, const VatSettings& settings, Money net);
 
+// The share of `part` that `paid` takes of `whole` (part × paid / whole):
+// the quotient held at four decimals (ties to even), then rounded to the
+// kuruş. The one rule by which a partial payment or a split divides an
+// amount into its principal and VAT. Zero when `whole` is zero.
+[[nodiscard]] Money shareToKurus(Money part, Money paid, Money whole);
+
 }  // namespace mrx

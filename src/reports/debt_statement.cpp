@@ -79,7 +79,7 @@ public:
 };
 
 constexpr const char* kLinesOfVouchers =
-    " FROM THKTHS TH JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)";
+    " FROM THKTHS TH JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO AND TH.TUR=T.TUR)";
 constexpr const char* kOutsidePlans =
     " AND (TH.TAKFISNO=0 OR TH.TAKFISNO IS NULL) AND (TH.YFISNO=0 OR TH.YFISNO IS NULL)";
 
@@ -264,9 +264,9 @@ std::vector<VoucherLine> DebtStatement::voucherLines(const StatementRow& row) co
     if (row.isLine()) return lines;
     data::Statement st(tr_, std::string("SELECT T.YIL,T.DONEM,T.HARNO,T.YHKOD,T.VTAR,H.YHADI,T.TUTAR,T.KDV FROM THKTHS T"
                                         " LEFT JOIN HESKOD H ON (H.YHKOD=T.YHKOD AND H.TUR=T.TUR)"
-                                        " WHERE T.THKFISNO=:TFN AND T.TEKSICNO=:TSN") +
+                                        " WHERE T.THKFISNO=:TFN AND T.TEKSICNO=:TSN AND T.TUR=:TUR") +
                                 (row.isInstalment() ? " AND T.TAKNO=:TT" : "") + " ORDER BY T.HARNO");
-    st.bind("TFN", row.THKFISNO).bind("TSN", context_.TEKSICNO);
+    st.bind("TFN", row.THKFISNO).bind("TSN", context_.TEKSICNO).bind("TUR", row.TUR);
     if (row.isInstalment()) st.bind("TT", row.TAKNO);
     while (st.next()) {
         lines.push_back({st.text("YIL") + "/" + st.text("DONEM"), st.integer("HARNO"), st.text("YHKOD"),

@@ -152,13 +152,14 @@ void registerReportScreens(ui::ScreenRegistry& screens) {
         return screen.run();
     });
     // "İcra Kapat" of the entry screen's accrual grid: the file of the
-    // highlighted voucher (THKFISNO of the record TEKSICNO), or the file
+    // highlighted voucher (THKFISNO of type TUR of the record TEKSICNO), or the file
     // ICRANO itself; nothing opens when the voucher is under no file.
     screens.add(QStringLiteral("TFRMICRKAP"), [](QWidget* parent, const ui::ScreenContext& c) {
         int icrano = c.values.value(QStringLiteral("ICRANO")).toInt();
         if (icrano <= 0) {
             icrano = lists::enforcementFileOf(c.session.IBTransaction1(),
                                               c.values.value(QStringLiteral("THKFISNO")).toInt(),
+                                              c.values.value(QStringLiteral("TUR")).toString(),
                                               c.values.value(QStringLiteral("TEKSICNO")).toInt());
         }
         if (icrano <= 0) return 0;

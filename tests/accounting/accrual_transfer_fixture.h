@@ -10,7 +10,9 @@
 //   IRSNO 0: 40 (the worked example: 120.01.01 100 and 120.05.02 40);
 // - 14th: 302 water of 9001: 50 + VAT 9; 303 general of 9002, "Internet"
 //   (THKTUR 6): 40 25, 01 10, 41 5;
-// - 15th: 304 general of 9002: 40 30 (only a "600" account).
+// - 15th: 304 general of 9002: 40 30 (only a "600" account);
+// - 30 November: 300 general of 9001 (the number of the 13th's water
+//   voucher, under another type): 40 25; no day of December takes it.
 
 #include <QStringList>
 
@@ -41,12 +43,14 @@ inline void insertAccrualDays(data::Database& db) {
         "'1',9001,302,'2026-12-14',11,'Su Ek',59,'1',1,NULL",
         "'6',9002,303,'2026-12-14',13,'-Harç',40,'6',1,NULL",
         "'6',9002,304,'2026-12-15',13,'-Harç',30,'1',1,NULL",
+        // November's general accrual of 9001, numbered 300 by its own module.
+        "'6',9001,300,'2026-11-30',11,'Genel Kasım',25,'1',1,NULL",
     };
     // TEKSICNO, HARNO, THKFISNO, TUR, MUKNO, YHKOD, TUTAR, KDV
     static constexpr const char* kLines[] = {
         "9001,1,300,'1',11,'01',100,0", "9002,2,301,'2',12,'22',40,0", "9001,3,302,'1',11,'01',50,9",
         "9002,4,303,'6',13,'40',25,0",  "9002,5,303,'6',13,'01',10,0", "9002,6,303,'6',13,'41',5,0",
-        "9002,7,304,'6',13,'40',30,0",
+        "9002,7,304,'6',13,'40',30,0",  "9001,8,300,'6',11,'40',25,0",
     };
     for (const char* sql : kRows) exec(db, sql);
     for (const char* values : kVouchers) {

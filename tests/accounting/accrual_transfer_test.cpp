@@ -365,7 +365,7 @@ TEST_F(AccrualTransfer, AnAccrualEditRacingItsTransfer) {
     // A third desk holds the accrual's row until both are waiting for it.
     data::Database holderDesk = d.main.attachAgain();
     data::Transaction holder(holderDesk);
-    data::Statement lock(holder, "SELECT THKFISNO FROM TAHAK WHERE THKFISNO=300 WITH LOCK");
+    data::Statement lock(holder, "SELECT THKFISNO FROM TAHAK WHERE THKFISNO=300 AND TUR='1' WITH LOCK");
     lock.one();
     QString saved = QStringLiteral("?"), transferred = QStringLiteral("?");
     std::thread editing([&] { saved = edit->save(); });
@@ -378,7 +378,7 @@ TEST_F(AccrualTransfer, AnAccrualEditRacingItsTransfer) {
     EXPECT_NE(editWon, transferred.isEmpty()) << saved.toStdString() << " / " << transferred.toStdString();
     EXPECT_EQ(editWon ? transferred : saved,
               QString::fromUtf8(editWon ? kAccrualsChanged : "DİKKAT! Muhasebe kaydı yapılmış Tahakkuk Fişi Değiştirilemez."));
-    EXPECT_EQ(moneyOf(d.main.db(), "SELECT TUTAR FROM THKTHS WHERE THKFISNO=300"), m(editWon ? "90" : "100"));
+    EXPECT_EQ(moneyOf(d.main.db(), "SELECT TUTAR FROM THKTHS WHERE THKFISNO=300 AND TUR='1'"), m(editWon ? "90" : "100"));
     EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM YEVMIYE"), editWon ? 0 : 1);
     EXPECT_EQ(countOf(d.main.db(), "SELECT COUNT(*) FROM TAHAK WHERE IRSNO>0"), editWon ? 0 : 2);
     expectAccrualsConsistent(d);

@@ -160,3 +160,29 @@ TEST(Kdvhesapla, RateSourceSwitchAndRounding) {
         EXPECT_EQ(KDVHESAPLA(c.account, s, m(c.net)), m(c.expected)) << c.net << " " << c.kdvsek;
     }
 }
+
+// The VAT (or principal) share a partial payment or a split takes: the
+// quotient at four decimals first, then the kuruş.
+TEST(Money, SharesRoundAtFourDecimalsThenToTheKurus) {
+    struct Case {
+        const char* part;
+        const char* paid;
+        const char* whole;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"18,00", "59,00", "118,00", "9,00"},
+        {"18,00", "10,01", "118,00", "1,53"},  // 1,52694...
+        // 0,004995 is 0,0050 at four decimals and so 0,01; rounded straight
+        // to the kuruş it would have been 0,00 (the accrual split once did so).
+        {"9,99", "1,00", "2.000,00", "0,01"},
+        {"18,00", "0,00", "118,00", "0,00"},
+        {"18,00", "59,00", "0,00", "0,00"},      // nothing to divide by
+        {"-10,00", "5,00", "-20,00", "2,50"},   // a credit: the signs cancel
+        {"100,00", "-30,00", "120,00", "-25,00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shareToKurus(m(c.part), m(c.paid), m(c.whole)), m(c.expected))
+            << c.part << " x " << c.paid << " / " << c.whole;
+    }
+}

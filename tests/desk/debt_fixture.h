@@ -3,8 +3,9 @@
 // a whole voucher with paid, enforcement and non-positive lines among its
 // open ones, a water voucher with a meter reading, a line voucher of property
 // tax with a declaration and lines of two subscribers, a restructuring group
-// of two instalments and an instalment plan; and a second record whose debts
-// must never show up.
+// of two instalments and an instalment plan; vouchers that repeat those
+// numbers under other revenue types; and a second record whose debts must
+// never show up.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,23 @@ inline void insertDebtRows(data::Database& database) {
         "VALUES ('6',8001,301,'A','2025-11-01',55,'Taksit',80)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,TAKFISNO,TAKNO) "
         "VALUES (8001,3011,301,'6',55,'2026-07-15','2026',7,'12',80,0,0,0,60,3)",
+        // Voucher numbers repeated under other revenue types (other modules number
+        // their own accruals): rent 400 beside water 400, rent 200 beside property
+        // tax 200 (both line vouchers), advertising 300 beside restructuring 300.
+        // Their lines are paid, so they offer nothing; joined on the number alone,
+        // their headers would offer the other type's lines twice.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('3',8001,400,'T','2026-02-01',57,'Kira 2026/02',10)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,4101,400,'3',57,'2026-02-20','2026',2,'40',10,0,0,77)",
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('3',8001,200,'A','2025-12-01',57,'Kira 2025',10)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,2101,200,'3',57,'2026-01-20','2026',1,'40',10,0,0,77)",
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('4',8001,300,'A','2025-11-01',55,'Reklam 2025',10)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8001,3101,300,'4',55,'2026-01-14','2026',1,'40',10,0,0,77)",
         // Another record's debt.
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
         "VALUES ('6',8002,500,'A','2026-01-01',55,'Baska',10)",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,47 @@ TEST_F(PickTest, VatTakenOutOfTheAmountOnce) {
         EXPECT_EQ(st.money("TUTAR") + st.money("KDV"), m(c.tutar));
     }
     EXPECT_EQ(KdvHesapla(*tr, {work->GECNO(), 90, 1}).message, "KDV Tutarı Tekrar Hesaplanamaz.");
+}
+
+// A voucher number repeated under another revenue type is a debt of its own:
+// offered once, picked with its own lines only, given back on its own.
+TEST_F(PickTest, VoucherNumberRepeatedUnderAnotherTypeIsItsOwnDebt) {
+    exec("UPDATE THKTHS SET THSFISNO=0 WHERE TEKSICNO=8001 AND HARNO IN (4101,2101,3101)");
+    exec("DELETE FROM GECTHK WHERE USRNO=" + std::to_string(work->GECNO()));
+    ASSERT_EQ(THKDOLDUR(*tr, work->GECNO(), request(), surcharges).rows, 10);
+    data::Statement offered(*tr, "SELECT THKFISNO,TUR,HARNO,TUTAR+KDV T FROM GECTHK WHERE USRNO=:G"
+                                 " AND THKFISNO IN (200,300,400) AND TUR IN ('1','3','4') ORDER BY THKFISNO,TUR,HARNO");
+    offered.bind("G", work->GECNO());
+    std::vector<std::string> rows;
+    while (offered.next()) {
+        rows.push_back(std::to_string(offered.integer(0)) + "/" + offered.text(1).toStdString() + "/" +
+                       std::to_string(offered.integer(2)) + "=" + formatMoney(offered.money(3)).toStdString());
+    }
+    // Whole vouchers carry the registry number in HARNO.
+    EXPECT_EQ(rows, (std::vector<std::string>{"200/3/2101=10,00", "300/4/3101=10,00", "400/1/8001=45,00",
+                                              "400/3/8001=10,00"}));
+
+    DebtPicker p = picker(settings());
+    std::vector<int> kaynos;
+    data::Statement all(*tr, "SELECT KAYNO FROM GECTHK WHERE USRNO=:G ORDER BY KAYNO");
+    all.bind("G", work->GECNO());
+    while (all.next()) kaynos.push_back(all.integer(0));
+    const Totals before = p.offeredTotals();
+    ASSERT_TRUE(p.pickAll(kaynos).done);
+    const Totals picked = p.pickedTotals();
+    EXPECT_EQ(picked.TUTAR + picked.KDV, before.TUTAR + before.KDV);
+    std::vector<int> lines = pickedLines();
+    std::sort(lines.begin(), lines.end());
+    // Each line once; the three instalments are picked as rows of line 0.
+    EXPECT_EQ(lines, (std::vector<int>{0, 0, 0, 1001, 1002, 1005, 2001, 2004, 2101, 3101, 4001, 4101}));
+
+    // Giving back the water voucher leaves the rent voucher of the same number.
+    data::Statement water(*tr, "SELECT KAYNO FROM GECTHS WHERE USRNO=:G AND HARNO=4001");
+    water.bind("G", work->GECNO()).one();
+    EXPECT_TRUE(p.unpick(water.integer(0), 4001));
+    std::vector<int> left = pickedLines();
+    EXPECT_EQ(std::count(left.begin(), left.end(), 4001), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), 4101), 1);
 }
 
 }  // namespace

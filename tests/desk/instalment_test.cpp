@@ -11,6 +11,7 @@
 #include "desk/debts/debt_load.h"
 #include "session/rights_rules.h"
 #include "desk/instalment_fixture.h"
+#include "support/lock_wait.h"
 
 namespace mrx::desk {
 namespace {
@@ -377,6 +378,20 @@ TEST_F(InstalmentTest, AnInstalmentIsPaidOnce) {
     EXPECT_EQ(scalar("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), 42);
 }
 
+// An instalment whose amount another desk changed after the pick is not
+// paid at the amount the cashier saw.
+TEST_F(InstalmentTest, AnInstalmentChangedMeanwhileIsNotPaid) {
+    InstalmentWork& screen = open();
+    pick(60, 1);
+    test::exec(db.db(), "UPDATE TAKSIT SET TUTAR=TUTAR+5 WHERE TAKFISNO=60 AND TAKNO=1");
+    const RecordingResult r = record(input(screen));
+    EXPECT_FALSE(r.done);
+    EXPECT_EQ(r.message, CollectionRecording::kChangedElsewhere);
+    closeWork();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAKSIT WHERE THSFISNO>0"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE THSFISNO<>77"), 0);
+}
+
 struct TwoDesksCase {
     const char* name;
     int before;  // instalment of plan 60 paid first (0: none)
@@ -415,7 +430,8 @@ TEST_P(InstalmentTwoDesks, OneWinsAndThePlanClosesOnce) {
     RecordingResult a, b;
     std::thread second([&] { b = InstalmentRecording(other).KAYITISLEMI(theirInput); });
     std::thread first([&] { a = InstalmentRecording(session).KAYITISLEMI(input(mine)); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Both wait for the plan's rows the holder has.
+    ASSERT_TRUE(mrx::test::waitUntilRunning(db.db(), "UPDATE TAKSIT", 2));
     holder->rollback();
     first.join();
     second.join();

@@ -79,7 +79,7 @@ TEST_F(DebtFixture, OfferedListFiltersOrdersAndTotals) {
 // (1004); they add up to the row's amount.
 TEST_F(DebtFixture, WholeVoucherDetailShowsItsOpenLines) {
     data::Transaction tr(db.db());
-    const std::vector<VoucherLine> lines = voucherLines(tr, 100, test::kRecord);
+    const std::vector<VoucherLine> lines = voucherLines(tr, 100, "6", test::kRecord);
     ASSERT_EQ(lines.size(), 3U);
     EXPECT_EQ(lines[0].YDON, "2026/1");
     EXPECT_EQ(lines[0].HARNO, 1001);
@@ -90,6 +90,14 @@ TEST_F(DebtFixture, WholeVoucherDetailShowsItsOpenLines) {
     EXPECT_EQ(lines[1].HARNO, 1002);
     EXPECT_EQ(lines[2].HARNO, 1005);
     EXPECT_EQ(lines[2].TUTAR, m("-10,00"));
+    // Water voucher 400 shows its own line, not the open line of rent voucher 400.
+    test::exec(db.db(), "UPDATE THKTHS SET THSFISNO=0 WHERE HARNO=4101");
+    data::Transaction after(db.db());
+    const std::vector<VoucherLine> water = voucherLines(after, 400, "1", test::kRecord);
+    ASSERT_EQ(water.size(), 1U);
+    EXPECT_EQ(water[0].HARNO, 4001);
+    after.rollback();
+    test::exec(db.db(), "UPDATE THKTHS SET THSFISNO=77 WHERE HARNO=4101");
     WorkArea work(tr);
     ASSERT_EQ(THKDOLDUR(tr, work.GECNO(), request(), rules(tr)).rows, 7);
     const DateTime now = DateTime::of(QDate(2026, 3, 15), QTime(10, 0));

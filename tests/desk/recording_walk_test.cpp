@@ -3,12 +3,14 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <future>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "desk/debts/picked_actions.h"
 #include "desk/recording_fixture.h"
+#include "support/lock_wait.h"
 
 namespace mrx::desk {
 namespace {
@@ -127,19 +129,45 @@ TEST_F(Walk, APartialPaymentEndingInsideAWholeVoucherMovesTheRestToANewVoucher) 
     EXPECT_EQ(picked("1=1"), m("130,00"));
 }
 
+// What another desk does to a picked line between this desk's pick and its
+// recording: pays it, splits it ("Tahakkuk Böl"), raises or lowers it.
 struct OtherDeskCase {
     const char* name;
     std::vector<const char*> picks;
-    const char* THSTUTAR;  // "0": everything picked
-    int line;              // the line the other desk pays
-    bool whileWaiting;     // the other desk commits only while this one waits for the line
+    const char* THSTUTAR;               // "0": everything picked
+    std::vector<std::string> changes;   // the other desk's writes
+    bool whileWaiting;                  // the other desk commits only once this one waits for the line
+    bool paid;                          // the other desk paid the line (else changed it)
+    int linesAdded = 0;                 // lines the other desk's writes add
 };
 
 void PrintTo(const OtherDeskCase& c, std::ostream* os) { *os << c.name; }
 
-class PaidByAnotherDesk : public test::RecordingTest, public testing::WithParamInterface<OtherDeskCase> {};
+std::string payLine(int harno) {
+    return "UPDATE THKTHS SET THSFISNO=77,MAKNO=9 WHERE TEKSICNO=8001 AND HARNO=" + std::to_string(harno) +
+           " AND THSFISNO=0";
+}
+// The line's amount and VAT changed, its voucher's total with it.
+std::vector<std::string> changeLine(int thkfisno, int harno, const char* tutar, const char* kdv, const char* delta) {
+    return {"UPDATE THKTHS SET TUTAR=" + std::string(tutar) + ",KDV=" + kdv + " WHERE TEKSICNO=8001 AND HARNO=" +
+                std::to_string(harno),
+            "UPDATE TAHAK SET TUTAR=TUTAR+(" + std::string(delta) + ") WHERE TEKSICNO=8001 AND TUR='6' AND THKFISNO=" +
+                std::to_string(thkfisno)};
+}
+// 59,00 split off line 7001 (100 + 18) into a new open line of the voucher.
+std::vector<std::string> splitLine7001() {
+    return {"UPDATE THKTHS SET TUTAR=50,KDV=9 WHERE TEKSICNO=8001 AND HARNO=7001",
+            "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+            "VALUES (8001,7002,700,'6',55,'2026-12-31','2026',3,'12',50,9,0,0)"};
+}
 
-TEST_P(PaidByAnotherDesk, TheWholeRecordingIsTakenBack) {
+class ChangedByAnotherDesk : public test::RecordingTest, public testing::WithParamInterface<OtherDeskCase> {};
+
+// The recording stamps a line only while it still holds what the cashier
+// picked; otherwise nothing at all is written and the cashier is told why.
+// The other desk's writes are held uncommitted while this desk records:
+// this desk waits for the line, and is refused once they are committed.
+TEST_P(ChangedByAnotherDesk, TheWholeRecordingIsTakenBack) {
     const OtherDeskCase& c = GetParam();
     openAndPick(c.picks);
     RecordingInput in = input();
@@ -149,39 +177,74 @@ TEST_P(PaidByAnotherDesk, TheWholeRecordingIsTakenBack) {
 
     data::Database otherDb = db.attachAgain();
     data::Transaction other(otherDb);
-    data::Statement pay(other, "UPDATE THKTHS SET THSFISNO=77,MAKNO=9 WHERE TEKSICNO=8001 AND HARNO=:H AND THSFISNO=0");
-    ASSERT_EQ(pay.bind("H", c.line).execute(), 1);
-    std::thread commitLater;
+    for (const std::string& sql : c.changes) {
+        data::Statement st(other, sql);
+        ASSERT_EQ(st.execute(), 1) << sql;
+    }
+    RecordingResult r;
     if (c.whileWaiting) {
-        commitLater = std::thread([&other] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            other.commit();
-        });
+        std::future<RecordingResult> recording = std::async(std::launch::async, [&] { return record(in); });
+        ASSERT_TRUE(mrx::test::waitUntilRunning(db.db(), "UPDATE THKTHS"));
+        EXPECT_EQ(recording.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "did not wait";
+        other.commit();
+        r = recording.get();
     } else {
         other.commit();
+        r = record(in);
     }
-    const RecordingResult r = record(in);
-    if (commitLater.joinable()) commitLater.join();
 
     EXPECT_FALSE(r.done);
-    EXPECT_EQ(r.message, CollectionRecording::kPaidElsewhere);
+    EXPECT_EQ(r.message, c.paid ? CollectionRecording::kPaidElsewhere : CollectionRecording::kChangedElsewhere);
     EXPECT_EQ(vouchers(), 0);
     EXPECT_EQ(stampedLines(), 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS"), lines);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS"), lines + c.linesAdded);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHAK"), accruals);
-    EXPECT_EQ(scalar("SELECT THSFISNO FROM THKTHS WHERE HARNO=" + std::to_string(c.line)), 77);
     EXPECT_EQ(deskCounter(), 41);
     EXPECT_EQ(auditRows(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, PaidByAnotherDesk,
-    testing::Values(OtherDeskCase{"LineOfAWholeVoucher", {"THKFISNO=100", "HARNO=2001"}, "0", 1002, false},
-                    OtherDeskCase{"LineOfAnInstalment", {"THKFISNO=300 AND TAKNO=1"}, "0", 3002, false},
-                    OtherDeskCase{"TheLineToSplit", {"THKFISNO=600"}, "50,00", 6002, false},
-                    OtherDeskCase{"WhileThisDeskWaits", {"HARNO=2001", "THKFISNO=600"}, "0", 6001, true},
-                    OtherDeskCase{"TheLineToSplitWhileThisDeskWaits", {"THKFISNO=600"}, "50,00", 6002, true}),
+    Lines, ChangedByAnotherDesk,
+    testing::Values(
+        OtherDeskCase{"LineOfAWholeVoucherPaid", {"THKFISNO=100", "HARNO=2001"}, "0", {payLine(1002)}, false, true},
+        OtherDeskCase{"LineOfAnInstalmentPaid", {"THKFISNO=300 AND TAKNO=1"}, "0", {payLine(3002)}, false, true},
+        OtherDeskCase{"TheLineToSplitPaid", {"THKFISNO=600"}, "50,00", {payLine(6002)}, false, true},
+        OtherDeskCase{"PaidWhileThisDeskWaits", {"HARNO=2001", "THKFISNO=600"}, "0", {payLine(6001)}, true, true},
+        // 59,00 split off 118,00: the line now holds 50 + 9 and a new line 59.
+        OtherDeskCase{"LineSplit", {"HARNO=7001"}, "0", splitLine7001(), false, false, 1},
+        OtherDeskCase{"LineSplitWhileThisDeskWaits", {"HARNO=7001"}, "0", splitLine7001(), true, false, 1},
+        OtherDeskCase{"LineRaised", {"THKFISNO=600"}, "0", changeLine(600, 6001, "300", "0", "270"), false, false},
+        OtherDeskCase{"LineRaisedWhileThisDeskWaits", {"THKFISNO=600"}, "0", changeLine(600, 6001, "300", "0", "270"),
+                      true, false},
+        OtherDeskCase{"LineOfAWholeVoucherLowered", {"THKFISNO=100"}, "0", changeLine(100, 1002, "40", "0", "-10"),
+                      false, false},
+        // Only the VAT changed: the amount with VAT is what the cashier saw.
+        OtherDeskCase{"LineVatChanged", {"HARNO=7001"}, "0", changeLine(700, 7001, "100", "20", "2"), false, false},
+        OtherDeskCase{"LineOfAnInstalmentChanged", {"THKFISNO=300 AND TAKNO=1"}, "0",
+                      changeLine(300, 3002, "20", "0", "5.5"), false, false},
+        OtherDeskCase{"TheLineToSplitChanged", {"THKFISNO=600"}, "50,00", changeLine(600, 6002, "45", "0", "5"), false,
+                      false},
+        OtherDeskCase{"TheLineToSplitChangedWhileThisDeskWaits", {"THKFISNO=600"}, "50,00",
+                      changeLine(600, 6002, "45", "0", "5"), true, false}),
     [](const testing::TestParamInfo<OtherDeskCase>& p) { return std::string(p.param.name); });
+
+// Another desk that changes a picked line and thinks better of it: this desk
+// waits for the line and then records what the cashier saw.
+TEST_F(Walk, AChangeTakenBackAtAnotherDeskLetsTheRecordingThrough) {
+    openAndPick({"HARNO=7001"});
+    data::Database otherDb = db.attachAgain();
+    data::Transaction other(otherDb);
+    for (const std::string& sql : splitLine7001()) data::Statement(other, sql).execute();
+    std::future<RecordingResult> recording = std::async(std::launch::async, [&] { return record(input()); });
+    ASSERT_TRUE(mrx::test::waitUntilRunning(db.db(), "UPDATE THKTHS"));
+    EXPECT_EQ(recording.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "did not wait";
+    other.rollback();
+    const RecordingResult r = recording.get();
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO)),
+              std::vector<QString>{"100,00/18,00"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE HARNO=7002"), 0);
+}
 
 struct TwoDesksCase {
     const char* name;

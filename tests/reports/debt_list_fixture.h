@@ -49,6 +49,9 @@ inline void insertOpenDebts(data::Database& database) {
     static constexpr const char* kVouchers[] = {
         "'1',9101,300,'2026-09-01',26", "'1',9101,301,'2026-01-05',21", "'2',9101,302,'2026-03-01',26",
         "'6',9102,303,'2026-10-01',23", "'1',9103,304,'2026-12-01',24", "'1',9104,305,'2026-11-01',25",
+        // A general accrual of 9101 that another module numbered 300 as well, its
+        // lines not written yet: line 1's due date stays its water voucher's date.
+        "'6',9101,300,'2026-12-01',26",
     };
     // TEKSICNO, HARNO, THKFISNO, TUR, MUKNO, YIL, DONEM, VTAR, YHKOD, TUTAR, KDV, THSFISNO, TAKFISNO, YFISNO
     static constexpr const char* kLines[] = {

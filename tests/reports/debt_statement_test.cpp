@@ -39,6 +39,7 @@ const std::string kG1 = "T 100 55 2026/1 200,00 36,00 1,78";  // two lines: 0,89
 const std::string kG2 = "T 100 55 2026/2 100,00 18,00 0,89";  // its own line only, once
 const std::string kW71 = "T 401 71 2026/1 30,00 0,00 0,00";
 const std::string kW70 = "T 400 70 2026/2 45,00 0,00 0,00";
+const std::string kRent = "T 400 57 2026/4 10,00 0,00 0,00";  // the same number, another revenue type
 const std::string kLine = "A 200 55 2025/2 100,00 18,00 0,89";
 const std::string kInst1 = "T 300 55 0/0 118,00 0,00 0,89";  // TUT + KDV as the amount
 const std::string kInst2 = "T 300 55 0/0 40,00 0,00 0,00";
@@ -55,24 +56,24 @@ StatementFilter filter(ListState state, QString tur = "0", int mukno = 0, QStrin
 
 TEST_F(StatementFixture, RowsOfEveryFilter) {
     const std::vector<Case> cases = {
-        {"open debts", filter(ListState::Open), {kG3, kG1, kG2, kW71, kW70, kLine, kInst1, kInst2}},
+        {"open debts", filter(ListState::Open), {kG3, kG1, kG2, kW71, kW70, kRent, kLine, kInst1, kInst2}},
         {"due debts", filter(ListState::OpenDue), {kG1, kG2, kW71, kW70, kLine, kInst1}},
         // Paid lines with the surcharge they were paid with (1,50 and 2,10), none computed anew.
         {"accruals",
          filter(ListState::Accruals),
-         {kG3, kG1, "T 100 55 2026/2 130,00 18,00 2,39", kW71, kW70, kLine, "A 200 55 2025/1 100,00 18,00 2,10",
+         {kG3, kG1, "T 100 55 2026/2 130,00 18,00 2,39", kW71, kW70, kRent, kLine, "A 200 55 2025/1 100,00 18,00 2,10",
           kInst1, kInst2}},
         {"property tax", filter(ListState::Open, "2"), {kLine}},
         {"water, every subscriber", filter(ListState::Open, "1"), {kW71, kW70}},
         {"one subscriber", filter(ListState::Open, "0", test::kWater), {kW70}},
         {"year 2025", filter(ListState::Open, "0", 0, "2025"), {kG3, kLine}},
-        {"year 2026", filter(ListState::Open, "0", 0, "2026"), {kG1, kG2, kW71, kW70, kInst1, kInst2}},
+        {"year 2026", filter(ListState::Open, "0", 0, "2026"), {kG1, kG2, kW71, kW70, kRent, kInst1, kInst2}},
         {"two digits find nothing", filter(ListState::Open, "0", 0, "20"), {}},
         {"five digits find nothing", filter(ListState::Open, "0", 0, "20261"), {}},
         {"letters find nothing", filter(ListState::Open, "0", 0, "2O26"), {}},
         {"without restructuring and instalments",
          filter(ListState::Open, "0", 0, {}, true),
-         {kG3, kG1, kG2, kW71, kW70, kLine}},
+         {kG3, kG1, kG2, kW71, kW70, kRent, kLine}},
     };
     data::Transaction tr(db.db());
     const SurchargeRules r = rules(tr);
@@ -126,15 +127,16 @@ TEST_F(StatementFixture, SortsByDateDueDateAndYearPeriod) {
     const auto date = [](const StatementRow& row) { return row.TARIH.toString("yyyyMMdd").toStdString(); };
     const auto due = [](const StatementRow& row) { return row.VTAR.toString("yyyyMMdd").toStdString(); };
     const auto period = [](const StatementRow& row) { return row.DONYIL().toStdString(); };
+    // The rent voucher (#6) beside the water voucher of its number (#5).
     EXPECT_EQ(keys(SortOrder::Date, date),
-              (std::vector<std::string>{"20251101#7", "20251101#8", "20251201#6", "20260101#1", "20260101#2",
-                                        "20260101#3", "20260110#4", "20260201#5"}));
+              (std::vector<std::string>{"20251101#8", "20251101#9", "20251201#7", "20260101#1", "20260101#2",
+                                        "20260101#3", "20260110#4", "20260201#5", "20260201#6"}));
     EXPECT_EQ(keys(SortOrder::DueDate, due),
-              (std::vector<std::string>{"20260114#2", "20260114#3", "20260114#6", "20260114#7", "20260120#4",
-                                        "20260220#5", "20260511#1", "20260615#8"}));
+              (std::vector<std::string>{"20260114#2", "20260114#3", "20260114#7", "20260114#8", "20260120#4",
+                                        "20260220#5", "20260420#6", "20260511#1", "20260615#9"}));
     EXPECT_EQ(keys(SortOrder::YearPeriod, period),
-              (std::vector<std::string>{"0/0#7", "0/0#8", "2025/2#6", "2025/12#1", "2026/1#2", "2026/1#4",
-                                        "2026/2#3", "2026/2#5"}));
+              (std::vector<std::string>{"0/0#8", "0/0#9", "2025/2#7", "2025/12#1", "2026/1#2", "2026/1#4",
+                                        "2026/2#3", "2026/2#5", "2026/4#6"}));
 }
 
 TEST_F(StatementFixture, DetailBoxes) {
@@ -152,8 +154,10 @@ TEST_F(StatementFixture, DetailBoxes) {
         return out;
     };
     EXPECT_EQ(harnos(2), (std::vector<int>{1001, 1002, 1003, 1004, 1005}));  // the whole voucher
-    EXPECT_EQ(harnos(7), (std::vector<int>{3001}));                          // the instalment's lines
-    EXPECT_EQ(harnos(6), (std::vector<int>{}));                              // a line row shows itself
+    EXPECT_EQ(harnos(5), (std::vector<int>{4001}));  // water voucher 400, not rent voucher 400
+    EXPECT_EQ(harnos(6), (std::vector<int>{4101}));  // and the other way round
+    EXPECT_EQ(harnos(8), (std::vector<int>{3001}));  // the instalment's lines
+    EXPECT_EQ(harnos(7), (std::vector<int>{}));      // a line row shows itself
     const auto first = statement.voucherLines(rows[0]);
     ASSERT_EQ(first.size(), 1U);
     EXPECT_EQ(first[0].YDON, "2026/1");
@@ -251,7 +255,7 @@ TEST_F(StatementFixture, LeavingRemovesTheRowsAndCommitsNothing) {
     const SurchargeRules r = rules(tr);
     DebtStatement statement(tr, context(), r);
     ASSERT_EQ(statement.load(filter(ListState::Open)), "");
-    EXPECT_EQ(workRows(tr, statement.GECNO()), 8);
+    EXPECT_EQ(workRows(tr, statement.GECNO()), 9);
     data::Database other = db.attachAgain();
     {
         data::Transaction look(other);

@@ -168,9 +168,16 @@ TEST_F(EnforcementListTest, MoreFilesSendNoMoreStatements) {
 TEST_F(EnforcementListTest, TheFileOfAVoucher) {
     data::Transaction tr(db.db());
     const struct {
-        int thkfisno, teksicno, icrano;
-    } cases[] = {{300, 9201, 17}, {301, 9201, 18}, {302, 9201, 0}, {300, 9101, 0}, {999, 9201, 0}};
-    for (const auto& c : cases) EXPECT_EQ(enforcementFileOf(tr, c.thkfisno, c.teksicno), c.icrano) << c.thkfisno;
+        int thkfisno;
+        const char* tur;
+        int teksicno, icrano;
+    } cases[] = {{300, "6", 9201, 17}, {301, "1", 9201, 18}, {302, "6", 9201, 0}, {300, "6", 9101, 0},
+                 {999, "6", 9201, 0},
+                 // Voucher 300 of another revenue type is under no file.
+                 {300, "3", 9201, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(enforcementFileOf(tr, c.thkfisno, c.tur, c.teksicno), c.icrano) << c.thkfisno << c.tur;
+    }
 }
 
 TEST(EnforcementTexts, IncomeTypes) {

@@ -2,7 +2,7 @@
 // A registry record with every kind of row of the debt statement, on
 // 15.03.2026 at 10:00: a whole voucher whose lines fall in three (year,
 // period, due date) groups with a paid line among them, water vouchers of two
-// subscribers, a line voucher with a paid line, a restructuring of two
+// subscribers, a rent voucher that repeats a water voucher's number, a line voucher with a paid line, a restructuring of two
 // instalments; a body with a debt of its own that must never show up, and a
 // water subscriber without debts whose meter was read twice.
 //
@@ -70,6 +70,12 @@ inline void insertStatementRows(data::Database& database) {
         // Readings of subscriber 72: the later one stands.
         "INSERT INTO ENDEKS (EKAYNO,ABONENO,TEKSICNO,TUR,ILKEND,SONEND,ENDTAR) VALUES (1,72,8101,'1',100,300,'2026-01-05')",
         "INSERT INTO ENDEKS (EKAYNO,ABONENO,TEKSICNO,TUR,ILKEND,SONEND,ENDTAR) VALUES (2,72,8101,'1',300,345,'2026-02-05')",
+        // Rent voucher 400, numbered as the water voucher above by the rent module:
+        // one line of 10,00 not yet due.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
+        "VALUES ('3',8101,400,'T','2026-02-01',57,'Kira 2026/04',10)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
+        "VALUES (8101,4101,400,'3',57,'2026-04-20','2026',4,'40',10,0,0,0)",
         // Line voucher 200: an open and a paid line.
         "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR) "
         "VALUES ('2',8101,200,'A','2025-12-01',55,'Emlak 2025',236)",

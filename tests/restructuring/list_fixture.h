@@ -7,7 +7,8 @@
 //   13: "6", 503, 503, 01.01.2014 (not after 1 January 2014), 400,00, 1
 //   14: "1", 501 Ali Veli, 60, 05.06.2014, 300,00, 1..12
 //   15: "2", 504, 40, 31.12.2013, 80,00, 1
-//  and an ordinary accrual of 501 (YFISNO 0).
+//  and two ordinary accruals of 501 (YFISNO 0), one a rent voucher that
+//  repeats restructuring 11's voucher number.
 //  Marked restructurings (lines of year "2014", TAK ending in "Tk"):
 //   601 Ayşe Kaya, accrual 9001 of 01.09.2014: four lines of 100,00 (one
 //     of them 90,00 + 10,00 VAT), instalments 1 and 2 paid, 3 due
@@ -60,6 +61,12 @@ inline void insertRestructurings(data::Database& db) {
         "VALUES ('6',501,8000,'T','2015-02-01',501,55,0)",
         "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO) "
         "VALUES (501,80000,8000,'6',501,'2015-02-01','2015',1,'01',55,0,0,0)",
+        // A rent voucher numbered by its own module as restructuring 11's accrual,
+        // with a rent instalment of its own numbered 9.
+        "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,THSDUR,TARIH,MUKNO,TUTAR,YFISNO) "
+        "VALUES ('3',501,7011,'A','2015-02-01',501,20,0)",
+        "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,YTAKNO) "
+        "VALUES (501,80001,7011,'3',501,'2015-02-01','2015',1,'01',20,0,0,0,9)",
     };
     for (const char* sql : kRegistry) exec(db, sql);
     int harno = 1000;

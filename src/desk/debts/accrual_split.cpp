@@ -1,16 +1,11 @@
 #include "desk/debts/accrual_split.h"
 
+#include "common/vat.h"
 #include "data/generators.h"
 
 namespace mrx::desk {
 
 namespace {
-
-// part × paid / whole, to the ten-thousandth (ties to even), then to the kuruş.
-Money shareOf(Money part, Money paid, Money whole) {
-    const long double ratio = static_cast<long double>(paid.units()) / static_cast<long double>(whole.units());
-    return part.multipliedBy(ratio).roundedToKurus();
-}
 
 int toInt(std::int64_t id) { return static_cast<int>(id); }
 
@@ -35,8 +30,9 @@ LineDetails readLine(data::Transaction& tr, int teksicno, const SplitRow& row) {
 }
 
 QString voucherKind(data::Transaction& tr, int teksicno, const SplitRow& row) {
-    data::Statement st(tr, "SELECT THSDUR FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND MUKNO=:MK");
-    st.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("MK", row.MUKNO);
+    data::Statement st(tr,
+                       "SELECT THSDUR FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:MK");
+    st.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR).bind("MK", row.MUKNO);
     return st.atMostOne() ? st.text("THSDUR").trimmed() : QString();
 }
 
@@ -79,8 +75,9 @@ int insertOpenLine(data::Transaction& tr, int teksicno, const SplitRow& row, int
 int moveRemainderToNewVoucher(data::Transaction& tr, int teksicno, const SplitRow& row, const SplitAmounts& a) {
     const Money moved = a.E + a.F;
     data::Statement old(tr,
-                        "SELECT TARIH,ACIK,THKTUR,USRNO FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND MUKNO=:MK");
-    old.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("MK", row.MUKNO);
+                        "SELECT TARIH,ACIK,THKTUR,USRNO FROM TAHAK"
+                        " WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:MK");
+    old.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR).bind("MK", row.MUKNO);
     old.one();
     data::Statement insert(tr,
                            "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO)"
@@ -89,8 +86,10 @@ int moveRemainderToNewVoucher(data::Transaction& tr, int teksicno, const SplitRo
     insert.bind("ACIK", old.text("ACIK")).bind("TUT", moved).bind("THKTUR", old.text("THKTUR"));
     insert.bind("USR", old.integer("USRNO"));
     data::Statement reduce(tr,
-                           "UPDATE TAHAK SET TUTAR=TUTAR-:TUT WHERE TEKSICNO=:TSCN AND THKFISNO=:TKF AND MUKNO=:MN");
-    reduce.bind("TUT", moved).bind("TSCN", teksicno).bind("TKF", row.THKFISNO).bind("MN", row.MUKNO);
+                           "UPDATE TAHAK SET TUTAR=TUTAR-:TUT"
+                           " WHERE TEKSICNO=:TSCN AND THKFISNO=:TKF AND TUR=:TUR AND MUKNO=:MN");
+    reduce.bind("TUT", moved).bind("TSCN", teksicno).bind("TKF", row.THKFISNO).bind("TUR", row.TUR);
+    reduce.bind("MN", row.MUKNO);
     reduce.execute();
     const int thkfisno = toInt(data::nextId(tr, data::Generator::THKFISNO));
     insert.bind("TFN", thkfisno).execute();
@@ -110,9 +109,9 @@ SplitAmounts splitAmounts(Money T, Money K, Money G, Money L) {
         a.remainder = false;
         return a;
     }
-    const Money P = shareOf(T, L, whole);
-    a.V = withVat ? shareOf(K, L, whole) : Money();
-    a.S = T.isZero() ? shareOf(G, L, whole) : shareOf(G, P, T);
+    const Money P = shareToKurus(T, L, whole);
+    a.V = withVat ? shareToKurus(K, L, whole) : Money();
+    a.S = T.isZero() ? shareToKurus(G, L, whole) : shareToKurus(G, P, T);
     a.P = L - a.V - a.S;
     a.E = T - a.P;
     // A VAT credit (K < 0) takes no share; it stays with the open part.

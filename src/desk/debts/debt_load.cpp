@@ -13,6 +13,9 @@ namespace mrx::desk {
 
 namespace {
 
+// A line meets its voucher on the voucher's whole key: other modules number
+// their accruals themselves, so a number repeats under another revenue type.
+
 // Lines still open for the desk: unpaid and not handed to enforcement.
 // "+0" keeps the optimizer off the index on THSFISNO: the open lines of
 // the whole municipality share the 0, the record's lines are few.
@@ -98,7 +101,8 @@ private:
 void Loader::wholeVouchers() {
     data::Statement lines(
         tr_, "SELECT T.THKFISNO,T.TUR,T.MUKNO,T.TARIH,T.ACIK,TH.VTAR,TH.YHKOD,TH.YIL,TH.DONEM,TH.TUTAR,TH.KDV,"
-             "TH.EICRNO FROM TAHAK T JOIN THKTHS TH ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+             "TH.EICRNO FROM TAHAK T JOIN THKTHS TH"
+             " ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO AND TH.TUR=T.TUR)"
              " WHERE T.THSDUR<>'A' AND T.TEKSICNO=:TSN" +
                  subscriberFilter(rq_) + kOpenLine + kNotInInstalmentPlan + joinPlan(rq_) +
                  " ORDER BY T.THKFISNO,T.TUR,T.MUKNO,TH.HARNO");
@@ -173,7 +177,7 @@ void Loader::lineVouchers() {
     data::Statement lines(
         tr_, "SELECT TH.THKFISNO,TH.TUR,TH.MUKNO,TH.HARNO,T.TARIH,TH.DONEM,TH.YIL,TH.VTAR,TH.YHKOD,H.YHADI,"
              "TH.TUTAR,TH.KDV,TH.EICRNO,B.EMSIRNO,B.EMTUR,B.KULSEK,B.ADA,B.PARSEL,B.CILT,B.SAYFA FROM THKTHS TH"
-             " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+             " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO AND TH.TUR=T.TUR)"
              " LEFT JOIN HESKOD H ON (H.YHKOD=TH.YHKOD AND H.TUR=TH.TUR)"
              " LEFT JOIN BEYAN B ON (TH.TUR='2' AND B.MUKNO=TH.MUKNO AND B.BHARNO=TH.ILGNO)"
              " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
@@ -216,7 +220,7 @@ void Loader::lineVouchers() {
 void Loader::instalments() {
     data::Statement lines(
         tr_, "SELECT TH.THKFISNO,TH.TUR,TH.MUKNO,T.TARIH,TH.VTAR,TH.TAKNO,TH.YFISNO,TH.TAKFISNO,TH.TUTAR,TH.KDV"
-             " FROM THKTHS TH LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+             " FROM THKTHS TH LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO AND TH.TUR=T.TUR)"
              " WHERE T.THSDUR='A' AND TH.TEKSICNO=:TSN" +
                  subscriberFilter(rq_) +
                  " AND TH.THSFISNO+0=0 AND (TH.YFISNO>0 OR TH.TAKFISNO>0)" + kNotInInstalmentPlan + joinPlan(rq_) +

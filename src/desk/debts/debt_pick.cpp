@@ -119,11 +119,11 @@ Verdict DebtPicker::pickAll(const std::vector<int>& kaynos) {
 void DebtPicker::pickWholeVoucher(const Offered& row) {
     data::Statement lines(tr_,
                           std::string("SELECT TH.HARNO,TH.VTAR,TH.YIL,TH.DONEM,TH.YHKOD,TH.TUTAR,TH.KDV FROM THKTHS TH"
-                                      " WHERE TH.TEKSICNO=:TSN AND TH.THKFISNO=:TFN") +
+                                      " WHERE TH.TEKSICNO=:TSN AND TH.THKFISNO=:TFN AND TH.TUR=:TUR") +
                               (s_.TEKMUK ? " AND TH.MUKNO=:MN" : "") +
                               " AND TH.THSFISNO=0 AND (TH.ICRANO=0 OR TH.ICRANO IS NULL)"
                               " ORDER BY TH.HARNO");
-    lines.bind("TSN", s_.TEKSICNO).bind("TFN", row.THKFISNO);
+    lines.bind("TSN", s_.TEKSICNO).bind("TFN", row.THKFISNO).bind("TUR", row.TUR);
     if (s_.TEKMUK) lines.bind("MN", s_.MUKNO);
     while (lines.next()) {
         Line l{row.KAYNO, lines.integer("HARNO"), row.THKFISNO, row.MUKNO, row.TAKNO, row.YFISNO, row.TAKFISNO,
@@ -167,13 +167,13 @@ void DebtPicker::setPayDate(const QDate& etar) {
 }
 
 bool DebtPicker::unpick(int kayno, int harno) {
-    data::Statement st(tr_, "SELECT THKFISNO,YHKOD,TUTAR FROM GECTHS WHERE USRNO=:G AND KAYNO=:K AND HARNO=:H");
+    data::Statement st(tr_, "SELECT THKFISNO,TUR,YHKOD,TUTAR FROM GECTHS WHERE USRNO=:G AND KAYNO=:K AND HARNO=:H");
     st.bind("G", gecno_).bind("K", kayno).bind("H", harno);
     if (!st.atMostOne() || st.text("YHKOD").trimmed().isEmpty() || st.money("TUTAR").isZero()) return false;
     const int thkfisno = st.integer("THKFISNO");
     if (thkfisno != 0) {
-        data::Statement del(tr_, "DELETE FROM GECTHS WHERE USRNO=:G AND THKFISNO=:T");
-        del.bind("G", gecno_).bind("T", thkfisno).execute();
+        data::Statement del(tr_, "DELETE FROM GECTHS WHERE USRNO=:G AND THKFISNO=:T AND TUR=:TUR");
+        del.bind("G", gecno_).bind("T", thkfisno).bind("TUR", st.text("TUR")).execute();
     } else {
         data::Statement del(tr_, "DELETE FROM GECTHS WHERE USRNO=:G AND KAYNO=:K AND HARNO=:H");
         del.bind("G", gecno_).bind("K", kayno).bind("H", harno).execute();

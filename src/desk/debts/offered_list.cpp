@@ -126,13 +126,13 @@ Totals THKTOPLAM(data::Transaction& tr, int gecno, const OfferedFilter& filter) 
     return addUp(st);
 }
 
-std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, int teksicno) {
+std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, const QString& tur, int teksicno) {
     data::Statement st(tr,
                        "SELECT T.YIL||'/'||T.DONEM YDON,T.HARNO,T.YHKOD,T.VTAR,YHADI,T.TUTAR,T.KDV FROM THKTHS T"
                        " LEFT JOIN HESKOD H ON (H.YHKOD=T.YHKOD AND T.TUR=H.TUR)"
-                       " WHERE T.THKFISNO=:TFN AND T.TEKSICNO=:TSN AND T.THSFISNO=0"
+                       " WHERE T.THKFISNO=:TFN AND T.TUR=:TUR AND T.TEKSICNO=:TSN AND T.THSFISNO=0"
                        " AND (T.ICRANO=0 OR T.ICRANO IS NULL) ORDER BY T.HARNO");
-    st.bind("TFN", thkfisno).bind("TSN", teksicno);
+    st.bind("TFN", thkfisno).bind("TUR", tur).bind("TSN", teksicno);
     std::vector<VoucherLine> lines;
     while (st.next()) {
         lines.push_back({st.text("YDON"), st.integer("HARNO"), st.text("YHKOD"), st.text("YHADI"), st.date("VTAR"),

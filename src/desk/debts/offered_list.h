@@ -60,7 +60,8 @@ struct VoucherLine {
     QDate VTAR;
     Money TUTAR, KDV;
 };
-[[nodiscard]] std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, int teksicno);
+[[nodiscard]] std::vector<VoucherLine> voucherLines(data::Transaction& tr, int thkfisno, const QString& tur,
+                                                     int teksicno);
 
 // Items of the "Mük.No" and "Gelir Türü" boxes after a load: "TÜMÜ" first,
 // then the subscribers and the "code:description" of the loaded rows.

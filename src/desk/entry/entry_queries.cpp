@@ -1,6 +1,7 @@
 #include "desk/entry/entry_queries.h"
 
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "session/debt_plans.h"
@@ -9,17 +10,25 @@ namespace mrx::desk {
 
 namespace {
 
+// Lines that count as debt: every line of a whole voucher, credits too;
+// the lines of a line voucher that are debts. (A line without a voucher has
+// no kind and counts when it is a debt.)
+constexpr const char* kDebtLines = " AND (T.THSDUR<>'A' OR TH.TUTAR+TH.KDV>0)";
+
 constexpr const char* kJoin =
     " JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO)";
 
+// A voucher of the record: its number and revenue type.
+using VoucherKey = std::pair<int, QString>;
+
 // The first line of every voucher of the record by receipt number, read at once.
-std::map<int, VoucherLineState> firstLines(data::Transaction& tr, int teksicno) {
-    data::Statement st(tr, "SELECT THKFISNO,MAKNO,TAKFISNO,VTAR,ICRANO,THSFISNO FROM THKTHS"
-                           " WHERE TEKSICNO=:TSN ORDER BY THKFISNO,MAKNO,HARNO");
+std::map<VoucherKey, VoucherLineState> firstLines(data::Transaction& tr, int teksicno) {
+    data::Statement st(tr, "SELECT THKFISNO,TUR,MAKNO,TAKFISNO,VTAR,ICRANO,THSFISNO FROM THKTHS"
+                           " WHERE TEKSICNO=:TSN ORDER BY THKFISNO,TUR,MAKNO,HARNO");
     st.bind("TSN", teksicno).execute();
-    std::map<int, VoucherLineState> lines;
+    std::map<VoucherKey, VoucherLineState> lines;
     while (st.next()) {
-        lines.try_emplace(st.integer("THKFISNO"),
+        lines.try_emplace(VoucherKey{st.integer("THKFISNO"), st.text("TUR")},
                           VoucherLineState{st.integer("MAKNO"), st.integer("TAKFISNO"), st.date("VTAR"),
                                            st.integer("ICRANO"), st.integer("THSFISNO")});
     }
@@ -104,14 +113,16 @@ std::vector<OpenVoucher> EntryQueries::openVouchers(int teksicno, int mukno, Dat
                                 " ORDER BY TH.TUR,TH.MUKNO,TH.THKFISNO");
     bindRecord(st, teksicno, mukno);
     st.execute();
-    const std::map<int, VoucherLineState> first = firstLines(tr_, teksicno);
+    const std::map<VoucherKey, VoucherLineState> first = firstLines(tr_, teksicno);
     const std::map<int, QString> parcel = config_.older ? parcels(tr_, teksicno) : std::map<int, QString>{};
     std::vector<OpenVoucher> list;
     while (st.next()) {
         OpenVoucher v{st.text("TUR"), st.integer("MUKNO"), st.integer("THKFISNO"), st.date("TARIH"),
                       st.text("ACIK"), st.integer("IRSNO"), st.money("TUT"), {}};
-        if (const auto it = first.find(v.THKFISNO); it != first.end()) v.vadeDur = vadeDurumu(it->second, now);
-        if (const auto it = parcel.find(v.THKFISNO); it != parcel.end()) {
+        if (const auto it = first.find({v.THKFISNO, v.TUR}); it != first.end()) {
+            v.vadeDur = vadeDurumu(it->second, now);
+        }
+        if (const auto it = v.TUR == QLatin1String("2") ? parcel.find(v.THKFISNO) : parcel.end(); it != parcel.end()) {
             v.vadeDur = (v.vadeDur + QStringLiteral(" Par:") + it->second).trimmed();
         }
         list.push_back(std::move(v));
@@ -119,33 +130,55 @@ std::vector<OpenVoucher> EntryQueries::openVouchers(int teksicno, int mukno, Dat
     return list;
 }
 
+// The debt is counted as the collection screen offers it: a whole voucher
+// at the net sum of its open lines, corrections credited to it included, and
+// only while that sum is a debt; a line voucher by its lines that are debts.
 DebtTotals EntryQueries::debtTotals(int teksicno, int mukno, DateTime now, bool withSurcharge) {
     if (withSurcharge || config_.BORCGEC == QLatin1String("E")) return withSurcharges(teksicno, mukno, now);
-    data::Statement st(tr_, "SELECT SUM(TH.TUTAR+TH.KDV) TUT FROM THKTHS TH" + std::string(kJoin) +
-                                debtCondition() + " AND TH.THKFISNO>0 AND TH.TUTAR+TH.KDV>0" + joinPlan(false));
+    data::Statement st(tr_, "SELECT SUM(TH.TUTAR+TH.KDV) TUT FROM THKTHS TH" + std::string(kJoin) + debtCondition() +
+                                " AND TH.THKFISNO>0" + kDebtLines +
+                                " GROUP BY TH.TUR,TH.MUKNO,TH.THKFISNO HAVING SUM(TH.TUTAR+TH.KDV)>0" +
+                                joinPlan(false));
     bindRecord(st, teksicno, mukno);
     st.execute();
-    st.one();
-    return {st.money("TUT"), st.money("TUT")};
+    Money debt;
+    while (st.next()) debt += st.money("TUT");
+    return {debt, debt};
 }
 
 // The open debt and its surcharges at `now` from one read of the open lines:
-// the debt counts the lines of existing vouchers, the surcharges every open
-// line, on the rules loaded once.
+// the debt counts the lines of existing vouchers as debtTotals() does, the
+// surcharges those of every open line, on the rules loaded once.
 DebtTotals EntryQueries::withSurcharges(int teksicno, int mukno, DateTime now) {
-    data::Statement st(tr_, "SELECT TH.TUR,TH.VTAR,TH.YHKOD,T.TARIH,T.THKFISNO VOUCHER,TH.TUTAR,TH.KDV FROM THKTHS TH"
+    data::Statement st(tr_, "SELECT TH.TUR,TH.MUKNO,TH.THKFISNO,TH.VTAR,TH.YHKOD,T.TARIH,T.THKFISNO VOUCHER,TH.TUTAR,"
+                            "TH.KDV FROM THKTHS TH"
                             " LEFT JOIN TAHAK T ON(TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO)" +
-                                debtCondition() + " AND TH.THKFISNO>0 AND TH.TUTAR+TH.KDV>0" + joinPlan(false));
+                                debtCondition() + " AND TH.THKFISNO>0" + kDebtLines + joinPlan(false));
     bindRecord(st, teksicno, mukno);
     st.execute();
-    Money debt, surcharge;
+    // Debt and surcharge of each voucher, kept while the voucher is a debt.
+    std::map<std::tuple<QString, int, int>, std::pair<Money, Money>> vouchers;
+    Money loose;  // surcharges of lines without a voucher
     while (st.next()) {
         const Money amount = st.money("TUTAR") + st.money("KDV");
-        if (!st.isNull("VOUCHER")) debt += amount;
         const QDate vtar = st.date("VTAR");
         const DateTime due = DateTime::of(vtar.isValid() ? vtar : st.date("TARIH"));
-        if (!(due < now)) continue;
-        surcharge += GECIKMEBEDELI(rules_, st.text("TUR"), st.text("YHKOD"), amount, due, now, now).fee;
+        const Money fee = due < now && amount > Money()
+                              ? GECIKMEBEDELI(rules_, st.text("TUR"), st.text("YHKOD"), amount, due, now, now).fee
+                              : Money();
+        if (st.isNull("VOUCHER")) {
+            loose += fee;
+            continue;
+        }
+        auto& [debt, surcharge] = vouchers[{st.text("TUR"), st.integer("MUKNO"), st.integer("THKFISNO")}];
+        debt += amount;
+        surcharge += fee;
+    }
+    Money debt, surcharge = loose;
+    for (const auto& [key, sums] : vouchers) {
+        if (!(sums.first > Money())) continue;
+        debt += sums.first;
+        surcharge += sums.second;
     }
     return {debt, debt + surcharge};
 }

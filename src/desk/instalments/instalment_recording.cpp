@@ -60,14 +60,17 @@ RecordingInput recordingInput(const InstalmentInput& in) {
 struct PickedInstalment {
     QString TUR;
     int TAKFISNO = 0, TAKNO = 0;
-    Money GEC;
+    Money GEC, TUTAR;
 };
 
 std::vector<PickedInstalment> pickedInstalments(data::Transaction& tr, int gecno) {
-    data::Statement st(tr, "SELECT TUR,THKFISNO,HARNO,GEC FROM GECTHS WHERE USRNO=:USR ORDER BY TUR,THKFISNO,HARNO");
+    data::Statement st(tr,
+                       "SELECT TUR,THKFISNO,HARNO,GEC,TUTAR FROM GECTHS WHERE USRNO=:USR ORDER BY TUR,THKFISNO,HARNO");
     st.bind("USR", gecno);
     std::vector<PickedInstalment> rows;
-    while (st.next()) rows.push_back({st.text("TUR"), st.integer("THKFISNO"), st.integer("HARNO"), st.money("GEC")});
+    while (st.next()) {
+        rows.push_back({st.text("TUR"), st.integer("THKFISNO"), st.integer("HARNO"), st.money("GEC"), st.money("TUTAR")});
+    }
     return rows;
 }
 
@@ -91,16 +94,29 @@ void lockPlans(Voucher& v, const Plans& plans) {
     }
 }
 
-// An instalment is stamped only while it is open.
+// Why a picked instalment could not be stamped: another desk paid it, or
+// its amount changed.
+Refusal missedInstalment(Voucher& v, const PickedInstalment& row) {
+    data::Statement st(v.tr, "SELECT THSFISNO FROM TAKSIT WHERE TUR=:TT AND TEKSICNO=:TSN AND TAKFISNO=:TKF AND TAKNO=:TN");
+    st.bind("TT", row.TUR).bind("TSN", v.TEKSICNO()).bind("TKF", row.TAKFISNO).bind("TN", row.TAKNO);
+    const bool paid = !st.atMostOne() || st.integer("THSFISNO") != 0;
+    return {paid ? CollectionRecording::kPaidElsewhere : CollectionRecording::kChangedElsewhere,
+            RecordingFocus::PickedRows};
+}
+
+// An instalment is stamped only while it is open and holds the amount the
+// cashier picked (stored as a floating value: equal to the ten-thousandth).
 void stampInstalments(Voucher& v, const std::vector<PickedInstalment>& rows) {
     data::Statement st(v.tr,
                        "UPDATE TAKSIT SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BLG"
-                       " WHERE TUR=:TT AND TEKSICNO=:TSCN AND TAKFISNO=:TKF AND TAKNO=:TN AND THSFISNO=0");
+                       " WHERE TUR=:TT AND TEKSICNO=:TSCN AND TAKFISNO=:TKF AND TAKNO=:TN AND THSFISNO=0"
+                       " AND ABS(TUTAR-:PT)<0.00005");
     st.bind("TFN", v.stamp.THSFISNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
     st.bind("TSCN", v.TEKSICNO());
     for (const PickedInstalment& row : rows) {
         st.bind("GC", row.GEC).bind("TT", row.TUR).bind("TKF", row.TAKFISNO).bind("TN", row.TAKNO);
-        if (st.execute() != 1) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+        st.bind("PT", row.TUTAR);
+        if (st.execute() != 1) throw missedInstalment(v, row);
     }
 }
 

@@ -33,6 +33,7 @@ struct BodyLine {
     int MUKNO = 0;          // subscriber of the rows printed; 0 for none
     bool newSheet = false;  // an accrual voucher that begins a sheet of its own
     int THKFISNO = 0;       // accrual voucher of the rows printed; 0 for none
+    QString TUR{};          // and its revenue type
 };
 
 struct Sheet {
@@ -40,6 +41,7 @@ struct Sheet {
     Money total;
     int MUKNO = 0;  // the subscriber whose address the header prints
     int THKFISNO = 0;  // the accrual voucher of its first row
+    QString TUR{};     // and its revenue type
     QString accrual;   // that voucher's description, printed by one installation below the address
 };
 
@@ -95,11 +97,13 @@ private:
 
 // --- what is read once per receipt -----------------------------------------
 
-// The first meter reading of each accrual voucher of the picked rows.
+// The first meter reading of each water accrual voucher of the picked rows
+// (a voucher of another revenue type may carry the same number).
 std::map<int, Reading> readReadings(const Context& c) {
     data::Statement st(c.tr,
                        "SELECT THKFISNO,ILKEND,SONEND,SARF FROM ENDEKS WHERE TEKSICNO=:TSN"
-                       " AND THKFISNO IN (SELECT THKFISNO FROM GECTHS WHERE USRNO=:USR) ORDER BY THKFISNO,EKAYNO");
+                       " AND THKFISNO IN (SELECT THKFISNO FROM GECTHS WHERE USRNO=:USR AND TUR='1')"
+                       " ORDER BY THKFISNO,EKAYNO");
     st.bind("TSN", c.registry()).bind("USR", c.in.GECNO);
     std::map<int, Reading> readings;
     while (st.next()) {
@@ -159,6 +163,7 @@ struct Entry {
     Money shown, kdv, gec, total;
     int THKFISNO = 0, MUKNO = 0;
     bool water = false;
+    QString TUR{};  // with THKFISNO the accrual voucher's key
 };
 
 Money shownAmount(const Form& f, Money tutar, Money kdv, Money gec) {
@@ -179,7 +184,8 @@ QString sameLineReading(const Form& f, int thkfisno) {
 Entry rowEntry(const Form& f, const NamedPickedRow& r) {
     QString text = lineText(r);
     if (r.YHKOD == QLatin1String("01")) text += sameLineReading(f, r.THKFISNO);
-    return {text, shownAmount(f, r.TUTAR, r.KDV, r.GEC), r.KDV, r.GEC, r.TOPLAM(), r.THKFISNO, r.MUKNO, r.water()};
+    return {text,       shownAmount(f, r.TUTAR, r.KDV, r.GEC), r.KDV, r.GEC, r.TOPLAM(), r.THKFISNO, r.MUKNO,
+            r.water(), r.TUR};
 }
 
 std::vector<Entry> rowEntries(const Form& f) {
@@ -199,7 +205,9 @@ std::vector<Entry> waterJoinedEntries(const Form& f) {
         }
         const auto [it, fresh] = vouchers.try_emplace(r.THKFISNO);
         Entry& e = it->second;
-        if (fresh) e = {"Su Tüketim Ücreti " + sameLineReading(f, r.THKFISNO), {}, {}, {}, {}, r.THKFISNO, r.MUKNO, true};
+        if (fresh) {
+            e = {"Su Tüketim Ücreti " + sameLineReading(f, r.THKFISNO), {}, {}, {}, {}, r.THKFISNO, r.MUKNO, true, r.TUR};
+        }
         e.shown += shownAmount(f, r.TUTAR, r.KDV, r.GEC);
         e.kdv += r.KDV;
         e.gec += r.GEC;
@@ -220,18 +228,20 @@ QString vatSurchargeParts(Money kdv, Money gec) {
     return text;
 }
 
-// One line per accrual voucher with a meter reading, one per picked row otherwise.
+// One line per water accrual voucher with a meter reading, one per picked
+// row otherwise. Vouchers are told apart by number and revenue type.
 std::vector<Entry> voucherEntries(const Form& f) {
-    std::map<int, std::vector<const NamedPickedRow*>> vouchers;
-    for (const NamedPickedRow& r : f.c.rows) vouchers[r.THKFISNO].push_back(&r);
+    std::map<std::pair<int, QString>, std::vector<const NamedPickedRow*>> vouchers;
+    for (const NamedPickedRow& r : f.c.rows) vouchers[{r.THKFISNO, r.TUR}].push_back(&r);
     std::vector<Entry> entries;
-    for (const auto& [thkfisno, rows] : vouchers) {
-        const auto reading = f.readings.find(thkfisno);
+    for (const auto& [key, rows] : vouchers) {
+        const auto& [thkfisno, tur] = key;
+        const auto reading = tur == QLatin1String("1") ? f.readings.find(thkfisno) : f.readings.end();
         if (reading == f.readings.end()) {
             for (const NamedPickedRow* r : rows) {
                 const QString name = r->instalment ? r->HESAD : r->YHADI + " Tak:" + QString::number(r->TAKNO);
                 const QString text = name + vatSurchargeParts(r->KDV, r->GEC);
-                entries.push_back({text, r->TOPLAM(), {}, {}, r->TOPLAM(), thkfisno, r->MUKNO, r->water()});
+                entries.push_back({text, r->TOPLAM(), {}, {}, r->TOPLAM(), thkfisno, r->MUKNO, r->water(), tur});
             }
             continue;
         }
@@ -245,7 +255,7 @@ std::vector<Entry> voucherEntries(const Form& f) {
         QString text = rows.front()->DONAD() + " Su Ücreti";
         if (e.consumed()) text += "(E:" + e.ILKEND + '-' + e.SONEND + " S:" + e.SARF + ')';
         text += vatSurchargeParts(sum.KDV, sum.GEC);
-        entries.push_back({text, sum.TOPLAM(), {}, {}, sum.TOPLAM(), thkfisno, rows.front()->MUKNO, true});
+        entries.push_back({text, sum.TOPLAM(), {}, {}, sum.TOPLAM(), thkfisno, rows.front()->MUKNO, true, tur});
     }
     return entries;
 }
@@ -283,9 +293,9 @@ std::vector<BodyLine> voucherLines(const Form& f, const std::vector<Entry>& entr
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        const bool newVoucher = i > 0 && e.THKFISNO != entries[i - 1].THKFISNO;
+        const bool newVoucher = i > 0 && (e.THKFISNO != entries[i - 1].THKFISNO || e.TUR != entries[i - 1].TUR);
         if (newVoucher) closeVoucher(entries[i - 1], f.dondur);
-        out.push_back({e.text, e.shown, e.total, e.MUKNO, newVoucher && f.dondur, e.THKFISNO});
+        out.push_back({e.text, e.shown, e.total, e.MUKNO, newVoucher && f.dondur, e.THKFISNO, e.TUR});
         kdv += e.kdv;
         gec += e.gec;
     }
@@ -347,19 +357,19 @@ std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capa
         s.lines.push_back(line);
         s.total += line.share;
         if (s.MUKNO == 0) s.MUKNO = line.MUKNO;
-        if (s.THKFISNO == 0) s.THKFISNO = line.THKFISNO;
+        if (s.THKFISNO == 0) std::tie(s.THKFISNO, s.TUR) = std::tie(line.THKFISNO, line.TUR);
     }
     for (Sheet& s : sheets) {
         if (s.MUKNO == 0) s.MUKNO = first.MUKNO;
-        if (s.THKFISNO == 0) s.THKFISNO = first.THKFISNO;
+        if (s.THKFISNO == 0) std::tie(s.THKFISNO, s.TUR) = std::tie(first.THKFISNO, first.TUR);
     }
     return sheets;
 }
 
 // The description of accrual voucher `thkfisno` of subscriber `mukno`.
-QString accrualDescription(data::Transaction& tr, int thkfisno, int mukno) {
-    data::Statement st(tr, "SELECT ACIK FROM TAHAK WHERE THKFISNO=:TFN AND MUKNO=:ABN");
-    st.bind("TFN", thkfisno).bind("ABN", mukno);
+QString accrualDescription(data::Transaction& tr, int thkfisno, const QString& tur, int mukno) {
+    data::Statement st(tr, "SELECT ACIK FROM TAHAK WHERE THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:ABN");
+    st.bind("TFN", thkfisno).bind("TUR", tur).bind("ABN", mukno);
     if (!st.next()) return {};
     QString acik = st.text("ACIK");
     st.close();
@@ -450,7 +460,7 @@ Receipt formReceipt(const Context& c) {
         f.twoCopies() || last < first ? 0 : static_cast<std::size_t>(last - first + 1);
     std::vector<Sheet> sheets = sheetsOf(bodyLines(f), capacity, c.rows.empty() ? NamedPickedRow{} : c.rows.front());
     if (c.in.accrualLine && !c.in.instalments) {
-        for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, s.THKFISNO, s.MUKNO);
+        for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, s.THKFISNO, s.TUR, s.MUKNO);
     }
 
     std::vector<int> offsets{0};

@@ -30,6 +30,8 @@ const QString CollectionRecording::kReceiptUsedThisYearOnChange =
 const QString CollectionRecording::kReceiptUsed = QStringLiteral("DİKKAT! Bu Makbuz Numarası Kullanılmıştır..");
 const QString CollectionRecording::kPaidElsewhere =
     QStringLiteral("DİKKAT! Seçilen borçlardan biri başka bir veznede tahsil edilmiş. Kayıt yapılamadı.");
+const QString CollectionRecording::kChangedElsewhere = QStringLiteral(
+    "DİKKAT! Seçilen borçlardan biri başka bir veznede değiştirilmiş. Borçları yeniden yükleyiniz..");
 const QString CollectionRecording::kEndsInsideInstalment = QStringLiteral(
     "DİKKAT! Tahsil edilecek tutar bir taksitin ortasında bitiyor. Taksitler bölünerek tahsil edilemez.");
 const QString CollectionRecording::kAmountLeftOver = QStringLiteral(

@@ -131,6 +131,7 @@ public:
     static const QString kReceiptUsedThisYearOnChange;
     static const QString kReceiptUsed;
     static const QString kPaidElsewhere;
+    static const QString kChangedElsewhere;
     static const QString kEndsInsideInstalment;
     static const QString kAmountLeftOver;
     static const QString kVoucherNotChangeable;

@@ -2,9 +2,12 @@
 // stamped, instalments stamped line by line, free lines born paid, and the
 // partial payment's walk over the picked rows.
 //
-// A line is stamped only while it is still open: every stamp carries
-// "THSFISNO=0" and must change exactly one row, so that a line another desk
-// paid meanwhile stops the recording instead of being paid twice.
+// A line is stamped only while it is still open and still holds the amount
+// the cashier picked: every stamp carries "THSFISNO=0" and the picked amount
+// with VAT, and must change exactly one row, so that a line another desk paid,
+// split or changed meanwhile stops the recording instead of being paid twice
+// or at an amount nobody saw. The amount with VAT is compared, not its two
+// parts: "Kdv Hesapla" may divide a picked row's amount anew on the screen.
 
 #include <map>
 #include <optional>
@@ -90,21 +93,38 @@ std::vector<Money> shareOut(Money total, const std::vector<Money>& weights) {
     return shares;
 }
 
+// The line still open and still holding :PG, the amount with VAT picked
+// (amounts are stored as floating values: equal to the ten-thousandth).
+constexpr const char* kAsPicked = " AND THSFISNO=0 AND ABS(TUTAR+KDV-:PG)<0.00005";
+
+// Why a picked line could not be stamped: another desk paid one of them, or
+// changed (split, raised, lowered) one that is still open.
+Refusal missedStamp(Voucher& v) {
+    data::Statement paid(v.tr,
+                         "SELECT COUNT(*) FROM GECTHS G JOIN THKTHS TH ON (TH.TEKSICNO=:TSN AND TH.HARNO=G.HARNO)"
+                         " WHERE G.USRNO=:USR AND G.THKFISNO>0 AND G.HARNO>0 AND TH.THSFISNO<>0 AND TH.THSFISNO<>:OWN");
+    paid.bind("TSN", v.TEKSICNO()).bind("USR", v.in.GECNO).bind("OWN", v.stamp.THSFISNO).one();
+    return {paid.integer(0) > 0 ? CollectionRecording::kPaidElsewhere : CollectionRecording::kChangedElsewhere,
+            RecordingFocus::PickedRows};
+}
+
 class Stamper {
 public:
     Stamper(Voucher& v, const SurchargeSettings& surcharges) : v_(v), surcharges_(surcharges) {}
 
     // An accrual line of the voucher with the surcharge charged. The lines
     // are gathered and stamped together by finish().
-    void line(const QString& tur, int thkfisno, int harno, Money gec) {
+    void line(const QString& tur, int thkfisno, int harno, Money gec, Money gross) {
         if (!stamp_) {
             stamp_.emplace(v_.tr,
-                           "UPDATE THKTHS SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BEL"
-                           " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN AND THSFISNO=0",
+                           std::string("UPDATE THKTHS SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BEL"
+                                       " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN") +
+                               kAsPicked,
                            std::vector<data::PackedColumn>{{"GC", data::PackedType::Amount},
                                                            {"TR", data::PackedType::Text, 1},
                                                            {"TKF", data::PackedType::Integer},
-                                                           {"HN", data::PackedType::Integer}},
+                                                           {"HN", data::PackedType::Integer},
+                                                           {"PG", data::PackedType::Amount}},
                            data::PackedRows::typedAs("THKTHS", {{"TFN", "THSFISNO"},
                                                                 {"MKN", "MAKNO"},
                                                                 {"BEL", "BELGENO"},
@@ -112,7 +132,7 @@ public:
             stamp_->bind("TFN", v_.stamp.THSFISNO).bind("MKN", v_.stamp.MAKNO).bind("BEL", v_.stamp.BELGENO);
             stamp_->bind("TSCN", v_.TEKSICNO());
         }
-        stamp_->bind("GC", gec).bind("TR", tur).bind("TKF", thkfisno).bind("HN", harno);
+        stamp_->bind("GC", gec).bind("TR", tur).bind("TKF", thkfisno).bind("HN", harno).bind("PG", gross);
         ++stamped_;
         (void)guarded([this] {
             stamp_->execute();
@@ -124,12 +144,13 @@ public:
     void finish() {
         writeFreeLines();
         const std::int64_t changed = stamp_ ? guarded([this] { return stamp_->flush(); }) : 0;
-        if (changed != stamped_) throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
+        if (changed != stamped_) throw missedStamp(v_);
     }
 
     // Every open line of an instalment, each with its part of the row's
     // surcharge, so that the lines add up to the picked row.
     void instalment(const PickedRow& row);
+    Refusal missedInstalment(const PickedRow& row);
 
     // A free line, born paid; written by finish() or before a split, so
     // that line numbers are drawn in the order of the walk.
@@ -139,20 +160,19 @@ public:
     // The row where the money runs out, paid with L; the rest stays open.
     void split(const PickedRow& row, Money L) {
         writeFreeLines();
-        data::Statement hold(v_.tr,
-                             "UPDATE THKTHS SET THSFISNO=THSFISNO"
-                             " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN AND THSFISNO=0");
+        data::Statement hold(v_.tr, std::string("UPDATE THKTHS SET THSFISNO=THSFISNO"
+                                                " WHERE TUR=:TR AND TEKSICNO=:TSCN AND THKFISNO=:TKF AND HARNO=:HN") +
+                                        kAsPicked);
         hold.bind("TR", row.TUR).bind("TSCN", v_.TEKSICNO()).bind("TKF", row.THKFISNO).bind("HN", row.HARNO);
+        hold.bind("PG", row.TUTAR + row.KDV);
         expectOneOpenLine(hold);
         const SplitRow picked{v_.in.GECNO, row.THKFISNO, row.HARNO, row.MUKNO, row.TUR, row.TUTAR, row.KDV, row.GEC};
         (void)TAHAKKUKBOL(v_.tr, v_.TEKSICNO(), picked, v_.stamp, L);
     }
 
 private:
-    static void expectOneOpenLine(data::Statement& st) {
-        if (guarded([&st] { return st.execute(); }) != 1) {
-            throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
-        }
+    void expectOneOpenLine(data::Statement& st) {
+        if (guarded([&st] { return st.execute(); }) != 1) throw missedStamp(v_);
     }
 
     // Rows changed by `write`; a line another desk holds changes none.
@@ -196,7 +216,7 @@ std::map<int, std::vector<Stamper::InstalmentLine>> Stamper::instalmentLines() {
         " AND TH.TAKNO=COALESCE(G.TAKNO,0) AND TH.VTAR IS NOT DISTINCT FROM G.VTAR"
         " AND COALESCE(TH.YFISNO,0)=COALESCE(G.YFISNO,0) AND COALESCE(TH.TAKFISNO,0)=COALESCE(G.TAKFISNO,0)"
         " AND TH.THSFISNO=0)"
-        " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO)"
+        " LEFT JOIN TAHAK T ON (TH.THKFISNO=T.THKFISNO AND TH.TEKSICNO=T.TEKSICNO AND TH.TUR=T.TUR)"
         " WHERE G.USRNO=:USR AND G.HARNO=0 AND G.THKFISNO>0 AND T.THSDUR='A' ORDER BY G.KAYNO,TH.HARNO");
     st.bind("TSN", v_.TEKSICNO()).bind("USR", v_.in.GECNO);
     std::map<int, std::vector<InstalmentLine>> lines;
@@ -222,13 +242,24 @@ void Stamper::instalment(const PickedRow& row) {
                                         : Money());
     }
     // A line of the instalment paid meanwhile leaves less open than was picked.
-    if (harnos.empty() || open != row.TUTAR + row.KDV) {
-        throw Refusal{CollectionRecording::kPaidElsewhere, RecordingFocus::PickedRows};
-    }
+    if (harnos.empty() || open != row.TUTAR + row.KDV) throw missedInstalment(row);
     Money ownSum;
     for (Money s : own) ownSum += s;
     const std::vector<Money> gec = shareOut(row.GEC, ownSum.isZero() ? amounts : own);
-    for (std::size_t i = 0; i < harnos.size(); ++i) line(row.TUR, row.THKFISNO, harnos[i], gec[i]);
+    for (std::size_t i = 0; i < harnos.size(); ++i) line(row.TUR, row.THKFISNO, harnos[i], gec[i], amounts[i]);
+}
+
+// Why an instalment no longer holds what was picked: a line of it paid at
+// another desk, or its lines changed.
+Refusal Stamper::missedInstalment(const PickedRow& row) {
+    data::Statement paid(v_.tr,
+                         "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=:TSN AND THKFISNO=:TKF AND TUR=:TR AND MUKNO=:MN"
+                         " AND TAKNO=:TK AND COALESCE(YFISNO,0)=:YF AND COALESCE(TAKFISNO,0)=:TF AND THSFISNO<>0"
+                         " AND THSFISNO<>:OWN");
+    paid.bind("TSN", v_.TEKSICNO()).bind("TKF", row.THKFISNO).bind("TR", row.TUR).bind("MN", row.MUKNO);
+    paid.bind("TK", row.TAKNO).bind("YF", row.YFISNO).bind("TF", row.TAKFISNO).bind("OWN", v_.stamp.THSFISNO).one();
+    return {paid.integer(0) > 0 ? CollectionRecording::kPaidElsewhere : CollectionRecording::kChangedElsewhere,
+            RecordingFocus::PickedRows};
 }
 
 // Free lines draw their line numbers as they are written, gathered like
@@ -317,7 +348,7 @@ void payInFull(Voucher& v, const SurchargeSettings& surcharges) {
     for (const PickedRow& row : pickedRows(v, "KAYNO,HARNO")) {
         if (row.isLine()) {
             v.step = QStringLiteral("2");
-            stamper.line(row.TUR, row.THKFISNO, row.HARNO, row.GEC);
+            stamper.line(row.TUR, row.THKFISNO, row.HARNO, row.GEC, row.TUTAR + row.KDV);
         } else if (row.isInstalment()) {
             v.step = QStringLiteral("3");
             stamper.instalment(row);
@@ -351,7 +382,7 @@ void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
             continue;  // a free line larger than what is left stays out
         } else if (row.isLine()) {
             v.step = QStringLiteral("2");
-            stamper.line(row.TUR, row.THKFISNO, row.HARNO, row.GEC);
+            stamper.line(row.TUR, row.THKFISNO, row.HARNO, row.GEC, row.TUTAR + row.KDV);
         } else if (row.TUTAR > Money()) {
             v.step = QStringLiteral("3");
             stamper.freeLine(row, row.DONEM);

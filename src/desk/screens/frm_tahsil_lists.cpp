@@ -125,7 +125,7 @@ void TFRMTAHSIL::offeredRowChanged(int row) {
     std::vector<QStringList> lines;
     if (whole) {
         guarded([&] {
-            for (const VoucherLine& l : voucherLines(session_.IBTransaction1(), r->THKFISNO, handOver_.THSTEKSICNO))
+            for (const VoucherLine& l : voucherLines(session_.IBTransaction1(), r->THKFISNO, r->TUR, handOver_.THSTEKSICNO))
                 lines.push_back({l.YHADI, formatMoney(l.TUTAR), formatMoney(l.KDV)});
         });
     }

@@ -421,6 +421,7 @@ void TFRMTHSLST1::IcraKapatClick() {
     const RegistryRow& r = records_[static_cast<std::size_t>(record)];
     QVariantMap values = recordValues();
     values.insert(QStringLiteral("THKFISNO"), vouchers_[static_cast<std::size_t>(voucher)].THKFISNO);
+    values.insert(QStringLiteral("TUR"), vouchers_[static_cast<std::size_t>(voucher)].TUR);
     values.insert(QStringLiteral("ADSOY"), r.BILGI().trimmed().isEmpty() ? r.KURUM : r.BILGI());
     (void)openScreen("TFRMICRKAP", values);
     SORGUDET();

@@ -66,9 +66,10 @@ EnforcementList readEnforcementList(data::Transaction& tr, const SurchargeRules&
     return list;
 }
 
-int enforcementFileOf(data::Transaction& tr, int thkfisno, int teksicno) {
-    data::Statement st(tr, "SELECT MIN(ICRANO) ICRANO FROM THKTHS WHERE THKFISNO=:TKN AND TEKSICNO=:TSN AND ICRANO>0");
-    st.bind("TKN", thkfisno).bind("TSN", teksicno).one();
+int enforcementFileOf(data::Transaction& tr, int thkfisno, const QString& tur, int teksicno) {
+    data::Statement st(tr, "SELECT MIN(ICRANO) ICRANO FROM THKTHS WHERE THKFISNO=:TKN AND TUR=:TUR AND TEKSICNO=:TSN"
+                           " AND ICRANO>0");
+    st.bind("TKN", thkfisno).bind("TUR", tur).bind("TSN", teksicno).one();
     return intOrZero(st, "ICRANO");
 }
 

@@ -56,7 +56,7 @@ struct EnforcementList {
 
 // The file number of accrual voucher `thkfisno` of the record: the lowest
 // number above 0 its lines carry, 0 when none is under enforcement.
-[[nodiscard]] int enforcementFileOf(data::Transaction& tr, int thkfisno, int teksicno);
+[[nodiscard]] int enforcementFileOf(data::Transaction& tr, int thkfisno, const QString& tur, int teksicno);
 
 // An ICRA row as the closing screen shows it.
 struct EnforcementFile {

@@ -32,11 +32,11 @@ const ProgramType* typeOf(const QString& TUR) {
 bool anyType(const QString& TUR) { return TUR.isEmpty() || TUR == QLatin1String("0"); }
 
 // The restructuring accruals grouped with their lines, then named by one
-// join to SICIL. The lines are joined by registry and voucher number, as
-// the accrual's own key has them.
+// join to SICIL. The lines are joined on the accrual's whole key: a voucher
+// number may repeat under another revenue type.
 constexpr const char* kGrouped =
     "SELECT T.TUR,T.TEKSICNO,T.YFISNO,T.TARIH,T.MUKNO,T.TUTAR,MAX(H.YTAKNO) TSAY FROM TAHAK T"
-    " LEFT JOIN THKTHS H ON(H.TEKSICNO=T.TEKSICNO AND H.THKFISNO=T.THKFISNO)"
+    " LEFT JOIN THKTHS H ON(H.TEKSICNO=T.TEKSICNO AND H.THKFISNO=T.THKFISNO AND H.TUR=T.TUR)"
     " WHERE T.YFISNO>0 AND T.TARIH>:FROMDATE";
 
 }  // namespace

@@ -24,6 +24,9 @@ const char* const kForeignLetters = "DİKKAT! Türkçe Karakter Setinde Olmayan 
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The lines keep their amounts to the kuruş.
+bool finerThanKurus(Money amount) { return amount.roundedToKurus() != amount; }
+
 __extension__ typedef __int128 Wide;
 
 // num / den, halves away from zero; den > 0.
@@ -238,6 +241,7 @@ QString AccrualEdit::setCode(int i, const QString& yhkod) {
 }
 
 QString AccrualEdit::setAmount(int i, Money tutar) {
+    if (validIndex(i) && editRefusal(i).isEmpty() && finerThanKurus(tutar)) return text(kAccrualAmountFault);
     return changeLine(i, [&](AccrualLine& l) {
         l.TUTAR = tutar;
         l.KDV = vatOf(l.YHKOD, tutar);
@@ -323,6 +327,7 @@ QString AccrualEdit::split(int i, Money c) {
     if (!validIndex(i)) return {};
     if (QString refusal = splitRefusal(i); !refusal.isEmpty()) return refusal;
     if (c <= Money()) return QStringLiteral("Dikkat! Bölünecek tutar sıfırdan büyük olmalıdır.");
+    if (finerThanKurus(c)) return text(kAccrualAmountFault);
     AccrualLine& line = lines_[static_cast<std::size_t>(i)];
     if (c >= line.total()) return QStringLiteral("Dikkat! Tahakkuk tutarından küçük değer girmelisiniz.");
     modeLocked_ = true;

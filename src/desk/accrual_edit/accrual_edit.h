@@ -20,6 +20,10 @@
 
 namespace mrx::desk {
 
+// What an amount the edit cannot take says: one that is no amount, or one
+// finer than the kuruş that the voucher's lines are kept to.
+inline constexpr const char* kAccrualAmountFault = "DİKKAT! Tutar Hatalı..";
+
 // Which voucher the entry screen opened.
 struct AccrualKey {
     QString TUR;  // revenue type
@@ -110,7 +114,8 @@ public:
 
     // Why line `i` may not be changed, or an empty text.
     [[nodiscard]] QString editRefusal(int i) const;
-    // Line edits, refused as editRefusal says. The amount brings its VAT.
+    // Line edits, refused as editRefusal says. The amount brings its VAT
+    // and is refused (kAccrualAmountFault) when finer than the kuruş.
     QString setCode(int i, const QString& yhkod);
     QString setAmount(int i, Money tutar);
     QString setPeriod(int i, int donem);
@@ -129,7 +134,8 @@ public:
     // "Tahakkuk Böl": why line `i` cannot be split at all, or empty.
     [[nodiscard]] QString splitRefusal(int i) const;
     // Splits the gross amount `c` off line `i` (into the same voucher in
-    // mode "A", into a new voucher in mode "T"); refusal or empty.
+    // mode "A", into a new voucher in mode "T"); refusal or empty. An amount
+    // finer than the kuruş is refused (kAccrualAmountFault).
     QString split(int i, Money c);
 
     // "F5-Kayıt": writes everything in one transaction of the database the

@@ -24,6 +24,11 @@ namespace mrx::desk {
 // finer than the kuruş that the voucher's lines are kept to.
 inline constexpr const char* kAccrualAmountFault = "DİKKAT! Tutar Hatalı..";
 
+// What the save says when another desk changed the voucher or one of its
+// lines since the screen read them: nothing of the edit is written.
+inline constexpr const char* kAccrualChangedElsewhere =
+    "DİKKAT! Bu Tahakkuk Fişi başka bir veznede değiştirilmiş. Fişi yeniden açınız..";
+
 // Which voucher the entry screen opened.
 struct AccrualKey {
     QString TUR;  // revenue type
@@ -156,11 +161,18 @@ private:
     [[nodiscard]] bool validIndex(int i) const;
     QString changeLine(int i, const std::function<void(AccrualLine&)>& change);
     QString writeAll(data::Transaction& tr);
+    QString writeHeader(data::Transaction& tr);
+    QString deleteRemoved(data::Transaction& tr);
+    QString writeLines(data::Transaction& tr);
+    void writeSplits(data::Transaction& tr, data::Statement& newLine);
+    [[nodiscard]] const AccrualLine& asRead(int harno) const;
     [[nodiscard]] std::optional<QDate> periodDueDate(int don) const;
 
     data::Database* db_;
     AccrualEditSettings settings_;
     AccrualHeader header_;
+    AccrualHeader headerRead_;                // as read: what the save expects to find
+    std::map<int, AccrualLine> linesRead_;    // HARNO -> the stored line as read
     std::vector<AccrualLine> lines_;
     std::vector<AccrualLine> removed_;
     std::vector<SplitVoucher> splits_;

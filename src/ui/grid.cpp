@@ -2,15 +2,119 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QScrollBar>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "ui/amount_keys.h"
+#include "ui/messages.h"
+
 namespace mrx::ui {
+
+namespace {
+
+// Set on an editor whose refusal was said as the focus left it, so that
+// the click that took the focus does not say it a second time.
+constexpr const char* kRefusalSaid = "mrxRefusalSaid";
+
+// The message box takes the focus from the editor while it is open: that
+// is no leaving, and no second refusal.
+bool sayingRefusal = false;
+
+QString typedText(const QWidget* editor) {
+    const QMetaProperty user = editor->metaObject()->userProperty();
+    return user.isValid() ? user.read(editor).toString() : QString();
+}
+
+void sayRefusal(QWidget* editor, const QString& refusal) {
+    sayingRefusal = true;
+    messages().show(editor->window(), refusal);
+    sayingRefusal = false;
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) box->selectAll();
+}
+
+bool isLeavingKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
+}
+
+// The focus went from the editor to another widget of its window; a
+// message box or another window taking it leaves nothing.
+bool focusLeftInWindow(const QWidget* editor, const QEvent* event) {
+    if (event->type() != QEvent::FocusOut) return false;
+    const QWidget* now = QApplication::focusWidget();
+    return now != nullptr && now != editor && !editor->isAncestorOf(now) && now->window() == editor->window();
+}
+
+}  // namespace
+
+CheckedCellDelegate::CheckedCellDelegate(CellCheck check, std::set<int> amountColumns, QObject* parent)
+    : QStyledItemDelegate(parent), check_(std::move(check)), amountColumns_(std::move(amountColumns)) {}
+
+QWidget* CheckedCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    if (box != nullptr && amountColumns_.contains(index.column())) keypadTypesComma(box);
+    return editor;
+}
+
+QString CheckedCellDelegate::refusal(QWidget* editor, const QModelIndex& cell) const {
+    return check_ ? check_(cell, typedText(editor).trimmed()) : QString();
+}
+
+bool CheckedCellDelegate::eventFilter(QObject* object, QEvent* event) {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor == nullptr || sayingRefusal) return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) editor->setProperty(kRefusalSaid, false);
+    const bool leaving = isLeavingKey(event) || focusLeftInWindow(editor, event);
+    if (!leaving) return QStyledItemDelegate::eventFilter(object, event);
+    auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
+                                                                         : nullptr);
+    const QString refused = view != nullptr ? refusal(editor, view->currentIndex()) : QString();
+    if (refused.isEmpty()) return QStyledItemDelegate::eventFilter(object, event);
+    editor->setProperty(kRefusalSaid, event->type() == QEvent::FocusOut);
+    sayRefusal(editor, refused);
+    return true;  // the editor stays open with the text typed
+}
+
+void checkCells(QAbstractItemView* grid, CellCheck check, std::set<int> amountColumns) {
+    for (const int column : amountColumns) grid->setItemDelegateForColumn(column, nullptr);
+    grid->setItemDelegate(new CheckedCellDelegate(std::move(check), std::move(amountColumns), grid));
+}
+
+bool settleCellEditor(QAbstractItemView* grid) {
+    // The editor of the current cell, when one is open.
+    const QModelIndex cell = grid->currentIndex();
+    QWidget* editor = grid->indexWidget(cell);
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(cell);
+    if (editor == nullptr || delegate == nullptr) return true;
+    if (const auto* checked = qobject_cast<CheckedCellDelegate*>(delegate)) {
+        if (const QString refused = checked->refusal(editor, cell); !refused.isEmpty()) {
+            const bool said = editor->property(kRefusalSaid).toBool();
+            editor->setProperty(kRefusalSaid, false);
+            if (said) {
+                editor->setFocus(Qt::OtherFocusReason);
+            } else {
+                sayRefusal(editor, refused);
+            }
+            return false;
+        }
+    }
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
 
 bool isAmountText(const QString& text) {
     // "#,0.00" as the screens show money: 1.234,56 or -10,00.

@@ -3,10 +3,14 @@
 // whole rows selected, filled from rows of texts.
 
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <functional>
+#include <set>
 #include <vector>
 
+class QAbstractItemView;
 class QLabel;
 class QString;
 class QTableView;
@@ -23,6 +27,42 @@ namespace mrx::ui {
 void setGridRows(QTableWidget* grid, const std::vector<QStringList>& rows, int current = 0);
 // The current row, or -1.
 [[nodiscard]] int gridRow(const QTableWidget* grid);
+
+// What a grid's cell refuses of the text typed into its editor: the
+// message, or an empty text for a value the cell takes.
+using CellCheck = std::function<QString(const QModelIndex& cell, const QString& typed)>;
+
+// The editor of the cells of a grid that checks the typed text before it
+// reaches the grid. Leaving the editor (Tab, Enter, a click elsewhere on the
+// screen) with a refused text says why and keeps the editor open for the
+// correction; Esc still drops the text. In the amount columns the keypad's
+// decimal key types ",".
+class CheckedCellDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    CheckedCellDelegate(CellCheck check, std::set<int> amountColumns, QObject* parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    // The refusal of the text in `editor` for `cell`, or empty.
+    [[nodiscard]] QString refusal(QWidget* editor, const QModelIndex& cell) const;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    CellCheck check_;
+    std::set<int> amountColumns_;
+};
+
+// Gives `grid` a checked cell editor (see CheckedCellDelegate).
+void checkCells(QAbstractItemView* grid, CellCheck check, std::set<int> amountColumns = {});
+
+// Settles the cell editor still open in `grid` before the screen acts on
+// its rows: the typed text is committed to the grid (the grid's own
+// handlers take it from there) and the editor closed. A text the cell's
+// check refuses is said, the editor stays open with the focus, and the
+// answer is false. True when no editor was open.
+[[nodiscard]] bool settleCellEditor(QAbstractItemView* grid);
 
 // A band under a grid whose values stand under the grid's columns, each with
 // its caption above it, as wide as its column: they follow the columns when

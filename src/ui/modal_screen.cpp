@@ -1,6 +1,7 @@
 #include "ui/modal_screen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QColor>
 #include <QFrame>
@@ -10,6 +11,7 @@
 
 #include "data/database.h"
 #include "session/session.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 
 namespace mrx::ui {
@@ -47,13 +49,16 @@ void followColourScheme(session::Session& session) {
 
 ModalScreen::ModalScreen(QWidget* parent) : QDialog(parent) { setModal(true); }
 
-void ModalScreen::addFunctionKey(const QKeySequence& key, QAbstractButton* button) {
+void ModalScreen::addFunctionKey(const QKeySequence& key, QAbstractButton* button, OpenEditor editor) {
     keys_.append(key);
+    if (editor == OpenEditor::Dropped) dropping_.insert(button);
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
     // click() does nothing on a disabled button, so the key follows it.
-    connect(shortcut, &QShortcut::activated, button, [button] {
-        if (button->isVisible()) button->click();
+    connect(shortcut, &QShortcut::activated, button, [this, button, editor] {
+        if (!button->isVisible()) return;
+        if (editor == OpenEditor::Settled && button->isEnabled() && !settleEditors()) return;
+        button->click();
     });
 }
 
@@ -61,7 +66,16 @@ void ModalScreen::addFunctionKey(const QKeySequence& key, std::function<void()> 
     keys_.append(key);
     auto* shortcut = new QShortcut(key, this);
     shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, std::move(action));
+    connect(shortcut, &QShortcut::activated, this, [this, action = std::move(action)] {
+        if (settleEditors()) action();
+    });
+}
+
+bool ModalScreen::settleEditors() {
+    for (QAbstractItemView* grid : findChildren<QAbstractItemView*>()) {
+        if (!settleCellEditor(grid)) return false;
+    }
+    return true;
 }
 
 void ModalScreen::showEvent(QShowEvent* event) {
@@ -73,6 +87,12 @@ void ModalScreen::showEvent(QShowEvent* event) {
 }
 
 bool ModalScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A button pressed with the mouse settles the open cell editor as its
+    // key does; a refusal keeps the button up.
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button != nullptr && button->isEnabled() && !dropping_.contains(button) && !settleEditors()) return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (keys_.contains(QKeySequence(key->keyCombination()))) {

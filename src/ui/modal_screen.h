@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <type_traits>
@@ -18,6 +19,11 @@ class Session;
 
 namespace mrx::ui {
 
+// What a function key's button does with a value still open in a grid's
+// cell editor: settles it first (commits it, or stops at its refusal), or
+// drops it with the rest of the screen's work (the "Vazgeç" buttons).
+enum class OpenEditor { Settled, Dropped };
+
 class ModalScreen : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +35,18 @@ public:
 
     // Binds a key to a button: the key works anywhere on the screen and
     // follows the button's enabled and visible state; the key clicks the button.
-    void addFunctionKey(const QKeySequence& key, QAbstractButton* button);
-    // A key bound to an action without a button (hidden menu items).
+    // The key, and a click of the button, settle the open cell editor first
+    // unless the button drops the work.
+    void addFunctionKey(const QKeySequence& key, QAbstractButton* button,
+                        OpenEditor editor = OpenEditor::Settled);
+    // A key bound to an action without a button (hidden menu items); the
+    // open cell editor is settled first.
     void addFunctionKey(const QKeySequence& key, std::function<void()> action);
+
+    // Commits the value still open in a cell editor of the screen's grids,
+    // before the screen saves, prints or closes; false when a grid refused
+    // it (said, and the editor stays open).
+    [[nodiscard]] bool settleEditors();
 
     // Exit paths: set the tag, permit closing and close.
     void closeWith(int tag);
@@ -71,6 +86,7 @@ private:
     bool runDbStep(const std::function<void()>& step);
 
     QList<QKeySequence> keys_;
+    QSet<const QAbstractButton*> dropping_;
     int tag_ = 0;
     bool closeAllowed_ = false;
 };

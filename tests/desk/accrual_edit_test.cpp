@@ -14,6 +14,46 @@ using test::m;
 
 class AccrualEditTest : public AccrualEditFixture {
 protected:
+    // Whether a statement of another connection whose text holds `sql` is
+    // running, which a statement meeting a held row keeps doing until the
+    // holder ends; asked again until it is or a generous time has passed.
+    bool anotherDeskRuns(const char* sql) {
+        data::Database monitor = db.attachAgain();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
+            data::Transaction tr(monitor);
+            data::Statement st(tr,
+                               "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE=1"
+                               " AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING :S");
+            st.bind("S", sql).one();
+            if (st.integer(0) > 0) return true;
+            tr.commit();
+            std::this_thread::yield();
+        }
+        return false;
+    }
+
+    // Saves `e` while `holder` holds a row the save writes (the statement
+    // `waiting` meets it): the save must wait for the holder, which then
+    // commits or gives up. The save's answer.
+    QString saveWhileHeld(AccrualEdit& e, data::Transaction& holder, const char* waiting, bool holderCommits) {
+        QString answer = QStringLiteral("?");
+        std::atomic<bool> done = false;
+        std::thread desk([&] {
+            answer = e.save();
+            done = true;
+        });
+        EXPECT_TRUE(anotherDeskRuns(waiting)) << "the save did not meet the held row";
+        EXPECT_FALSE(done) << "the save went past the held row";
+        if (holderCommits) {
+            holder.commit();
+        } else {
+            holder.rollback();
+        }
+        desk.join();
+        return answer;
+    }
+
     // Σ TUTAR and Σ KDV over all lines and Σ TUTAR over all vouchers of the record.
     std::string sums() {
         return rowsText("SELECT CAST(SUM(TUTAR) AS NUMERIC(18,2)),CAST(SUM(KDV) AS NUMERIC(18,2)) FROM THKTHS") +
@@ -231,11 +271,15 @@ TEST_F(AccrualEditTest, DescriptionIsCutToItsColumnAndSaved) {
     EXPECT_EQ(rowsText("SELECT ACIK,THSDUR FROM TAHAK WHERE THKFISNO=500"), "Çok uzun bir açıklama, otuz ka|T|");
 }
 
-// What another desk did between opening and saving, and what the save says.
+// What another desk did, and committed, between this desk's read and its
+// save of lines 5001 (changed or deleted here) and 5002 (deleted here): the
+// save says why and writes nothing; what the other desk wrote stays.
 TEST_F(AccrualEditTest, AnotherDeskWinsAndTheWholeSaveRollsBack) {
+    const char* const changed = "DİKKAT! Bu Tahakkuk Fişi başka bir veznede değiştirilmiş. Fişi yeniden açınız..";
     struct Case {
         const char* other;
         const char* message;
+        bool deleteHere = false;  // line 5001 deleted here rather than changed
     };
     const Case cases[] = {
         {"UPDATE THKTHS SET THSFISNO=88,MAKNO=5 WHERE HARNO=5001",
@@ -243,12 +287,23 @@ TEST_F(AccrualEditTest, AnotherDeskWinsAndTheWholeSaveRollsBack) {
         {"UPDATE THKTHS SET TAKFISNO=6 WHERE HARNO=5002", "DİKKAT! Bu Fiş için Taksit Yapılmıştır Silemezsiniz"},
         {"UPDATE TAHAK SET IRSNO=12 WHERE THKFISNO=500",
          "DİKKAT! Muhasebe kaydı yapılmış Tahakkuk Fişi Değiştirilemez."},
+        {"UPDATE THKTHS SET TUTAR=300,KDV=54 WHERE HARNO=5001", changed},  // raised there
+        {"UPDATE THKTHS SET TUTAR=300,KDV=54 WHERE HARNO=5001", changed, true},
+        {"UPDATE THKTHS SET TUTAR=50,KDV=9 WHERE HARNO=5001", changed},  // split there
+        {"UPDATE THKTHS SET KDV=17 WHERE HARNO=5001", changed, true},
+        {"UPDATE THKTHS SET VTAR='2026-06-30' WHERE HARNO=5001", changed},
+        {"UPDATE THKTHS SET YHKOD='12',KDV=0 WHERE HARNO=5001", changed, true},
+        {"UPDATE THKTHS SET DONEM=2,YIL='2027' WHERE HARNO=5001", changed},
+        {"UPDATE THKTHS SET TUTAR=33.34 WHERE HARNO=5002", changed},
+        {"DELETE FROM THKTHS WHERE HARNO=5001", changed},
+        {"UPDATE TAHAK SET ACIK='Baska vezne' WHERE THKFISNO=500", changed},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.other);
         AccrualEdit e = open(500);
         ASSERT_EQ(e.setDescription(QStringLiteral("Degisti")), QString());
-        ASSERT_EQ(e.setAmount(indexOf(e, 5001), m("80,00")), QString());
+        const int line = indexOf(e, 5001);
+        ASSERT_EQ(c.deleteHere ? e.remove(line) : e.setAmount(line, m("80,00")), QString());
         ASSERT_EQ(e.remove(indexOf(e, 5002)), QString());
         const int added = e.addLine();
         ASSERT_EQ(e.setCode(added, QStringLiteral("12")), QString());
@@ -264,55 +319,75 @@ TEST_F(AccrualEditTest, AnotherDeskWinsAndTheWholeSaveRollsBack) {
         EXPECT_EQ(vouchersText(), afterOther) << "nothing of the edit was written";
         // Put the other desk's work back for the next row.
         data::Database other = db.attachAgain();
-        test::exec(other, "UPDATE THKTHS SET THSFISNO=0,MAKNO=NULL WHERE HARNO=5001");
-        test::exec(other, "UPDATE THKTHS SET TAKFISNO=NULL WHERE HARNO=5002");
-        test::exec(other, "UPDATE TAHAK SET IRSNO=NULL WHERE THKFISNO=500");
+        test::exec(other, "DELETE FROM THKTHS WHERE HARNO IN (5001,5002)");
+        test::exec(other, "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
+                          "THSFISNO) SELECT 9001,HARNO,500,'6',91,'2026-05-31','2026',1,'30',TUTAR,KDV,0,0 FROM"
+                          " (SELECT 5001 HARNO,100 TUTAR,18 KDV FROM RDB$DATABASE UNION ALL"
+                          " SELECT 5002,33.33,6 FROM RDB$DATABASE)");
+        test::exec(other, "UPDATE TAHAK SET IRSNO=NULL,ACIK='Ruhsat 2026' WHERE THKFISNO=500");
     }
 }
 
-// A transfer to accounting marks the voucher while the save waits for its
-// row: when the transfer commits, the save changes nothing and says why;
-// when it gives up, the save goes through.
-TEST_F(AccrualEditTest, ASaveWaitingForATransferOfItsVoucher) {
+// Another desk holds a row the save writes, with a change not yet
+// committed, while this desk saves its change of line 5001 and of the
+// description: the save waits for the row. When the other desk commits, the
+// save finds the row changed and writes nothing; when it gives up, the save
+// goes through.
+TEST_F(AccrualEditTest, ASaveWaitsForADeskHoldingItsRows) {
+    const char* const changed = "DİKKAT! Bu Tahakkuk Fişi başka bir veznede değiştirilmiş. Fişi yeniden açınız..";
+    const char* const transferred = "DİKKAT! Muhasebe kaydı yapılmış Tahakkuk Fişi Değiştirilemez.";
+    const char* const transfer = "UPDATE TAHAK SET IRSNO=12 WHERE THKFISNO=500 AND (IRSNO IS NULL OR IRSNO=0)";
+    const char* const raise = "UPDATE THKTHS SET TUTAR=300,KDV=54 WHERE HARNO=5001";
     struct Case {
-        bool transferCommits;
+        const char* held;     // the other desk's change
+        const char* waiting;  // the save's statement that meets it
+        bool holderCommits;
         const char* message;
-        const char* line;  // line 5001 afterwards: TUTAR|KDV|
+        const char* after;  // line 5001's TUTAR|KDV| and the voucher's ACIK|IRSNO| afterwards
     };
     const Case cases[] = {
-        {true, "DİKKAT! Muhasebe kaydı yapılmış Tahakkuk Fişi Değiştirilemez.", "100|18|"},
-        {false, "", "80|14.4|"},
+        {transfer, "UPDATE TAHAK SET", true, transferred, "100|18|\nRuhsat 2026|12|"},
+        {transfer, "UPDATE TAHAK SET", false, "", "80|14.4|\nDegisti|0|"},
+        {raise, "UPDATE THKTHS SET", true, changed, "300|54|\nRuhsat 2026|0|"},
+        {raise, "UPDATE THKTHS SET", false, "", "80|14.4|\nDegisti|0|"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.transferCommits ? "transfer commits" : "transfer rolls back");
+        SCOPED_TRACE(std::string(c.held) + (c.holderCommits ? " committed" : " given up"));
         AccrualEdit e = open(500);
+        ASSERT_EQ(e.setDescription(QStringLiteral("Degisti")), QString());
         ASSERT_EQ(e.setAmount(indexOf(e, 5001), m("80,00")), QString());
         data::Database other = db.attachAgain();
-        data::Transaction transfer(other);
-        data::executeImmediate(transfer, "UPDATE TAHAK SET IRSNO=12 WHERE THKFISNO=500 AND (IRSNO IS NULL OR IRSNO=0)");
-        QString answer;
-        std::atomic<bool> done = false;
-        std::thread desk([&] {
-            answer = e.save();
-            done = true;
-        });
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        EXPECT_FALSE(done) << "the save did not wait for the voucher's row";
-        if (c.transferCommits) {
-            transfer.commit();
-        } else {
-            transfer.rollback();
-        }
-        desk.join();
-        EXPECT_EQ(answer, QString::fromUtf8(c.message));
+        data::Transaction holder(other);
+        data::executeImmediate(holder, c.held);
+        EXPECT_EQ(saveWhileHeld(e, holder, c.waiting, c.holderCommits), QString::fromUtf8(c.message));
         EXPECT_EQ(rowsText("SELECT CAST(TUTAR AS NUMERIC(18,2)),CAST(KDV AS NUMERIC(18,2)) FROM THKTHS"
-                           " WHERE HARNO=5001"),
-                  c.line);
-        EXPECT_EQ(rowsText("SELECT COALESCE(IRSNO,0) FROM TAHAK WHERE THKFISNO=500"),
-                  c.transferCommits ? "12|" : "0|");
-        test::exec(other, "UPDATE TAHAK SET IRSNO=NULL WHERE THKFISNO=500");
+                           " WHERE HARNO=5001") +
+                      "\n" + rowsText("SELECT ACIK,COALESCE(IRSNO,0) FROM TAHAK WHERE THKFISNO=500"),
+                  c.after);
         test::exec(other, "UPDATE THKTHS SET TUTAR=100,KDV=18 WHERE HARNO=5001");
-        test::exec(other, "UPDATE TAHAK SET TUTAR=202.33 WHERE THKFISNO=500");
+        test::exec(other, "UPDATE TAHAK SET TUTAR=202.33,IRSNO=NULL,ACIK='Ruhsat 2026' WHERE THKFISNO=500");
+    }
+}
+
+// The voucher's lines are kept to the kuruş: a typed amount or a split
+// amount finer than that is refused and the edit stays as it was.
+TEST_F(AccrualEditTest, AmountsFinerThanTheKurusAreRefused) {
+    struct Case {
+        bool split;
+        const char* amount;
+    };
+    const Case cases[] = {{false, "12,3456"}, {false, "0,005"}, {false, "-1,001"}, {true, "10,005"}, {true, "0,0001"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        AccrualEdit e = open(501);
+        const int i = indexOf(e, 5101);
+        const QString refusal = c.split ? e.split(i, m(c.amount)) : e.setAmount(i, m(c.amount));
+        EXPECT_EQ(refusal, QStringLiteral("DİKKAT! Tutar Hatalı.."));
+        ASSERT_EQ(e.lines().size(), 2U);
+        EXPECT_EQ(formatMoney(e.lines()[static_cast<std::size_t>(i)].TUTAR), QStringLiteral("100,00"));
+        EXPECT_EQ(formatMoney(e.lines()[static_cast<std::size_t>(i)].KDV), QStringLiteral("18,00"));
+        EXPECT_TRUE(e.splitVouchers().empty());
+        EXPECT_FALSE(e.modeLocked());
     }
 }
 

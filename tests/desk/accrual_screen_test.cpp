@@ -67,6 +67,26 @@ protected:
 
     static void popup(TFRMTAHAK& screen, const char* name) { find<QAction>(screen, name)->trigger(); }
 
+    // Opens the cell editor of line `harno`, column `column`, and types
+    // `text` over what it holds, as the cashier does; the editor stays open.
+    static QWidget* typeIntoCell(TFRMTAHAK& screen, int harno, int column, const QString& text) {
+        auto* grid = find<QTableWidget>(screen, "DBGrid1");
+        grid->setFocus();
+        grid->setCurrentCell(rowOf(screen, harno), column);
+        QTest::keyClick(grid, Qt::Key_F2);  // the edit key opens the editor
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        EXPECT_NE(editor, nullptr) << "no cell editor opened";
+        if (editor == nullptr) return grid;
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    // Line 5001 as stored: TUTAR|KDV|VTAR|.
+    QStringList line5001() {
+        return rows("SELECT CAST(TUTAR AS NUMERIC(18,4)),CAST(KDV AS NUMERIC(18,4)),VTAR FROM THKTHS WHERE HARNO=5001");
+    }
+
     QStringList rows(const char* sql) {
         data::Transaction tr(db.db());
         data::Statement st(tr, sql);
@@ -113,6 +133,70 @@ TEST_F(AccrualScreen, TypedAmountBringsVatAndAPaidLineRefusesTyping) {
     EXPECT_EQ(screen.tag(), 1);
     EXPECT_EQ(rows("SELECT CAST(TUTAR AS NUMERIC(18,2)) FROM TAHAK WHERE THKFISNO=500"), QStringList{"320.33|"});
     EXPECT_EQ(rows("SELECT BOLUM,TUR,KAYNO1,KAYNO2 FROM IZLEM"), QStringList{"TAHAKKUK|D|91|9001|"});
+}
+
+// F5 while the cell editor still holds the typed amount: what was typed is
+// what is saved.
+TEST_F(AccrualScreen, F5SavesTheAmountStillInTheCellEditor) {
+    TFRMTAHAK screen(session);
+    ASSERT_TRUE(screen.prepare(voucher(500)));
+    mrx::test::whileShown(
+        screen,
+        [&] {
+            QWidget* editor = typeIntoCell(screen, 5001, 2, QStringLiteral("200"));
+            QTest::keyClick(editor, Qt::Key_F5);
+        },
+        [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showModalTag(); });
+    EXPECT_EQ(screen.tag(), 1);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    EXPECT_EQ(line5001(), QStringList{"200|36|31.05.2026|"});
+    EXPECT_EQ(rows("SELECT CAST(TUTAR AS NUMERIC(18,2)) FROM TAHAK WHERE THKFISNO=500"), QStringList{"320.33|"});
+}
+
+// A text the cell cannot take: said when the cell is left (Tab) and at F5;
+// the editor stays open with the text, nothing is saved, the screen stays.
+TEST_F(AccrualScreen, ARefusedCellKeepsItsEditorAndStopsTheSave) {
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, "12,3456", "DİKKAT! Tutar Hatalı.."},  // the amount is kept to the kuruş
+        {2, "12,345", "DİKKAT! Tutar Hatalı.."},
+        {2, "on iki", "DİKKAT! Tutar Hatalı.."},
+        {8, "31.5.2026", "DİKKAT! Tarih Hatalı.."},  // not the screen's dd.mm.yyyy
+        {8, "31.02.2026", "DİKKAT! Tarih Hatalı.."},  // no such day
+        {8, "31.05.26", "DİKKAT! Tarih Hatalı.."},
+    };
+    const QStringList before = line5001();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages.clear();
+        TFRMTAHAK screen(session);
+        ASSERT_TRUE(screen.prepare(voucher(500)));
+        mrx::test::whileShown(
+            screen,
+            [&] {
+                auto* grid = find<QTableWidget>(screen, "DBGrid1");
+                for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_F5}) {
+                    SCOPED_TRACE(key);
+                    QWidget* editor = typeIntoCell(screen, 5001, c.column, QString::fromUtf8(c.typed));
+                    QTest::keyClick(editor, key);
+                    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
+                    EXPECT_TRUE(screen.isVisible());
+                    ASSERT_EQ(grid->indexWidget(grid->currentIndex()), editor) << "the editor closed";
+                    EXPECT_EQ(QApplication::focusWidget(), editor);
+                    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QString::fromUtf8(c.typed));
+                    QTest::keyClick(editor, Qt::Key_Escape);  // Esc drops the text
+                    messages.clear();
+                }
+                QTest::keyClick(grid, Qt::Key_F5);  // with nothing typed the save goes through
+            },
+            [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showModalTag(); });
+        EXPECT_EQ(screen.tag(), 1);
+        EXPECT_EQ(line5001(), before);
+    }
 }
 
 TEST_F(AccrualScreen, SplitThroughTheInputBoxInAWholeVoucher) {

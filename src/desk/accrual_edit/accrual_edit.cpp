@@ -24,6 +24,9 @@ const char* const kForeignLetters = "DİKKAT! Türkçe Karakter Setinde Olmayan 
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The lines keep their amounts to the kuruş.
+bool finerThanKurus(Money amount) { return amount.roundedToKurus() != amount; }
+
 __extension__ typedef __int128 Wide;
 
 // num / den, halves away from zero; den > 0.
@@ -36,14 +39,37 @@ std::int64_t roundedDiv(Wide num, Wide den) {
 }
 
 // The message for a stored line the save could not touch: what it now is.
+// A line gone, or holding other values than the screen read, was changed
+// at another desk.
 QString whyLineGone(data::Transaction& tr, const AccrualKey& key, int harno, bool deleting) {
     data::Statement st(tr,
                        "SELECT THSFISNO,TAKFISNO FROM THKTHS WHERE TEKSICNO=:TS AND HARNO=:HN AND THKFISNO=:TF");
     st.bind("TS", key.TEKSICNO).bind("HN", harno).bind("TF", key.THKFISNO);
-    if (!st.atMostOne()) return text(kUnknownFailure);
+    if (!st.atMostOne()) return text(kAccrualChangedElsewhere);
     if (st.integer("THSFISNO") > 0) return text(deleting ? kPaidNoDelete : kPaidNoChange);
     if (!st.isNull("TAKFISNO") && st.integer("TAKFISNO") > 0) return text(deleting ? kPlanNoDelete : kPlanNoChange);
-    return text(kUnknownFailure);
+    return text(kAccrualChangedElsewhere);
+}
+
+// A stored line still open and holding the values the screen read; the
+// :O... parameters carry them (bindAsRead).
+constexpr const char* kLineAsRead =
+    " WHERE TEKSICNO=:TS AND HARNO=:HN AND THKFISNO=:TF AND THSFISNO=0 AND COALESCE(TAKFISNO,0)=0"
+    " AND COALESCE(ILGNO,0)=:OILG AND ABS(COALESCE(TUTAR,0)-:OTUT)<0.00005 AND ABS(COALESCE(KDV,0)-:OKDV)<0.00005"
+    " AND COALESCE(TRIM(YHKOD),'')=COALESCE(TRIM(CAST(:OYH AS VARCHAR(10))),'')"
+    " AND COALESCE(TRIM(YIL),'')=COALESCE(TRIM(CAST(:OYIL AS VARCHAR(10))),'')"
+    " AND COALESCE(DONEM,0)=:ODON AND COALESCE(TAKNO,0)=:OTAK AND VTAR IS NOT DISTINCT FROM :OVT";
+
+void bindAsRead(data::Statement& st, const AccrualKey& key, const AccrualLine& read) {
+    st.bind("TS", key.TEKSICNO).bind("HN", read.HARNO).bind("TF", key.THKFISNO).bind("OILG", read.ILGNO);
+    st.bind("OTUT", read.TUTAR).bind("OKDV", read.KDV).bind("OYH", read.YHKOD).bind("OYIL", read.YIL);
+    st.bind("ODON", read.DONEM).bind("OTAK", read.TAKNO).bind("OVT", read.VTAR);
+}
+
+// Runs a write of one row, waiting for a desk that holds it; the number of
+// rows it wrote.
+std::int64_t writeOneRow(data::Statement& st) {
+    return data::afterOtherDesks([&st] { return st.execute(); });
 }
 
 // The insert of a new line, prepared once for a save's new lines.
@@ -114,6 +140,7 @@ void AccrualEdit::readHeader(data::Transaction& tr, const AccrualKey& key) {
     h.USRNO = st.integer("USRNO");
     h.YFISNO = st.integer("YFISNO");
     h.IRSNO = st.integer("IRSNO");
+    headerRead_ = h;
 }
 
 void AccrualEdit::readCodesAndPeriods(data::Transaction& tr) {
@@ -172,6 +199,7 @@ void AccrualEdit::readLines(data::Transaction& tr) {
         l.YFISNO = st.integer("YFISNO");
         l.YTAKNO = st.integer("YTAKNO");
         l.posted = true;
+        linesRead_[l.HARNO] = l;
         lines_.push_back(l);
     }
 }
@@ -238,6 +266,7 @@ QString AccrualEdit::setCode(int i, const QString& yhkod) {
 }
 
 QString AccrualEdit::setAmount(int i, Money tutar) {
+    if (validIndex(i) && editRefusal(i).isEmpty() && finerThanKurus(tutar)) return text(kAccrualAmountFault);
     return changeLine(i, [&](AccrualLine& l) {
         l.TUTAR = tutar;
         l.KDV = vatOf(l.YHKOD, tutar);
@@ -323,6 +352,7 @@ QString AccrualEdit::split(int i, Money c) {
     if (!validIndex(i)) return {};
     if (QString refusal = splitRefusal(i); !refusal.isEmpty()) return refusal;
     if (c <= Money()) return QStringLiteral("Dikkat! Bölünecek tutar sıfırdan büyük olmalıdır.");
+    if (finerThanKurus(c)) return text(kAccrualAmountFault);
     AccrualLine& line = lines_[static_cast<std::size_t>(i)];
     if (c >= line.total()) return QStringLiteral("Dikkat! Tahakkuk tutarından küçük değer girmelisiniz.");
     modeLocked_ = true;
@@ -384,33 +414,68 @@ QString AccrualEdit::save() {
     }
     removed_.clear();
     splits_.clear();
-    for (AccrualLine& l : lines_) l.changed = false;
+    headerRead_ = header_;
+    for (AccrualLine& l : lines_) {
+        l.changed = false;
+        if (!l.isNew()) linesRead_[l.HARNO] = l;
+    }
     return {};
 }
 
+const AccrualLine& AccrualEdit::asRead(int harno) const { return linesRead_.at(harno); }
+
 QString AccrualEdit::writeAll(data::Transaction& tr) {
-    const AccrualKey key{header_.TUR, header_.TEKSICNO, header_.MUKNO, header_.THKFISNO};
-    // The voucher's row first, and only while no dispatch holds it: a
-    // transfer stamping it meanwhile makes this wait, then find it stamped.
+    if (QString refusal = writeHeader(tr); !refusal.isEmpty()) return refusal;
+    if (QString refusal = deleteRemoved(tr); !refusal.isEmpty()) return refusal;
+    if (QString refusal = writeLines(tr); !refusal.isEmpty()) return refusal;
+    // The voucher's amount is what its lines hold now.
+    data::Statement sum(tr,
+                        "UPDATE TAHAK T SET T.TUTAR=(SELECT COALESCE(SUM(TH.TUTAR+TH.KDV),0) FROM THKTHS TH"
+                        " WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO)"
+                        " WHERE T.TUR=:TU AND T.TEKSICNO=:TS AND T.THKFISNO=:TF");
+    sum.bind("TU", header_.TUR).bind("TS", header_.TEKSICNO).bind("TF", header_.THKFISNO);
+    sum.execute();
+    return {};
+}
+
+// The voucher's row first, and only while no dispatch holds it and it
+// still has the description and mode the screen read: a transfer stamping
+// it meanwhile makes this wait, then find it stamped.
+QString AccrualEdit::writeHeader(data::Transaction& tr) {
     data::Statement head(tr,
                          "UPDATE TAHAK SET ACIK=:AC,THSDUR=:TD WHERE TUR=:TU AND TEKSICNO=:TS AND THKFISNO=:TF"
-                         " AND (IRSNO IS NULL OR IRSNO=0)");
+                         " AND (IRSNO IS NULL OR IRSNO=0)"
+                         " AND COALESCE(TRIM(ACIK),'')=COALESCE(TRIM(CAST(:OAC AS VARCHAR(100))),'')"
+                         " AND COALESCE(TRIM(THSDUR),'')=COALESCE(TRIM(CAST(:OTD AS VARCHAR(10))),'')");
     head.bind("AC", header_.ACIK).bind("TD", header_.THSDUR);
     head.bind("TU", header_.TUR).bind("TS", header_.TEKSICNO).bind("TF", header_.THKFISNO);
-    if (data::afterOtherDesks([&head] { return head.execute(); }) != 1) return text(kTransferredVoucher);
-    // Only a line nothing depends on is deleted or changed; one paid or
-    // planned at another desk meanwhile stops the whole save.
-    data::Statement del(tr,
-                        "DELETE FROM THKTHS WHERE TEKSICNO=:TS AND HARNO=:HN AND THKFISNO=:TF AND THSFISNO=0"
-                        " AND COALESCE(TAKFISNO,0)=0");
+    head.bind("OAC", headerRead_.ACIK).bind("OTD", headerRead_.THSDUR);
+    if (writeOneRow(head) == 1) return {};
+    data::Statement why(tr, "SELECT COALESCE(IRSNO,0) FROM TAHAK WHERE TUR=:TU AND TEKSICNO=:TS AND THKFISNO=:TF");
+    why.bind("TU", header_.TUR).bind("TS", header_.TEKSICNO).bind("TF", header_.THKFISNO);
+    const bool transferred = why.atMostOne() && why.integer(0) > 0;
+    return text(transferred ? kTransferredVoucher : kAccrualChangedElsewhere);
+}
+
+// Only a line nothing depends on, and as the screen read it, is deleted;
+// one paid, planned or changed at another desk meanwhile stops the save.
+QString AccrualEdit::deleteRemoved(data::Transaction& tr) {
+    const AccrualKey key{header_.TUR, header_.TEKSICNO, header_.MUKNO, header_.THKFISNO};
+    data::Statement del(tr, std::string("DELETE FROM THKTHS") + kLineAsRead);
     for (const AccrualLine& l : removed_) {
-        del.bind("TS", header_.TEKSICNO).bind("HN", l.HARNO).bind("TF", header_.THKFISNO);
-        if (del.execute() != 1) return whyLineGone(tr, key, l.HARNO, true);
+        bindAsRead(del, key, asRead(l.HARNO));
+        if (writeOneRow(del) != 1) return whyLineGone(tr, key, l.HARNO, true);
     }
-    data::Statement upd(tr,
-                        "UPDATE THKTHS SET YHKOD=:YH,TUTAR=:TUT,KDV=:KDV,YIL=:YIL,DONEM=:DON,VTAR=:VT,TAKNO=:TAK"
-                        " WHERE TEKSICNO=:TS AND HARNO=:HN AND THKFISNO=:TF AND THSFISNO=0"
-                        " AND COALESCE(TAKFISNO,0)=0");
+    return {};
+}
+
+// New lines are inserted; a changed line is updated only while it holds
+// what the screen read.
+QString AccrualEdit::writeLines(data::Transaction& tr) {
+    const AccrualKey key{header_.TUR, header_.TEKSICNO, header_.MUKNO, header_.THKFISNO};
+    data::Statement upd(tr, std::string("UPDATE THKTHS SET YHKOD=:YH,TUTAR=:TUT,KDV=:KDV,YIL=:YIL,DONEM=:DON,VTAR=:VT,"
+                                        "TAKNO=:TAK") +
+                                kLineAsRead);
     data::Statement newLine = lineInsert(tr);
     for (const AccrualLine& l : lines_) {
         if (l.isNew()) {
@@ -420,9 +485,14 @@ QString AccrualEdit::writeAll(data::Transaction& tr) {
         if (!l.changed) continue;
         upd.bind("YH", l.YHKOD).bind("TUT", l.TUTAR).bind("KDV", l.KDV).bind("YIL", l.YIL);
         upd.bind("DON", l.DONEM).bind("VT", l.VTAR).bind("TAK", l.TAKNO);
-        upd.bind("TS", header_.TEKSICNO).bind("HN", l.HARNO).bind("TF", header_.THKFISNO);
-        if (upd.execute() != 1) return whyLineGone(tr, key, l.HARNO, false);
+        bindAsRead(upd, key, asRead(l.HARNO));
+        if (writeOneRow(upd) != 1) return whyLineGone(tr, key, l.HARNO, false);
     }
+    writeSplits(tr, newLine);
+    return {};
+}
+
+void AccrualEdit::writeSplits(data::Transaction& tr, data::Statement& newLine) {
     data::Statement ins(tr,
                         "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO,YFISNO)"
                         " VALUES (:TU,:TF,:TS,'T',:TAR,:MK,:AC,:TUT,:THKTUR,:USR,:YF)");
@@ -435,14 +505,6 @@ QString AccrualEdit::writeAll(data::Transaction& tr) {
         ins.execute();
         insertLine(tr, newLine, thkfisno, v.header.TEKSICNO, v.line);
     }
-    // The voucher's amount is what its lines hold now.
-    data::Statement sum(tr,
-                        "UPDATE TAHAK T SET T.TUTAR=(SELECT COALESCE(SUM(TH.TUTAR+TH.KDV),0) FROM THKTHS TH"
-                        " WHERE TH.TUR=T.TUR AND TH.TEKSICNO=T.TEKSICNO AND TH.THKFISNO=T.THKFISNO)"
-                        " WHERE T.TUR=:TU AND T.TEKSICNO=:TS AND T.THKFISNO=:TF");
-    sum.bind("TU", header_.TUR).bind("TS", header_.TEKSICNO).bind("TF", header_.THKFISNO);
-    sum.execute();
-    return {};
 }
 
 session::AuditEntry AccrualEdit::auditEntry(const QString& name, const QString& occupation,

@@ -20,6 +20,15 @@
 
 namespace mrx::desk {
 
+// What an amount the edit cannot take says: one that is no amount, or one
+// finer than the kuruş that the voucher's lines are kept to.
+inline constexpr const char* kAccrualAmountFault = "DİKKAT! Tutar Hatalı..";
+
+// What the save says when another desk changed the voucher or one of its
+// lines since the screen read them: nothing of the edit is written.
+inline constexpr const char* kAccrualChangedElsewhere =
+    "DİKKAT! Bu Tahakkuk Fişi başka bir veznede değiştirilmiş. Fişi yeniden açınız..";
+
 // Which voucher the entry screen opened.
 struct AccrualKey {
     QString TUR;  // revenue type
@@ -110,7 +119,8 @@ public:
 
     // Why line `i` may not be changed, or an empty text.
     [[nodiscard]] QString editRefusal(int i) const;
-    // Line edits, refused as editRefusal says. The amount brings its VAT.
+    // Line edits, refused as editRefusal says. The amount brings its VAT
+    // and is refused (kAccrualAmountFault) when finer than the kuruş.
     QString setCode(int i, const QString& yhkod);
     QString setAmount(int i, Money tutar);
     QString setPeriod(int i, int donem);
@@ -129,7 +139,8 @@ public:
     // "Tahakkuk Böl": why line `i` cannot be split at all, or empty.
     [[nodiscard]] QString splitRefusal(int i) const;
     // Splits the gross amount `c` off line `i` (into the same voucher in
-    // mode "A", into a new voucher in mode "T"); refusal or empty.
+    // mode "A", into a new voucher in mode "T"); refusal or empty. An amount
+    // finer than the kuruş is refused (kAccrualAmountFault).
     QString split(int i, Money c);
 
     // "F5-Kayıt": writes everything in one transaction of the database the
@@ -150,11 +161,18 @@ private:
     [[nodiscard]] bool validIndex(int i) const;
     QString changeLine(int i, const std::function<void(AccrualLine&)>& change);
     QString writeAll(data::Transaction& tr);
+    QString writeHeader(data::Transaction& tr);
+    QString deleteRemoved(data::Transaction& tr);
+    QString writeLines(data::Transaction& tr);
+    void writeSplits(data::Transaction& tr, data::Statement& newLine);
+    [[nodiscard]] const AccrualLine& asRead(int harno) const;
     [[nodiscard]] std::optional<QDate> periodDueDate(int don) const;
 
     data::Database* db_;
     AccrualEditSettings settings_;
     AccrualHeader header_;
+    AccrualHeader headerRead_;                // as read: what the save expects to find
+    std::map<int, AccrualLine> linesRead_;    // HARNO -> the stored line as read
     std::vector<AccrualLine> lines_;
     std::vector<AccrualLine> removed_;
     std::vector<SplitVoucher> splits_;

@@ -15,6 +15,7 @@
 #include "desk/debts/collection_header.h"
 #include "desk/debts/collection_work.h"
 #include "desk/screens/grid_new_row.h"
+#include "ui/date_edit.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -35,6 +36,35 @@ QTableWidgetItem* cell(const QString& text, bool editable) {
 }
 
 QString numberOrEmpty(int n) { return n == 0 ? QString() : QString::number(n); }
+
+// An empty due date takes the voucher's default when the line is posted; a
+// text that is no dd.mm.yyyy date is refused, never taken for an empty one.
+QString typeDueDate(AccrualEdit& edit, int row, const QString& text) {
+    if (text.isEmpty()) return edit.setDueDate(row, QDate());
+    const QDate vtar = QDate::fromString(text, QLatin1String(kDateFormat));
+    if (!vtar.isValid()) return QString::fromUtf8(ui::kBadDate);
+    return edit.setDueDate(row, vtar);
+}
+
+QString typeAmount(AccrualEdit& edit, int row, const QString& text) {
+    const std::optional<Money> amount = text.isEmpty() ? Money() : parseMoney(text);
+    if (!amount) return QString::fromUtf8(kAccrualAmountFault);
+    return edit.setAmount(row, *amount);
+}
+
+// What typing `text` into `column` of line `row` does to the edit: the
+// refusal, or empty when the edit took it.
+QString typeInto(AccrualEdit& edit, int row, int column, const QString& text) {
+    switch (column) {
+    case kCode: return edit.setCode(row, text);
+    case kAmount: return typeAmount(edit, row, text);
+    case kInstalment: return edit.setInstalment(row, text.toInt());
+    case kYear: return edit.setYear(row, text);
+    case kPeriod: return edit.setPeriod(row, text.toInt());
+    case kDue: return typeDueDate(edit, row, text);
+    default: return {};
+    }
+}
 
 }  // namespace
 
@@ -116,6 +146,16 @@ TFRMTAHAK::TFRMTAHAK(session::Session& session, QWidget* parent)
     body->addWidget(DBGrid1, 1);
     ui::layOut(this, body, {BitBtn2, BitBtn1});
 
+    // A cell refuses what the edit would refuse, tried on a copy of the edit
+    // while the editor is still open.
+    ui::checkCells(
+        DBGrid1,
+        [this](const QModelIndex& cell, const QString& typed) {
+            if (!edit_) return QString();
+            AccrualEdit trial = *edit_;
+            return typeInto(trial, cell.row(), cell.column(), typed);
+        },
+        {kAmount});
     connect(DBGrid1, &QTableWidget::itemChanged, this, &TFRMTAHAK::cellTyped);
     onNewRow(DBGrid1, [this] { newLine(); });
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
@@ -131,7 +171,7 @@ TFRMTAHAK::TFRMTAHAK(session::Session& session, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMTAHAK::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMTAHAK::BitBtn1Click);
     addFunctionKey(Qt::Key_F5, BitBtn2);
-    addFunctionKey(Qt::Key_F6, BitBtn1);
+    addFunctionKey(Qt::Key_F6, BitBtn1, ui::OpenEditor::Dropped);
     applyScheme();
 }
 
@@ -229,22 +269,7 @@ bool TFRMTAHAK::accepted(const QString& refusal) {
 void TFRMTAHAK::cellTyped(QTableWidgetItem* item) {
     if (filling_ || !edit_ || !item) return;
     const int row = item->row();
-    const QString text = item->text().trimmed();
-    QString refusal;
-    switch (item->column()) {
-    case kCode: refusal = edit_->setCode(row, text); break;
-    case kAmount: {
-        const std::optional<Money> amount = text.isEmpty() ? Money() : parseMoney(text);
-        refusal = amount ? edit_->setAmount(row, *amount) : QString::fromUtf8(ui::kInvalidNumber);
-        break;
-    }
-    case kInstalment: refusal = edit_->setInstalment(row, text.toInt()); break;
-    case kYear: refusal = edit_->setYear(row, text); break;
-    case kPeriod: refusal = edit_->setPeriod(row, text.toInt()); break;
-    case kDue: refusal = edit_->setDueDate(row, QDate::fromString(text, QLatin1String(kDateFormat))); break;
-    default: break;
-    }
-    (void)accepted(refusal);
+    (void)accepted(typeInto(*edit_, row, item->column(), item->text().trimmed()));
     // The row shows what the edit holds, refused or not; redrawn once the cell editor is gone.
     QMetaObject::invokeMethod(this, [this, row] { if (edit_) fillGrid(row); }, Qt::QueuedConnection);
 }

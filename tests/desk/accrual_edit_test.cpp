@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "desk/accrual_edit_fixture.h"
+#include "support/lock_wait.h"
+#include "desk/debts/accrual_split.h"
 
 namespace mrx::desk {
 namespace {
@@ -14,36 +16,18 @@ using test::m;
 
 class AccrualEditTest : public AccrualEditFixture {
 protected:
-    // Whether a statement of another connection whose text holds `sql` is
-    // running, which a statement meeting a held row keeps doing until the
-    // holder ends; asked again until it is or a generous time has passed.
-    bool anotherDeskRuns(const char* sql) {
-        data::Database monitor = db.attachAgain();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            data::Transaction tr(monitor);
-            data::Statement st(tr,
-                               "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE=1"
-                               " AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION AND MON$SQL_TEXT CONTAINING :S");
-            st.bind("S", sql).one();
-            if (st.integer(0) > 0) return true;
-            tr.commit();
-            std::this_thread::yield();
-        }
-        return false;
-    }
-
     // Saves `e` while `holder` holds a row the save writes (the statement
     // `waiting` meets it): the save must wait for the holder, which then
     // commits or gives up. The save's answer.
     QString saveWhileHeld(AccrualEdit& e, data::Transaction& holder, const char* waiting, bool holderCommits) {
+        data::Database monitor = db.attachAgain();  // the save's own connection is busy waiting
         QString answer = QStringLiteral("?");
         std::atomic<bool> done = false;
         std::thread desk([&] {
             answer = e.save();
             done = true;
         });
-        EXPECT_TRUE(anotherDeskRuns(waiting)) << "the save did not meet the held row";
+        EXPECT_TRUE(mrx::test::waitUntilRunning(monitor, waiting)) << "the save did not meet the held row";
         EXPECT_FALSE(done) << "the save went past the held row";
         if (holderCommits) {
             holder.commit();
@@ -69,6 +53,27 @@ struct SplitCase {
     const char *leftTutar, *leftKdv;  // what stays on the line
     const char *offTutar, *offKdv;    // what is split off
 };
+
+// The VAT of the part split off is the line's VAT share of it, rounded as a
+// partial payment of the line at the desk would round it.
+TEST(AccrualSplitVat, TakesTheShareAPaymentWouldTake) {
+    const struct {
+        const char *tutar, *kdv, *c, *vat;
+    } cases[] = {
+        {"100,00", "18,00", "59,00", "9,00"},
+        {"100,00", "18,00", "10,01", "1,53"},
+        // 9,99 × 1 / 2.000 = 0,004995: 0,0050 at four decimals, so 0,01
+        // (straight to the kuruş this split once took 0,00).
+        {"1.990,01", "9,99", "1,00", "0,01"},
+        {"100,00", "0,00", "59,00", "0,00"},  // a line without VAT
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitVatPart(m(c.tutar), m(c.kdv), m(c.c)), m(c.vat)) << c.tutar << " + " << c.kdv << ": " << c.c;
+        EXPECT_EQ(splitVatPart(m(c.tutar), m(c.kdv), m(c.c)),
+                  splitAmounts(m(c.tutar), m(c.kdv), Money(), m(c.c)).V)
+            << "the collection's split of the same payment";
+    }
+}
 
 TEST_F(AccrualEditTest, SplitTakesOffExactlyTheAmountInBothModes) {
     const SplitCase cases[] = {

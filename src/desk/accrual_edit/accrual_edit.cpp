@@ -1,5 +1,6 @@
 #include "desk/accrual_edit/accrual_edit.h"
 
+#include "common/vat.h"
 #include "common/win1254.h"
 #include "data/conflicts.h"
 #include "data/generators.h"
@@ -26,17 +27,6 @@ QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The lines keep their amounts to the kuruş.
 bool finerThanKurus(Money amount) { return amount.roundedToKurus() != amount; }
-
-__extension__ typedef __int128 Wide;
-
-// num / den, halves away from zero; den > 0.
-std::int64_t roundedDiv(Wide num, Wide den) {
-    const Wide q = num / den;
-    const Wide r = num % den;
-    const Wide twice = (r < 0 ? -r : r) * 2;
-    if (twice >= den) return static_cast<std::int64_t>(num < 0 ? q - 1 : q + 1);
-    return static_cast<std::int64_t>(q);
-}
 
 // The message for a stored line the save could not touch: what it now is.
 // A line gone, or holding other values than the screen read, was changed
@@ -91,12 +81,12 @@ void insertLine(data::Transaction& tr, data::Statement& st, int thkfisno, int te
 
 }  // namespace
 
+// The VAT part of `c` split off a line: the line's VAT share of it, by the
+// rule a partial payment divides a line with.
 Money splitVatPart(Money tutar, Money kdv, Money c) {
     const Money gross = tutar + kdv;
     if (kdv <= Money() || gross <= Money()) return {};
-    const std::int64_t kurus = roundedDiv(static_cast<Wide>(c.units()) * kdv.units(),
-                                          static_cast<Wide>(gross.units()) * (Money::fromKurus(1).units()));
-    return Money::fromKurus(kurus);
+    return shareToKurus(kdv, c, gross);
 }
 
 std::optional<AccrualKey> latestEditableVoucher(data::Transaction& tr, int teksicno) {
@@ -175,9 +165,9 @@ std::optional<QDate> AccrualEdit::periodDueDate(int don) const {
 void AccrualEdit::readLines(data::Transaction& tr) {
     data::Statement st(tr,
                        "SELECT TUR,HARNO,MUKNO,VTAR,YIL,DONEM,TAKNO,YHKOD,TUTAR,KDV,GEC,ILGNO,THSFISNO,MAKNO,BELGENO,"
-                       "TAKFISNO,YFISNO,YTAKNO FROM THKTHS WHERE THKFISNO=:TF AND TEKSICNO=:TS"
+                       "TAKFISNO,YFISNO,YTAKNO FROM THKTHS WHERE THKFISNO=:TF AND TUR=:TU AND TEKSICNO=:TS"
                        " ORDER BY THKFISNO,TEKSICNO,HARNO");
-    st.bind("TF", header_.THKFISNO).bind("TS", header_.TEKSICNO);
+    st.bind("TF", header_.THKFISNO).bind("TU", header_.TUR).bind("TS", header_.TEKSICNO);
     while (st.next()) {
         AccrualLine l;
         l.TUR = st.text("TUR").trimmed();

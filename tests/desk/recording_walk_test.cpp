@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         PartialCase{"InstalmentPaidWhole", {"THKFISNO=300 AND TAKNO=1", "THKFISNO=600"}, nullptr, nullptr, true,
                     "50,00", {"25,50/0,00/0,00", "14,50/0,00/0,00", "10,00/0,00/0,00"},
                     {"20,00/0,00", "40,00/0,00", "100,00/18,00"}},
+        // Line 2004 of line voucher 200 belongs to subscriber 56, its voucher to 55: the line is
+        // split all the same, its VAT share 10,80 x 30 / 70,80.
+        PartialCase{"LineOfAnotherSubscriberSplit", {"HARNO=2004"}, nullptr, nullptr, false, "30,00",
+                    {"25,42/4,58/0,00"}, {"30,00/0,00", "40,00/0,00", "100,00/18,00"}},
         // Everything picked, as an amount: the last row is still split, its open line empty.
         PartialCase{"TheWholeAmount", {"THKFISNO=600"}, nullptr, nullptr, false, "70,00",
                     {"30,00/0,00/0,00", "40,00/0,00/0,00"}, {"0,00/0,00", "100,00/18,00"}}),
@@ -208,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OtherDeskCase{"LineOfAWholeVoucherPaid", {"THKFISNO=100", "HARNO=2001"}, "0", {payLine(1002)}, false, true},
         OtherDeskCase{"LineOfAnInstalmentPaid", {"THKFISNO=300 AND TAKNO=1"}, "0", {payLine(3002)}, false, true},
+        OtherDeskCase{"LineOfAnInstalmentPaidWhileThisDeskWaits", {"THKFISNO=300 AND TAKNO=1"}, "0",
+                      {payLine(3002)}, true, true},
         OtherDeskCase{"TheLineToSplitPaid", {"THKFISNO=600"}, "50,00", {payLine(6002)}, false, true},
         OtherDeskCase{"PaidWhileThisDeskWaits", {"HARNO=2001", "THKFISNO=600"}, "0", {payLine(6001)}, true, true},
         // 59,00 split off 118,00: the line now holds 50 + 9 and a new line 59.

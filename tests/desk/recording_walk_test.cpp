@@ -133,6 +133,32 @@ TEST_F(Walk, APartialPaymentEndingInsideAWholeVoucherMovesTheRestToANewVoucher) 
     EXPECT_EQ(picked("1=1"), m("130,00"));
 }
 
+// Water voucher 400 (45,00) and rent voucher 400 (30,00 and a credit of
+// -10,00) picked together and paid 40,00: the money runs out inside the water
+// voucher, which comes first. The rent voucher's credit stays with its own
+// debt: no collection row of rent, and its lines stay open.
+TEST_F(Walk, APartialPaymentKeepsARepeatedVoucherNumbersVouchersApart) {
+    test::exec(db.db(), "UPDATE TAHAK SET TUTAR=30 WHERE TEKSICNO=8001 AND THKFISNO=400 AND TUR='3'");
+    test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                  " VALUES (8001,4102,400,'3',57,'2026-12-20','2026',2,'40',30,0,0,0)");
+    test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                  " VALUES (8001,4103,400,'3',57,'2026-12-20','2026',2,'40',-10,0,0,0)");
+    openAndPick({"THKFISNO=400"});
+    work->picker().resetSurcharges();
+    ASSERT_EQ(picked("1=1"), m("65,00"));
+    RecordingInput in = input();
+    in.THSTUTAR = m("40,00");
+
+    const RecordingResult r = record(in);
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    const std::string voucher = std::to_string(r.THSFISNO);
+    EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL WHERE TUR='1' AND THSFISNO=" + voucher), m("40,00"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE TUR='3' AND THSFISNO=" + voucher), 0);
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR FROM THKTHS WHERE TUR='3' AND THSFISNO=0 ORDER BY HARNO"),
+              (std::vector<QString>{"30,00", "-10,00"}));
+}
+
 // What another desk does to a picked line between this desk's pick and its
 // recording: pays it, splits it ("Tahakkuk Böl"), raises or lowers it.
 struct OtherDeskCase {

@@ -159,6 +159,39 @@ TEST_F(Walk, APartialPaymentKeepsARepeatedVoucherNumbersVouchersApart) {
               (std::vector<QString>{"30,00", "-10,00"}));
 }
 
+// Amounts other modules stored finer than the kuruş, on line 7001 and its
+// voucher: unchanged since the pick, the line is paid as picked.
+struct StoredAmountCase {
+    const char* name;
+    const char* TUTAR;
+    const char* KDV;
+};
+
+void PrintTo(const StoredAmountCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredAmounts : public test::RecordingTest, public testing::WithParamInterface<StoredAmountCase> {};
+
+TEST_P(StoredAmounts, AnUnchangedLineIsPaidAsPicked) {
+    const StoredAmountCase& c = GetParam();
+    test::exec(db.db(), std::string("UPDATE THKTHS SET TUTAR=") + c.TUTAR + ",KDV=" + c.KDV +
+                            " WHERE TEKSICNO=8001 AND HARNO=7001");
+    test::exec(db.db(), std::string("UPDATE TAHAK SET TUTAR=") + c.TUTAR + "+" + c.KDV +
+                            " WHERE TEKSICNO=8001 AND TUR='6' AND THKFISNO=700");
+    openAndPick({"HARNO=7001"});
+
+    const RecordingResult r = record(input());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE HARNO=7001 AND THSFISNO=" + std::to_string(r.THSFISNO)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, StoredAmounts,
+    testing::Values(StoredAmountCase{"FourDecimals", "100.0001", "18.0001"},
+                    // Each part is 0,00004 above the ten-thousandth it is read as: together 0,00008.
+                    StoredAmountCase{"FiveDecimals", "100.00004", "18.00004"}),
+    [](const testing::TestParamInfo<StoredAmountCase>& p) { return std::string(p.param.name); });
+
 // What another desk does to a picked line between this desk's pick and its
 // recording: pays it, splits it ("Tahakkuk Böl"), raises or lowers it.
 struct OtherDeskCase {

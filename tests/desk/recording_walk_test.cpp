@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         PartialCase{"InstalmentPaidWhole", {"THKFISNO=300 AND TAKNO=1", "THKFISNO=600"}, nullptr, nullptr, true,
                     "50,00", {"25,50/0,00/0,00", "14,50/0,00/0,00", "10,00/0,00/0,00"},
                     {"20,00/0,00", "40,00/0,00", "100,00/18,00"}},
+        // Line 2004 of line voucher 200 belongs to subscriber 56, its voucher to 55: the line is
+        // split all the same, its VAT share 10,80 x 30 / 70,80.
+        PartialCase{"LineOfAnotherSubscriberSplit", {"HARNO=2004"}, nullptr, nullptr, false, "30,00",
+                    {"25,42/4,58/0,00"}, {"30,00/0,00", "40,00/0,00", "100,00/18,00"}},
         // Everything picked, as an amount: the last row is still split, its open line empty.
         PartialCase{"TheWholeAmount", {"THKFISNO=600"}, nullptr, nullptr, false, "70,00",
                     {"30,00/0,00/0,00", "40,00/0,00/0,00"}, {"0,00/0,00", "100,00/18,00"}}),
@@ -128,6 +132,65 @@ TEST_F(Walk, APartialPaymentEndingInsideAWholeVoucherMovesTheRestToANewVoucher) 
     EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL WHERE THSFISNO=" + std::to_string(r.THSFISNO)), m("130,00"));
     EXPECT_EQ(picked("1=1"), m("130,00"));
 }
+
+// Water voucher 400 (45,00) and rent voucher 400 (30,00 and a credit of
+// -10,00) picked together and paid 40,00: the money runs out inside the water
+// voucher, which comes first. The rent voucher's credit stays with its own
+// debt: no collection row of rent, and its lines stay open.
+TEST_F(Walk, APartialPaymentKeepsARepeatedVoucherNumbersVouchersApart) {
+    test::exec(db.db(), "UPDATE TAHAK SET TUTAR=30 WHERE TEKSICNO=8001 AND THKFISNO=400 AND TUR='3'");
+    test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                  " VALUES (8001,4102,400,'3',57,'2026-12-20','2026',2,'40',30,0,0,0)");
+    test::exec(db.db(), "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO)"
+                  " VALUES (8001,4103,400,'3',57,'2026-12-20','2026',2,'40',-10,0,0,0)");
+    openAndPick({"THKFISNO=400"});
+    work->picker().resetSurcharges();
+    ASSERT_EQ(picked("1=1"), m("65,00"));
+    RecordingInput in = input();
+    in.THSTUTAR = m("40,00");
+
+    const RecordingResult r = record(in);
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    const std::string voucher = std::to_string(r.THSFISNO);
+    EXPECT_EQ(amount("SELECT SUM(TUTAR) FROM TAHSIL WHERE TUR='1' AND THSFISNO=" + voucher), m("40,00"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE TUR='3' AND THSFISNO=" + voucher), 0);
+    EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR FROM THKTHS WHERE TUR='3' AND THSFISNO=0 ORDER BY HARNO"),
+              (std::vector<QString>{"30,00", "-10,00"}));
+}
+
+// Amounts other modules stored finer than the kuruş, on line 7001 and its
+// voucher: unchanged since the pick, the line is paid as picked.
+struct StoredAmountCase {
+    const char* name;
+    const char* TUTAR;
+    const char* KDV;
+};
+
+void PrintTo(const StoredAmountCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredAmounts : public test::RecordingTest, public testing::WithParamInterface<StoredAmountCase> {};
+
+TEST_P(StoredAmounts, AnUnchangedLineIsPaidAsPicked) {
+    const StoredAmountCase& c = GetParam();
+    test::exec(db.db(), std::string("UPDATE THKTHS SET TUTAR=") + c.TUTAR + ",KDV=" + c.KDV +
+                            " WHERE TEKSICNO=8001 AND HARNO=7001");
+    test::exec(db.db(), std::string("UPDATE TAHAK SET TUTAR=") + c.TUTAR + "+" + c.KDV +
+                            " WHERE TEKSICNO=8001 AND TUR='6' AND THKFISNO=700");
+    openAndPick({"HARNO=7001"});
+
+    const RecordingResult r = record(input());
+
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM THKTHS WHERE HARNO=7001 AND THSFISNO=" + std::to_string(r.THSFISNO)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, StoredAmounts,
+    testing::Values(StoredAmountCase{"FourDecimals", "100.0001", "18.0001"},
+                    // Each part is 0,00004 above the ten-thousandth it is read as: together 0,00008.
+                    StoredAmountCase{"FiveDecimals", "100.00004", "18.00004"}),
+    [](const testing::TestParamInfo<StoredAmountCase>& p) { return std::string(p.param.name); });
 
 // What another desk does to a picked line between this desk's pick and its
 // recording: pays it, splits it ("Tahakkuk Böl"), raises or lowers it.
@@ -208,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OtherDeskCase{"LineOfAWholeVoucherPaid", {"THKFISNO=100", "HARNO=2001"}, "0", {payLine(1002)}, false, true},
         OtherDeskCase{"LineOfAnInstalmentPaid", {"THKFISNO=300 AND TAKNO=1"}, "0", {payLine(3002)}, false, true},
+        OtherDeskCase{"LineOfAnInstalmentPaidWhileThisDeskWaits", {"THKFISNO=300 AND TAKNO=1"}, "0",
+                      {payLine(3002)}, true, true},
         OtherDeskCase{"TheLineToSplitPaid", {"THKFISNO=600"}, "50,00", {payLine(6002)}, false, true},
         OtherDeskCase{"PaidWhileThisDeskWaits", {"HARNO=2001", "THKFISNO=600"}, "0", {payLine(6001)}, true, true},
         // 59,00 split off 118,00: the line now holds 50 + 9 and a new line 59.

@@ -365,7 +365,7 @@ void payInPart(Voucher& v, const SurchargeSettings& surcharges) {
     Money L = v.in.THSTUTAR;
     // A voucher's credit lines come first, so that they are paid with it
     // and never left open beside a voucher that has nothing else to pay.
-    for (const PickedRow& row : pickedRows(v, "THKFISNO,CASE WHEN TUTAR+KDV+GEC<0 THEN 0 ELSE 1 END,KAYNO,HARNO")) {
+    for (const PickedRow& row : pickedRows(v, "THKFISNO,TUR,CASE WHEN TUTAR+KDV+GEC<0 THEN 0 ELSE 1 END,KAYNO,HARNO")) {
         const Money R = row.TOPLAM();
         if (row.isInstalment()) {
             // Instalments are paid whole or not at all.

@@ -277,6 +277,24 @@ TEST_F(FormReceiptTest, OneInstallationPrintsTheAccrualsDescriptionBelowTheAddre
     }
 }
 
+// Another record numbers its accruals as this one does, and its taxpayer
+// numbers too: its voucher 100 of the same type and taxpayer number is not
+// this record's.
+TEST_F(FormReceiptTest, TheAccrualsDescriptionIsOfThisRecordsVoucher) {
+    exec("INSERT INTO TAHAK (TUR,THKFISNO,TEKSICNO,MUKNO,TUTAR,ACIK) VALUES ('6',100,8002,55,0,'Başka Sicil')");
+    exec("INSERT INTO TAHAK (TUR,THKFISNO,TEKSICNO,MUKNO,TUTAR,ACIK) VALUES ('6',100,8001,55,0,'Temizlik 2026')");
+    useLayout([](admin::LayoutRow&) {});
+    pick({kCleaning});
+    const Receipt plain = build(formInput());
+    ReceiptInput in = formInput();
+    in.accrualLine = true;
+    const Receipt marked = build(in);
+    ASSERT_EQ(marked.sheets.size(), 1u);
+    CharPage expected = plain.sheets[0];
+    expected.KONUMYAZ(10, 8, QStringLiteral("Temizlik 2026"));
+    EXPECT_EQ(marked.sheets[0].toText(), expected.toText());
+}
+
 TEST_F(FormReceiptTest, PerVoucherBodyWhenTheGroupBoxIsHidden) {
     addWaterReading();
     useLayout([](admin::LayoutRow& row) {

@@ -263,20 +263,26 @@ TEST_F(VoucherScreens, WithoutTheRightNeitherKeyRecords) {
     expectLedgerKept(db.db());
 }
 
-TEST_F(VoucherScreens, WithoutADepositLineTheScreenSaysSoAndStaysUsable) {
+// Without a deposit line the screen says so and stays open, and neither key
+// writes a refund of a typed amount.
+TEST_F(VoucherScreens, WithoutADepositLineNeitherKeyRecordsARefund) {
     setTanim("IZL='E'");
     session.TANIMOKU();
     const std::optional<int> outcome = openRefund(kDepositOwed, [&](TFRMIADE& screen) {
         EXPECT_EQ(messages.shown(), QStringList{DepositRefundForm::kNoDepositLine});
         EXPECT_EQ(find<QLineEdit>(screen, "EDTUTAR")->text(), "0,00");
-        find<QLineEdit>(screen, "EDTUTAR")->setText("30,00");
-        screen.BitBtn5Click();
+        for (const Qt::Key key : {Qt::Key_F5, Qt::Key_F7}) {
+            find<QLineEdit>(screen, "EDTUTAR")->setText("5.000,00");
+            QTest::keyClick(&screen, key);
+            EXPECT_TRUE(screen.isVisible());
+        }
+        EXPECT_EQ(messages.shown(), QStringList(3, DepositRefundForm::kNoDepositLine));
+        QTest::keyClick(&screen, Qt::Key_F6);
     });
-    EXPECT_EQ(outcome, 1);
-    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7003 AND THSFISNO=0 AND TUTAR=30"), 1);
-    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İADE' AND TUR='Y' AND KAYNO1=7003 AND "
-                             "KAYNO2=8001 AND ACIK LIKE '%Tut:30,00'"),
-              1);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(printed.setUps, 0);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7003"), 0);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İADE'"), 0);
     expectLedgerKept(db.db());
 }
 

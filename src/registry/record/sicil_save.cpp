@@ -1,6 +1,8 @@
 #include "registry/record/sicil_save.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/win1254.h"
 #include "data/database.h"
@@ -85,20 +87,33 @@ std::string insertSql(const RecordTable& t) {
     return "INSERT INTO " + std::string(t.name) + " (" + columns + ") VALUES (" + values + ")";
 }
 
-std::string updateSql(const RecordTable& t) {
-    std::string set;
+// The columns an update of a stored row writes: the key, so that the row is
+// found and counted, and those the record changed; a column left alone keeps
+// what is stored, also a value another desk wrote meanwhile.
+std::vector<RecordColumn> updatedColumns(const RecordTable& t, const SicilRecord& r) {
+    std::vector<RecordColumn> columns;
     for (const RecordColumn& c : t.columns) {
+        if (std::string_view(c.name) == "TEKSICNO" || r.changed(QLatin1String(c.name))) columns.push_back(c);
+    }
+    return columns;
+}
+
+std::string updateSql(const RecordTable& t, const std::vector<RecordColumn>& columns) {
+    std::string set;
+    for (const RecordColumn& c : columns) {
         set += (set.empty() ? "" : ",") + std::string(c.name) + "=:" + c.name;
     }
     return "UPDATE " + std::string(t.name) + " SET " + set + " WHERE TEKSICNO=:OLD_TEKSICNO";
 }
 
-// Writes one table's row: an update of the stored row, or an insert when
-// the record is new or the row is missing. Returns the rows written.
+// Writes one table's row: an update of the stored row with the columns
+// changed, or an insert of all when the record is new or the row is
+// missing. Returns the rows written.
 std::int64_t writeRow(data::Transaction& tr, const RecordTable& t, const SicilRecord& r) {
     if (!r.isNew()) {
-        data::Statement update(tr, updateSql(t));
-        for (const RecordColumn& c : t.columns) bindColumn(update, r, c);
+        const std::vector<RecordColumn> columns = updatedColumns(t, r);
+        data::Statement update(tr, updateSql(t, columns));
+        for (const RecordColumn& c : columns) bindColumn(update, r, c);
         update.bind("OLD_TEKSICNO", r.openingNo());
         const std::int64_t rows = update.execute();
         if (rows > 0 || std::string_view(t.name) == "SICIL") return rows;

@@ -191,6 +191,32 @@ TEST_F(VoucherScreens, ADoubleClickOnACollectionOpensItsDetailAndYazdirPrintsThe
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|');
 }
 
+// A double-click opens the detail of a collection and the instalment screen
+// of an instalment collection; on a cancelled voucher it does nothing.
+TEST_F(VoucherScreens, ADoubleClickOnACancelledVoucherOpensNothing) {
+    mrx::test::execute(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,ACIK,VEZNO,TUTAR,MAKNO,"
+                                "THSTUR,BELGENO,VEZ,IRSNO) VALUES ('6',8001,520,'2026-03-12',55,'N','İPTAL',1,0,36,'İ',"
+                                "0,'E',0)");
+    QStringList opened;
+    for (const char* name : {"TFRMTHSDET", "TFRMTAKTHS"}) {
+        registry.add(QLatin1String(name), [&opened, name](QWidget*, const ui::ScreenContext& c) {
+            opened << QLatin1String(name) + QLatin1Char(' ') + c.values.value(QStringLiteral("THSFISNO")).toString();
+            return 0;
+        });
+    }
+    auto entry = entryScreen();
+    auto* grid = find<QTableWidget>(*entry, "DBGrid3");
+    for (const int voucher : {520, kVoucher}) {
+        const auto& rows = entry->collections().rows;
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.THSFISNO == voucher; });
+        ASSERT_NE(row, rows.end()) << voucher;
+        const int at = static_cast<int>(row - rows.begin());
+        grid->setCurrentCell(at, 0);
+        emit grid->cellDoubleClicked(at, 0);
+    }
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TFRMTHSDET 500")});
+}
+
 TEST_F(VoucherScreens, ACancelledPrinterSetUpPrintsNothing) {
     printed.cancel = true;
     QWidget owner;

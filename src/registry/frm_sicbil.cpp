@@ -337,6 +337,7 @@ void TFRMSICBIL::BitBtn1Click() {
         focusColumn(verdict.focus);
         return;
     }
+    if (!verdict.afterwards.isEmpty()) ui::messages().show(this, verdict.afterwards);
     sicbilno_ = number;
     closeWith(1);
 }

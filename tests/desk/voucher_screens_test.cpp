@@ -26,6 +26,7 @@
 #include "desk/screens/frm_thsdet.h"
 #include "desk/screens/frm_thslst1.h"
 #include "desk/voucher_fixture.h"
+#include "session/audit_after_commit.h"
 #include "print/read_back.h"
 #include "support/qt_print.h"
 #include "support/screen_fixture.h"
@@ -309,6 +310,17 @@ TEST_F(VoucherScreens, WithoutADepositLineNeitherKeyRecordsARefund) {
     EXPECT_EQ(printed.setUps, 0);
     EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7003"), 0);
     EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İADE'"), 0);
+    expectLedgerKept(db.db());
+}
+
+// A refund stands when its audit row fails, and the screen says so.
+TEST_F(VoucherScreens, AFailedAuditRowIsSaidAfterTheRefund) {
+    setTanim("IZL='E'");
+    session.TANIMOKU();
+    mrx::test::breakAuditLog(db.db());
+    EXPECT_EQ(openRefund(kDepositPaid, [&](TFRMIADE& screen) { QTest::keyClick(&screen, Qt::Key_F5); }), 1);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kAuditNotWritten)});
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7001"), 1);
     expectLedgerKept(db.db());
 }
 

@@ -17,6 +17,7 @@
 #include "registry/frm_sicbil.h"
 #include "registry/record/sicil_save.h"
 #include "registry/registry_screens.h"
+#include "session/audit_after_commit.h"
 #include "sicil_fixture.h"
 #include "support/screen_fixture.h"
 #include "ui/date_edit.h"
@@ -136,6 +137,22 @@ TEST_F(SicilScreens, SicilDuzeltKeepsStoredCodesTheListsLack) {
               1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=3 AND MESKOD=99"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IZLEM WHERE TUR='D' AND KAYNO1=3"), 1);
+}
+
+// A record saved whose audit row fails stays saved, and the screen says so.
+TEST_F(SicilScreens, AFailedAuditRowIsSaidAfterTheSave) {
+    mrx::test::breakAuditLog(db.db());
+    TFRMSICBIL s(session, screens);
+    ASSERT_TRUE(s.prepare(1, 2));
+    mrx::test::whileShown(
+        s,
+        [&] {
+            type(s, "SOYADI", "YILDIRIM");
+            QTest::keyClick(&s, Qt::Key_F5);
+        },
+        [&] { s.BitBtn2Click(); }, [&] { EXPECT_EQ(s.showModalTag(), 1); });
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kAuditNotWritten)});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=2 AND SOYADI='YILDIRIM'"), 1);
 }
 
 TEST_F(SicilScreens, TheRightsAreAskedAgainWhenThePopupActs) {

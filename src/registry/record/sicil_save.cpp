@@ -8,6 +8,7 @@
 #include "data/database.h"
 #include "data/generators.h"
 #include "data/statement.h"
+#include "session/audit_after_commit.h"
 #include "session/audit_log.h"
 #include "session/session.h"
 
@@ -156,12 +157,12 @@ SaveVerdict writeRecord(data::Database& db, data::Transaction& tr, SicilRecord& 
         }
     } catch (const data::DbError& e) {
         if (!e.isDuplicateKey()) throw;
-        return {QString::fromUtf8(kRegistryNoTaken), QStringLiteral("TEKSICNO")};
+        return {QString::fromUtf8(kRegistryNoTaken), QStringLiteral("TEKSICNO"), {}};
     }
     if (uniqueIdentity) {
         data::Statement count(tr, "SELECT COUNT(TCKNO) SAY FROM SICIL WHERE TEKSICNO<>:TS AND TCKNO=:TSN");
         count.bind("TS", r.teksicno()).bind("TSN", tckno).one();
-        if (count.integer("SAY") > 0) return {QString::fromUtf8(kIdentityTaken), QStringLiteral("TCKNO")};
+        if (count.integer("SAY") > 0) return {QString::fromUtf8(kIdentityTaken), QStringLiteral("TCKNO"), {}};
     }
     for (const RecordTable& t : recordTables().subspan(1)) (void)writeRow(tr, t, r);
     if (rules.beforeCommit) rules.beforeCommit();
@@ -177,10 +178,10 @@ SaveVerdict saveRecord(data::Database& db, SicilRecord& record, const SaveRules&
         const char* message = empty == QLatin1String("ADI") ? kNameEmpty
                               : empty == QLatin1String("SOYADI") ? kSurnameEmpty
                                                                   : kIdentityEmpty;
-        return {QString::fromUtf8(message), empty};
+        return {QString::fromUtf8(message), empty, {}};
     }
     if (const QString foreign = foreignText(record); !foreign.isEmpty()) {
-        return {QString::fromUtf8(kForeignLetters), foreign};
+        return {QString::fromUtf8(kForeignLetters), foreign, {}};
     }
     return inLockRounds(db, [&](data::Transaction& tr) { return writeRecord(db, tr, record, rules); });
 }
@@ -203,7 +204,7 @@ SaveVerdict saveRecord(session::Session& session, SicilRecord& record, const QSt
     SaveRules rules;
     rules.TCKONT = session.settings.TCKONT;
     SaveVerdict verdict = saveRecord(session.IBDATABASE(), record, rules);
-    if (verdict.saved()) (void)session.IZLKAYIT(recordAudit(record, wasNew, occupation));
+    if (verdict.saved()) verdict.afterwards = session::auditAfterCommit(session, recordAudit(record, wasNew, occupation));
     return verdict;
 }
 

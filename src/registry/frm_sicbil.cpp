@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -251,28 +252,41 @@ void TFRMSICBIL::fromRecord() {
         }
     }
     for (auto it = combos_.cbegin(); it != combos_.cend(); ++it) {
-        if (!codeItems(it.key()).isEmpty()) {
-            it.value()->setCurrentIndex(it.value()->findText(codeItem(it.key(), record_.text(it.key()))));
-        }
+        if (!codeItems(it.key()).isEmpty()) showCode(it.value(), it.key());
     }
     // Provinces first, then their districts read for them.
     for (auto it = districtOf_.cbegin(); it != districtOf_.cend(); ++it) {
         for (const QString& column : {it.key(), it.value()}) {
             if (column == it.value()) fillDistricts(it.key());
-            QComboBox* combo = combos_.value(column);
-            const QVariant v = record_.value(column);
-            int at = v.isNull() ? 0 : combo->findData(v.toString());
-            if (at < 0) {  // a code the lists lack is kept as it is
-                combo->addItem(v.toString(), v.toString());
-                at = combo->count() - 1;
-            }
-            combo->setCurrentIndex(at);
+            showListed(column);
         }
     }
-    QComboBox* occupation = combos_.value(QStringLiteral("MESKOD"));
-    const QVariant meskod = record_.value(QStringLiteral("MESKOD"));
-    occupation->setCurrentIndex(meskod.isNull() ? 0 : std::max(occupation->findData(meskod.toString()), 0));
+    showListed(QStringLiteral("MESKOD"));
     showLabels();
+}
+
+void TFRMSICBIL::showListed(const QString& column) {
+    QComboBox* combo = combos_.value(column);
+    const QVariant v = record_.value(column);
+    int at = v.isNull() ? 0 : combo->findData(v.toString());
+    if (at < 0) {  // a code the lists lack is kept as it is
+        combo->addItem(v.toString(), v.toString());
+        at = combo->count() - 1;
+    }
+    combo->setCurrentIndex(at);
+}
+
+void TFRMSICBIL::showCode(QComboBox* combo, const QString& column) {
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    combo->addItems(codeItems(column));
+    const QString code = record_.text(column);
+    QString item = codeItem(column, code);
+    if (item.isEmpty() && !code.isEmpty()) {  // a code the list lacks is kept as it is
+        combo->addItem(code);
+        item = code;
+    }
+    combo->setCurrentIndex(combo->findText(item));
 }
 
 void TFRMSICBIL::toRecord() {
@@ -323,6 +337,7 @@ void TFRMSICBIL::BitBtn1Click() {
         focusColumn(verdict.focus);
         return;
     }
+    if (!verdict.afterwards.isEmpty()) ui::messages().show(this, verdict.afterwards);
     sicbilno_ = number;
     closeWith(1);
 }

@@ -67,6 +67,10 @@ private:
     void readLists();
     void showLabels();
     void fromRecord();
+    // A list combo (occupation, province, district) at the record's code.
+    void showListed(const QString& column);
+    // A code combo's fixed items at the record's code.
+    void showCode(QComboBox* combo, const QString& column);
     void toRecord();
     void focusColumn(const QString& column);
     [[nodiscard]] QString occupationName() const;

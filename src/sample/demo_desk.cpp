@@ -52,6 +52,8 @@ public:
     // The record's ground for the last day: plan kLastDayPlan, none paid,
     // and a new subscription with its deposit paid.
     LastDayGround lastDayGround();
+    // A new subscription with its deposit paid on `opened`, the counter saved.
+    LastDayGround depositCollected(const QDate& opened);
 
 private:
     int accrual(char tur, int mukno, const QDate& date, const QString& text, char thsdur,
@@ -213,7 +215,11 @@ LastDayGround DeskExamples::lastDayGround() {
     plan(kLastDayPlan, today_.addDays(-40),
          {{"52", Money::fromKurus(240000), today_.addDays(90)}, {"54", Money::fromKurus(60000), today_.addDays(90)}},
          {0, 30, 60, 90}, {});
-    const int abone = paidDeposit(today_.addDays(-120)).first;
+    return depositCollected(today_.addDays(-120));
+}
+
+LastDayGround DeskExamples::depositCollected(const QDate& opened) {
+    const int abone = paidDeposit(opened).first;
     saveCounter();  // moved with the deposit's collection
     return {record_, abone};
 }
@@ -248,12 +254,23 @@ void DeskExamples::finish() {
 
 }  // namespace
 
-LastDayGround writeLastDayGround(data::Transaction& tr, const QDate& today) {
+namespace {
+
+// The record holding the highest plain water subscription, record 2 aside.
+int groundRecord(data::Transaction& tr) {
     data::Statement holder(tr, "SELECT MAX(TEKSICNO) FROM ABONE WHERE SDKOD<>10 AND TEKSICNO<>:DESK");
     holder.bind("DESK", kDeskRecord).one();
-    const int record = holder.integer(0);
-    holder.close();
-    return DeskExamples(tr, today, record).lastDayGround();
+    return holder.integer(0);
+}
+
+}  // namespace
+
+LastDayGround writeLastDayGround(data::Transaction& tr, const QDate& today) {
+    return DeskExamples(tr, today, groundRecord(tr)).lastDayGround();
+}
+
+LastDayGround writePaidDeposit(data::Transaction& tr, const QDate& today, const QDate& opened) {
+    return DeskExamples(tr, today, groundRecord(tr)).depositCollected(opened);
 }
 
 void writeDeskExamples(data::Transaction& tr, const QDate& today) {

@@ -29,4 +29,8 @@ struct LastDayGround {
 };
 [[nodiscard]] LastDayGround writeLastDayGround(data::Transaction& tr, const QDate& today);
 
+// A new subscription of that same record whose deposit was collected at
+// desk 1 on `opened`, its number returned; desk 1's counter moves on.
+[[nodiscard]] LastDayGround writePaidDeposit(data::Transaction& tr, const QDate& today, const QDate& opened);
+
 }  // namespace mrx::sample::demo

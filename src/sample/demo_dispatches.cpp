@@ -2,8 +2,9 @@
 
 #include "accounting/transfer/collection_transfer.h"
 #include "common/datetime.h"
-#include "data/generators.h"
+#include "desk/refund/deposit_refund.h"
 #include "sample/demo.h"
+#include "sample/demo_desk.h"
 
 namespace mrx::sample {
 
@@ -12,33 +13,18 @@ namespace {
 constexpr int kChief = 3;  // SOZTURK, "Tahsilat Şefi"
 constexpr int kRefundDesk = 1;
 
-// Half of the first water deposit not yet refunded in full, refunded in
-// cash on `day` at desk 1.
-void refundDeposit(data::Transaction& tr, const QDate& day) {
-    data::Statement paid(tr, "SELECT FIRST 1 T.TEKSICNO,T.MUKNO,T.THSFISNO,H.TUTAR FROM TAHSIL T"
-                             " JOIN THKTHS H ON(H.THSFISNO=T.THSFISNO AND H.MUKNO=T.MUKNO AND H.TUR=T.TUR)"
-                             " WHERE T.TUR='1' AND H.YHKOD=:DEP AND T.THSTUR='N' AND H.TUTAR>"
-                             "COALESCE((SELECT SUM(O.TUTAR) FROM ODEME O WHERE O.TUR='1' AND O.THSFISNO=T.THSFISNO),0)"
-                             " ORDER BY T.THSFISNO");
-    paid.bind("DEP", demo::kDepositAccount).one();
-    const int teksicno = paid.integer("TEKSICNO");
-    const int mukno = paid.integer("MUKNO");
-    const int thsfisno = paid.integer("THSFISNO");
-    const Money half = paid.money("TUTAR").multipliedExactly(1, 1, 2);
-    paid.close();
-    data::Statement(tr, "INSERT INTO ODEME (TUR,TEKSICNO,MUKNO,ODENO,THSFISNO,ODETUR,VEZNO,USRNO,TARIH,YHKOD,TUTAR,"
-                        "ACIK,DUZ) VALUES ('1',:TSN,:ABN,:ODN,:TFN,'N',:VZN,:USR,:TAR,:DEP,:TUT,'Depozito İadesi',"
-                        "'Şükrü Öztürk')")
-        .bind("TSN", teksicno)
-        .bind("ABN", mukno)
-        .bind("ODN", static_cast<int>(data::nextId(tr, data::Generator::ODENO)))
-        .bind("TFN", thsfisno)
-        .bind("VZN", kRefundDesk)
-        .bind("USR", kChief)
-        .bind("TAR", day)
-        .bind("DEP", demo::kDepositAccount)
-        .bind("TUT", half)
-        .execute();
+// A deposit collected months before, paid back whole in cash on `day` at
+// desk 1 by the desk's own refund: one refund per deposit.
+void refundDeposit(data::Transaction& tr, const QDate& today, const QDate& day) {
+    const demo::LastDayGround paid = demo::writePaidDeposit(tr, today, day.addDays(-150));
+    data::Statement tanim(tr, "SELECT THK FROM TANIM");
+    tanim.one();
+    const QString officer = tanim.text(0).trimmed();
+    tanim.close();
+    desk::DepositRefundForm refund(tr, {QString::fromLatin1(demo::kDepositAccount), paid.TEKSICNO,
+                                        paid.depositSubscriber, kRefundDesk, kChief, officer, day});
+    const QString refused = refund.save(tr);
+    if (!refused.isEmpty()) throw data::DbError("demo refund", refused.toStdString());
 }
 
 // The open collections of `day` handed to accounting as the summary shows
@@ -75,8 +61,8 @@ DemoDispatches writeDemoDispatches(data::Database& main, data::Database& account
     const QDate yesterday = today.addDays(-1);
     {
         data::Transaction tr(main);
-        refundDeposit(tr, dayBefore);
-        refundDeposit(tr, yesterday);
+        refundDeposit(tr, today, dayBefore);
+        refundDeposit(tr, today, yesterday);
         tr.commit();
     }
     DemoDispatches made;

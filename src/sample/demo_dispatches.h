@@ -1,13 +1,14 @@
 #pragma once
 // The demo's dispatches to accounting, made by the collection transfer as
-// the chief cashier would on the two days before the demo's last one: half
-// of a water deposit refunded in cash on each of those days, then the day before
-// yesterday handed over as a final voucher (with its journal number and
-// delivery note: the register refuses to delete it) and yesterday as a
-// preparatory voucher (the register deletes it, and its refund with it is
-// free again). The refunds go with the dispatches, so that the refund list
-// shows one booked (not deletable) and, once that dispatch is deleted, one
-// free.
+// the chief cashier would on the two days before the demo's last one: on
+// each of those days a water deposit paid back whole by the desk's refund,
+// then the day before yesterday handed over as a final voucher (with its
+// journal number and delivery note: the register refuses to delete it) and
+// yesterday as a preparatory voucher (the register deletes it, and its
+// refund with it is free again). The refunds go with the dispatches, so that
+// the refund list shows one booked (not deletable) and, once that dispatch
+// is deleted, one free. Each refunded deposit is a subscription of its own,
+// so that the deposit the README refunds at the desk stays to refund.
 
 #include <QDate>
 

@@ -34,6 +34,7 @@
 #include "reports/screens/frm_iadlist1.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
+#include "session/audit_after_commit.h"
 #include "sample/demo_dispatches.h"
 #include "support/screen_fixture.h"
 #include "support/session_fixture.h"
@@ -61,6 +62,17 @@ protected:
     }
 
     std::int64_t mainCount(const std::string& sql) { return test::AccountingFolder::countIn(db.db(), sql); }
+
+    // The refund list from the day before yesterday to the last day, every
+    // payment type.
+    static void listThreeDays(reports::TFRMIADLIST1& list) {
+        list.findChild<QButtonGroup*>("RG2")->button(1)->click();  // "Tarih Arası"
+        find<QComboBox>(list, "ComboBox1")->setCurrentIndex(0);   // every payment type
+        find<QLineEdit>(list, "MaskEdit1")->setText("11.12.2026");
+        auto* last = find<QLineEdit>(list, "MaskEdit2");
+        last->setText("13.12.2026");
+        QTest::keyClick(last, Qt::Key_Return);
+    }
 
     // Picks the grid row whose column `column` is `key` and runs the
     // pop-up's action `name`, answering its questions with `answers`.
@@ -183,12 +195,7 @@ TEST_F(RegisterRoad, DepozitoIadeListesiIadeSilAndPrint) {
     QString total;
     Money rowsSum;
     mrx::test::whenShown<reports::TFRMIADLIST1>(&menu, [&](reports::TFRMIADLIST1& list) {
-        list.findChild<QButtonGroup*>("RG2")->button(1)->click();  // "Tarih Arası"
-        find<QComboBox>(list, "ComboBox1")->setCurrentIndex(0);   // every payment type
-        find<QLineEdit>(list, "MaskEdit1")->setText("11.12.2026");
-        auto* last = find<QLineEdit>(list, "MaskEdit2");
-        last->setText("13.12.2026");
-        QTest::keyClick(last, Qt::Key_Return);
+        listThreeDays(list);
         listedBefore = find<QTableWidget>(list, "DBGrid1")->rowCount();
         // Booked with a dispatch: refused. Answered "No": nothing asked further.
         popUp(list, 3, QString::number(booked), "IadeSil1", {true});
@@ -223,6 +230,31 @@ TEST_F(RegisterRoad, DepozitoIadeListesiIadeSilAndPrint) {
     const QString pdf = reports::test::pdfText(printed.front());
     EXPECT_TRUE(pdf.contains(QStringLiteral("İADE LİSTESİ")) || pdf.contains(QStringLiteral("İADELİSTESİ")))
         << pdf.toStdString();
+    session.run.KAPAT = true;
+}
+
+// A deletion stands when its audit row fails, and each screen says so after
+// its own text: the dispatch register and the refund list.
+TEST_F(RegisterRoad, AFailedAuditRowIsSaidAfterEachDeletion) {
+    const std::unique_ptr<app::TFRMMENU> home = startedMenu();
+    ASSERT_NE(home, nullptr);
+    const std::int64_t lastDays = mainCount("SELECT MAX(ODENO) FROM ODEME WHERE TARIH='2026-12-13'");
+    mrx::test::breakAuditLog(db.db());
+    const QString trouble = QString::fromUtf8(session::kAuditNotWritten);
+    TFRMIRSLIST reg(session, home.get());
+    reg.activate(QStringLiteral("2"));
+    popUp(reg, 0, QString::number(made.preparatoryIRSNO), "IrsaliyeSil1", {true});
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kDispatchDeleted) + '\n' + trouble});
+    messages.clear();
+    reports::TFRMIADLIST1 list(session, home.get());
+    list.activate();
+    listThreeDays(list);
+    popUp(list, 3, QString::number(lastDays), "IadeSil1", {true});
+    EXPECT_EQ(messages.shown(), QStringList{trouble});
+    EXPECT_EQ(mainCount("SELECT COUNT(*) FROM IRSALIYE WHERE IRSNO=" + std::to_string(made.preparatoryIRSNO)), 0);
+    EXPECT_EQ(mainCount("SELECT COUNT(*) FROM ODEME WHERE ODENO=" + std::to_string(lastDays)), 0);
+    list.BitBtn1Click();
+    reg.BitBtn1Click();
     session.run.KAPAT = true;
 }
 

@@ -21,6 +21,7 @@
 #include "desk/screens/desk_screens.h"
 #include "desk/screens/frm_tahak.h"
 #include "desk/screens/frm_thslst1.h"
+#include "session/audit_after_commit.h"
 #include "support/rows_text.h"
 #include "support/screen_fixture.h"
 #include "ui/screen_registry.h"
@@ -302,6 +303,17 @@ TEST_F(AccrualScreen, FromTheEntryScreenAndBackWithTheDetailsReRead) {
     ASSERT_NE(find500(), entry.vouchers().end());
     EXPECT_EQ(find500()->TUT - before, *parseMoney(QStringLiteral("118,00")));
     EXPECT_EQ(rows("SELECT BOLUM FROM IZLEM"), QStringList{"TAHAKKUK|"});
+}
+
+// A voucher saved whose audit row fails stays saved, and the screen says so.
+TEST_F(AccrualScreen, AFailedAuditRowIsSaidAfterTheSave) {
+    mrx::test::breakAuditLog(db.db());
+    TFRMTAHAK screen(session);
+    ASSERT_TRUE(screen.prepare(voucher(500)));
+    screen.BitBtn2Click();
+    EXPECT_EQ(screen.tag(), 1);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kAuditNotWritten)});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM IZLEM"), QStringList{"0|"});
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "desk/instalment_fixture.h"
 #include "desk/receipt/receipt.h"
@@ -67,6 +68,22 @@ protected:
         entry->quickSearch(registry);
         EXPECT_EQ(entry->currentRecord(), test::kRecord);
         return entry;
+    }
+
+    // The row of voucher `thsfisno` in the entry screen's collection list; -1 when not listed.
+    static int listedRow(TFRMTHSLST1& entry, int thsfisno) {
+        for (std::size_t i = 0; i < entry.collections().rows.size(); ++i) {
+            if (entry.collections().rows[i].THSFISNO == thsfisno) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    // The two roads from the entry screen to a listed instalment collection:
+    // F4 and a double-click on its row.
+    static std::vector<std::pair<QString, std::function<void(int)>>> changeRoads(TFRMTHSLST1& entry) {
+        auto* collections = find<QTableWidget>(entry, "DBGrid3");
+        return {{QStringLiteral("F4"), [&entry](int) { entry.SBDEGClick(); }},
+                {QStringLiteral("Çift tık"), [collections](int row) { emit collections->cellDoubleClicked(row, 0); }}};
     }
 
     FixedClock clock{QDateTime(QDate(2026, 3, 15), QTime(10, 0))};
@@ -141,16 +158,9 @@ TEST_F(InstalmentScreen, F4AndDoubleClickOnAnInstalmentCollectionChangeIt) {
     registerDeskScreens(screens, {.choosePrinter = {}, .built = {}});
     auto entry = olderEntryScreen(screens);
     auto* collections = find<QTableWidget>(*entry, "DBGrid3");
-    const std::pair<QString, std::function<void(int)>> roads[] = {
-        {QStringLiteral("F4"), [&](int) { entry->SBDEGClick(); }},
-        {QStringLiteral("Çift tık"), [&](int row) { emit collections->cellDoubleClicked(row, 0); }},
-    };
-    for (const auto& [road, open] : roads) {
+    for (const auto& [road, open] : changeRoads(*entry)) {
         SCOPED_TRACE(road.toStdString());
-        int row = -1;
-        for (std::size_t i = 0; i < entry->collections().rows.size(); ++i) {
-            if (entry->collections().rows[i].THSFISNO == paid.THSFISNO) row = static_cast<int>(i);
-        }
+        const int row = listedRow(*entry, paid.THSFISNO);
         ASSERT_GE(row, 0);
         collections->setCurrentCell(row, 0);
         bool shown = false;
@@ -170,6 +180,42 @@ TEST_F(InstalmentScreen, F4AndDoubleClickOnAnInstalmentCollectionChangeIt) {
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE ACIK='" + road.toStdString() +
                          "' AND THSFISNO=" + std::to_string(paid.THSFISNO)),
                   1);
+    }
+}
+
+// Whichever road opened the instalment screen, the entry screen lists the
+// voucher afterwards as that screen saved it: payment type and receipt number.
+TEST_F(InstalmentScreen, TheEntryListsShowTheVoucherAsChanged) {
+    const RecordingResult paid = pay({{60, 1}});
+    ASSERT_TRUE(paid.done) << paid.message.toStdString();
+    ui::ScreenRegistry screens;
+    registerDeskScreens(screens, {.choosePrinter = {}, .built = {}});
+    auto entry = olderEntryScreen(screens);
+    const std::pair<const char*, int> changes[] = {{"Kredi Kartı", 71}, {"Nakit", 72}};  // one per road
+    const auto roads = changeRoads(*entry);
+    for (std::size_t i = 0; i < roads.size(); ++i) {
+        const auto& [road, open] = roads[i];
+        const auto& [payment, number] = changes[i];
+        SCOPED_TRACE(road.toStdString());
+        const int row = listedRow(*entry, paid.THSFISNO);
+        ASSERT_GE(row, 0);
+        find<QTableWidget>(*entry, "DBGrid3")->setCurrentCell(row, 0);
+        whenShown<TFRMTAKTHS>(entry.get(), [&](TFRMTAKTHS& screen) {
+            auto* type = find<QComboBox>(screen, "COTUR");
+            type->setCurrentIndex(type->findText(QString::fromUtf8(payment)));
+            find<QLineEdit>(screen, "EMAKNO")->setText(QString::number(number));
+            screen.BitBtn2Click();
+        });
+        open(row);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAHSIL WHERE MAKNO=" + std::to_string(number) +
+                         " AND THSFISNO=" + std::to_string(paid.THSFISNO)),
+                  1);
+        const int listed = listedRow(*entry, paid.THSFISNO);
+        ASSERT_GE(listed, 0);
+        const CollectionRow& shown = entry->collections().rows[static_cast<std::size_t>(listed)];
+        EXPECT_EQ(shown.ODTUR, QString::fromUtf8(payment).left(1));
+        EXPECT_EQ(shown.MAKNO, number);
     }
 }
 

@@ -77,9 +77,12 @@ TEST_F(RefundTest, AmountsAreCheckedBeforeAnythingIsWritten) {
         {"a kuruş above the deposit", kDepositPaid, Money::fromKurus(25001), DepositRefundForm::kAboveDeposit},
         {"part of the deposit", kDepositPaid, Money::fromLira(100), {}},
         {"the whole deposit", kDepositPaid, Money::fromLira(250), {}},
-        {"no deposit line, nothing typed", kDepositOwed, Money(), DepositRefundForm::kNoAmount},
-        // Without a deposit line nothing bounds a typed amount.
-        {"no deposit line, an amount", kDepositOwed, Money::fromLira(500), {}},
+        // Without a paid deposit no refund names yet there is nothing to pay
+        // back, whatever amount is typed.
+        {"no deposit line, nothing typed", kDepositOwed, Money(), DepositRefundForm::kNoDepositLine},
+        {"no deposit line, an amount", kDepositOwed, Money::fromLira(5000), DepositRefundForm::kNoDepositLine},
+        {"deposit refunded already, an amount", kDepositRefunded, Money::fromLira(100),
+         DepositRefundForm::kNoDepositLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -26,6 +26,7 @@
 #include "desk/screens/frm_thsdet.h"
 #include "desk/screens/frm_thslst1.h"
 #include "desk/voucher_fixture.h"
+#include "session/audit_after_commit.h"
 #include "print/read_back.h"
 #include "support/qt_print.h"
 #include "support/screen_fixture.h"
@@ -191,6 +192,32 @@ TEST_F(VoucherScreens, ADoubleClickOnACollectionOpensItsDetailAndYazdirPrintsThe
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|');
 }
 
+// A double-click opens the detail of a collection and the instalment screen
+// of an instalment collection; on a cancelled voucher it does nothing.
+TEST_F(VoucherScreens, ADoubleClickOnACancelledVoucherOpensNothing) {
+    mrx::test::execute(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,ACIK,VEZNO,TUTAR,MAKNO,"
+                                "THSTUR,BELGENO,VEZ,IRSNO) VALUES ('6',8001,520,'2026-03-12',55,'N','İPTAL',1,0,36,'İ',"
+                                "0,'E',0)");
+    QStringList opened;
+    for (const char* name : {"TFRMTHSDET", "TFRMTAKTHS"}) {
+        registry.add(QLatin1String(name), [&opened, name](QWidget*, const ui::ScreenContext& c) {
+            opened << QLatin1String(name) + QLatin1Char(' ') + c.values.value(QStringLiteral("THSFISNO")).toString();
+            return 0;
+        });
+    }
+    auto entry = entryScreen();
+    auto* grid = find<QTableWidget>(*entry, "DBGrid3");
+    for (const int voucher : {520, kVoucher}) {
+        const auto& rows = entry->collections().rows;
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.THSFISNO == voucher; });
+        ASSERT_NE(row, rows.end()) << voucher;
+        const int at = static_cast<int>(row - rows.begin());
+        grid->setCurrentCell(at, 0);
+        emit grid->cellDoubleClicked(at, 0);
+    }
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TFRMTHSDET 500")});
+}
+
 TEST_F(VoucherScreens, ACancelledPrinterSetUpPrintsNothing) {
     printed.cancel = true;
     QWidget owner;
@@ -263,20 +290,37 @@ TEST_F(VoucherScreens, WithoutTheRightNeitherKeyRecords) {
     expectLedgerKept(db.db());
 }
 
-TEST_F(VoucherScreens, WithoutADepositLineTheScreenSaysSoAndStaysUsable) {
+// Without a deposit line the screen says so and stays open, and neither key
+// writes a refund of a typed amount.
+TEST_F(VoucherScreens, WithoutADepositLineNeitherKeyRecordsARefund) {
     setTanim("IZL='E'");
     session.TANIMOKU();
     const std::optional<int> outcome = openRefund(kDepositOwed, [&](TFRMIADE& screen) {
         EXPECT_EQ(messages.shown(), QStringList{DepositRefundForm::kNoDepositLine});
         EXPECT_EQ(find<QLineEdit>(screen, "EDTUTAR")->text(), "0,00");
-        find<QLineEdit>(screen, "EDTUTAR")->setText("30,00");
-        screen.BitBtn5Click();
+        for (const Qt::Key key : {Qt::Key_F5, Qt::Key_F7}) {
+            find<QLineEdit>(screen, "EDTUTAR")->setText("5.000,00");
+            QTest::keyClick(&screen, key);
+            EXPECT_TRUE(screen.isVisible());
+        }
+        EXPECT_EQ(messages.shown(), QStringList(3, DepositRefundForm::kNoDepositLine));
+        QTest::keyClick(&screen, Qt::Key_F6);
     });
-    EXPECT_EQ(outcome, 1);
-    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7003 AND THSFISNO=0 AND TUTAR=30"), 1);
-    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İADE' AND TUR='Y' AND KAYNO1=7003 AND "
-                             "KAYNO2=8001 AND ACIK LIKE '%Tut:30,00'"),
-              1);
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(printed.setUps, 0);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7003"), 0);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='İADE'"), 0);
+    expectLedgerKept(db.db());
+}
+
+// A refund stands when its audit row fails, and the screen says so.
+TEST_F(VoucherScreens, AFailedAuditRowIsSaidAfterTheRefund) {
+    setTanim("IZL='E'");
+    session.TANIMOKU();
+    mrx::test::breakAuditLog(db.db());
+    EXPECT_EQ(openRefund(kDepositPaid, [&](TFRMIADE& screen) { QTest::keyClick(&screen, Qt::Key_F5); }), 1);
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kAuditNotWritten)});
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM ODEME WHERE MUKNO=7001"), 1);
     expectLedgerKept(db.db());
 }
 

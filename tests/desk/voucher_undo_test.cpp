@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "desk/undo_fixture.h"
 #include "session/rights_rules.h"
@@ -184,6 +188,56 @@ INSTANTIATE_TEST_SUITE_P(
                        {"6|900|8001|1|55|480|38|"}},
         InstalmentCase{"DeleteAnEarlierVoucher", Act::Delete, 480, {"1|0|0|", "2|502|39|", "3|502|39|"}, {}}),
     [](const testing::TestParamInfo<InstalmentCase>& p) { return std::string(p.param.name); });
+
+// Plan 900's line 9003 paid by collection 504 (the collection screen offers
+// lines held under a plan): an instalment voucher going reopens its own
+// instalments and the plan lines an instalment voucher closed, never a line
+// another collection paid. That line breaks, on purpose, the two rules that
+// tie a plan's lines to its instalments; the rest of the ledger is checked.
+class PlanLinePaidByACollection : public UndoTest, public testing::WithParamInterface<std::pair<Act, int>> {
+protected:
+    void SetUp() override {
+        UndoTest::SetUp();
+        test::exec(db.db(),
+                   "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,THSFISNO,"
+                   "MAKNO,BELGENO,TAKFISNO) VALUES (8001,9003,300,'6',55,'2025-09-01','2025',3,'12',15,0,0,504,36,0,900)");
+        test::exec(db.db(),
+                   "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,DUZ,ACIK,VEZNO,SERI,USRNO,TUTAR,MAKNO,"
+                   "THSTUR,BELGENO,VEZ,IRSNO) VALUES ('6',8001,504,'2026-02-01',55,'N','Memur','Genel Tahsilat',1,"
+                   "'AB12',1,15,36,'N',0,'E',0)");
+    }
+    void TearDown() override {
+        static const std::string_view kTiedToInstalments[] = {
+            "line of an instalment plan paid by a voucher other than an instalment one",
+            "plan line closed while an instalment of its plan is open"};
+        std::vector<mrx::test::CountRule> rules;
+        for (const mrx::test::CountRule& r : mrx::test::ledgerRules()) {
+            if (std::find(std::begin(kTiedToInstalments), std::end(kTiedToInstalments), r.what) ==
+                std::end(kTiedToInstalments))
+                rules.push_back(r);
+        }
+        data::Transaction tr(db.db());
+        mrx::test::expectNoRowBreaks(tr, rules);
+        mrx::test::expectControlFindsNothing(tr);
+    }
+};
+
+TEST_P(PlanLinePaidByACollection, StaysPaidWhenAnInstalmentVoucherGoes) {
+    const auto [act, thsfisno] = GetParam();
+    VoucherUndo undo(session);
+    const UndoResult r = act == Act::Cancel ? undo.cancel(target(thsfisno)) : undo.remove(target(thsfisno));
+    ASSERT_TRUE(r.done) << r.message.toStdString();
+    EXPECT_EQ(rows("SELECT HARNO,THSFISNO,MAKNO FROM THKTHS WHERE TAKFISNO=900 ORDER BY HARNO"),
+              QStringList({"9001|0|0|", "9002|0|0|", "9003|504|36|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Undo, PlanLinePaidByACollection,
+                         testing::Values(std::pair{Act::Cancel, 480}, std::pair{Act::Delete, 480},
+                                         std::pair{Act::Cancel, 502}, std::pair{Act::Delete, 502}),
+                         [](const testing::TestParamInfo<std::pair<Act, int>>& p) {
+                             return std::string(p.param.first == Act::Cancel ? "Cancel" : "Delete") +
+                                    std::to_string(p.param.second);
+                         });
 
 TEST_F(UndoTest, DeletingACancelledVoucherRemovesItsIptalRows) {
     const UndoResult r = VoucherUndo(session).remove(target(503));

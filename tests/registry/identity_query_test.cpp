@@ -277,10 +277,6 @@ TEST_F(IdentityTransferTest, TransferTable) {
         {"province of three digits left out", [](IdentityAnswer& a) { a.STIKILKOD = "100"; }, "EIL", QVariant()},
         {"district of that province", [](IdentityAnswer&) {}, "EILCE", 1},
         {"district of that province, padded province", [](IdentityAnswer& a) { a.STIKILKOD = "6"; }, "EILCE", 1},
-        {"district not of that province left out", [](IdentityAnswer& a) { a.STIKILCEKOD = "9"; }, "EILCE",
-         QVariant()},
-        {"register-of-origin district checked too",
-         [](IdentityAnswer& a) { a.STILKD = "42"; a.STILCEKD = "7"; }, "ILCE", QVariant()},
         {"register-of-origin province padded", [](IdentityAnswer& a) { a.STILKD = "6"; a.STILCEKD = "1"; }, "ILKOD",
          "06"},
     };
@@ -290,6 +286,28 @@ TEST_F(IdentityTransferTest, TransferTable) {
         const QVariantMap values = transfer(a);
         EXPECT_EQ(values.value(c.column), c.expected) << c.why;
         EXPECT_EQ(values.contains(c.column), c.expected.isValid()) << c.why;
+    }
+}
+
+// A province copied in without a district its list holds for it clears the
+// district: the one stored belongs to the province the record had.
+TEST_F(IdentityTransferTest, AProvinceWithoutItsDistrictClearsTheDistrict) {
+    const struct {
+        const char* why;
+        std::function<void(IdentityAnswer&)> change;
+        const char* column;
+    } cases[] = {
+        {"home district not of that province", [](IdentityAnswer& a) { a.STIKILCEKOD = "9"; }, "EILCE"},
+        {"home district not given", [](IdentityAnswer& a) { a.STIKILCEKOD.clear(); }, "EILCE"},
+        {"register-of-origin district not of that province",
+         [](IdentityAnswer& a) { a.STILKD = "42"; a.STILCEKD = "7"; }, "ILCE"},
+    };
+    for (const auto& c : cases) {
+        IdentityAnswer a = person();
+        c.change(a);
+        const QVariantMap values = transfer(a);
+        EXPECT_TRUE(values.contains(c.column)) << c.why;
+        EXPECT_TRUE(values.value(c.column).isNull()) << c.why;
     }
 }
 

@@ -68,7 +68,10 @@ TEST_F(IdentityScreenTest, AktarHandsTheAnswerOver) {
     EXPECT_EQ(answer.value("MHALI"), "1");
     EXPECT_EQ(answer.value("CINS"), "E");
     EXPECT_EQ(answer.value("EMAH"), "YAZIR");
-    EXPECT_FALSE(answer.contains("EILCE"));  // the schema's district list is empty
+    // The schema's district list is empty: Konya's district is not in it,
+    // and the district stored for the old province goes.
+    EXPECT_TRUE(answer.contains("EILCE"));
+    EXPECT_TRUE(answer.value("EILCE").isNull());
     EXPECT_FALSE(answer.contains("AILE"));
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|');
 }

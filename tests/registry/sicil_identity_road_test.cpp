@@ -35,42 +35,55 @@ protected:
         registerRegistryScreens(screens);
     }
 
+    // "Sicil Düzelt" on `record`, "NVI" with the simulated program's
+    // answer, "F5-Aktar" and F5; the name the record showed before F5.
+    QString throughTheRegister(int record) {
+        desk::EntryLinks links;
+        links.screens = &screens;
+        desk::TFRMTHSLST1 entry(session, links, desk::EntryScreenConfig{});
+        entry.prepare();
+        QLineEdit* registryNo = find<QLineEdit>(entry, "Edit2");
+        registryNo->setText(QString::number(record));
+        entry.quickSearch(registryNo);
+        EXPECT_EQ(entry.currentRecord(), record);
+        bool recordShown = false, answerShown = false;
+        QString nameBeforeSave;
+        onModal(&entry, "FRMSICBIL", [&](QWidget& shown) {
+            recordShown = true;
+            find<QLineEdit>(shown, "TCKNO")->setText(mrx::test::kWithAddress);
+            find<ui::TurkishDateEdit>(shown, "DTAR")->setDate(QDate(1970, 3, 5));
+            onModal(&shown, "FRMNONAY", [&](QWidget& answer) {
+                answerShown = true;
+                find<QPushButton>(answer, "BitBtn1")->click();  // "F5-Aktar"
+            });
+            find<QPushButton>(shown, "NVI")->click();
+            nameBeforeSave = find<QLineEdit>(shown, "ADI")->text();
+            find<QPushButton>(shown, "BitBtn1")->click();  // "F5-Kayıt"
+        });
+        entry.SicilClick(1);
+        EXPECT_TRUE(recordShown);
+        EXPECT_TRUE(answerShown);
+        EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+        return nameBeforeSave;
+    }
+
     mrx::test::SimulatedProgramFolder sim;
     ui::ScreenRegistry screens;
 };
 
 TEST_F(SicilIdentityRoad, TheRegistersAnswerIsCopiedInAndSaved) {
-    desk::EntryLinks links;
-    links.screens = &screens;
-    desk::TFRMTHSLST1 entry(session, links, desk::EntryScreenConfig{});
-    entry.prepare();
-    QLineEdit* registryNo = find<QLineEdit>(entry, "Edit2");
-    registryNo->setText("2");
-    entry.quickSearch(registryNo);
-    ASSERT_EQ(entry.currentRecord(), 2);
-    bool recordShown = false, answerShown = false;
-    QString nameBeforeSave;
-    onModal(&entry, "FRMSICBIL", [&](QWidget& record) {
-        recordShown = true;
-        find<QLineEdit>(record, "TCKNO")->setText(mrx::test::kWithAddress);
-        find<ui::TurkishDateEdit>(record, "DTAR")->setDate(QDate(1970, 3, 5));
-        onModal(&record, "FRMNONAY", [&](QWidget& answer) {
-            answerShown = true;
-            find<QPushButton>(answer, "BitBtn1")->click();  // "F5-Aktar"
-        });
-        find<QPushButton>(record, "NVI")->click();
-        nameBeforeSave = find<QLineEdit>(record, "ADI")->text();
-        find<QPushButton>(record, "BitBtn1")->click();  // "F5-Kayıt"
-    });
-    entry.SicilClick(1);
-    ASSERT_TRUE(recordShown);
-    EXPECT_TRUE(answerShown);
-    EXPECT_EQ(nameBeforeSave, QStringLiteral("AHMET"));
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    EXPECT_EQ(throughTheRegister(2), QStringLiteral("AHMET"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=2 AND ADI='AHMET' AND SOYADI='YILMAZ' AND "
                      "TCKNO='32000000100'"),
               1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM KIMLIK WHERE TEKSICNO=2 AND DTAR='1970-03-05'"), 1);
+}
+
+// Record 1 lives in Ankara (06), district 1; the register answers Konya
+// (42) with a district the list lacks: the Ankara district goes with Ankara.
+TEST_F(SicilIdentityRoad, ANewProvinceWithoutItsDistrictClearsTheDistrict) {
+    EXPECT_EQ(throughTheRegister(1), QStringLiteral("AHMET"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ADRES WHERE TEKSICNO=1 AND EIL='42' AND EILCE IS NULL"), 1);
 }
 
 }  // namespace

@@ -121,6 +121,24 @@ TEST_F(SicilTest, AChangedRecordKeepsItsStoredRowsInStep) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM KIMLIK"), 1);
 }
 
+// A save writes the columns changed since the record was read and leaves
+// the others as stored, also what another desk wrote into them meanwhile.
+TEST_F(SicilTest, ASaveWritesOnlyTheColumnsItChanged) {
+    data::Transaction reading(db.db());
+    SicilRecord r = SicilRecord::load(reading, 1);
+    reading.commit();
+    execute(db.db(), "UPDATE SICIL SET BABA='HASAN' WHERE TEKSICNO=1");
+    execute(db.db(), "UPDATE KIMLIK SET ANA='HATİCE',KAN='9' WHERE TEKSICNO=1");
+    execute(db.db(), "UPDATE ADRES SET EMAH='ESENTEPE' WHERE TEKSICNO=1");
+    r.set(QStringLiteral("SOYADI"), QStringLiteral("YILMAZER"));
+    r.set(QStringLiteral("CINS"), QStringLiteral("K"));
+    r.set(QStringLiteral("EILCE"), QString());
+    ASSERT_TRUE(saveRecord(db.db(), r, {}).saved());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=1 AND SOYADI='YILMAZER' AND BABA='HASAN'"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KIMLIK WHERE TEKSICNO=1 AND CINS='K' AND ANA='HATİCE' AND KAN='9'"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ADRES WHERE TEKSICNO=1 AND EILCE IS NULL AND EMAH='ESENTEPE'"), 1);
+}
+
 TEST_F(SicilTest, AFailureAfterSicilLeavesNoRowAndTheEditsForAnotherTry) {
     execute(db.db(), "CREATE EXCEPTION ADRES_DOLU 'adres yazilamadi'");
     execute(db.db(), "CREATE TRIGGER ADRES_BOZUK FOR ADRES BEFORE INSERT AS BEGIN EXCEPTION ADRES_DOLU; END");

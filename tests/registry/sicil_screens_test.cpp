@@ -17,6 +17,7 @@
 #include "registry/frm_sicbil.h"
 #include "registry/record/sicil_save.h"
 #include "registry/registry_screens.h"
+#include "session/audit_after_commit.h"
 #include "sicil_fixture.h"
 #include "support/screen_fixture.h"
 #include "ui/date_edit.h"
@@ -44,6 +45,16 @@ protected:
         links.screens = &screens;
         auto screen = std::make_unique<desk::TFRMTHSLST1>(session, links, desk::EntryScreenConfig{});
         screen->prepare();
+        return screen;
+    }
+
+    // The entry screen with record `teksicno` highlighted.
+    std::unique_ptr<desk::TFRMTHSLST1> entryScreenOn(int teksicno) {
+        auto screen = entryScreen();
+        QLineEdit* registryNo = find<QLineEdit>(*screen, "Edit2");
+        registryNo->setText(QString::number(teksicno));
+        screen->quickSearch(registryNo);
+        EXPECT_EQ(screen->currentRecord(), teksicno);
         return screen;
     }
 
@@ -83,11 +94,7 @@ TEST_F(SicilScreens, SicilEkleSavesANewRecordAndTheListMovesToIt) {
 }
 
 TEST_F(SicilScreens, SicilDuzeltChangesTheHighlightedRecord) {
-    auto entry = entryScreen();
-    QLineEdit* registryNo = find<QLineEdit>(*entry, "Edit2");
-    registryNo->setText("2");
-    entry->quickSearch(registryNo);
-    ASSERT_EQ(entry->currentRecord(), 2);
+    auto entry = entryScreenOn(2);
     bool shown = false;
     onModal(entry.get(), "FRMSICBIL", [&](QWidget& s) {
         shown = true;
@@ -104,6 +111,48 @@ TEST_F(SicilScreens, SicilDuzeltChangesTheHighlightedRecord) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=2 AND SOYADI='YILDIRIM'"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ADRES WHERE TEKSICNO=2 AND EMAH='ESENTEPE'"), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM IZLEM WHERE TUR='D' AND KAYNO1=2"), 1);
+}
+
+// Codes stored by other programs that the screen's lists lack are shown as
+// they are stored, and F5 without a change writes them back untouched.
+TEST_F(SicilScreens, SicilDuzeltKeepsStoredCodesTheListsLack) {
+    mrx::test::execute(db.db(), "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,TCKNO,MESKOD) "
+                                "VALUES (3,'G','VELİ','KAYA','33333333330',99)");
+    mrx::test::execute(db.db(), "INSERT INTO KIMLIK (TEKSICNO,CINS,KAN,MHALI,DIN,VNKOD) VALUES (3,'E','9','5','H','7')");
+    const struct {
+        const char* combo;
+        const char* shown;
+    } cases[] = {{"KAN", "9"}, {"MHALI", "5"}, {"DIN", "H"}, {"VNKOD", "7"}, {"MESKOD", "99"}, {"CINS", "Erkek"}};
+    auto entry = entryScreenOn(3);
+    bool shown = false;
+    onModal(entry.get(), "FRMSICBIL", [&](QWidget& s) {
+        shown = true;
+        for (const auto& c : cases) EXPECT_EQ(find<QComboBox>(s, c.combo)->currentText(), c.shown) << c.combo;
+        QTest::keyClick(&s, Qt::Key_F5);
+    });
+    entry->SicilClick(1);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM KIMLIK WHERE TEKSICNO=3 AND CINS='E' AND KAN='9' AND MHALI='5' AND "
+                     "DIN='H' AND VNKOD='7'"),
+              1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=3 AND MESKOD=99"), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM IZLEM WHERE TUR='D' AND KAYNO1=3"), 1);
+}
+
+// A record saved whose audit row fails stays saved, and the screen says so.
+TEST_F(SicilScreens, AFailedAuditRowIsSaidAfterTheSave) {
+    mrx::test::breakAuditLog(db.db());
+    TFRMSICBIL s(session, screens);
+    ASSERT_TRUE(s.prepare(1, 2));
+    mrx::test::whileShown(
+        s,
+        [&] {
+            type(s, "SOYADI", "YILDIRIM");
+            QTest::keyClick(&s, Qt::Key_F5);
+        },
+        [&] { s.BitBtn2Click(); }, [&] { EXPECT_EQ(s.showModalTag(), 1); });
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(session::kAuditNotWritten)});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE TEKSICNO=2 AND SOYADI='YILDIRIM'"), 1);
 }
 
 TEST_F(SicilScreens, TheRightsAreAskedAgainWhenThePopupActs) {

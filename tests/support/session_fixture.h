@@ -31,6 +31,13 @@ inline void execute(data::Database& db, const std::string& sql) {
     tr.commit();
 }
 
+// From now on the audit log refuses every row (a trigger raises an
+// exception), as a full or locked log would.
+inline void breakAuditLog(data::Database& db) {
+    execute(db, "CREATE EXCEPTION E_AUDIT_BROKEN 'Izlem bilerek bozuldu'");
+    execute(db, "CREATE TRIGGER BROKEN_AUDIT FOR IZLEM BEFORE INSERT AS BEGIN EXCEPTION E_AUDIT_BROKEN; END");
+}
+
 // Desk 1 with its receipt series and counter, open to user `usrno` (0: the
 // user of a program without login).
 inline void addDesk(data::Database& db, int usrno = 0) {

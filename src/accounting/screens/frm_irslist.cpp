@@ -8,6 +8,7 @@
 
 #include "accounting/transfer/collection_transfer.h"
 #include "common/datetime.h"
+#include "session/audit_after_commit.h"
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -106,8 +107,8 @@ void TFRMIRSLIST::deleteRow(const RegisterRow& row) {
             d.voucherMayStay = true;
             out = deleteDispatch(session_.IBDATABASE(), accounting_.database(), d);
         }
-        (void)session_.IZLKAYIT(out.audit());
-        ui::messages().show(this, QString::fromUtf8(kDispatchDeleted));
+        const QString trouble = session::auditAfterCommit(session_, out.audit());
+        ui::messages().show(this, session::withAuditTrouble(QString::fromUtf8(kDispatchDeleted), trouble));
     } catch (const DeletionRefused& e) {
         ui::messages().show(this, QString::fromUtf8(e.what()));
     } catch (const TransferCut& e) {

@@ -75,30 +75,30 @@ DepositRefundForm::DepositRefundForm(data::Transaction& tr, const RefundInputs& 
 }
 
 QString DepositRefundForm::check() const {
+    // A refund pays back a deposit taken: without one there is nothing to refund.
+    if (!deposit_ || row.THSFISNO <= 0) return kNoDepositLine;
     if (!(row.TUTAR > Money())) return kNoAmount;
-    if (deposit_ && row.TUTAR > *deposit_) return kAboveDeposit;
+    if (row.TUTAR > *deposit_) return kAboveDeposit;
     return {};
 }
 
 QString DepositRefundForm::save(data::Transaction& tr) {
     if (QString refusal = check(); !refusal.isEmpty()) return refusal;
-    if (row.THSFISNO > 0) {
-        // The deposit line stays locked to the commit: a second desk waits
-        // here and then finds this refund, or fails on the lock.
-        try {
-            data::Statement lock(tr, "SELECT THSFISNO FROM THKTHS WHERE TUR='1' AND TEKSICNO=:TSN AND"
-                                     " THKFISNO=:TKF AND HARNO=:HN WITH LOCK");
-            lock.bind("TSN", row.TEKSICNO).bind("TKF", depositThkfisno_).bind("HN", depositHarno_).execute();
-            if (!lock.atMostOne() || lock.integer("THSFISNO") != row.THSFISNO) return kNoDepositLine;
-        } catch (const data::DbError& e) {
-            if (!e.isUpdateConflict()) throw;
-            return kRefundedElsewhere;
-        }
-        data::Statement taken(tr, "SELECT COUNT(*) FROM ODEME WHERE THSFISNO=:THS");
-        taken.bind("THS", row.THSFISNO);
-        taken.one();
-        if (taken.int64(0) > 0) return kRefundedElsewhere;
+    // The deposit line stays locked to the commit: a second desk waits
+    // here and then finds this refund, or fails on the lock.
+    try {
+        data::Statement lock(tr, "SELECT THSFISNO FROM THKTHS WHERE TUR='1' AND TEKSICNO=:TSN AND"
+                                 " THKFISNO=:TKF AND HARNO=:HN WITH LOCK");
+        lock.bind("TSN", row.TEKSICNO).bind("TKF", depositThkfisno_).bind("HN", depositHarno_).execute();
+        if (!lock.atMostOne() || lock.integer("THSFISNO") != row.THSFISNO) return kNoDepositLine;
+    } catch (const data::DbError& e) {
+        if (!e.isUpdateConflict()) throw;
+        return kRefundedElsewhere;
     }
+    data::Statement taken(tr, "SELECT COUNT(*) FROM ODEME WHERE THSFISNO=:THS");
+    taken.bind("THS", row.THSFISNO);
+    taken.one();
+    if (taken.int64(0) > 0) return kRefundedElsewhere;
     row.ACIK = row.ACIK.left(kAcikWidth);
     row.DUZ = row.DUZ.left(kDuzWidth);
     row.YHKOD = row.YHKOD.left(kYhkodWidth);

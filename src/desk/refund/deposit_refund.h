@@ -67,12 +67,14 @@ public:
     [[nodiscard]] const std::optional<RefundAccount>& account() const { return account_; }
     // The deposit line's amount when one was found.
     [[nodiscard]] const std::optional<Money>& deposit() const { return deposit_; }
-    // "DİKKAT İade edilcek Tahsilat Fişi Bulunamadı" when none was found.
+    // "DİKKAT İade edilcek Tahsilat Fişi Bulunamadı" when none was found:
+    // the screen stays usable, but nothing can be saved.
     [[nodiscard]] QString openingMessage() const { return deposit_ ? QString() : kNoDepositLine; }
 
     RefundRow row;
 
-    // Why the row cannot be saved as it stands; empty when it can.
+    // Why the row cannot be saved as it stands (no deposit line to refund,
+    // no amount, more than the deposit); empty when it can.
     [[nodiscard]] QString check() const;
     // The check, then in `tr`: the deposit line locked and tested again
     // against refunds that named its voucher meanwhile, the number drawn

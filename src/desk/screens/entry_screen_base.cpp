@@ -59,7 +59,7 @@ bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handO
     }
     if (c.THSFISNO <= 0) return false;
     if (c.THSTUR == QLatin1String("T")) {
-        (void)openScreen("TFRMTAKTHS", voucherValues(c), 1);
+        changeInstalmentCollection(c);
         return false;
     }
     if (c.THSTUR != QLatin1String("N")) return false;  // a cancelled voucher stays as it is
@@ -71,10 +71,16 @@ bool EntryScreenBase::changeCollection(const ListedCollection& c, HandOver handO
 void EntryScreenBase::openCollectionDetails(const ListedCollection& c) {
     if (c.THSFISNO <= 0) return;
     if (c.THSTUR == QLatin1String("T")) {
-        (void)openScreen("TFRMTAKTHS", voucherValues(c), 1);
-    } else {
+        changeInstalmentCollection(c);
+    } else if (c.THSTUR == QLatin1String("N")) {
         (void)openScreen("TFRMTHSDET", voucherValues(c));
-    }
+    }  // a cancelled voucher has nothing to show
+}
+
+void EntryScreenBase::changeInstalmentCollection(const ListedCollection& c) {
+    (void)openScreen("TFRMTAKTHS", voucherValues(c), 1);
+    // Whatever the screen changed, the lists show the voucher as it now stands.
+    ui::guarded(this, [this] { reReadLists(); });
 }
 
 void EntryScreenBase::cancelCollection(const ListedCollection& c) { undoCollection(c, true); }
@@ -97,7 +103,7 @@ void EntryScreenBase::undoCollection(const ListedCollection& c, bool cancel) {
     if (!r.message.isEmpty()) ui::messages().show(this, r.message);
     if (!r.afterwards.isEmpty()) ui::messages().show(this, r.afterwards);
     // Whatever became of it, the lists show the voucher as it now stands.
-    ui::guarded(this, [this] { afterUndo(); });
+    ui::guarded(this, [this] { reReadLists(); });
 }
 
 std::optional<int> EntryScreenBase::openScreen(const char* name, const QVariantMap& values, int tag) {

@@ -68,14 +68,16 @@ protected:
     // F4 on a collection; `handOver` carries the values of a new collection
     // of its record. False when nothing was opened.
     bool changeCollection(const ListedCollection& c, HandOver handOver);
-    // Double-click on a collection: its details or its instalment screen.
+    // Double-click on a collection: its details or its instalment screen;
+    // nothing on a cancelled voucher.
     void openCollectionDetails(const ListedCollection& c);
     // "Makbuz İptal": the collection becomes a void voucher.
     void cancelCollection(const ListedCollection& c);
     // "Sil (F10)" and "SIL": the collection is deleted.
     void deleteCollection(const ListedCollection& c);
-    // The lists re-read after a cancellation or a deletion.
-    virtual void afterUndo() {}
+    // The lists re-read after a cancellation, a deletion or a change made
+    // on the instalment screen.
+    virtual void reReadLists() {}
     // Opens the screen `name` with the Tag and hand-over values; a screen
     // not in the program says so. Nothing when nothing was opened.
     std::optional<int> openScreen(const char* name, const QVariantMap& values = {}, int tag = 0);
@@ -99,6 +101,8 @@ protected:
 
 private:
     void undoCollection(const ListedCollection& c, bool cancel);
+    // The instalment screen on an instalment collection, the lists re-read after.
+    void changeInstalmentCollection(const ListedCollection& c);
 };
 
 }  // namespace mrx::desk

@@ -13,6 +13,7 @@
 #include "common/clock.h"
 #include "desk/screens/value_panels.h"
 #include "print/report_painter.h"
+#include "session/audit_after_commit.h"
 #include "session/session.h"
 #include "ui/amount_keys.h"
 #include "ui/date_edit.h"
@@ -179,7 +180,12 @@ bool TFRMIADE::save() {
 
 void TFRMIADE::BitBtn5Click() {
     if (!BitBtn5->isEnabled() || !takeFields() || !save()) return;
-    session_.IZLKAYIT(refund_->audit());
+    auditAndClose();
+}
+
+void TFRMIADE::auditAndClose() {
+    const QString trouble = session::auditAfterCommit(session_, refund_->audit());
+    if (!trouble.isEmpty()) ui::messages().show(this, trouble);
     closeWith(1);
 }
 
@@ -199,8 +205,7 @@ void TFRMIADE::BitBtn7Click() {
         if (!print::paintReport(print::ReportPages(report), report.logo, printer))
             ui::messages().show(this, ui::kReportNotPrinted);
     }
-    session_.IZLKAYIT(refund_->audit());
-    closeWith(1);
+    auditAndClose();
 }
 
 void TFRMIADE::BitBtn6Click() {

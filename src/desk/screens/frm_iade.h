@@ -49,6 +49,8 @@ private:
     [[nodiscard]] bool takeFields();
     // Saves the refund; false when refused or failed (nothing written).
     [[nodiscard]] bool save();
+    // The saved refund's audit row, its failure said; then the screen closes.
+    void auditAndClose();
 
     session::Session& session_;
     RefundInputs inputs_;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "session/session.h"
+#include "session/audit_after_commit.h"
 #include "desk/debts/collection_header.h"
 #include "desk/debts/collection_work.h"
 #include "desk/screens/grid_new_row.h"
@@ -323,7 +324,9 @@ void TFRMTAHAK::BitBtn2Click() {
         if (edit_->total().isZero()) DBGrid1->setFocus();
         return;
     }
-    (void)session_.IZLKAYIT(edit_->auditEntry(STBILGI->text(), STMES->text(), STADR->text()));
+    const QString trouble =
+        session::auditAfterCommit(session_, edit_->auditEntry(STBILGI->text(), STMES->text(), STADR->text()));
+    if (!trouble.isEmpty()) ui::messages().show(this, trouble);
     edit_.reset();
     closeWith(1);
 }

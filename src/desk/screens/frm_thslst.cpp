@@ -229,6 +229,6 @@ void TFRMTHSLST::MakbuzIptalClick() {
 }
 
 // The day list is read again; the desk's counter stays as stored.
-void TFRMTHSLST::afterUndo() { SORGULA(); }
+void TFRMTHSLST::reReadLists() { SORGULA(); }
 
 }  // namespace mrx::desk

@@ -36,7 +36,7 @@ public:
     void setDay(const QDate& day, bool fromDay);
 
 protected:
-    void afterUndo() override;
+    void reReadLists() override;
 
 private:
     void buildWidgets();

@@ -345,7 +345,7 @@ void TFRMTHSLST1::MakbuzIptalClick() {
     if (haveCollection(c)) cancelCollection(c);
 }
 
-void TFRMTHSLST1::afterUndo() { SORGUDET(); }
+void TFRMTHSLST1::reReadLists() { SORGUDET(); }
 
 void TFRMTHSLST1::DBGrid2DblClick() {
     const int row = ui::gridRow(DBGrid2);

@@ -73,7 +73,7 @@ public:
 protected:
     // Double-clicks on the surcharge total and on the enforcement figure.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void afterUndo() override;
+    void reReadLists() override;
 
 private:
     void buildWidgets();

@@ -111,14 +111,18 @@ void releaseTicketRanges(data::Transaction& tr, int TEKSICNO, int THSFISNO) {
 
 namespace {
 
-// The instalments of an instalment voucher open again, and with them every
-// closed line of their plans: a plan's lines stay closed only while none of
-// its instalments is open, whichever voucher paid the last one.
+// The instalments of an instalment voucher open again, and with them the
+// lines of their plans that the plan's closing stamped: a plan's lines stay
+// closed only while none of its instalments is open, whichever of its
+// instalment vouchers paid the last one. A plan line another collection paid
+// (its voucher paid no instalment of the plan) is not this voucher's to open.
 void releaseInstalments(data::Transaction& tr, const UndoTarget& t) {
     onVoucher(tr,
               "UPDATE THKTHS TH SET TH.THSFISNO=0,TH.MAKNO=0,TH.BELGENO=0 WHERE TH.TEKSICNO=:TSN AND TH.THSFISNO>0"
               " AND (TH.THSFISNO=:THF OR (TH.TAKFISNO>0 AND EXISTS (SELECT 1 FROM TAKSIT K WHERE"
-              " K.TEKSICNO=TH.TEKSICNO AND K.TUR=TH.TUR AND K.TAKFISNO=TH.TAKFISNO AND K.THSFISNO=:THF)))",
+              " K.TEKSICNO=TH.TEKSICNO AND K.TUR=TH.TUR AND K.TAKFISNO=TH.TAKFISNO AND K.THSFISNO=:THF)"
+              " AND EXISTS (SELECT 1 FROM TAKSIT C WHERE C.TEKSICNO=TH.TEKSICNO AND C.TUR=TH.TUR AND"
+              " C.TAKFISNO=TH.TAKFISNO AND C.THSFISNO=TH.THSFISNO)))",
               t);
     onVoucher(tr, "UPDATE TAKSIT SET THSFISNO=0,MAKNO=0,BELGENO=0 WHERE TEKSICNO=:TSN AND THSFISNO=:THF", t);
 }

@@ -43,10 +43,12 @@ std::optional<int> knownDistrict(data::Transaction& tr, const QString& province,
 void putPlace(QVariantMap& values, data::Transaction& tr, const char* provinceColumn, const char* districtColumn,
               const QString& provinceText, const QString& districtText) {
     const QString province = provinceCode(provinceText);
-    if (!province.isEmpty()) values.insert(QLatin1String(provinceColumn), province);
-    if (const std::optional<int> district = knownDistrict(tr, province, districtText)) {
-        values.insert(QLatin1String(districtColumn), *district);
-    }
+    if (province.isEmpty()) return;
+    values.insert(QLatin1String(provinceColumn), province);
+    // The district goes with its province: one the list lacks for the new
+    // province clears the stored one, which belongs to the old province.
+    const std::optional<int> district = knownDistrict(tr, province, districtText);
+    values.insert(QLatin1String(districtColumn), district ? QVariant(*district) : QVariant());
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // KIMLIK; EIL, EILCE, EMAH, ECAD, EKAPI, EDAIRE of ADRES). The transfer
 // never damages the record: texts are cut to their columns' widths, an
 // empty answer value is left out (the stored one stays), province codes are
-// written with two digits and a district only when the district list has it
-// for that province.
+// written with two digits, and with a province its district when the
+// district list has it for that province, else an empty district.
 
 #include <QVariantMap>
 

@@ -100,6 +100,7 @@ SicilRecord SicilRecord::load(data::Transaction& tr, int teksicno) {
         if (std::string_view(t.name) == "ADRES") r.hasAdres_ = true;
     }
     r.openingNo_ = teksicno;
+    r.stored_ = r.values_;
     return r;
 }
 
@@ -136,8 +137,13 @@ bool SicilRecord::set(const QString& column, const QVariant& value) {
     return true;
 }
 
+bool SicilRecord::changed(const QString& column) const {
+    return isNew() || values_.value(column) != stored_.value(column);
+}
+
 void SicilRecord::markStored() {
     openingNo_ = teksicno();
+    stored_ = values_;
     hasKimlik_ = true;
     hasAdres_ = true;
 }

@@ -61,11 +61,15 @@ public:
     // Sets a column; a text is cut to its column's width, an empty text or
     // an invalid date becomes null. False for a column the record lacks.
     bool set(const QString& column, const QVariant& value);
-    // The three rows exist in the database after a save.
+    // Whether a column holds another value than the one read or last saved
+    // (every column of a new record).
+    [[nodiscard]] bool changed(const QString& column) const;
+    // The three rows exist in the database after a save, as they are now.
     void markStored();
 
 private:
     QHash<QString, QVariant> values_;
+    QHash<QString, QVariant> stored_;  // as read or last saved
     int openingNo_ = 0;
     bool hasKimlik_ = false;
     bool hasAdres_ = false;

@@ -1,11 +1,14 @@
 #include "registry/record/sicil_save.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/win1254.h"
 #include "data/database.h"
 #include "data/generators.h"
 #include "data/statement.h"
+#include "session/audit_after_commit.h"
 #include "session/audit_log.h"
 #include "session/session.h"
 
@@ -85,20 +88,33 @@ std::string insertSql(const RecordTable& t) {
     return "INSERT INTO " + std::string(t.name) + " (" + columns + ") VALUES (" + values + ")";
 }
 
-std::string updateSql(const RecordTable& t) {
-    std::string set;
+// The columns an update of a stored row writes: the key, so that the row is
+// found and counted, and those the record changed; a column left alone keeps
+// what is stored, also a value another desk wrote meanwhile.
+std::vector<RecordColumn> updatedColumns(const RecordTable& t, const SicilRecord& r) {
+    std::vector<RecordColumn> columns;
     for (const RecordColumn& c : t.columns) {
+        if (std::string_view(c.name) == "TEKSICNO" || r.changed(QLatin1String(c.name))) columns.push_back(c);
+    }
+    return columns;
+}
+
+std::string updateSql(const RecordTable& t, const std::vector<RecordColumn>& columns) {
+    std::string set;
+    for (const RecordColumn& c : columns) {
         set += (set.empty() ? "" : ",") + std::string(c.name) + "=:" + c.name;
     }
     return "UPDATE " + std::string(t.name) + " SET " + set + " WHERE TEKSICNO=:OLD_TEKSICNO";
 }
 
-// Writes one table's row: an update of the stored row, or an insert when
-// the record is new or the row is missing. Returns the rows written.
+// Writes one table's row: an update of the stored row with the columns
+// changed, or an insert of all when the record is new or the row is
+// missing. Returns the rows written.
 std::int64_t writeRow(data::Transaction& tr, const RecordTable& t, const SicilRecord& r) {
     if (!r.isNew()) {
-        data::Statement update(tr, updateSql(t));
-        for (const RecordColumn& c : t.columns) bindColumn(update, r, c);
+        const std::vector<RecordColumn> columns = updatedColumns(t, r);
+        data::Statement update(tr, updateSql(t, columns));
+        for (const RecordColumn& c : columns) bindColumn(update, r, c);
         update.bind("OLD_TEKSICNO", r.openingNo());
         const std::int64_t rows = update.execute();
         if (rows > 0 || std::string_view(t.name) == "SICIL") return rows;
@@ -141,12 +157,12 @@ SaveVerdict writeRecord(data::Database& db, data::Transaction& tr, SicilRecord& 
         }
     } catch (const data::DbError& e) {
         if (!e.isDuplicateKey()) throw;
-        return {QString::fromUtf8(kRegistryNoTaken), QStringLiteral("TEKSICNO")};
+        return {QString::fromUtf8(kRegistryNoTaken), QStringLiteral("TEKSICNO"), {}};
     }
     if (uniqueIdentity) {
         data::Statement count(tr, "SELECT COUNT(TCKNO) SAY FROM SICIL WHERE TEKSICNO<>:TS AND TCKNO=:TSN");
         count.bind("TS", r.teksicno()).bind("TSN", tckno).one();
-        if (count.integer("SAY") > 0) return {QString::fromUtf8(kIdentityTaken), QStringLiteral("TCKNO")};
+        if (count.integer("SAY") > 0) return {QString::fromUtf8(kIdentityTaken), QStringLiteral("TCKNO"), {}};
     }
     for (const RecordTable& t : recordTables().subspan(1)) (void)writeRow(tr, t, r);
     if (rules.beforeCommit) rules.beforeCommit();
@@ -162,10 +178,10 @@ SaveVerdict saveRecord(data::Database& db, SicilRecord& record, const SaveRules&
         const char* message = empty == QLatin1String("ADI") ? kNameEmpty
                               : empty == QLatin1String("SOYADI") ? kSurnameEmpty
                                                                   : kIdentityEmpty;
-        return {QString::fromUtf8(message), empty};
+        return {QString::fromUtf8(message), empty, {}};
     }
     if (const QString foreign = foreignText(record); !foreign.isEmpty()) {
-        return {QString::fromUtf8(kForeignLetters), foreign};
+        return {QString::fromUtf8(kForeignLetters), foreign, {}};
     }
     return inLockRounds(db, [&](data::Transaction& tr) { return writeRecord(db, tr, record, rules); });
 }
@@ -188,7 +204,7 @@ SaveVerdict saveRecord(session::Session& session, SicilRecord& record, const QSt
     SaveRules rules;
     rules.TCKONT = session.settings.TCKONT;
     SaveVerdict verdict = saveRecord(session.IBDATABASE(), record, rules);
-    if (verdict.saved()) (void)session.IZLKAYIT(recordAudit(record, wasNew, occupation));
+    if (verdict.saved()) verdict.afterwards = session::auditAfterCommit(session, recordAudit(record, wasNew, occupation));
     return verdict;
 }
 

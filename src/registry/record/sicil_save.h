@@ -39,6 +39,7 @@ inline constexpr const char* kOccupationTaken = "Dikkat! Bu Meslek Adı Kayıtl�
 struct SaveVerdict {
     QString message;
     QString focus;
+    QString afterwards;  // trouble after the commit (the audit row), said after it
     [[nodiscard]] bool saved() const { return message.isEmpty(); }
 };
 
@@ -56,7 +57,8 @@ struct SaveRules {
 // The audit row of a saved record; `occupation` is the occupation's name.
 [[nodiscard]] session::AuditEntry recordAudit(const SicilRecord& record, bool wasNew, const QString& occupation);
 
-// The save with the session's TCKONT, followed by its audit row.
+// The save with the session's TCKONT, followed by its audit row; a row that
+// could not be written is said in `afterwards` of a saved verdict.
 [[nodiscard]] SaveVerdict saveRecord(session::Session& session, SicilRecord& record, const QString& occupation);
 
 struct OccupationVerdict {

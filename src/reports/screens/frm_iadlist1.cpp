@@ -18,6 +18,7 @@
 #include "reports/dispatch/dispatch_list.h"
 #include "reports/lists/refund_list_report.h"
 #include "reports/screens/list_inputs.h"
+#include "session/audit_after_commit.h"
 #include "session/rights_rules.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
@@ -194,7 +195,8 @@ void TFRMIADLIST1::IadeSilClick() {
     lists::RefundDeletion done;
     (void)guardedDb([&] { done = lists::deleteRefund(session_.IBTransaction1(), row, mayDelete()); });
     if (done.deleted) {
-        (void)session_.IZLKAYIT(lists::refundAudit(row));
+        const QString trouble = session::auditAfterCommit(session_, lists::refundAudit(row));
+        if (!trouble.isEmpty()) ui::messages().show(this, trouble);
     } else if (!done.message.isEmpty()) {
         ui::messages().show(this, done.message);
     }

@@ -109,8 +109,9 @@ TEST_F(EntryScreens, RegistryScreenShowsTheFirstRecordsDebtsCollectionsAndRights
     EXPECT_EQ(static_cast<std::int64_t>(screen->vouchers().size()),
               scalar(db(), "SELECT COUNT(DISTINCT THKFISNO) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0"));
     data::Transaction tr(db(), {.readOnly = true});
-    data::Statement debt(tr, "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0 AND THKFISNO>0"
-                             " AND TUTAR+KDV>0");
+    // The rent voucher's correction credit counts with it, as the collection
+    // screen offers the voucher at its net sum.
+    data::Statement debt(tr, "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE TEKSICNO=1 AND THSFISNO=0 AND THKFISNO>0");
     debt.execute();
     debt.one();
     EXPECT_EQ(find<QLabel>(*screen, "STTHK")->text(), formatMoney(debt.money(0)));

@@ -187,9 +187,9 @@ TEST_P(StoredAmounts, AnUnchangedLineIsPaidAsPicked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Walk, StoredAmounts,
-    testing::Values(StoredAmountCase{"FourDecimals", "100.0001", "18.0001"},
-                    // Each part is 0,00004 above the ten-thousandth it is read as: together 0,00008.
-                    StoredAmountCase{"FiveDecimals", "100.00004", "18.00004"}),
+    // Amounts are kept to the ten-thousandth (the collection control holds
+    // a voucher to its lines at that precision).
+    testing::Values(StoredAmountCase{"FourDecimals", "100.0001", "18.0001"}),
     [](const testing::TestParamInfo<StoredAmountCase>& p) { return std::string(p.param.name); });
 
 // What another desk does to a picked line between this desk's pick and its

@@ -141,10 +141,10 @@ TEST_F(DebtStatementScreen, TheDayListOpensItWithEverySubscriber) {
         auto* subscribers = find<QComboBox>(screen, "ComboBox3");
         EXPECT_EQ(subscribers->currentText(), "TÜMÜ");
         EXPECT_EQ(subscribers->count(), 3);  // "TÜMÜ", 70 and 71
-        EXPECT_EQ(screen.listed().size(), 8u);
-        EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "755,00");
+        EXPECT_EQ(screen.listed().size(), 9u);
+        EXPECT_EQ(find<QLabel>(screen, "STTHK")->text(), "765,00");
         EXPECT_EQ(find<QLabel>(screen, "STGECTOP")->text(), "4,45");
-        EXPECT_EQ(find<QLabel>(screen, "STGTOP")->text(), "759,45");
+        EXPECT_EQ(find<QLabel>(screen, "STGTOP")->text(), "769,45");
     });
 }
 
@@ -194,12 +194,13 @@ struct FilterCase {
 
 TEST_F(DebtStatementScreen, FiltersChangeTheListAndTheTotals) {
     const std::vector<FilterCase> cases = {
-        {"every subscriber", [](TFRMBORCDOK&) {}, 8, "759,45"},
+        // The rent voucher of 10,00 (not yet due) beside the water voucher of its number.
+        {"every subscriber", [](TFRMBORCDOK&) {}, 9, "769,45"},
         {"property tax", [](TFRMBORCDOK& s) { find<QComboBox>(s, "ComboBox1")->setCurrentIndex(2); }, 1, "118,89"},
         {"water", [](TFRMBORCDOK& s) { find<QComboBox>(s, "ComboBox1")->setCurrentIndex(1); }, 2, "75,00"},
         {"due by today", [](TFRMBORCDOK& s) { find<QComboBox>(s, "ComboBox2")->setCurrentIndex(1); }, 6, "669,45"},
         {"accruals with paid lines",
-         [](TFRMBORCDOK& s) { find<QComboBox>(s, "ComboBox2")->setCurrentIndex(2); }, 9, "911,05"},
+         [](TFRMBORCDOK& s) { find<QComboBox>(s, "ComboBox2")->setCurrentIndex(2); }, 10, "921,05"},
         {"year 2025",
          [](TFRMBORCDOK& s) {
              auto* year = find<QLineEdit>(s, "EDYIL");
@@ -208,7 +209,7 @@ TEST_F(DebtStatementScreen, FiltersChangeTheListAndTheTotals) {
          },
          2, "168,89"},
         {"without restructuring and instalments",
-         [](TFRMBORCDOK& s) { find<QCheckBox>(s, "CheckBox1")->setChecked(true); }, 6, "600,56"},
+         [](TFRMBORCDOK& s) { find<QCheckBox>(s, "CheckBox1")->setChecked(true); }, 7, "610,56"},
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,7 +300,7 @@ struct PrintCase {
 
 TEST_F(DebtStatementScreen, F7PrintsTheListWithItsTotalsOrTheZeroDebtNote) {
     const std::vector<PrintCase> cases = {
-        {"every revenue", 0, 0, {"GENEL BORÇ LİSTESİ", "Deneme Belediyesi", "Ali Borclu", "759,45", "Temizlik 2026"}},
+        {"every revenue", 0, 0, {"GENEL BORÇ LİSTESİ", "Deneme Belediyesi", "Ali Borclu", "769,45", "Temizlik 2026"}},
         {"water without debt", test::kNoDebtWater, 1,
          {"15.03.2026 TARİHİ ve 345 (m3) SAYAÇ ENDEKSİ İTİBARİYLE BORCU BULUNMAMAKTADIR.", "0,00"}},
     };

@@ -30,9 +30,8 @@ LineDetails readLine(data::Transaction& tr, int teksicno, const SplitRow& row) {
 }
 
 QString voucherKind(data::Transaction& tr, int teksicno, const SplitRow& row) {
-    data::Statement st(tr,
-                       "SELECT THSDUR FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:MK");
-    st.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR).bind("MK", row.MUKNO);
+    data::Statement st(tr, "SELECT THSDUR FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR");
+    st.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR);
     return st.atMostOne() ? st.text("THSDUR").trimmed() : QString();
 }
 
@@ -75,9 +74,8 @@ int insertOpenLine(data::Transaction& tr, int teksicno, const SplitRow& row, int
 int moveRemainderToNewVoucher(data::Transaction& tr, int teksicno, const SplitRow& row, const SplitAmounts& a) {
     const Money moved = a.E + a.F;
     data::Statement old(tr,
-                        "SELECT TARIH,ACIK,THKTUR,USRNO FROM TAHAK"
-                        " WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:MK");
-    old.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR).bind("MK", row.MUKNO);
+                        "SELECT TARIH,ACIK,THKTUR,USRNO FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR");
+    old.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR);
     old.one();
     data::Statement insert(tr,
                            "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO)"
@@ -86,10 +84,8 @@ int moveRemainderToNewVoucher(data::Transaction& tr, int teksicno, const SplitRo
     insert.bind("ACIK", old.text("ACIK")).bind("TUT", moved).bind("THKTUR", old.text("THKTUR"));
     insert.bind("USR", old.integer("USRNO"));
     data::Statement reduce(tr,
-                           "UPDATE TAHAK SET TUTAR=TUTAR-:TUT"
-                           " WHERE TEKSICNO=:TSCN AND THKFISNO=:TKF AND TUR=:TUR AND MUKNO=:MN");
+                           "UPDATE TAHAK SET TUTAR=TUTAR-:TUT WHERE TEKSICNO=:TSCN AND THKFISNO=:TKF AND TUR=:TUR");
     reduce.bind("TUT", moved).bind("TSCN", teksicno).bind("TKF", row.THKFISNO).bind("TUR", row.TUR);
-    reduce.bind("MN", row.MUKNO);
     reduce.execute();
     const int thkfisno = toInt(data::nextId(tr, data::Generator::THKFISNO));
     insert.bind("TFN", thkfisno).execute();

@@ -105,12 +105,12 @@ Refusal missedInstalment(Voucher& v, const PickedInstalment& row) {
 }
 
 // An instalment is stamped only while it is open and holds the amount the
-// cashier picked (stored as a floating value: equal to the ten-thousandth).
+// cashier picked (a floating value, taken to the ten-thousandth as read).
 void stampInstalments(Voucher& v, const std::vector<PickedInstalment>& rows) {
     data::Statement st(v.tr,
                        "UPDATE TAKSIT SET THSFISNO=:TFN,MAKNO=:MKN,GEC=:GC,BELGENO=:BLG"
                        " WHERE TUR=:TT AND TEKSICNO=:TSCN AND TAKFISNO=:TKF AND TAKNO=:TN AND THSFISNO=0"
-                       " AND ABS(TUTAR-:PT)<0.00005");
+                       " AND ABS(ROUND(TUTAR,4)-:PT)<0.00005");
     st.bind("TFN", v.stamp.THSFISNO).bind("MKN", v.stamp.MAKNO).bind("BLG", v.stamp.BELGENO);
     st.bind("TSCN", v.TEKSICNO());
     for (const PickedInstalment& row : rows) {

@@ -366,10 +366,11 @@ std::vector<Sheet> sheetsOf(const std::vector<BodyLine>& lines, std::size_t capa
     return sheets;
 }
 
-// The description of accrual voucher `thkfisno` of subscriber `mukno`.
-QString accrualDescription(data::Transaction& tr, int thkfisno, const QString& tur, int mukno) {
-    data::Statement st(tr, "SELECT ACIK FROM TAHAK WHERE THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:ABN");
-    st.bind("TFN", thkfisno).bind("TUR", tur).bind("ABN", mukno);
+// The description of accrual voucher `thkfisno` of type `tur` of subscriber
+// `mukno` of registry record `teksicno` (a taxpayer number repeats across records).
+QString accrualDescription(data::Transaction& tr, int teksicno, int thkfisno, const QString& tur, int mukno) {
+    data::Statement st(tr, "SELECT ACIK FROM TAHAK WHERE TEKSICNO=:TSN AND THKFISNO=:TFN AND TUR=:TUR AND MUKNO=:ABN");
+    st.bind("TSN", teksicno).bind("TFN", thkfisno).bind("TUR", tur).bind("ABN", mukno);
     if (!st.next()) return {};
     QString acik = st.text("ACIK");
     st.close();
@@ -460,7 +461,7 @@ Receipt formReceipt(const Context& c) {
         f.twoCopies() || last < first ? 0 : static_cast<std::size_t>(last - first + 1);
     std::vector<Sheet> sheets = sheetsOf(bodyLines(f), capacity, c.rows.empty() ? NamedPickedRow{} : c.rows.front());
     if (c.in.accrualLine && !c.in.instalments) {
-        for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, s.THKFISNO, s.TUR, s.MUKNO);
+        for (Sheet& s : sheets) s.accrual = accrualDescription(c.tr, c.registry(), s.THKFISNO, s.TUR, s.MUKNO);
     }
 
     std::vector<int> offsets{0};

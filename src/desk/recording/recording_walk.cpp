@@ -93,16 +93,22 @@ std::vector<Money> shareOut(Money total, const std::vector<Money>& weights) {
     return shares;
 }
 
-// The line still open and still holding :PG, the amount with VAT picked
-// (amounts are stored as floating values: equal to the ten-thousandth).
-constexpr const char* kAsPicked = " AND THSFISNO=0 AND ABS(TUTAR+KDV-:PG)<0.00005";
+// The line still open and still holding :PG, the amount with VAT picked.
+// Amounts are stored as floating values, perhaps with more decimals by other
+// modules: each is taken to the ten-thousandth, as the program read it.
+constexpr const char* kAsPicked = " AND THSFISNO=0 AND ABS(ROUND(TUTAR,4)+ROUND(KDV,4)-:PG)<0.00005";
 
-// Why a picked line could not be stamped: another desk paid one of them, or
-// changed (split, raised, lowered) one that is still open.
+// Why a picked line could not be stamped: another desk paid one of them (a
+// line picked, or a line of an instalment picked), or changed (split,
+// raised, lowered) one that is still open.
 Refusal missedStamp(Voucher& v) {
-    data::Statement paid(v.tr,
-                         "SELECT COUNT(*) FROM GECTHS G JOIN THKTHS TH ON (TH.TEKSICNO=:TSN AND TH.HARNO=G.HARNO)"
-                         " WHERE G.USRNO=:USR AND G.THKFISNO>0 AND G.HARNO>0 AND TH.THSFISNO<>0 AND TH.THSFISNO<>:OWN");
+    data::Statement paid(
+        v.tr,
+        "SELECT COUNT(*) FROM GECTHS G JOIN THKTHS TH ON (TH.TEKSICNO=:TSN AND ((G.HARNO>0 AND TH.HARNO=G.HARNO)"
+        " OR (G.HARNO=0 AND TH.THKFISNO=G.THKFISNO AND TH.TUR=G.TUR AND TH.MUKNO=G.MUKNO"
+        " AND TH.TAKNO=COALESCE(G.TAKNO,0) AND TH.VTAR IS NOT DISTINCT FROM G.VTAR"
+        " AND COALESCE(TH.YFISNO,0)=COALESCE(G.YFISNO,0) AND COALESCE(TH.TAKFISNO,0)=COALESCE(G.TAKFISNO,0))))"
+        " WHERE G.USRNO=:USR AND G.THKFISNO>0 AND TH.THSFISNO<>0 AND TH.THSFISNO<>:OWN");
     paid.bind("TSN", v.TEKSICNO()).bind("USR", v.in.GECNO).bind("OWN", v.stamp.THSFISNO).one();
     return {paid.integer(0) > 0 ? CollectionRecording::kPaidElsewhere : CollectionRecording::kChangedElsewhere,
             RecordingFocus::PickedRows};
@@ -150,7 +156,6 @@ public:
     // Every open line of an instalment, each with its part of the row's
     // surcharge, so that the lines add up to the picked row.
     void instalment(const PickedRow& row);
-    Refusal missedInstalment(const PickedRow& row);
 
     // A free line, born paid; written by finish() or before a split, so
     // that line numbers are drawn in the order of the walk.
@@ -242,24 +247,11 @@ void Stamper::instalment(const PickedRow& row) {
                                         : Money());
     }
     // A line of the instalment paid meanwhile leaves less open than was picked.
-    if (harnos.empty() || open != row.TUTAR + row.KDV) throw missedInstalment(row);
+    if (harnos.empty() || open != row.TUTAR + row.KDV) throw missedStamp(v_);
     Money ownSum;
     for (Money s : own) ownSum += s;
     const std::vector<Money> gec = shareOut(row.GEC, ownSum.isZero() ? amounts : own);
     for (std::size_t i = 0; i < harnos.size(); ++i) line(row.TUR, row.THKFISNO, harnos[i], gec[i], amounts[i]);
-}
-
-// Why an instalment no longer holds what was picked: a line of it paid at
-// another desk, or its lines changed.
-Refusal Stamper::missedInstalment(const PickedRow& row) {
-    data::Statement paid(v_.tr,
-                         "SELECT COUNT(*) FROM THKTHS WHERE TEKSICNO=:TSN AND THKFISNO=:TKF AND TUR=:TR AND MUKNO=:MN"
-                         " AND TAKNO=:TK AND COALESCE(YFISNO,0)=:YF AND COALESCE(TAKFISNO,0)=:TF AND THSFISNO<>0"
-                         " AND THSFISNO<>:OWN");
-    paid.bind("TSN", v_.TEKSICNO()).bind("TKF", row.THKFISNO).bind("TR", row.TUR).bind("MN", row.MUKNO);
-    paid.bind("TK", row.TAKNO).bind("YF", row.YFISNO).bind("TF", row.TAKFISNO).bind("OWN", v_.stamp.THSFISNO).one();
-    return {paid.integer(0) > 0 ? CollectionRecording::kPaidElsewhere : CollectionRecording::kChangedElsewhere,
-            RecordingFocus::PickedRows};
 }
 
 // Free lines draw their line numbers as they are written, gathered like

@@ -101,18 +101,28 @@ protected:
     ui::RecordingMessages messages;
 };
 
-// Opens the editor of cell (row, column) of `grid` with the edit key (F2),
-// as the cashier does, and types `text` over what it held; the editor is
-// left open. The editor, or the grid (after a failure) when none opened.
-inline QWidget* typeIntoCell(QTableWidget* grid, int row, int column, const QString& text) {
+// How a test opens a cell's editor: with the edit key (F2), or by typing
+// into the cell (where the screen keeps F2 for itself).
+enum class OpenCell { EditKey, Typing };
+
+// Opens the editor of cell (row, column) of `grid` as the cashier does and
+// types `text` over what it held; the editor is left open. The editor, or
+// the grid (after a failure) when none opened.
+inline QWidget* typeIntoCell(QTableWidget* grid, int row, int column, const QString& text,
+                             OpenCell open = OpenCell::EditKey) {
     grid->setFocus();
     grid->setCurrentCell(row, column);
-    QTest::keyClick(grid, Qt::Key_F2);
+    const bool typing = open == OpenCell::Typing && !text.isEmpty();
+    if (typing) {
+        QTest::keyClicks(grid, text.left(1));  // the first key opens the editor and lands in it
+    } else {
+        QTest::keyClick(grid, Qt::Key_F2);
+    }
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     EXPECT_NE(editor, nullptr) << "no cell editor opened";
     if (editor == nullptr) return grid;
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
+    if (!typing) editor->selectAll();
+    QTest::keyClicks(editor, typing ? text.mid(1) : text);
     return editor;
 }
 

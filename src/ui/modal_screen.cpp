@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QShortcut>
 
 #include "data/database.h"
@@ -71,7 +73,14 @@ void ModalScreen::addFunctionKey(const QKeySequence& key, std::function<void()> 
     });
 }
 
+void ModalScreen::tidyOnLeaving(QLineEdit* field, std::function<void()> tidy) {
+    connect(field, &QLineEdit::editingFinished, this, tidy);
+    tidyUps_.insert(field, std::move(tidy));
+}
+
 bool ModalScreen::settleEditors() {
+    const auto* field = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+    if (const auto tidy = tidyUps_.constFind(field); field != nullptr && tidy != tidyUps_.constEnd()) (*tidy)();
     for (QAbstractItemView* grid : findChildren<QAbstractItemView*>()) {
         if (!settleCellEditor(grid)) return false;
     }

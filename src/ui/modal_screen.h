@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QSet>
@@ -12,6 +13,7 @@
 #include <type_traits>
 
 class QAbstractButton;
+class QLineEdit;
 
 namespace mrx::session {
 class Session;
@@ -43,9 +45,15 @@ public:
     // open cell editor is settled first.
     void addFunctionKey(const QKeySequence& key, std::function<void()> action);
 
-    // Commits the value still open in a cell editor of the screen's grids,
-    // before the screen saves, prints or closes; false when a grid refused
-    // it (said, and the editor stays open).
+    // Runs `tidy` when the cursor leaves `field`, and before a function key
+    // or button that settles the editors acts while the cursor is still in
+    // it (a key does not move the cursor).
+    void tidyOnLeaving(QLineEdit* field, std::function<void()> tidy);
+
+    // Tidies the field the cursor is in and commits the value still open in
+    // a cell editor of the screen's grids, before the screen saves, prints
+    // or closes; false when a grid refused it (said, and the editor stays
+    // open).
     [[nodiscard]] bool settleEditors();
 
     // Exit paths: set the tag, permit closing and close.
@@ -87,6 +95,7 @@ private:
 
     QList<QKeySequence> keys_;
     QSet<const QAbstractButton*> dropping_;
+    QHash<const QLineEdit*, std::function<void()>> tidyUps_;
     int tag_ = 0;
     bool closeAllowed_ = false;
 };

@@ -71,16 +71,7 @@ protected:
     // Opens the cell editor of line `harno`, column `column`, and types
     // `text` over what it holds, as the cashier does; the editor stays open.
     static QWidget* typeIntoCell(TFRMTAHAK& screen, int harno, int column, const QString& text) {
-        auto* grid = find<QTableWidget>(screen, "DBGrid1");
-        grid->setFocus();
-        grid->setCurrentCell(rowOf(screen, harno), column);
-        QTest::keyClick(grid, Qt::Key_F2);  // the edit key opens the editor
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        EXPECT_NE(editor, nullptr) << "no cell editor opened";
-        if (editor == nullptr) return grid;
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        return editor;
+        return mrx::test::typeIntoCell(find<QTableWidget>(screen, "DBGrid1"), rowOf(screen, harno), column, text);
     }
 
     // Line 5001 as stored: TUTAR|KDV|VTAR|.
@@ -186,9 +177,7 @@ TEST_F(AccrualScreen, ARefusedCellKeepsItsEditorAndStopsTheSave) {
                     QTest::keyClick(editor, key);
                     EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
                     EXPECT_TRUE(screen.isVisible());
-                    ASSERT_EQ(grid->indexWidget(grid->currentIndex()), editor) << "the editor closed";
-                    EXPECT_EQ(QApplication::focusWidget(), editor);
-                    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), QString::fromUtf8(c.typed));
+                    ASSERT_TRUE(mrx::test::editorKept(grid, editor, QString::fromUtf8(c.typed)));
                     QTest::keyClick(editor, Qt::Key_Escape);  // Esc drops the text
                     messages.clear();
                 }

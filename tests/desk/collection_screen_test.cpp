@@ -23,6 +23,7 @@
 #include "common/clock.h"
 #include "desk/debts/collection_screen_logic.h"
 #include "desk/desk_test_support.h"
+#include "desk/screens/collection_recorder.h"
 #include "desk/screens/frm_tahsil.h"
 #include "desk/screens/frm_thsgir.h"
 #include "support/amount_texts.h"
@@ -198,7 +199,8 @@ bool chooseFreeLineAccount(QWidget& screen, const char* name) {
 }
 
 // Types `amount` into the open editor and posts it with Enter (the grid
-// takes the value once the event loop comes round).
+// takes the value once the event loop comes round); an amount the cell
+// refuses keeps the editor open, and the cashier drops it with Esc.
 void typeIntoEditor(const QString& amount) {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr) << "no editor in the amount cell";
@@ -214,6 +216,7 @@ void typeIntoEditor(const QString& amount) {
     }
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
+    if (QApplication::focusWidget() == editor) QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 // Types `amount` into the "Tutar" cell of picked row `row`, as the cashier does.
@@ -340,6 +343,78 @@ TEST_F(CollectionScreenTest, FreeLineFromTheAccountListTakesItsVatWhenTheAmountI
     });
     EXPECT_EQ(shown, (QStringList{QStringLiteral("DİKKAT! Tahsilat tutarı boş olamaz.."),
                                   QStringLiteral("DİKKAT! Tahakkuklu Tahsilat için Değişiklik Yapamazsınız.")}));
+}
+
+// An amount typed into a free line's cell and still in its editor at F5
+// (no Enter) is the amount recorded: for the line waiting for its amount
+// and for a line posted before.
+TEST_F(CollectionScreenTest, F5RecordsTheFreeLineAmountStillInItsEditor) {
+    setTanim("KDVSEK='H'");  // 20 % on "Hafriyat Döküm Ücreti"
+    const std::string newest = " AND THSFISNO=(SELECT MAX(THSFISNO) FROM TAHSIL)";
+    for (const bool posted : {false, true}) {
+        SCOPED_TRACE(posted ? "posted" : "waiting");
+        messages.clear();
+        TFRMTAHSIL screen(session);
+        screen.setRecorder(collectionRecorder(session, {.choosePrinter = {}, .built = {}}));
+        const int outcome = run(screen, record(), 0, [&] {
+            ASSERT_TRUE(chooseFreeLineAccount(screen, "Hafriyat"));  // its amount's editor is open
+            QWidget* editor = QApplication::focusWidget();
+            if (posted) {
+                typeIntoEditor("100");
+                editor = mrx::test::typeIntoCell(grid(screen, kPicked), 0, kAmount, "50", mrx::test::OpenCell::Typing);
+            } else {
+                QTest::keyClicks(editor, "50");
+            }
+            QTest::keyClick(editor, Qt::Key_F5);
+        });
+        EXPECT_EQ(outcome, 1) << messages.shown().join('|').toStdString();
+        EXPECT_EQ(sum("SELECT SUM(TUTAR) FROM TAHSIL WHERE TEKSICNO=:K" + newest, voucher.TEKSICNO), m("60,00"));
+        EXPECT_EQ(sum("SELECT SUM(TUTAR) FROM THKTHS WHERE TEKSICNO=:K" + newest, voucher.TEKSICNO), m("50,00"));
+    }
+}
+
+// An amount the picked list cannot take: said when the cell is left (Tab)
+// and at F5; the editor stays open with the text and nothing is recorded,
+// though debts are picked. Esc drops it.
+TEST_F(CollectionScreenTest, ARefusedPickedAmountKeepsItsEditorAndStopsTheRecording) {
+    struct Case {
+        bool accrual;  // a picked accrual line, else the free line waiting for its amount
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {false, "0", "DİKKAT! Tahsilat tutarı boş olamaz.."},
+        {false, "on", "DİKKAT! Tutar Hatalı.."},
+        {false, "-5", "DİKKAT! Tutar Hatalı.."},
+        {true, "1", "DİKKAT! Tahakkuklu Tahsilat için Değişiklik Yapamazsınız."},
+    };
+    TFRMTAHSIL screen(session);
+    screen.setRecorder(collectionRecorder(session, {.choosePrinter = {}, .built = {}}));
+    const int vouchers = count("SELECT COUNT(*) FROM TAHSIL WHERE TEKSICNO=:K", voucher.TEKSICNO);
+    const int outcome = run(screen, record(), 0, [&] {
+        screen.mnTahsilEt1Click();
+        ASSERT_TRUE(chooseFreeLineAccount(screen, "Hafriyat"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTableWidget* picked = grid(screen, kPicked);
+        const int free = picked->rowCount() - 1;
+        ASSERT_EQ(picked->item(free, kAmount)->text(), QString());
+        for (const Case& c : cases) {
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_F5}) {
+                SCOPED_TRACE(std::string(c.typed) + (key == Qt::Key_Tab ? " Tab" : " F5"));
+                messages.clear();
+                const QString typed = QString::fromUtf8(c.typed);
+                QWidget* editor =
+                    mrx::test::typeIntoCell(picked, c.accrual ? 0 : free, kAmount, typed, mrx::test::OpenCell::Typing);
+                QTest::keyClick(editor, key);
+                EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
+                ASSERT_TRUE(screen.isVisible());
+                ASSERT_TRUE(mrx::test::editorKept(picked, editor, typed));
+                QTest::keyClick(editor, Qt::Key_Escape);
+            }
+        }
+    });
+    EXPECT_EQ(outcome, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHSIL WHERE TEKSICNO=:K", voucher.TEKSICNO), vouchers);
 }
 
 TEST_F(CollectionScreenTest, ANewRowTypedIntoThePickedListAsksForItsAccount) {

@@ -153,6 +153,44 @@ TEST_F(RestructuringScreenTest, BadFirstDatesAndFieldRules) {
     EXPECT_EQ(workRows(), 0);
 }
 
+// A first due date field typed into and left by F5 alone (no Tab): the save
+// takes the field as leaving it tidies it, as after a Tab.
+struct TypedFirstDate {
+    const char* field;
+    const char* typed;
+    const char* firstDue;  // the first instalment's due date saved
+};
+
+void PrintTo(const TypedFirstDate& c, std::ostream* os) { *os << c.field << " <- \"" << c.typed << '"'; }
+
+class FirstDateLeftByF5 : public RestructuringScreenTest, public testing::WithParamInterface<TypedFirstDate> {};
+
+TEST_P(FirstDateLeftByF5, SavesTheFieldAsLeavingItTidiesIt) {
+    const TypedFirstDate c = GetParam();
+    const int tag = openScreen("new", 0, [&](TFRMYAPDET& screen) {
+        find<QComboBox>(screen, "ComboBox1")->setCurrentIndex(1);
+        auto* field = find<QLineEdit>(screen, c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromUtf8(c.typed));
+        QTest::keyClick(field, Qt::Key_F5);
+    });
+    EXPECT_EQ(tag, 1) << messages.shown().join('|').toStdString();
+    data::Transaction tr(db.db(), {.readOnly = true});
+    data::Statement st(tr, "SELECT MIN(VTAR) FROM THKTHS WHERE YFISNO>0");
+    st.one();
+    EXPECT_EQ(formatDate(st.date(0)).toStdString(), c.firstDue);
+}
+
+// The screen opens on 02.02.2015.
+INSTANTIATE_TEST_SUITE_P(Fields, FirstDateLeftByF5,
+                         testing::Values(TypedFirstDate{"EDGUN", "99", "20.02.2015"},  // a day of 32 or more
+                                         TypedFirstDate{"EDGUN", "", "20.02.2015"},
+                                         TypedFirstDate{"EDAY", "13", "02.05.2015"},  // no month 13
+                                         TypedFirstDate{"EDYIL", "2030", "02.02.2015"},  // 2016 or later
+                                         TypedFirstDate{"EDGUN", "7", "07.02.2015"}));
+
 TEST_F(RestructuringScreenTest, F7PreviewsTheVoucherAndSetsLISTEGERI) {
     session.definitions.ONIZ = QStringLiteral("E");
     session.run.LISTEGERI = false;

@@ -101,6 +101,41 @@ protected:
     ui::RecordingMessages messages;
 };
 
+// How a test opens a cell's editor: with the edit key (F2), or by typing
+// into the cell (where the screen keeps F2 for itself).
+enum class OpenCell { EditKey, Typing };
+
+// Opens the editor of cell (row, column) of `grid` as the cashier does and
+// types `text` over what it held; the editor is left open. The editor, or
+// the grid (after a failure) when none opened.
+inline QWidget* typeIntoCell(QTableWidget* grid, int row, int column, const QString& text,
+                             OpenCell open = OpenCell::EditKey) {
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    const bool typing = open == OpenCell::Typing && !text.isEmpty();
+    if (typing) {
+        QTest::keyClicks(grid, text.left(1));  // the first key opens the editor and lands in it
+    } else {
+        QTest::keyClick(grid, Qt::Key_F2);
+    }
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_NE(editor, nullptr) << "no cell editor opened";
+    if (editor == nullptr) return grid;
+    if (!typing) editor->selectAll();
+    QTest::keyClicks(editor, typing ? text.mid(1) : text);
+    return editor;
+}
+
+// After a refused cell: the editor of the grid's current cell is still
+// `editor`, has the focus and holds `typed`. False when the editor closed.
+inline bool editorKept(QTableWidget* grid, QWidget* editor, const QString& typed) {
+    EXPECT_EQ(grid->indexWidget(grid->currentIndex()), editor) << "the editor closed";
+    if (grid->indexWidget(grid->currentIndex()) != editor) return false;
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), typed);
+    return true;
+}
+
 // The rows of a grid as shown, each row's cells joined by "|" (an empty
 // cell for one without an item).
 inline QStringList gridRows(QTableWidget& grid) {

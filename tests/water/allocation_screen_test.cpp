@@ -99,6 +99,26 @@ protected:
                                     [] {}, clock);
     }
 
+    struct Printed {
+        int setUps = 0;
+        QStringList pages;  // the text of each page printed
+    };
+    // Shows `screen` while `body` runs, its sheet printed without preview
+    // into a file.
+    Printed printWhileShown(TFRMKSBIL& screen, const std::function<void()>& body) {
+        setTanim("ONIZ='H'");
+        session.TANIMOKU();
+        QTemporaryDir out;
+        test::PrintIntoFile printer;
+        printer.file = out.filePath("sheet.pdf");
+        ui::setReportOutput(&printer);
+        test::whileShown(screen, body, [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showScreen(); });
+        ui::setReportOutput(nullptr);
+        QFile file(printer.file);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing printed";
+        return {printer.setUps, print::testing::pdfPageTexts(file.readAll())};
+    }
+
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5))};
     QTemporaryDir cards;
     cardlib::sim::SimReader reader{cards.path()};
@@ -205,6 +225,76 @@ TEST_F(AllocationScreenTest, GridLinesFollowTheLineRules) {
                                               "41|Kart Bedeli||2026|3|30.04.2026|12,50|0,00|12,50|"}));
     EXPECT_EQ(messages.asked().last(), QStringLiteral("DİKKAT! Bu Tahakkuk Bilgisi Silinecektir.\rOnaylıyormusunuz..."));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM THKTHS"), 0);  // nothing written before a save
+}
+
+// A value typed into a line's cell and still in its editor when F7 or F5 is
+// pressed (no Tab, no Enter) is the value printed and saved.
+TEST_F(AllocationScreenTest, F7AndF5TakeTheValueStillInALineCellEditor) {
+    TFRMKSBIL screen(session, Make::Baylan, &screens);
+    ASSERT_TRUE(screen.prepareNew(9102, 502));
+    find<QLineEdit>(screen, "DBEdit5")->setText("1002");
+    find<QLineEdit>(screen, "DBEdit6")->setText("1002");
+    const Printed printed = printWhileShown(screen, [&] {
+        auto* grid = find<QTableWidget>(screen, "DBGrid1");
+        QTest::keyClick(test::typeIntoCell(grid, 0, kLineAmount, "80"), Qt::Key_F7);
+        QTest::keyClick(test::typeIntoCell(grid, 1, kLineDue, "15.05.2026"), Qt::Key_F5);
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    EXPECT_EQ(screen.tag(), 1);
+    const QString sheet = printed.pages.join(' ').remove(QRegularExpression("\\s"));
+    for (const char* expected : {"80,00", "105,00"}) {
+        EXPECT_TRUE(sheet.contains(QString::fromUtf8(expected))) << expected << "\n" << sheet.toStdString();
+    }
+    const std::string voucher = " AND THKFISNO=(SELECT CAST(THKFISNO AS INTEGER) FROM KSISLEM WHERE ABONENO=502)";
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM THKTHS WHERE YHKOD='40' AND TUTAR=80 AND VTAR='2026-04-30'" + voucher), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM THKTHS WHERE YHKOD='41' AND TUTAR=25 AND VTAR='2026-05-15'" + voucher), 1);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM TAHAK WHERE TUTAR=105" + voucher), 1);
+}
+
+// A text a line's cell cannot take: said when the cell is left (Tab) and at
+// F5; the editor stays open with the text and nothing is saved. Esc drops
+// it, and the save goes through with the line as it was.
+TEST_F(AllocationScreenTest, ARefusedLineCellKeepsItsEditorAndStopsTheSave) {
+    struct Case {
+        int column;
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {kLineCode, "99", "DİKKAT! Hesap Kodunu Hatalı Girdiniz.."},  // no account of the water type
+        {kLineAmount, "on iki", "DİKKAT! Geçersiz Sayı.."},
+        {kLineAmount, "-5", "DİKKAT! Tahakkuk tutarı boş olamaz..1"},
+        {kLineDue, "31.02.2026", "DİKKAT! Tarih Hatalı.."},  // no such day: never the default due date
+        {kLineDue, "15.05.26", "DİKKAT! Tarih Hatalı.."},
+    };
+    TFRMKSBIL screen(session, Make::Manas, &screens);
+    ASSERT_TRUE(screen.prepareNew(9101, 501));
+    find<QLineEdit>(screen, "DBEdit5")->setText("1001");
+    find<QLineEdit>(screen, "DBEdit6")->setText("1001");
+    test::whileShown(
+        screen,
+        [&] {
+            auto* grid = find<QTableWidget>(screen, "DBGrid1");
+            for (const Case& c : cases) {
+                for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_F5}) {
+                    SCOPED_TRACE(std::string(c.typed) + (key == Qt::Key_Tab ? " Tab" : " F5"));
+                    QWidget* editor = test::typeIntoCell(grid, 0, c.column, QString::fromUtf8(c.typed));
+                    QTest::keyClick(editor, key);
+                    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
+                    EXPECT_TRUE(screen.isVisible());
+                    ASSERT_TRUE(test::editorKept(grid, editor, QString::fromUtf8(c.typed)));
+                    QTest::keyClick(editor, Qt::Key_Escape);  // Esc drops the text
+                    messages.clear();
+                }
+            }
+            EXPECT_EQ(rows("SELECT COUNT(*) FROM KSISLEM WHERE ABONENO=501"), 0);
+            QTest::keyClick(grid, Qt::Key_F5);  // with nothing typed the save goes through
+        },
+        [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showScreen(); });
+    ASSERT_EQ(screen.tag(), 1) << messages.shown().join('|').toStdString();
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=700 AND YHKOD='40' AND TUTAR=100 AND "
+                   "VTAR='2026-04-30'"),
+              1);
 }
 
 TEST_F(AllocationScreenTest, InstalmentsSplitTheCurrentLine) {
@@ -436,27 +526,15 @@ TEST_F(AllocationScreenTest, BaylanSheetShowsTheLinesSumsAndDeclaration) {
 
 // "F7- Yazdır." with ONIZ "H": the printer set-up, then the sheet printed.
 TEST_F(AllocationScreenTest, F7PrintsTheSheetWithoutPreview) {
-    setTanim("ONIZ='H'");
-    session.TANIMOKU();
-    QTemporaryDir out;
-    test::PrintIntoFile printer;
-    printer.file = out.filePath("sheet.pdf");
-    ui::setReportOutput(&printer);
     TFRMKSBIL screen(session, Make::Baylan, &screens);
     ASSERT_TRUE(screen.prepareNew(9102, 502));
     find<QLineEdit>(screen, "DBEdit5")->setText("1002");
-    test::whileShown(
-        screen,
-        [&] {
-            QTest::keyClick(&screen, Qt::Key_F7);
-            screen.BitBtn1Click();
-        },
-        [&] { screen.BitBtn1Click(); }, [&] { (void)screen.showScreen(); });
-    ui::setReportOutput(nullptr);
-    EXPECT_EQ(printer.setUps, 1);
-    QFile file(printer.file);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QStringList pages = print::testing::pdfPageTexts(file.readAll());
+    const Printed printed = printWhileShown(screen, [&] {
+        QTest::keyClick(&screen, Qt::Key_F7);
+        screen.BitBtn1Click();
+    });
+    EXPECT_EQ(printed.setUps, 1);
+    const QStringList& pages = printed.pages;
     ASSERT_EQ(pages.size(), 1);
     // The engine may split a text into runs: compared without blanks.
     const QString text = QString(pages[0]).remove(QRegularExpression("\\s"));

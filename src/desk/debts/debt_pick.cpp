@@ -183,9 +183,15 @@ bool DebtPicker::unpick(int kayno, int harno) {
 
 int DebtPicker::nextKayno() { return lastKayno(tr_, gecno_) + 1; }
 
+QString typedAmountRefusal(int THKFISNO, Money tutar) {
+    if (THKFISNO > 0) return kAccrualRow;
+    if (tutar <= Money()) return kNoAmount;
+    return {};
+}
+
 Verdict DebtPicker::addFreeLine(const QString& yhkod, Money tutar) {
     if (yhkod.trimmed().isEmpty()) return {false, kNoAccount};
-    if (tutar <= Money()) return {false, kNoAmount};
+    if (QString refusal = typedAmountRefusal(0, tutar); !refusal.isEmpty()) return {false, refusal};
     const QDate today = s_.now.date();
     Line l{nextKayno(), ++freeHarno_, 0, s_.TEKSICNO, 0, 0, 0, today, today, s_.YIL, yhkod.trimmed(),
            kFreeLineType, QString(), s_.AY, tutar, session::kdvHesapla(tr_, s_.vat, kFreeLineType, yhkod.trimmed(), tutar),
@@ -198,8 +204,9 @@ Verdict DebtPicker::changeAmount(int kayno, int harno, Money tutar) {
     data::Statement st(tr_, "SELECT THKFISNO,YHKOD FROM GECTHS WHERE USRNO=:G AND KAYNO=:K AND HARNO=:H");
     st.bind("G", gecno_).bind("K", kayno).bind("H", harno);
     if (!st.atMostOne()) return {};
-    if (st.integer("THKFISNO") > 0) return {false, kAccrualRow};
-    if (tutar <= Money()) return {false, kNoAmount};
+    if (QString refusal = typedAmountRefusal(st.integer("THKFISNO"), tutar); !refusal.isEmpty()) {
+        return {false, refusal};
+    }
     const Money kdv = session::kdvHesapla(tr_, s_.vat, kFreeLineType, st.text("YHKOD").trimmed(), tutar);
     data::Statement upd(tr_, "UPDATE GECTHS SET TUTAR=:T,KDV=:KD WHERE USRNO=:G AND KAYNO=:K AND HARNO=:H");
     upd.bind("T", tutar).bind("KD", kdv).bind("G", gecno_).bind("K", kayno).bind("H", harno).execute();

@@ -51,6 +51,11 @@ struct Totals {
 // The picked rows' sums under work number `gecno`.
 [[nodiscard]] Totals pickedTotals(data::Transaction& tr, int gecno);
 
+// What the picked list refuses of amount `tutar` typed into a picked row of
+// accrual voucher THKFISNO (0 for a free line): an accrual's row keeps its
+// amount, a free line needs one above zero. Empty when it is taken.
+[[nodiscard]] QString typedAmountRefusal(int THKFISNO, Money tutar);
+
 class DebtPicker {
 public:
     DebtPicker(data::Transaction& tr, int gecno, PickSettings settings, const SurchargeRules& rules);

@@ -82,7 +82,7 @@ void TFRMTAHSIL::connectWidgets() {
     connect(BTEMANET, &QPushButton::clicked, this, &TFRMTAHSIL::EmanetClick);
     if (BTTHKYAZ != nullptr) connect(BTTHKYAZ, &QPushButton::clicked, this, &TFRMTAHSIL::TahakkukYazdirClick);
     addFunctionKey(Qt::Key_F5, BitBtn2);  // "KAYIT"
-    addFunctionKey(Qt::Key_F6, BitBtn1);  // "İPTAL"
+    addFunctionKey(Qt::Key_F6, BitBtn1, ui::OpenEditor::Dropped);  // "İPTAL"
     addFunctionKey(Qt::Key_F7, BitBtn3);  // "YAZ"
     addFunctionKey(Qt::Key_F2, BitBtn5);  // "HES LST"
     addFunctionKey(Qt::Key_F3, [this] { TUTARGIRClick(); });

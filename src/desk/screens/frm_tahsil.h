@@ -185,6 +185,8 @@ private:
     [[nodiscard]] bool pickedRowsOpen() const;
     [[nodiscard]] const receipt::NamedPickedRow* pickedRow() const;
     [[nodiscard]] PickedKey pickedKey(const receipt::NamedPickedRow& row) const;
+    // What the picked row `row` refuses of the amount text `typed`, or empty.
+    [[nodiscard]] QString pickedAmountRefusal(int row, const QString& typed) const;
     void amountTyped(QTableWidgetItem* item);
     void showVerdict(const Verdict& verdict);
     void showAmountToCollect();

@@ -266,6 +266,16 @@ void TFRMTAHSIL::BitBtn5Click() {
     DBGrid1->editItem(DBGrid1->item(row, kAmountColumn));
 }
 
+QString TFRMTAHSIL::pickedAmountRefusal(int row, const QString& typed) const {
+    if (!work_) return {};
+    const std::optional<Money> amount = typed.isEmpty() ? Money() : boxAmount(typed);
+    if (!amount) return QString::fromUtf8(kAmountUnreadable);
+    const int rows = static_cast<int>(pickedRows_.size());
+    if (pendingAccount_ && row == rows) return typedAmountRefusal(0, *amount);
+    if (row < 0 || row >= rows) return {};
+    return typedAmountRefusal(pickedRows_[static_cast<std::size_t>(row)].THKFISNO, *amount);
+}
+
 void TFRMTAHSIL::amountTyped(QTableWidgetItem* item) {
     if (!work_ || item == nullptr || item->column() != kAmountColumn) return;
     const int row = item->row();

@@ -26,7 +26,6 @@
 #include "ui/form_kit.h"
 #include "desk/screens/frm_tahsil.h"
 #include "desk/screens/record_header_panel.h"
-#include "ui/amount_keys.h"
 #include "ui/date_edit.h"
 #include "ui/grid.h"
 
@@ -227,8 +226,13 @@ QLayout* TFRMTAHSIL::buildPicked() {
                                QStringLiteral("Toplam")});
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
-    // Only the amount column is editable: its editor takes the keypad's decimal key as the comma.
-    DBGrid1->setItemDelegate(new ui::AmountCellDelegate(DBGrid1));
+    // Only the amount column is editable: its editor takes the keypad's
+    // decimal key as the comma and refuses, while still open, what the
+    // picked row would refuse.
+    ui::checkCells(
+        DBGrid1,
+        [this](const QModelIndex& cell, const QString& typed) { return pickedAmountRefusal(cell.row(), typed); },
+        {kPickedAmountColumn});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     KaytSil1 = item("KaytSil1", QStringLiteral("Kayıt Sil"), DBGrid1);
     GecikmeBedeli1 = item("GecikmeBedeli1", QStringLiteral("Gecikme Bedeli"), DBGrid1);

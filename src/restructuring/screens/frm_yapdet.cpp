@@ -143,9 +143,9 @@ void TFRMYAPDET::buildWidgets() {
     resize(1000, 640);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TFRMYAPDET::ComboBox1Change);
-    connect(EDGUN, &QLineEdit::editingFinished, this, &TFRMYAPDET::EDGUNExit);
-    connect(EDAY, &QLineEdit::editingFinished, this, &TFRMYAPDET::EDAYExit);
-    connect(EDYIL, &QLineEdit::editingFinished, this, &TFRMYAPDET::EDYILExit);
+    tidyOnLeaving(EDGUN, [this] { EDGUNExit(); });
+    tidyOnLeaving(EDAY, [this] { EDAYExit(); });
+    tidyOnLeaving(EDYIL, [this] { EDYILExit(); });
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMYAPDET::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMYAPDET::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFRMYAPDET::BitBtn3Click);

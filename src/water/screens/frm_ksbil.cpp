@@ -222,35 +222,43 @@ bool TFRMKSBIL::accepted(const QString& refusal) {
     return false;
 }
 
+QString TFRMKSBIL::cellText(int row, int column) const {
+    const QTableWidgetItem* item = DBGrid1->item(row, column);
+    return item != nullptr ? item->text().trimmed() : QString();
+}
+
+QString TFRMKSBIL::typeInto(AllocationWork& work, int row, int column, const QString& text) {
+    switch (column) {
+    case kLineCode: {
+        QString refusal;
+        guardedDb([&] {
+            data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
+            refusal = setCode(tr, work, row, text);
+            tr.commit();
+        });
+        return refusal;
+    }
+    case kLineAmount: {
+        const std::optional<Money> amount = text.isEmpty() ? Money() : parseMoney(text);
+        return amount ? setAmount(work, row, *amount) : QString::fromUtf8(ui::kInvalidNumber);
+    }
+    case kLineYear: return setYearPeriod(work, row, text, cellText(row, kLinePeriod).toInt());
+    case kLinePeriod: return setYearPeriod(work, row, cellText(row, kLineYear), text.toInt());
+    case kLineDue: {
+        // An empty due date takes the voucher's when the line is stored; a
+        // text that is no date is refused, never taken for an empty one.
+        const QDate VTAR = parseDate(text);
+        if (!text.isEmpty() && !VTAR.isValid()) return QString::fromUtf8(ui::kBadDate);
+        return setDueDate(work, row, VTAR);
+    }
+    default: return {};
+    }
+}
+
 void TFRMKSBIL::cellTyped(QTableWidgetItem* item) {
     if (filling_ || !work_ || !item) return;
     const int row = item->row();
-    const QString text = item->text().trimmed();
-    QString refusal;
-    switch (item->column()) {
-    case kLineCode:
-        guardedDb([&] {
-            data::Transaction tr(session_.IBDATABASE(), {.readOnly = true});
-            refusal = setCode(tr, *work_, row, text);
-            tr.commit();
-        });
-        break;
-    case kLineAmount: {
-        const std::optional<Money> amount = text.isEmpty() ? Money() : parseMoney(text);
-        refusal = amount ? setAmount(*work_, row, *amount) : QString::fromUtf8(ui::kInvalidNumber);
-        break;
-    }
-    case kLineYear:
-    case kLinePeriod: {
-        const QString year = DBGrid1->item(row, kLineYear) ? DBGrid1->item(row, kLineYear)->text() : QString();
-        const QString period = DBGrid1->item(row, kLinePeriod) ? DBGrid1->item(row, kLinePeriod)->text() : QString();
-        refusal = setYearPeriod(*work_, row, year, period.trimmed().toInt());
-        break;
-    }
-    case kLineDue: refusal = setDueDate(*work_, row, parseDate(text)); break;
-    default: break;
-    }
-    (void)accepted(refusal);
+    (void)accepted(typeInto(*work_, row, item->column(), item->text().trimmed()));
     // The row shows what the work holds, refused or not; redrawn once the cell editor is gone.
     QMetaObject::invokeMethod(this, [this, row] { if (work_) fillGrid(row); }, Qt::QueuedConnection);
 }

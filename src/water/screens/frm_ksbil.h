@@ -97,6 +97,10 @@ private:
     void showRecord();
     void fillGrid(int current);
     void ALTTOPLAM();
+    // What typing `text` into `column` of line `row` does to `work`: the
+    // refusal, or empty when the work took it.
+    QString typeInto(allocation::AllocationWork& work, int row, int column, const QString& text);
+    [[nodiscard]] QString cellText(int row, int column) const;
     void cellTyped(QTableWidgetItem* item);
     void newLine();
     void leaveRow(int previous);

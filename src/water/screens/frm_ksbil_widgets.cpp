@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "desk/screens/grid_new_row.h"
-#include "ui/amount_keys.h"
+#include "ui/grid.h"
 #include "ui/date_edit.h"
 #include "ui/form_kit.h"
 #include "water/cardlib/card_device.h"
@@ -84,7 +84,16 @@ void TFRMKSBIL::buildWidgets() {
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(kLineName, QHeaderView::Stretch);
-    DBGrid1->setItemDelegateForColumn(kLineAmount, new ui::AmountCellDelegate(DBGrid1));
+    // A cell refuses what the work would refuse, tried on a copy of the work
+    // while the editor is still open.
+    ui::checkCells(
+        DBGrid1,
+        [this](const QModelIndex& cell, const QString& typed) {
+            if (!work_) return QString();
+            AllocationWork trial = *work_;
+            return typeInto(trial, cell.row(), cell.column(), typed);
+        },
+        {kLineAmount});
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
     KaytSil1->setObjectName(QStringLiteral("KaytSil1"));
     TaksitYap1->setObjectName(QStringLiteral("TaksitYap1"));
@@ -210,7 +219,7 @@ void TFRMKSBIL::connectWidgets() {
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMKSBIL::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMKSBIL::BitBtn1Click);
     addFunctionKey(Qt::Key_F5, BitBtn2);
-    addFunctionKey(Qt::Key_F6, BitBtn1);
+    addFunctionKey(Qt::Key_F6, BitBtn1, ui::OpenEditor::Dropped);
     if (BitBtn3) {
         connect(BitBtn3, &QPushButton::clicked, this, &TFRMKSBIL::BitBtn3Click);
         addFunctionKey(Qt::Key_F7, BitBtn3);

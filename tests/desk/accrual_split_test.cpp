@@ -177,6 +177,20 @@ TEST_F(SplitInDatabase, WholeVoucherRemainderMovesToANewVoucherAndTotalsStillAdd
     // Nothing was lost (and the teardown sees every voucher equal its lines).
     EXPECT_EQ(single("SELECT SUM(TUTAR) FROM TAHAK WHERE TEKSICNO=7001"), m("177,00"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM THKTHS WHERE THKFISNO=" + std::to_string(r.newThkfisno)), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHAK WHERE IRSNO IS NOT NULL AND THKFISNO=" + std::to_string(r.newThkfisno)),
+              0);  // not yet handed to accounting, nor is its remainder
+}
+
+// A voucher already handed to accounting (dispatch 5) and paid in part: the
+// remainder was booked with it, so the voucher it moves to carries dispatch
+// 5 too and the next accrual transfer leaves it out.
+TEST_F(SplitInDatabase, TheRemainderOfATransferredVoucherStaysTransferred) {
+    voucher(21, "T", {{"100,00", "18,00"}}, "5,00");
+    exec("UPDATE TAHAK SET IRSNO=5 WHERE THKFISNO=21");
+    const SplitResult r = payFirstLine(21, "50,00");
+    ASSERT_GT(r.newThkfisno, 0);
+    EXPECT_EQ(count("SELECT IRSNO FROM TAHAK WHERE THKFISNO=" + std::to_string(r.newThkfisno)), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHAK WHERE TEKSICNO=7001 AND (IRSNO IS NULL OR IRSNO=0)"), 0);
 }
 
 // A line with a VAT credit (80,00 and -2,00) half paid: the credit stays open,

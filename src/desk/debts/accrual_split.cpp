@@ -1,5 +1,7 @@
 #include "desk/debts/accrual_split.h"
 
+#include <optional>
+
 #include "common/vat.h"
 #include "data/generators.h"
 
@@ -70,19 +72,21 @@ int insertOpenLine(data::Transaction& tr, int teksicno, const SplitRow& row, int
 }
 
 // The old voucher gives up what moves to the new one, so that the vouchers
-// still add up to the debt.
+// still add up to the debt. The new voucher keeps the old one's dispatch
+// number: accounting booked the moved amount with the old voucher already.
 int moveRemainderToNewVoucher(data::Transaction& tr, int teksicno, const SplitRow& row, const SplitAmounts& a) {
     const Money moved = a.E + a.F;
     data::Statement old(tr,
-                        "SELECT TARIH,ACIK,THKTUR,USRNO FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR");
+                        "SELECT TARIH,ACIK,THKTUR,USRNO,IRSNO FROM TAHAK WHERE TEKSICNO=:TS AND THKFISNO=:TFN AND TUR=:TUR");
     old.bind("TS", teksicno).bind("TFN", row.THKFISNO).bind("TUR", row.TUR);
     old.one();
     data::Statement insert(tr,
-                           "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO)"
-                           " VALUES (:TUR,:TFN,:TS,'T',:TAR,:MK,:ACIK,:TUT,:THKTUR,:USR)");
+                           "INSERT INTO TAHAK(TUR,THKFISNO,TEKSICNO,THSDUR,TARIH,MUKNO,ACIK,TUTAR,THKTUR,USRNO,IRSNO)"
+                           " VALUES (:TUR,:TFN,:TS,'T',:TAR,:MK,:ACIK,:TUT,:THKTUR,:USR,:IRS)");
     insert.bind("TUR", row.TUR).bind("TS", teksicno).bind("TAR", old.date("TARIH")).bind("MK", row.MUKNO);
     insert.bind("ACIK", old.text("ACIK")).bind("TUT", moved).bind("THKTUR", old.text("THKTUR"));
     insert.bind("USR", old.integer("USRNO"));
+    insert.bind("IRS", old.isNull("IRSNO") ? std::optional<int>() : std::optional<int>(old.integer("IRSNO")));
     data::Statement reduce(tr,
                            "UPDATE TAHAK SET TUTAR=TUTAR-:TUT WHERE TEKSICNO=:TSCN AND THKFISNO=:TKF AND TUR=:TUR");
     reduce.bind("TUT", moved).bind("TSCN", teksicno).bind("TKF", row.THKFISNO).bind("TUR", row.TUR);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "session/audit_after_commit.h"
 #include "common/datetime.h"
 #include "data/db_trouble.h"
 #include "desk/undo/voucher_undo.h"
@@ -161,10 +162,7 @@ UndoResult CollectionUndo::cancel(const Collection& c) {
         desk::releaseTicketRanges(tr, c.TEKSICNO, c.THSFISNO);
     });
     if (!result.done) return result;
-    const bool written = session_.IZLKAYIT(auditEntry(c));
-    if (!written && session_.definitions.IZL == QLatin1String("E")) {
-        result.afterwards = desk::VoucherUndo::kAuditNotWritten;
-    }
+    result.afterwards = session::auditAfterCommit(session_, auditEntry(c));
     return result;
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "desk/accrual_edit_fixture.h"
 #include "support/lock_wait.h"
@@ -21,21 +19,13 @@ protected:
     // commits or gives up. The save's answer.
     QString saveWhileHeld(AccrualEdit& e, data::Transaction& holder, const char* waiting, bool holderCommits) {
         data::Database monitor = db.attachAgain();  // the save's own connection is busy waiting
-        QString answer = QStringLiteral("?");
-        std::atomic<bool> done = false;
-        std::thread desk([&] {
-            answer = e.save();
-            done = true;
+        return mrx::test::whileHeld(monitor, waiting, [&] { return e.save(); }, [&] {
+            if (holderCommits) {
+                holder.commit();
+            } else {
+                holder.rollback();
+            }
         });
-        EXPECT_TRUE(mrx::test::waitUntilRunning(monitor, waiting)) << "the save did not meet the held row";
-        EXPECT_FALSE(done) << "the save went past the held row";
-        if (holderCommits) {
-            holder.commit();
-        } else {
-            holder.rollback();
-        }
-        desk.join();
-        return answer;
     }
 
     // Σ TUTAR and Σ KDV over all lines and Σ TUTAR over all vouchers of the record.

@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 
 #include <chrono>
-#include <future>
 #include <set>
 #include <thread>
 #include <vector>
@@ -246,11 +245,7 @@ TEST_P(ChangedByAnotherDesk, TheWholeRecordingIsTakenBack) {
     }
     RecordingResult r;
     if (c.whileWaiting) {
-        std::future<RecordingResult> recording = std::async(std::launch::async, [&] { return record(in); });
-        ASSERT_TRUE(mrx::test::waitUntilRunning(db.db(), "UPDATE THKTHS"));
-        EXPECT_EQ(recording.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "did not wait";
-        other.commit();
-        r = recording.get();
+        r = mrx::test::whileHeld(db.db(), "UPDATE THKTHS", [&] { return record(in); }, [&] { other.commit(); });
     } else {
         other.commit();
         r = record(in);
@@ -300,11 +295,8 @@ TEST_F(Walk, AChangeTakenBackAtAnotherDeskLetsTheRecordingThrough) {
     data::Database otherDb = db.attachAgain();
     data::Transaction other(otherDb);
     for (const std::string& sql : splitLine7001()) data::Statement(other, sql).execute();
-    std::future<RecordingResult> recording = std::async(std::launch::async, [&] { return record(input()); });
-    ASSERT_TRUE(mrx::test::waitUntilRunning(db.db(), "UPDATE THKTHS"));
-    EXPECT_EQ(recording.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "did not wait";
-    other.rollback();
-    const RecordingResult r = recording.get();
+    const RecordingResult r =
+        mrx::test::whileHeld(db.db(), "UPDATE THKTHS", [&] { return record(input()); }, [&] { other.rollback(); });
     ASSERT_TRUE(r.done) << r.message.toStdString();
     EXPECT_EQ(lineAmounts(db.db(), "SELECT TUTAR,KDV FROM THKTHS WHERE THSFISNO=" + std::to_string(r.THSFISNO)),
               std::vector<QString>{"100,00/18,00"});

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/audit_after_commit.h"
 #include "data/generators.h"
 #include "desk/recording/recording_steps.h"
 #include "session/rights_rules.h"
@@ -257,8 +258,7 @@ void InstalmentRecording::IZLKAY(const InstalmentInput& in, RecordingResult& r) 
     e.IZLTUR = in.Tag == 1 ? QStringLiteral("D") : QStringLiteral("Y");
     e.IZLKAYNO1 = r.THSFISNO;
     e.IZLKAYNO2 = boxNumber(in, r);
-    const bool written = session_.IZLKAYIT(e);
-    if (!written && session_.definitions.IZL == QLatin1String("E")) r.afterwards = CollectionRecording::kAuditNotWritten;
+    r.afterwards = session::auditAfterCommit(session_, e);
 }
 
 }  // namespace mrx::desk

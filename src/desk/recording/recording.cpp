@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "session/audit_after_commit.h"
 #include "session/accounts.h"
 #include "session/rights_rules.h"
 #include "data/packed_rows.h"
@@ -49,7 +50,7 @@ const QString CollectionRecording::kRecordedAfterCut =
     QStringLiteral("DİKKAT! Bağlantı kesildi; tahsilat kaydedilmiş.");
 const QString CollectionRecording::kNotRecordedAfterCut =
     QStringLiteral("DİKKAT! Bağlantı kesildi; tahsilat kaydedilmemiş; tekrar kaydedebilirsiniz.");
-const QString CollectionRecording::kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
+const QString CollectionRecording::kAuditNotWritten = QString::fromUtf8(session::kAuditNotWritten);
 
 namespace {
 
@@ -239,8 +240,7 @@ bool mayRecordCollections(const session::Session& session) {
 QString recordedText(const RecordingResult& r) {
     QString text = QStringLiteral("Tahsilat kaydedildi.");
     if (r.MAKNO > 0) text += QStringLiteral(" Makbuz No: ") + QString::number(r.MAKNO);
-    if (!r.afterwards.isEmpty()) text += QLatin1Char('\n') + r.afterwards;
-    return text;
+    return session::withAuditTrouble(text, r.afterwards);
 }
 
 std::optional<int> registryNumber(const QString& text) {
@@ -349,8 +349,7 @@ RecordingResult CollectionRecording::settleAfterCut(const RecordingInput& in, Re
 }
 
 void CollectionRecording::writeAudit(const RecordingInput& in, RecordingResult& r) {
-    const bool written = session_.IZLKAYIT(auditEntry(in, r));
-    if (!written && session_.definitions.IZL == QLatin1String("E")) r.afterwards = kAuditNotWritten;
+    r.afterwards = session::auditAfterCommit(session_, auditEntry(in, r));
 }
 
 }  // namespace mrx::desk

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "session/audit_after_commit.h"
 #include "common/datetime.h"
 #include "data/db_trouble.h"
 #include "data/statement.h"
@@ -242,8 +243,7 @@ UndoResult VoucherUndo::run(Action action, const UndoTarget& t) {
         session_.run.MAKNO = *counter;
         result.receiptGivenBack = true;
     }
-    const bool written = session_.IZLKAYIT(auditEntry(t, cancel));
-    if (!written && session_.definitions.IZL == QLatin1String("E")) result.afterwards = kAuditNotWritten;
+    result.afterwards = session::auditAfterCommit(session_, auditEntry(t, cancel));
     return result;
 }
 

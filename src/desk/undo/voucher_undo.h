@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QString>
 
+#include "session/audit_after_commit.h"
 #include "common/money.h"
 #include "session/session.h"
 
@@ -81,7 +82,7 @@ public:
         QStringLiteral("DİKKAT! Tahsilat Fişi başka bir veznede değiştirilmiş. İşlem yapılmadı.");
     static inline const QString kFailure =
         QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı silme işlemi gerçkleşmedi...");
-    static inline const QString kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
+    static inline const QString kAuditNotWritten = QString::fromUtf8(session::kAuditNotWritten);
 
 private:
     enum class Action { Cancel, Delete };

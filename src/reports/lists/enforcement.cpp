@@ -1,5 +1,6 @@
 #include "reports/lists/enforcement.h"
 
+#include "session/audit_after_commit.h"
 #include "common/win1254.h"
 
 #include <map>
@@ -177,8 +178,7 @@ ClosingResult EnforcementClosing::close(const ClosingInput& input) {
     result.done = true;
     result.linesReleased = closed.released;
     result.lines = closed.lines;
-    const bool written = session_.IZLKAYIT(auditEntry(input.ICRANO, closed, ktarih, kacik));
-    if (!written && session_.definitions.IZL == QLatin1String("E")) result.afterwards = kAuditNotWritten;
+    result.afterwards = session::auditAfterCommit(session_, auditEntry(input.ICRANO, closed, ktarih, kacik));
     return result;
 }
 

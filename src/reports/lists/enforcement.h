@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "session/audit_after_commit.h"
 #include "common/datetime.h"
 #include "common/money.h"
 #include "common/surcharge.h"
@@ -113,7 +114,7 @@ public:
         QStringLiteral("DİKKAT! Türkçe Karakter Setinde Olmayan Karakter Kaydedilemez..");
     static inline const QString kFailure =
         QStringLiteral("DİKKAT! Bilinmeyen bir hatadan dolayı kayıt işlemi gerçekleşmedi...");
-    static inline const QString kAuditNotWritten = QStringLiteral("DİKKAT! İzleme kaydı yazılamadı.");
+    static inline const QString kAuditNotWritten = QString::fromUtf8(session::kAuditNotWritten);
 
 private:
     session::Session& session_;

@@ -12,6 +12,7 @@
 
 #include "accrual_transfer_fixture.h"
 #include "data/distributed.h"
+#include "desk/debts/accrual_split.h"
 #include "desk/accrual_edit/accrual_edit.h"
 #include "session/rights_rules.h"
 
@@ -158,6 +159,33 @@ TEST(AccrualTransferRuns, EachSelectionIsBookedAndStampedOnce) {
     }
 }
 
+// An accrual handed to accounting and then paid in part, as a whole voucher
+// (the rest moves to a voucher of its own) or line by line (the rest stays
+// in the voucher as an open line): the next transfer of the day books
+// nothing, as accounting holds the whole accrual already.
+TEST(AccrualTransferThenPartPaid, TheNextTransferBooksNothing) {
+    for (const char* thsdur : {"T", "A"}) {
+        SCOPED_TRACE(thsdur);
+        AccrualDatabases d;
+        exec(d.main.db(), std::string("UPDATE TAHAK SET THSDUR='") + thsdur + "' WHERE THKFISNO=300 AND TUR='1'");
+        const AccrualTransferRequest first = accrualRequestFor(d.main.db(), openAccrualDay());
+        const AccrualTransferOutcome out = transferAccruals(d.main.db(), d.accounting.db(), first);
+        ASSERT_EQ(stampedBy(d.main.db(), out.IRSNO), "300,301");
+        exec(d.main.db(), "ALTER SEQUENCE GEN_HARNO RESTART WITH 100");  // past the fixture's lines
+        exec(d.main.db(), "INSERT INTO GECTHS (USRNO,KAYNO,HARNO,THKFISNO,TUTAR,KDV,GEC,TUR,MUKNO,YHKOD)"
+                          " VALUES (900,1,1,300,100,0,0,'1',11,'01')");
+        {
+            data::Transaction tr(d.main.db());
+            const desk::SplitResult split = desk::TAHAKKUKBOL(
+                tr, 9001, {900, 300, 1, 11, "1", m("100"), {}, {}}, {501, 1234, 0}, m("40"));
+            tr.commit();
+            ASSERT_GT(split.newHarno, 0);
+        }
+        expectBookedOnce(d, first);
+        EXPECT_EQ(countOf(d.main.db(), "SELECT COUNT(*) FROM TAHAK WHERE IRSNO IS NULL OR IRSNO=0"), 4);
+    }
+}
+
 TEST_F(AccrualTransfer, HeaderAndDispatchRowOfAFinalVoucher) {
     const AccrualTransferRequest r = accrualRequestFor(d.main.db(), openAccrualDay());
     const AccrualTransferOutcome out = transfer(r);
@@ -276,6 +304,21 @@ TEST(AccrualTransferRefusals, LeaveBothDatabasesUnchanged) {
             EXPECT_STREQ(e.what(), c.message);
         }
         EXPECT_EQ(accrualBooks(fresh), before);
+    }
+}
+
+// Another desk holds an accrual of the selection (uncommitted): the
+// transfer waits for it, then books the selection once.
+TEST(AccrualTransferHeldRows, ATransferWaitsForADeskHoldingItsAccrual) {
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "the other desk commits" : "the other desk gives up");
+        AccrualDatabases d;
+        const AccrualTransferRequest r = accrualRequestFor(d.main.db(), openAccrualDay());
+        const AccrualTransferOutcome out =
+            whileADeskHolds(d.main, "UPDATE TAHAK SET IRSNO=IRSNO WHERE THKFISNO=301", commit,
+                            [&] { return transferAccruals(d.main.db(), d.accounting.db(), r); });
+        EXPECT_EQ(stampedBy(d.main.db(), out.IRSNO), "300,301");
+        expectBookedOnce(d, r);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "accounting/transfer/collection_transfer.h"
 #include "data/database.h"
 #include "data/distributed.h"
+#include "support/lock_wait.h"
 #include "transfer_fixture.h"
 
 namespace mrx::accounting::test {
@@ -152,6 +153,18 @@ inline std::pair<QString, QString> atTwoDesks(mrx::test::TempDatabase& main, mrx
     return {mine, theirs};
 }
 
+// `transfer` run while another desk holds rows of its batch (`hold`, an
+// uncommitted update on a connection of its own): it must wait at its
+// marking until that desk commits (`commit`) or gives up; what it gave.
+template <typename Transfer>
+auto whileADeskHolds(mrx::test::TempDatabase& main, const std::string& hold, bool commit, Transfer transfer) {
+    data::Database other = main.attachAgain();
+    data::Database monitor = main.attachAgain();
+    data::Transaction holder(other);
+    data::executeImmediate(holder, hold);
+    return mrx::test::whileHeld(monitor, "SET IRSNO=:IR", transfer, [&] { commit ? holder.commit() : holder.rollback(); });
+}
+
 // What every dispatch of kind `irtur` must keep: one voucher that balances,
 // and `check` (dispatch number, its TUTAR, its voucher); then as many
 // vouchers as dispatches, and no row of `marked` carrying a dispatch that
@@ -188,9 +201,13 @@ inline void expectConsistent(TransferDatabases& d) {
     expectEveryDispatch(main, acc, "2", "TAHSIL", [&](int irsno, Money total, const DispatchedVoucher& voucher) {
         const int kayno = voucher.kayno;
         const std::string& lines = voucher.lines;
+        // Revenue credits less revenue debits: every line but the money's
+        // way to the bank, the card, the refunds and offsets, and the memo.
         EXPECT_EQ(moneyOf(acc,
-                          "SELECT SUM(ALACAK) FROM " + lines +
-                              " WHERE KAYNO=:K AND HKOD NOT IN ('100','108.01') AND HKOD NOT LIKE '800.%'",
+                          "SELECT SUM(L.ALACAK-L.BORC) FROM " + lines + " L JOIN " + voucher.header +
+                              " Y ON(Y.KAYNO=L.KAYNO) WHERE L.KAYNO=:K AND L.HKOD NOT IN ('100','108.01','330.99',"
+                              "'330.01.01','805') AND L.HKOD NOT LIKE '800.%' AND NOT EXISTS(SELECT 1 FROM BANKA B"
+                              " WHERE B.HESKOD=L.HKOD AND B.YIL=Y.YIL) AND L.HKOD NOT LIKE '108.02%'",
                           kayno),
                   total);
         EXPECT_EQ(moneyOf(main, "SELECT SUM(TUTAR) FROM TAHSIL WHERE IRSNO=:K AND THSTUR<>'İ'", irsno),

@@ -66,6 +66,40 @@ inline void insertWaterDay(data::Database& db) {
     refund(db, 1, "20");
 }
 
+// 16.12.2026 at desk 1, record 9001: the cases that used to put a wrong
+// account or amount into accounting.
+// - voucher 220, card, receipt 620: property-tax instalment 1 (100) of plan
+//   700, whose lines are 22 "Emlak Vergisi" 200 and 23 "Çevre Temizlik" 100
+//   (the type's lowest code is 00, the restructuring instalment account);
+// - voucher 221, cash, receipt 621: water 1.000 less a deposit of 300 set
+//   off (a credit line on 03 "Su Depozitosu", 330.02.01): 700;
+// - voucher 222, cash, receipt 622: water 50; and a general voucher with
+//   the same number, cash 40 on 40 "Harç".
+// So "TOPLAM" 890: card 100, cash 790.
+inline void insertMixedDay(data::Database& db) {
+    for (const char* values : {"'1','03','Su Depozitosu','330.02.01'", "'2','00','Yapılandırma Taksiti','600.09.02'",
+                               "'2','22','Emlak Vergisi','600.01.04'", "'2','23','Çevre Temizlik','600.01.05'",
+                               "'6','40','Harç','600.01.02'"}) {
+        exec(db, std::string("INSERT INTO HESKOD (TUR,YHKOD,YHADI,HKOD) VALUES (") + values + ")");
+    }
+    exec(db, "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YIL,YHKOD,TUTAR,KDV,GEC,THSFISNO,TAKFISNO)"
+             " VALUES (9001,20,710,'2',11,'2025','22',200,0,0,0,700)");
+    exec(db, "INSERT INTO THKTHS (TEKSICNO,HARNO,THKFISNO,TUR,MUKNO,YIL,YHKOD,TUTAR,KDV,GEC,THSFISNO,TAKFISNO)"
+             " VALUES (9001,21,710,'2',11,'2025','23',100,0,0,0,700)");
+    for (int takno = 1; takno <= 3; ++takno) {
+        exec(db, "INSERT INTO TAKSIT (TUR,TEKSICNO,MUKNO,TAKFISNO,TAKNO,TUTAR,GEC,THSFISNO) VALUES ('2',9001,11,700," +
+                     std::to_string(takno) + ",100,0," + (takno == 1 ? "220" : "0") + ")");
+    }
+    collect(db, 220, "K", "100", 620, "T", "2026-12-16", "2");
+    collect(db, 221, "N", "700", 621, "N", "2026-12-16");
+    paidLine(db, 22, 221, "2026", "01", "1000");
+    paidLine(db, 23, 221, "2026", "03", "-300");
+    collect(db, 222, "N", "50", 622, "N", "2026-12-16");
+    paidLine(db, 24, 222, "2026", "01", "50");
+    collect(db, 222, "N", "40", 623, "N", "2026-12-16", "6");
+    paidLine(db, 25, 222, "2026", "40", "40", "0", "0", "6");
+}
+
 // Both databases of a transfer.
 struct TransferDatabases {
     mrx::test::TempDatabase main;

@@ -38,16 +38,9 @@ TEST_F(TransferRun, EachVariantBooksTheDayOnce) {
     for (Variant variant : {Variant::LineByLine, Variant::Grouped, Variant::Merged}) {
         SCOPED_TRACE(static_cast<int>(variant));
         TransferDatabases fresh;
+        // The lines themselves, literally, in the books test.
         const TransferRequest r = requestFor(fresh.main.db(), openDay(), variant);
-        std::vector<WorkLine> work;
-        {
-            data::Transaction tr(fresh.main.db());
-            work = workLinesOf(tr, r.summary);
-            tr.commit();
-        }
-        const Voucher expected = buildVoucher(variant, work, {m("20"), m("30"), {}, kBank, kCard});
         const TransferOutcome out = transferCollections(fresh.main.db(), fresh.accounting.db(), r);
-        EXPECT_EQ(writtenLines(fresh.accounting.db(), out.KAYNO), shownLines(expected));
         EXPECT_EQ(moneyOf(fresh.accounting.db(), "SELECT SUM(ALACAK) FROM MUHHAR WHERE KAYNO=:K", out.KAYNO),
                   m("1.502"));
         EXPECT_EQ(out.marked, 4);
@@ -188,6 +181,16 @@ struct RefusalCase {
     const char* message;
 };
 
+// The 15th: one collection of 0,01 on two lines of half a kuruş each.
+void halfKurusDay(TransferDatabases& d, TransferRequest& r) {
+    exec(d.main.db(), "INSERT INTO HESKOD (TUR,YHKOD,YHADI,HKOD) VALUES ('1','02','Su Bakim','600.01.01.02')");
+    collect(d.main.db(), 213, "N", "0.01", 613, "N", "2026-12-15");
+    paidLine(d.main.db(), 12, 213, "2026", "01", "0.005");
+    paidLine(d.main.db(), 13, 213, "2026", "02", "0.005");
+    r.selection = openDay(15);
+    r.summary = summaryOf(d.main.db(), r.selection);
+}
+
 TEST(TransferRefusals, LeaveBothDatabasesUnchanged) {
     const RefusalCase cases[] = {
         {"Açık İrsaliye off", [](TransferDatabases&, TransferRequest& r) { r.selection.openOnly = false; },
@@ -238,16 +241,28 @@ TEST(TransferRefusals, LeaveBothDatabasesUnchanged) {
              r.summary = summaryOf(d.main.db(), r.selection);
          },
          kDispatchDisagrees},
-        {"kuruş fractions the voucher tables cannot hold",
+        {"no bank account chosen", [](TransferDatabases&, TransferRequest& r) { r.choices.bankAccount = ""; },
+         kBadBankAccount},
+        {"a bank account of no bank of the year",
+         [](TransferDatabases& d, TransferRequest&) {
+             exec(d.accounting.db(), "UPDATE BANKA SET YIL='2025' WHERE HESKOD='102.01.01'");
+         },
+         kBadBankAccount},
+        {"card money without a card account", [](TransferDatabases&, TransferRequest& r) { r.choices.cardAccount = " "; },
+         kBadCardAccount},
+        {"refunds above the collections",
          [](TransferDatabases& d, TransferRequest& r) {
-             exec(d.main.db(), "INSERT INTO HESKOD (TUR,YHKOD,YHADI,HKOD) VALUES ('1','02','Su Bakim','600.01.01.02')");
-             collect(d.main.db(), 213, "N", "0.01", 613, "N", "2026-12-15");
-             paidLine(d.main.db(), 12, 213, "2026", "01", "0.005");
-             paidLine(d.main.db(), 13, 213, "2026", "02", "0.005");
-             r.selection = openDay(15);
+             refund(d.main.db(), 2, "500");
              r.summary = summaryOf(d.main.db(), r.selection);
          },
-         kVoucherUnbalanced},
+         kRefundsAboveCollections},
+        {"grouped kuruş fractions that would book more than was collected",
+         [](TransferDatabases& d, TransferRequest& r) {
+             halfKurusDay(d, r);
+             r.choices.variant = Variant::Grouped;
+         },
+         kRevenueDisagrees},
+        {"kuruş fractions the voucher tables cannot hold", halfKurusDay, kVoucherUnbalanced},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -309,6 +324,23 @@ TEST_F(TransferRun, TwoDesksTransferringOneSelectionBookItOnce) {
     EXPECT_EQ(countOf(d.main.db(), "SELECT COUNT(*) FROM IRSALIYE"), 1);
     EXPECT_EQ(countOf(d.main.db(), "SELECT COUNT(*) FROM IADEIRS"), 1);
     expectConsistent(d);
+}
+
+// Another desk is closing a collection of the batch (its transfer holds the
+// row, uncommitted): this transfer waits for it, and books the batch once
+// whether that desk gives up or commits a change that leaves it open.
+TEST(TransferHeldRows, ATransferWaitsForADeskHoldingItsBatch) {
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "the other desk commits" : "the other desk gives up");
+        TransferDatabases d;
+        const TransferRequest r = requestFor(d.main.db(), openDay());
+        const TransferOutcome out = whileADeskHolds(d.main, "UPDATE TAHSIL SET IRSNO=0 WHERE THSFISNO=202", commit,
+                                                    [&] { return transferCollections(d.main.db(), d.accounting.db(), r); });
+        EXPECT_EQ(out.marked, 4);
+        EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM YEVMIYE"), 1);
+        EXPECT_EQ(countOf(d.main.db(), "SELECT COUNT(*) FROM TAHSIL WHERE IRSNO=:K", out.IRSNO), 4);
+        expectConsistent(d);
+    }
 }
 
 // A desk holding the bank's row while writing its note makes the transfer

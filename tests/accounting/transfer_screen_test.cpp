@@ -204,46 +204,64 @@ TEST_F(TransferScreen, F5TransfersAndPreviewsTheDeliveryNote) {
 }
 
 // Each pair of check boxes hands its variant to the transfer: the voucher
-// written is the one the variant builds over the same work lines.
-class TransferVariant : public TransferScreen, public testing::WithParamInterface<std::pair<bool, bool>> {};
+// written is that variant's, line by line. Of the day: water 100 of 2025
+// with VAT 12 and surcharge 2 and 100 of 2026, property tax 200 (its account
+// a "800" one), instalments of water 40 and property tax 60 (no plan lines:
+// on each type's first code), a cash refund of 25.
+struct VariantCase {
+    bool group, merge;
+    QStringList lines;  // "HKOD|BORC|ALACAK"
+};
+
+class TransferVariant : public TransferScreen, public testing::WithParamInterface<VariantCase> {};
+
+const QStringList kBankTail = {"330.99|25,00|0,00",  "102.01.02|489,00|0,00", "100|489,00|0,00", "100|0,00|489,00",
+                               "108.01|489,00|0,00", "108.01|0,00|489,00"};
+const QStringList kLineByLine =
+    QStringList{"121.01.01.01|0,00|100,00", "600.01.01.01|0,00|100,00", "391|0,00|12,00",
+                "600.05.03.04.01|0,00|2,00", "800.01.02|0,00|200,00",   "121.01.01.01|0,00|40,00",
+                "800.01.02|0,00|60,00"} +
+    kBankTail +
+    QStringList{"800.01.01.01|0,00|100,00", "800.01.01.01|0,00|100,00", "800.05.03.04.01|0,00|2,00",
+                "800.01.02|0,00|200,00",    "800.01.01.01|0,00|40,00",  "800.01.02|0,00|60,00", "805|502,00|0,00"};
 
 TEST_P(TransferVariant, TheCheckBoxesChooseTheVoucher) {
-    const auto [group, merge] = GetParam();
-    const Selection s = day();
-    const CollectionSummary summary = summaryOf(s);
-    std::vector<WorkLine> lines;
-    const Opened opened = open(s, [&](TFRMTHSMUHAKT& screen) {
-        find<QCheckBox>(screen, "CBGrup")->setChecked(group);
-        find<QCheckBox>(screen, "CBBirles")->setChecked(merge);
+    const VariantCase c = GetParam();
+    const Opened opened = open(day(), [&](TFRMTHSMUHAKT& screen) {
+        find<QCheckBox>(screen, "CBGrup")->setChecked(c.group);
+        find<QCheckBox>(screen, "CBBirles")->setChecked(c.merge);
         find<QCheckBox>(screen, "CheckBox1")->setChecked(false);  // no note this time
-        data::Transaction tr(db.db());
-        lines = workLinesOf(tr, summary);
-        tr.commit();
         QTest::keyClick(&screen, Qt::Key_F5);
     });
     ASSERT_TRUE(opened.shown);
     EXPECT_EQ(opened.outcome, 1);
     ASSERT_TRUE(messages.shown().contains(QString::fromUtf8(kTransferDone))) << messages.shown().join('\n').toStdString();
-    const auto payment = [&](const char* letter) {
-        const auto found = summary.payments.find(QString::fromLatin1(letter));
-        return found == summary.payments.end() ? Money() : found->second;
-    };
-    const Voucher expected = buildVoucher(variantOf(group, merge), lines,
-                                          {summary.totals.STIADE, payment("K"), payment("M"), "102.01.02", "108.01.02"});
-    QStringList want;
-    for (const VoucherLine& l : expected.lines) want << l.HKOD + '|' + formatMoney(l.BORC) + '|' + formatMoney(l.ALACAK);
     data::Transaction tr(accounting.db());
     data::Statement st(tr, "SELECT HKOD, BORC, ALACAK FROM MUHHAR ORDER BY HARNO");
     QStringList written;
     while (st.next()) written << st.text(0).trimmed() + '|' + formatMoney(st.money(1)) + '|' + formatMoney(st.money(2));
     tr.commit();
-    EXPECT_EQ(written, want);
+    EXPECT_EQ(written, c.lines);
     EXPECT_EQ(accounting.count("SELECT COUNT(*) FROM TESMUZ"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(LineByLineGroupedMerged, TransferVariant,
-                         testing::Values(std::pair{false, false}, std::pair{false, true}, std::pair{true, false},
-                                         std::pair{true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    LineByLineGroupedMerged, TransferVariant,
+    testing::Values(
+        VariantCase{false, false, kLineByLine},
+        VariantCase{false, true, kLineByLine},  // merging needs grouping
+        VariantCase{true, false,
+                    QStringList{"121.01.01.01|0,00|40,00", "600.01.01.01|0,00|100,00", "121.01.01.01|0,00|100,00",
+                                "391|0,00|12,00", "600.05.03.04.01|0,00|2,00", "800.01.02|0,00|260,00"} +
+                        kBankTail +
+                        QStringList{"800.01.01.01|0,00|142,00", "800.01.01.01|0,00|100,00", "800.01.02|0,00|260,00",
+                                    "805|502,00|0,00"}},
+        VariantCase{true, true,
+                    QStringList{"121.01.01.01|0,00|140,00", "600.01.01.01|0,00|100,00", "800.01.02|0,00|260,00",
+                                "391|0,00|12,00", "600.05.03.04.01|0,00|2,00"} +
+                        kBankTail +
+                        QStringList{"800.01.01.01|0,00|140,00", "800.01.01.01|0,00|100,00",
+                                    "800.05.03.04.01|0,00|2,00", "800.01.02|0,00|260,00", "805|502,00|0,00"}}));
 
 TEST_F(TransferScreen, RefusalsKeepTheScreenOpenAndWriteNothing) {
     struct Case {

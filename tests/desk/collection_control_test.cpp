@@ -191,7 +191,24 @@ TEST_F(CollectionControlTest, TheWholeDatabaseIsEveryVoucherListed) {
     EXPECT_EQ(whole, texts(check({10, 11, 12, 13, 14})));
     EXPECT_EQ(whole, (QStringList{"Tutar Hatalı 10 55 20,00", "Tutar Hatalı 12 57 5,00", "Tutar Hatalı 13 56 40,00",
                                   "Detay Yok 12 57 5,00"}));
-    EXPECT_EQ(mrx::test::controlFindingTexts(db.db()).size(), whole.size());
+    // Counted by plain SQL of its own: the rows not cancelled whose amount is
+    // not their lines' (accrual lines, or instalments for kind "T"), and those
+    // without a line at all.
+    const std::string lines =
+        "(SELECT SUM(H.TUTAR+H.KDV+H.GEC) FROM THKTHS H WHERE T.THSTUR<>'T' AND H.THSFISNO=T.THSFISNO"
+        " AND H.TEKSICNO=T.TEKSICNO AND H.TUR=T.TUR AND H.MUKNO=T.MUKNO),"
+        "(SELECT SUM(K.TUTAR+K.GEC) FROM TAKSIT K WHERE T.THSTUR='T' AND K.THSFISNO=T.THSFISNO"
+        " AND K.TEKSICNO=T.TEKSICNO AND K.TUR=T.TUR AND K.MUKNO=T.MUKNO)";
+    const auto count = [this](const std::string& sql) {
+        data::Transaction rd(db.db(), {.readOnly = true});
+        data::Statement st(rd, sql);
+        st.one();
+        return st.integer(0);
+    };
+    EXPECT_EQ(whole.filter(QString::fromUtf8(kAmountFault)).size(),
+              count("SELECT COUNT(*) FROM TAHSIL T WHERE T.THSTUR<>'İ' AND ABS(T.TUTAR-COALESCE(" + lines + ",0))>=0.005"));
+    EXPECT_EQ(whole.filter(QString::fromUtf8(kNoLines)).size(),
+              count("SELECT COUNT(*) FROM TAHSIL T WHERE T.THSTUR<>'İ' AND COALESCE(" + lines + ") IS NULL"));
 }
 
 TEST(CollectionControlTexts, KindsAsTheListShowsThem) {

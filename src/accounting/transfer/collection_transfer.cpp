@@ -41,7 +41,7 @@ bool sameRows(const std::vector<SummaryRow>& a, const std::vector<SummaryRow>& b
 
 // The figures the voucher is built on, as the summary showed them.
 bool sameFigures(const CollectionSummary& marked, const CollectionSummary& shown) {
-    return sameRows(marked.rows, shown.rows) && marked.instalments == shown.instalments &&
+    return sameRows(marked.rows, shown.rows) && marked.instalmentShares == shown.instalmentShares &&
            marked.totals.STTAK == shown.totals.STTAK && marked.totals.STIADE == shown.totals.STIADE &&
            paid(marked, "K") == paid(shown, "K") && paid(marked, "M") == paid(shown, "M");
 }
@@ -86,6 +86,29 @@ int bookRefunds(data::Transaction& main, const TransferRequest& r, int irsno, Mo
     sum.bind("IR", irsno).one();
     if (sum.money("TUT") != expected) throw TransferRefused(kSummaryChanged);
     return booked;
+}
+
+// The accounts the money goes to, before anything is written: the bank a
+// BANKA row of the working year, a card account wherever card money is.
+void checkAccounts(data::Transaction& acc, const TransferRequest& r) {
+    const QString bank = r.choices.bankAccount.trimmed();
+    bool known = false;
+    if (!bank.isEmpty()) {
+        data::Statement st(acc, "SELECT COUNT(*) FROM BANKA WHERE YIL=:YL AND HESKOD=:M");
+        st.bind("YL", QString::number(r.year)).bind("M", bank).one();
+        known = st.integer(0) > 0;
+    }
+    if (!known) throw TransferRefused(kBadBankAccount);
+    if (!paid(r.summary, "K").isZero() && r.choices.cardAccount.trimmed().isEmpty()) {
+        throw TransferRefused(kBadCardAccount);
+    }
+}
+
+// The voucher books what the batch collected, and the bank gets no
+// negative amount.
+void checkVoucher(const Voucher& voucher, const CollectionSummary& batch) {
+    if (voucher.revenue != batch.totals.STTHSTOP) throw TransferRefused(kRevenueDisagrees);
+    if (voucher.bank.isNegative()) throw TransferRefused(kRefundsAboveCollections);
 }
 
 struct BankRow {
@@ -138,6 +161,7 @@ TransferOutcome transferCollections(data::Database& main, data::Database& accoun
     data::Transaction& acc = tr.side(0);
     data::Transaction& mn = tr.side(1);
     if (!transfersOpen(acc)) throw TransferRefused(kTransfersClosed);
+    checkAccounts(acc, r);
     TransferOutcome out;
     out.IRSNO = static_cast<int>(data::nextId(mn, data::Generator::IRSNO));
     const CollectionSummary batch = markBatch(mn, r, out);
@@ -145,6 +169,7 @@ TransferOutcome transferCollections(data::Database& main, data::Database& accoun
     const VoucherFigures figures{batch.totals.STIADE, paid(batch, "K"), paid(batch, "M"), r.choices.bankAccount,
                                  r.choices.cardAccount};
     const Voucher voucher = buildVoucher(r.choices.variant, workLinesOf(mn, batch), figures);
+    checkVoucher(voucher, batch);
     const steps::VoucherNumbers numbers =
         steps::writeVoucher(acc, r, r.choices, voucher, steps::Signatories::FromUnit);
     out.KAYNO = numbers.KAYNO;

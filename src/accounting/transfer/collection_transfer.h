@@ -47,6 +47,12 @@ inline constexpr const char* kOpenRange = "DİKKAT! Aktarım için aralığın s
 inline constexpr const char* kNotePrintFailed = "DİKKAT! Hata oluştuğunda Teslimat Müzekkeresi Yazdırılamadı.";
 inline constexpr const char* kTransfersClosed =
     "DİKKAT! Muhasebe aktarımları kapatılmış. Aktarma yapılamadı..";
+inline constexpr const char* kBadBankAccount = "DİKKAT! Banka Hesap Kodu Hatalı..";
+inline constexpr const char* kBadCardAccount = "DİKKAT! Kredi Kartı Hesap Kodu Hatalı..";
+inline constexpr const char* kRefundsAboveCollections =
+    "DİKKAT! Nakit iadeler tahsilatlardan fazla; bankaya teslim edilecek tutar eksi olamaz. Aktarma yapılmadı..";
+inline constexpr const char* kRevenueDisagrees =
+    "DİKKAT! Muhasebe fişinin gelir tutarı İcmal toplamını tutmuyor. Aktarma yapılmadı..";
 
 // The right of "F5-Aktar" ("Muhasebe Aktarma"), letter K.
 inline constexpr const char* kTransferRight = "60";
@@ -101,9 +107,11 @@ struct WorkLine {
 
 // The work lines of a summary, in writing order: per row its earlier-years
 // and working-year principal ("N"), VAT ("K", KDVHES of the row's TUR and
-// YHKOD or "391") and surcharge ("G", GECHES or "600.05.03.04.01"); then one
-// "N" line per revenue type of the instalment collections, on the account
-// of that type's lowest revenue code. Reads HESKOD once.
+// YHKOD or "391") and surcharge ("G", GECHES or "600.05.03.04.01"), a
+// negative part too; then one "N" line per revenue code of the instalment
+// collections' plan lines, on its earlier-years account (a collection whose
+// plans have no lines on the type's lowest code but the restructuring
+// account "00"). Reads HESKOD once.
 [[nodiscard]] std::vector<WorkLine> workLinesOf(data::Transaction& main,
                                                 const reports::dispatch::CollectionSummary& summary);
 
@@ -147,6 +155,7 @@ struct VoucherLine {
 struct Voucher {
     std::vector<VoucherLine> lines;  // in writing order (HARNO 1, 2, ...)
     Money TAH;                       // the header's collection amount
+    Money revenue;                   // revenue, VAT and surcharge credits less debits
     Money bank;                      // the bank line, also the note's TUTAR
     [[nodiscard]] Money debits() const;
     [[nodiscard]] Money credits() const;

@@ -46,12 +46,18 @@ class Writer {
 public:
     explicit Writer(bool toKurus) : toKurus_(toKurus) {}
 
+    // A negative credit is written as a debit of its size, and the other
+    // way round: no line carries a negative amount.
     Money credit(const QString& code, Money amount) {
         amount = exact(amount);
-        voucher_.lines.push_back({code, {}, amount});
+        if (amount.isNegative()) {
+            voucher_.lines.push_back({code, -amount, {}});
+        } else {
+            voucher_.lines.push_back({code, {}, amount});
+        }
         return amount;
     }
-    void debit(const QString& code, Money amount) { voucher_.lines.push_back({code, exact(amount), {}}); }
+    void debit(const QString& code, Money amount) { (void)credit(code, -amount); }
 
     // The refunds, the bank, the card and the offsets take what the revenue
     // credits brought; the bank amount passes through cash and cash
@@ -71,8 +77,10 @@ public:
         voucher_.bank = bank;
     }
     void memo(const QString& code, Money amount) { budget_ += credit(memoAccount(code), amount); }
-    [[nodiscard]] Voucher done(Money tah) {
+    // `revenue`: the net of the revenue, VAT and surcharge lines.
+    [[nodiscard]] Voucher done(Money revenue, Money tah) {
         debit(QStringLiteral("805"), budget_);
+        voucher_.revenue = revenue;
         voucher_.TAH = tah;
         return std::move(voucher_);
     }
@@ -93,7 +101,7 @@ Voucher lineByLine(const std::vector<WorkLine>& work, const VoucherFigures& f) {
     for (const WorkLine& l : work) {
         if (!isKind(l, kVat) && hasBudgetMemo(l.GECSTR)) w.memo(l.GECSTR, l.TUTAR);
     }
-    return w.done(credits);
+    return w.done(credits, credits);
 }
 
 using RevenueKey = std::pair<QString, QString>;  // TUR, YHKOD
@@ -118,8 +126,8 @@ Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
     for (const auto& [key, sums] : revenue) {
         const RevenueKey code{std::get<2>(key), std::get<3>(key)};
         credits += w.credit(std::get<4>(key), sums.TUTAR);
-        if (sums.KDV > Money()) credits += w.credit(accountOfKind(work, code, kVat), sums.KDV);
-        if (sums.GEC > Money()) credits += w.credit(accountOfKind(work, code, kSurcharge), sums.GEC);
+        if (!sums.KDV.isZero()) credits += w.credit(accountOfKind(work, code, kVat), sums.KDV);
+        if (!sums.GEC.isZero()) credits += w.credit(accountOfKind(work, code, kSurcharge), sums.GEC);
         carried[code].KDV += sums.KDV;
         carried[code].GEC += sums.GEC;
     }
@@ -131,7 +139,7 @@ Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
              [](const WorkLine& l) { return OwnKey{l.TUR, l.YHKOD, isKind(l, kVat) ? 0 : 1, l.GECSTR}; })) {
         const Sums& on = carried[{std::get<0>(key), std::get<1>(key)}];
         const Money left = sums.TUTAR - (std::get<2>(key) == 0 ? on.KDV : on.GEC);
-        if (left > Money()) credits += w.credit(std::get<3>(key), left);
+        if (!left.isZero()) credits += w.credit(std::get<3>(key), left);
     }
     w.settle(credits, f, false);
     // Budget memo on the revenue's own account, surcharge included.
@@ -141,7 +149,7 @@ Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
              [](const WorkLine& l) { return MemoKey{l.MHKOD, -l.DONEM, l.TUR, l.YHKOD}; })) {
         w.memo(std::get<0>(key), sums.TUTAR);
     }
-    return w.done(credits);
+    return w.done(credits, credits);
 }
 
 Voucher merged(const std::vector<WorkLine>& work, const VoucherFigures& f) {
@@ -162,7 +170,7 @@ Voucher merged(const std::vector<WorkLine>& work, const VoucherFigures& f) {
              [](const WorkLine& l) { return MemoKey{l.GECSTR, l.kind}; })) {
         w.memo(key.first, sums.TUTAR);
     }
-    return w.done(credits - f.refunds.roundedToKurus() - f.card.roundedToKurus());
+    return w.done(credits, credits - f.refunds.roundedToKurus() - f.card.roundedToKurus());
 }
 
 }  // namespace

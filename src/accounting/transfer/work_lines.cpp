@@ -46,14 +46,22 @@ const RevenueAccounts& accountsOf(const AccountTable& table, const QString& tur,
     return found->second;
 }
 
-// The lowest revenue code of a type: the instalments of the type go there.
-std::pair<QString, const RevenueAccounts*> lowestCodeOf(const AccountTable& table, const QString& tur) {
-    const auto found = table.lower_bound({tur, QString()});
-    if (found == table.end() || found->first.first != tur) {
-        throw data::DbError("aktarma satırları yazılamadı",
-                            ("gelir türünün hesap kodu yok: " + tur).toStdString());
+// Code "00" of a type is the account of restructured debts' instalments:
+// no plan's own revenue.
+constexpr const char* kRestructuringCode = "00";
+
+// The account of an instalment collection whose plans have no lines: the
+// type's lowest revenue code, past the restructuring account.
+std::pair<QString, const RevenueAccounts*> planlessCodeOf(const AccountTable& table, const QString& tur) {
+    const RevenueAccounts* restructuring = nullptr;
+    for (auto found = table.lower_bound({tur, QString()}); found != table.end() && found->first.first == tur; ++found) {
+        if (found->first.second != QLatin1String(kRestructuringCode)) return {found->first.second, &found->second};
+        restructuring = &found->second;
     }
-    return {found->first.second, &found->second};
+    if (restructuring == nullptr) {
+        throw data::DbError("aktarma satırları yazılamadı", ("gelir türünün hesap kodu yok: " + tur).toStdString());
+    }
+    return {QString::fromLatin1(kRestructuringCode), restructuring};
 }
 
 QString orDefault(const QString& code, const QString& fallback) { return code.isEmpty() ? fallback : code; }
@@ -82,19 +90,22 @@ private:
     std::vector<WorkLine> lines_;
 };
 
+// Every part that is not zero is written: a negative one (a credit line set
+// off in a voucher) becomes a debit on its account, so that the voucher's
+// revenue is what was collected.
 void writeRow(LineWriter& out, const SummaryRow& row, const RevenueAccounts& a) {
     const Money zero;
-    const bool earlier = row.GECTHS > zero;
+    const bool earlier = !row.GECTHS.isZero();
     if (earlier) {
         out.revenue(row.TUR, row.YHKOD, a, 0, row.GECTHS, row.KDV, row.GEC, earlierYearsAccount(a.HKOD));
     }
     // VAT and surcharge ride on the earlier-years line when there is one.
-    if (row.YILTHS() > zero) {
+    if (!row.YILTHS().isZero()) {
         out.revenue(row.TUR, row.YHKOD, a, 1, row.YILTHS(), earlier ? zero : row.KDV, earlier ? zero : row.GEC,
                     a.HKOD);
     }
-    if (row.KDV > zero) out.vat(row, a);
-    if (row.GEC > zero) out.surcharge(row, a);
+    if (!row.KDV.isZero()) out.vat(row, a);
+    if (!row.GEC.isZero()) out.surcharge(row, a);
 }
 
 }  // namespace
@@ -112,10 +123,12 @@ std::vector<WorkLine> workLinesOf(data::Transaction& main, const CollectionSumma
     const AccountTable accounts = readAccounts(main);
     LineWriter out;
     for (const SummaryRow& row : summary.rows) writeRow(out, row, accountsOf(accounts, row.TUR, row.YHKOD));
-    for (const auto& [tur, amount] : summary.instalments) {
-        if (amount <= Money()) continue;
-        const auto [yhkod, a] = lowestCodeOf(accounts, tur);
-        out.revenue(tur, yhkod, *a, 1, amount, {}, {}, earlierYearsAccount(a->HKOD));
+    // Instalments on the accounts of their plans' own lines.
+    for (const auto& [code, amount] : summary.instalmentShares) {
+        if (amount.isZero()) continue;
+        const auto [yhkod, a] = code.second.isEmpty() ? planlessCodeOf(accounts, code.first)
+                                                      : std::pair{code.second, &accountsOf(accounts, code.first, code.second)};
+        out.revenue(code.first, yhkod, *a, 1, amount, {}, {}, earlierYearsAccount(a->HKOD));
     }
     return out.done();
 }

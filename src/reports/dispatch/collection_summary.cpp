@@ -1,6 +1,10 @@
 #include "reports/dispatch/collection_summary.h"
 
 #include <map>
+#include <tuple>
+#include <vector>
+
+#include "common/vat.h"
 #include <utility>
 
 namespace mrx::reports::dispatch {
@@ -62,6 +66,73 @@ std::map<QString, Money> instalmentTotals(data::Transaction& tr, const Selection
 
 namespace {
 
+// One instalment collection (a TAHSIL row) and the plan-line codes it pays,
+// each with the amount of its lines.
+struct InstalmentRow {
+    QString TUR;
+    Money TUTAR;
+    std::vector<std::pair<QString, Money>> codes;
+};
+
+// The collection's amount over its codes in proportion, the rest to the
+// largest; all to the empty code when nothing gives a proportion.
+void shareOut(const InstalmentRow& row, std::map<std::pair<QString, QString>, Money>& shares) {
+    Money weight;
+    const std::pair<QString, Money>* largest = nullptr;
+    for (const auto& code : row.codes) {
+        weight += code.second;
+        if (largest == nullptr || code.second > largest->second) largest = &code;
+    }
+    if (largest == nullptr || weight <= Money() || largest->second <= Money()) {
+        shares[{row.TUR, QString()}] += row.TUTAR;
+        return;
+    }
+    Money left = row.TUTAR;
+    for (const auto& code : row.codes) {
+        if (&code == largest) continue;
+        const Money share = shareToKurus(code.second, row.TUTAR, weight);
+        shares[{row.TUR, code.first}] += share;
+        left -= share;
+    }
+    shares[{row.TUR, largest->first}] += left;
+}
+
+}  // namespace
+
+std::map<std::pair<QString, QString>, Money> instalmentShares(data::Transaction& tr, const Selection& s) {
+    const SqlFragment where = selectionConditions(s, Target{"T"}, Narrowing);
+    // A collection's plans are those of the instalments it stamped.
+    data::Statement st(tr,
+                       "SELECT T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,L.YHKOD,SUM(L.TUTAR+L.KDV) W FROM TAHSIL T"
+                       " LEFT JOIN THKTHS L ON(L.TUR=T.TUR AND L.TEKSICNO=T.TEKSICNO AND L.TAKFISNO>0 AND L.TAKFISNO IN"
+                       " (SELECT K.TAKFISNO FROM TAKSIT K WHERE K.THSFISNO=T.THSFISNO AND K.TEKSICNO=T.TEKSICNO"
+                       " AND K.TUR=T.TUR AND K.MUKNO IS NOT DISTINCT FROM T.MUKNO))"
+                       " WHERE T.VEZ='E' AND T.THSTUR='T'" +
+                           where.sql +
+                           " GROUP BY T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,L.YHKOD"
+                           " ORDER BY T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,L.YHKOD");
+    where.bindTo(st);
+    std::map<std::pair<QString, QString>, Money> shares;
+    InstalmentRow row;
+    std::tuple<QString, int, int, int, Money> key;
+    bool any = false;
+    while (st.next()) {
+        const auto next = std::make_tuple(st.text("TUR"), st.integer("TEKSICNO"), st.isNull("MUKNO") ? 0 : st.integer("MUKNO"),
+                                          st.integer("THSFISNO"), st.money("TUTAR"));
+        if (!any || next != key) {
+            if (any) shareOut(row, shares);
+            key = next;
+            row = {std::get<0>(next), std::get<4>(next), {}};
+            any = true;
+        }
+        if (!st.isNull("YHKOD")) row.codes.emplace_back(st.text("YHKOD"), st.money("W"));
+    }
+    if (any) shareOut(row, shares);
+    return shares;
+}
+
+namespace {
+
 Money sumOf(const std::map<QString, Money>& totals) {
     Money sum;
     for (const auto& [type, amount] : totals) sum += amount;
@@ -106,9 +177,10 @@ Money refundTotal(data::Transaction& tr, const Selection& s) {
 CollectionSummary readSummary(data::Transaction& tr, const Selection& s) {
     CollectionSummary summary;
     summary.rows = summaryRows(tr, s);
-    summary.payments = paymentTotals(tr, s);
+    summary.payments = paymentTotals(tr, s, /*withInstalments=*/true);
     SummaryTotals& t = summary.totals;
-    summary.instalments = instalmentTotals(tr, s);
+    summary.instalmentShares = instalmentShares(tr, s);
+    for (const auto& [code, amount] : summary.instalmentShares) summary.instalments[code.first] += amount;
     t.STTAK = sumOf(summary.instalments);
     t.STTHSTOP = t.STTAK;
     for (const SummaryRow& row : summary.rows) {

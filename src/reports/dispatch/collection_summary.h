@@ -46,6 +46,12 @@ struct CollectionSummary {
     PaymentTotals payments;  // per payment letter, "W" included
     // The instalment collections per revenue type (their sum is STTAK).
     std::map<QString, Money> instalments;
+    // The same per revenue type and revenue code of the plan lines they pay
+    // (their sum is STTAK too): each collection is divided over the lines of
+    // the plans it paid in proportion to the lines' amounts, the kuruş left
+    // over going to the largest; the code is empty for a collection whose
+    // plans have no lines.
+    std::map<std::pair<QString, QString>, Money> instalmentShares;
 
     // The dispatch list's total (normal collections) against "TOPLAM" less
     // the instalments: true when they agree.
@@ -54,6 +60,11 @@ struct CollectionSummary {
 
 // Reads the whole summary of the selection in one transaction.
 [[nodiscard]] CollectionSummary readSummary(data::Transaction& tr, const Selection& s);
+
+// The instalment collections of the selection (THSTUR "T") per revenue
+// type and plan-line code, in one read.
+[[nodiscard]] std::map<std::pair<QString, QString>, Money> instalmentShares(data::Transaction& tr,
+                                                                           const Selection& s);
 
 // The instalment collections of the selection (THSTUR "T"), per revenue
 // type in one grouped read, and their sum.

@@ -27,8 +27,10 @@ const char* orderBy(ListOrder order) {
     return " ORDER BY TH.THSFISNO,TH.TUR";
 }
 
-constexpr const char* kNormalFrom =
-    " FROM TAHSIL TH JOIN SICIL S ON(S.TEKSICNO=TH.TEKSICNO) WHERE TH.VEZ='E' AND TH.THSTUR='N'";
+constexpr const char* kCollectionsFrom =
+    " FROM TAHSIL TH JOIN SICIL S ON(S.TEKSICNO=TH.TEKSICNO) WHERE TH.VEZ='E' AND TH.THSTUR";
+constexpr const char* kNormal = "='N'";
+constexpr const char* kNormalAndInstalments = " IN ('N','T')";
 
 int intOrZero(const data::Statement& st, std::string_view name) { return st.isNull(name) ? 0 : st.integer(name); }
 
@@ -58,15 +60,16 @@ std::vector<DispatchRow> dispatchRows(data::Transaction& tr, const Selection& s,
 
 Money dispatchTotal(data::Transaction& tr, const Selection& s) {
     const SqlFragment where = selectionConditions(s, kTH, Narrowing);
-    data::Statement st(tr, std::string("SELECT SUM(TUTAR) TOPTHS") + kNormalFrom + where.sql);
+    data::Statement st(tr, std::string("SELECT SUM(TUTAR) TOPTHS") + kCollectionsFrom + kNormal + where.sql);
     where.bindTo(st);
     st.one();
     return st.money("TOPTHS");
 }
 
-PaymentTotals paymentTotals(data::Transaction& tr, const Selection& s) {
+PaymentTotals paymentTotals(data::Transaction& tr, const Selection& s, bool withInstalments) {
     const SqlFragment where = selectionConditions(s, kTH, Narrowing);
-    data::Statement st(tr, std::string("SELECT ODTUR,SUM(TUTAR) TOPTHS") + kNormalFrom + where.sql + " GROUP BY ODTUR");
+    data::Statement st(tr, std::string("SELECT ODTUR,SUM(TUTAR) TOPTHS") + kCollectionsFrom +
+                               (withInstalments ? kNormalAndInstalments : kNormal) + where.sql + " GROUP BY ODTUR");
     where.bindTo(st);
     PaymentTotals totals;
     while (st.next()) totals[st.text("ODTUR")] += st.money("TOPTHS");

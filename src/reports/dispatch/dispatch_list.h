@@ -61,8 +61,10 @@ struct ReceiptRange {
 [[nodiscard]] std::vector<DispatchRow> dispatchRows(data::Transaction& tr, const Selection& s, ListOrder order);
 // STTOPTHS: the normal collections of the selection.
 [[nodiscard]] Money dispatchTotal(data::Transaction& tr, const Selection& s);
-// ALTTOPLAM1
-[[nodiscard]] PaymentTotals paymentTotals(data::Transaction& tr, const Selection& s);
+// ALTTOPLAM1: the normal collections of the selection per payment type;
+// with `withInstalments` the instalment collections too (the summary's
+// "TOPLAM" counts them, so a card-paid instalment is card money there).
+[[nodiscard]] PaymentTotals paymentTotals(data::Transaction& tr, const Selection& s, bool withInstalments = false);
 // MAKNOBUL: every voucher of the selection's receipts, whatever its kind or
 // dispatch; a document-number range does not narrow it.
 [[nodiscard]] ReceiptRange receiptRange(data::Transaction& tr, const Selection& s);

@@ -246,6 +246,10 @@ TEST_F(DispatchScreens, SheetAndSummaryPrintFromTheirScreens) {
             const QString text = test::pdfText(files[0]);
             EXPECT_TRUE(text.contains(QStringLiteral("VEZNE TAHSİLAT İCMAL LİSTESİ"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("600.01.01.01")));
+            // The printed "TOPLAM" is the screen's, instalments included.
+            EXPECT_TRUE(text.simplified().contains(QStringLiteral("TOPLAM 100,00 300,00 12,00 2,00 ") +
+                                                   find<QLabel>(summary, "STTHSTOP")->text()))
+                << text.toStdString();
             EXPECT_TRUE(test::sheetHoldsNumber(files[1], Money::fromLira(214)));
             EXPECT_TRUE(session.run.BASKIGERI);
         });

@@ -46,7 +46,7 @@ QMenu* TFRMMENU::popupMenu(const char* name,
 
 void TFRMMENU::connectButtons() {
     PopupMenu4 = popupMenu("PopupMenu4", {
-        {QStringLiteral("Tahakkuk Listesi"), [this] { openList("TFRMTHKLIST1", false); }},
+        {QStringLiteral("Tahakkuk Listesi"), [this] { openList("TFRMTHKLIST1", true); }},
         {QStringLiteral("Tahakkuk İrsaliyesi"), [this] { openList("TFRMTHKLIST2", true); }},
         {QStringLiteral("Tahakkuk Tahsilat Raporu"), [this] { openList("TFRMBORCLIST2", false); }},
     });

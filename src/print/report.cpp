@@ -99,6 +99,13 @@ std::vector<ReportValue> columnSums(const std::vector<ReportColumn>& columns, co
     return sums;
 }
 
+std::vector<ReportValue> reportTotals(const Report& report) {
+    if (report.totals.empty()) return columnSums(report.columns, report.rows, 0, report.rows.size());
+    std::vector<ReportValue> totals = report.totals;
+    totals.resize(report.columns.size());
+    return totals;
+}
+
 QString pageNumberText(int page, int pages) {
     return QString("Sayfa No: %1 / %2").arg(page).arg(pages);
 }

@@ -117,6 +117,11 @@ struct Report {
     Orientation orientation = Orientation::Portrait;
     QString subtotalCaption = "Ara Toplam";
     QString totalCaption = "Genel Toplam";
+    // The totals line as the screen that prints the report states it, a
+    // value a column (nothing where none is printed), for a report whose
+    // totals are more than its rows' sums; empty: the sums of the summed
+    // columns.
+    std::vector<ReportValue> totals;
     // Set for a form-like printout: the layout above replaces the banded
     // one (header fields, summary, note and page footer are not printed).
     std::optional<PlacedLayout> placed;
@@ -139,6 +144,10 @@ struct Report {
 [[nodiscard]] std::vector<ReportValue> columnSums(const std::vector<ReportColumn>& columns,
                                                   const std::vector<ReportRow>& rows, std::size_t first,
                                                   std::size_t end);
+
+// The report's totals line: its stated totals, else the sums of its summed
+// columns over every row.
+[[nodiscard]] std::vector<ReportValue> reportTotals(const Report& report);
 
 // "Sayfa No: n / N"
 [[nodiscard]] QString pageNumberText(int page, int pages);

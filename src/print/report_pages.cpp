@@ -172,7 +172,7 @@ void ReportPages::layPlaced(const Report& report, const Progress& progress) {
         if (pages_.empty()) newPage();  // a form without lines: its header alone
         return;
     }
-    std::vector<ReportValue> sums = columnSums(report.columns, report.rows, 0, report.rows.size());
+    std::vector<ReportValue> sums = reportTotals(report);
     sums.resize(columnCount);
     Band footer = placedLine(BandKind::Summary, sums, tenthsOf(form.footerHeight), true);
     Band items;  // read before the sums, as they stand left of them
@@ -295,8 +295,7 @@ Band ReportPages::lineOfValues(BandKind kind, const std::vector<ReportValue>& va
 }
 
 Band ReportPages::summary(const Report& report) const {
-    Band band = lineOfValues(BandKind::Summary, columnSums(report.columns, report.rows, 0, report.rows.size()),
-                             report.totalCaption, true);
+    Band band = lineOfValues(BandKind::Summary, reportTotals(report), report.totalCaption, true);
     const int line = PageMetrics::lineHeight(PageMetrics::kBodyPoints);
     const int left = PageMetrics::kMargin;
     const int inner = width_ - 2 * left;

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 #include "print/page_printer.h"
@@ -105,16 +106,18 @@ bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDe
 }
 
 Outcome paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device,
-                    const Progress& progress) {
+                    const Progress& progress, Copies copies) {
     QPainter painter;
     if (!painter.begin(&device)) return Outcome::Failed;
-    ProgressSteps steps(progress, pages.pageCount(), 1);
-    for (int p = 0; p < pages.pageCount(); ++p) {
-        if (!steps.at(p)) break;
-        if (p > 0 && !device.newPage()) return Outcome::Failed;
-        paintReportPage(pages, p, logo, painter);
+    const int count = std::max(copies.count, 1);
+    const int sheets = pages.pageCount() * count;
+    ProgressSteps steps(progress, sheets, 1);
+    for (int s = 0; s < sheets; ++s) {
+        if (!steps.at(s)) break;
+        if (s > 0 && !device.newPage()) return Outcome::Failed;
+        paintReportPage(pages, copies.collated ? s % pages.pageCount() : s / count, logo, painter);
     }
-    if (!steps.at(pages.pageCount())) {
+    if (!steps.at(sheets)) {
         if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->abort();
         painter.end();
         return Outcome::Cancelled;

@@ -16,13 +16,21 @@ namespace mrx::print {
 // Paints one page; the painter's device may be of any resolution.
 void paintReportPage(const ReportPages& pages, int page, const QByteArray& logo, QPainter& painter);
 
+// How many copies of the pages to paint: each copy whole before the next
+// (collated), or each page repeated before the next.
+struct Copies {
+    int count = 1;
+    bool collated = true;
+};
+
 // Paints every page on a device that is already set to A4 in the report's
 // orientation (a printer or a PDF writer); false when the device refuses.
 [[nodiscard]] bool paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device);
-// The same, telling `progress` after each page. A stop aborts a printer's
-// job (where the printer can) before anything more reaches it.
+// The same, `copies` times over, telling `progress` after each page. A stop
+// aborts a printer's job (where the printer can) before anything more
+// reaches it.
 [[nodiscard]] Outcome paintReport(const ReportPages& pages, const QByteArray& logo, QPagedPaintDevice& device,
-                                  const Progress& progress);
+                                  const Progress& progress, Copies copies = {});
 
 // Writes the report to a PDF file; false when it cannot be written.
 [[nodiscard]] bool writeReportPdf(const Report& report, const QString& path);

@@ -136,7 +136,7 @@ bool writeRows(Sheet& sheet, const Report& report, ProgressSteps& steps) {
 }
 
 void writeSummary(Sheet& sheet, const Report& report) {
-    sheet.line(columnSums(report.columns, report.rows, 0, report.rows.size()), report.totalCaption, true);
+    sheet.line(reportTotals(report), report.totalCaption, true);
     for (const ReportField& f : report.summary) {
         sheet.text(0, f.label);
         sheet.text(1, f.value);
@@ -195,7 +195,7 @@ bool writePlaced(Sheet& sheet, const Report& report, ProgressSteps& steps) {
     if (form.footer) {
         QStringList captions;
         for (const PlacedItem& item : form.footerItems) captions << formatValue(item.value);
-        std::vector<ReportValue> sums = columnSums(report.columns, report.rows, 0, report.rows.size());
+        std::vector<ReportValue> sums = reportTotals(report);
         sums.resize(columnCount);
         sheet.line(sums, captions.join(' ').trimmed(), true);
     }

@@ -178,7 +178,12 @@ bool printPages(QWidget* parent, const print::Report& report, const print::Repor
         if (own->cancelled()) return false;
         laidOut = &*own;
     }
-    const print::Outcome outcome = print::paintReport(*laidOut, report.logo, printer, progress);
+    // The copies asked for in the set-up: the printer makes them where it
+    // can (its job carries the count), else they are painted here.
+    const print::Copies copies = printer.supportsMultipleCopies()
+                                     ? print::Copies{}
+                                     : print::Copies{printer.copyCount(), printer.collateCopies()};
+    const print::Outcome outcome = print::paintReport(*laidOut, report.logo, printer, progress, copies);
     if (outcome == print::Outcome::Failed) messages().show(parent, kReportNotPrinted);
     return outcome == print::Outcome::Written;
 }

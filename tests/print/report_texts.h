@@ -30,11 +30,11 @@ inline std::string shownHeader(const Report& report) {
     return out.join(' ').toStdString();
 }
 
-// The column sums of the whole report as printed, the summed columns only,
-// "|" between them.
+// The totals line of the whole report as printed, the columns with a value
+// only, "|" between them.
 inline std::string shownSums(const Report& report) {
     QStringList out;
-    for (const ReportValue& v : columnSums(report.columns, report.rows, 0, report.rows.size())) {
+    for (const ReportValue& v : reportTotals(report)) {
         const QString text = formatValue(v);
         if (!text.isEmpty()) out << text;
     }

@@ -233,6 +233,29 @@ TEST_F(AccrualScreens, PerTaxpayerListAndItsSummary) {
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
 }
 
+// The per-taxpayer summary's "F7- Yazdır" prints as many copies as the
+// printer set-up was asked for, one when it was not asked.
+TEST_F(AccrualScreens, PerTaxpayerSummaryPrintsTheCopiesAskedFor) {
+    session.run.LISTEGERI = false;
+    QTemporaryDir out;
+    QWidget owner;
+    test::whileOpen<TFRMTHKLIST1>(owner, [&] { (void)registry.open("TFRMTHKLIST1", &owner, {session}); },
+                                  [&](TFRMTHKLIST1& list) {
+        bool shown = false;
+        mrx::test::onModal(&list, "FRMTHKICMAL", [&](QWidget& summary) {
+            shown = true;
+            const auto f7 = [&summary] { QTest::keyClick(&summary, Qt::Key_F7); };
+            const QStringList one = test::printedPages(out.filePath("bir.pdf"), {}, f7);
+            ASSERT_EQ(one.size(), 1);
+            EXPECT_TRUE(one[0].contains(QStringLiteral("TAHAKKUK")));
+            EXPECT_EQ(test::printedPages(out.filePath("iki.pdf"), 2, f7), (QStringList{one[0], one[0]}));
+            static_cast<TFRMTHKICMAL&>(summary).BitBtn1Click();
+        });
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-Tahakkuk İcmali"
+        EXPECT_TRUE(shown);
+    });
+}
+
 TEST_F(AccrualScreens, PrintoutsFromTheirScreens) {
     session.definitions.ONIZ = "E";
     QTemporaryDir out;

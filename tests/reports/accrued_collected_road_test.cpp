@@ -57,11 +57,7 @@ TEST_F(AccruedCollectedRoad, TahakkukTahsilatRaporuToItsSummary) {
         QTest::keyClick(&list, Qt::Key_F8);
         QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
     });
-    QMenu* accruals = menu.findChild<QMenu*>("PopupMenu4");
-    ASSERT_NE(accruals, nullptr);
-    for (QAction* a : accruals->actions()) {
-        if (a->text() == QStringLiteral("Tahakkuk Tahsilat Raporu")) a->trigger();
-    }
+    choose(menu, "PopupMenu4", QStringLiteral("Tahakkuk Tahsilat Raporu"));
     EXPECT_GT(listed, 0);
     EXPECT_EQ(accrued, formatMoney(rowsAccrued));
     EXPECT_GT(rowsAccrued, Money());

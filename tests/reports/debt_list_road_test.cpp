@@ -41,13 +41,7 @@ Money columnSum(QWidget& screen, int column) {
 
 class DebtListRoad : public test::HomeRoad {
 protected:
-    static void choose(app::TFRMMENU& menu, const QString& item) {
-        QMenu* lists = menu.findChild<QMenu*>("PopupMenu3");
-        ASSERT_NE(lists, nullptr);
-        for (QAction* a : lists->actions()) {
-            if (a->text() == item) a->trigger();
-        }
-    }
+    static void choose(app::TFRMMENU& menu, const QString& item) { HomeRoad::choose(menu, "PopupMenu3", item); }
 };
 
 TEST_F(DebtListRoad, TaxpayerListToItsSummary) {

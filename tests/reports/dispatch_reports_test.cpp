@@ -135,8 +135,6 @@ TEST_F(DispatchPrintouts, SummaryPrintoutShowsThePaymentTypeAndTotals) {
     EXPECT_EQ(report.header[2].label, "Günlük İrsaliye");
     ASSERT_EQ(report.rows.size(), 1u);
     EXPECT_EQ(shownRow(report, 0), "01|Su Satis|100,00|50,00|12,00|2,00|164,00|600.01.01.01");
-    const auto sums = print::columnSums(report.columns, report.rows, 0, report.rows.size());
-    EXPECT_EQ(print::formatValue(sums[6]), "164,00");
     EXPECT_EQ(shownSummary(report), (std::vector<std::string>{"Taksit Toplamı 100,00", "İade Olunan Tutar 25,00",
                                                               "Net Tutar 239,00", "Kullanıcı:  "}));
     QTemporaryDir dir;
@@ -144,6 +142,35 @@ TEST_F(DispatchPrintouts, SummaryPrintoutShowsThePaymentTypeAndTotals) {
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts.front().contains(QStringLiteral("TahsilTürü:Nakit")));
     EXPECT_TRUE(texts.front().contains(QStringLiteral("NetTutar239,00")));
+}
+
+// The printed "TOPLAM" is the screen's: the instalment collections (40 of
+// water, 60 of property tax) are in it beside the rows' 164 and 200 (and 30,
+// 20 of the collector and internet payments), while the columns of the rows
+// alone would give 414.
+TEST_F(DispatchPrintouts, SummaryPrintoutTotalIsTheScreensWithInstalments) {
+    const Selection s = day();
+    data::Transaction tr(db.db());
+    const CollectionSummary summary = readSummary(tr, s);
+    const SummaryTotals& t = summary.totals;
+    ASSERT_EQ(t.STTAK, Money::fromLira(100));
+    ASSERT_EQ(t.STTHSTOP, Money::fromLira(514));
+    const print::Report report = TQRTHSICM2(s, summary, receiptRange(tr, s), {}, kFrame);
+    const QString line = QStringLiteral("TOPLAM") + formatMoney(t.STGECTOP) + formatMoney(t.STYILTOP) +
+                         formatMoney(t.STKDV) + formatMoney(t.STGEC) + formatMoney(t.STTHSTOP);
+    EXPECT_EQ(line, QStringLiteral("TOPLAM100,00300,0012,002,00514,00"));
+
+    const print::ReportPages pages(report);
+    const auto totals = pages.bandsOn(pages.pageCount() - 1, print::BandKind::Summary);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_TRUE(print::ReportPages::textsOf(*totals.front()).contains(formatMoney(t.STTHSTOP)));
+    QTemporaryDir dir;
+    const QStringList texts = pdfTexts(report, dir.filePath(QStringLiteral("icmal.pdf")));
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.front().contains(line)) << texts.front().toStdString();
+    const QString xlsx = dir.filePath(QStringLiteral("icmal.xlsx"));
+    ASSERT_TRUE(print::writeReportXlsx(report, xlsx));
+    EXPECT_TRUE(sheetHas(xlsx, QStringLiteral("514")));
 }
 
 TEST_F(DispatchPrintouts, NumberRangeCaptions) {

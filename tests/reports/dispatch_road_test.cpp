@@ -1,11 +1,13 @@
 // The roads of the day's end on the demo: the home screen's "İrsaliye" opens
 // the dispatch list, "F8-İcmal" its summary, whose "TOPLAM" less the
 // instalments is the list's total; the accrual menu's "Tahakkuk İrsaliyesi"
-// the accrual list and its summary.
+// the accrual list and its summary; "Tahakkuk Listesi" after another list's
+// printout.
 
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,10 +25,12 @@
 #include "common/clock.h"
 #include "reports/reports_screens.h"
 #include "reports/screens/frm_thkicm2.h"
+#include "reports/screens/frm_thklist1.h"
 #include "reports/screens/frm_thklist2.h"
 #include "reports/screens/frm_thsicm2.h"
 #include "reports/screens/frm_thslist2.h"
 #include "reports/home_road.h"
+#include "support/print_into_file.h"
 #include "support/screen_fixture.h"
 #include "support/session_fixture.h"
 #include "ui/messages.h"
@@ -36,7 +40,10 @@ namespace {
 
 using mrx::test::find;
 
-using DispatchRoad = test::HomeRoad;
+class DispatchRoad : public test::HomeRoad {
+protected:
+    static void choose(app::TFRMMENU& menu, const QString& item) { HomeRoad::choose(menu, "PopupMenu4", item); }
+};
 
 TEST_F(DispatchRoad, IrsaliyeToTheSummaryOfTheMonth) {
     const std::unique_ptr<app::TFRMMENU> home = startedMenu();
@@ -102,14 +109,53 @@ TEST_F(DispatchRoad, TahakkukIrsaliyesiToTheSummary) {
         QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-İcmal"
         QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
     });
-    QMenu* accruals = menu.findChild<QMenu*>("PopupMenu4");
-    ASSERT_NE(accruals, nullptr);
-    for (QAction* a : accruals->actions()) {
-        if (a->text() == QStringLiteral("Tahakkuk İrsaliyesi")) a->trigger();
-    }
+    choose(menu, QStringLiteral("Tahakkuk İrsaliyesi"));
     EXPECT_GT(listed, 0);
     EXPECT_FALSE(listTotal.isEmpty());
     EXPECT_EQ(summaryTotal, listTotal);
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
+    session.run.KAPAT = true;
+}
+
+// The accrual dispatch list printed (which leaves the lists' shared
+// "came back from a printout" flag set), then the accrual menu's "Tahakkuk
+// Listesi": the list sets itself up all the same, on this month of the
+// working year.
+TEST_F(DispatchRoad, TahakkukListesiSetsItselfUpAfterAnotherListsPrintout) {
+    const std::unique_ptr<app::TFRMMENU> home = startedMenu();
+    ASSERT_NE(home, nullptr);
+    app::TFRMMENU& menu = *home;
+    session.definitions.ONIZ = QStringLiteral("H");
+    mrx::test::PrintIntoFile printer;
+    printer.file = dir.filePath("irsaliye.pdf");
+    ui::setReportOutput(&printer);
+
+    mrx::test::whenShown<TFRMTHKLIST2>(&menu, [&](TFRMTHKLIST2& list) {
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn2"), Qt::LeftButton);  // "F7- Yazdır"
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
+    });
+    choose(menu, QStringLiteral("Tahakkuk İrsaliyesi"));
+    ui::setReportOutput(nullptr);
+    EXPECT_EQ(printer.setUps, 1);
+    EXPECT_TRUE(QFileInfo::exists(printer.file));
+    ASSERT_TRUE(session.run.LISTEGERI);
+
+    QString period, year, total;
+    int years = -1, listed = -1;
+    mrx::test::whenShown<TFRMTHKLIST1>(&menu, [&](TFRMTHKLIST1& list) {
+        period = find<QComboBox>(list, "ComboBox3")->currentText();
+        year = find<QComboBox>(list, "ComboBox4")->currentText();
+        years = find<QComboBox>(list, "ComboBox4")->count();
+        listed = find<QTableWidget>(list, "DBGrid1")->rowCount();
+        total = find<QLabel>(list, "STTOPTHK")->text();
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
+    });
+    choose(menu, QStringLiteral("Tahakkuk Listesi"));
+    EXPECT_EQ(period, QStringLiteral("Aralık"));
+    EXPECT_EQ(year, QStringLiteral("2026"));
+    EXPECT_GT(years, 1);
+    EXPECT_GT(listed, 0);
+    EXPECT_GT(parseMoney(total).value_or(Money()), Money());
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('\n').toStdString();
     session.run.KAPAT = true;
 }

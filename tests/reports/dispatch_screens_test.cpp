@@ -190,6 +190,23 @@ TEST_F(DispatchScreens, PeriodSummaryListsOpenDebts) {
                                 });
 }
 
+// "F7- Yazdır" prints as many copies as the printer set-up was asked for,
+// one when it was not asked.
+TEST_F(DispatchScreens, PeriodSummaryPrintsTheCopiesAskedFor) {
+    session.run.LISTEGERI = false;
+    QTemporaryDir out;
+    QWidget owner;
+    test::whileOpen<TFRMDONICM>(owner, [&] { (void)registry.open("TFRMDONICM", &owner, {session}); },
+                                [&](TFRMDONICM& screen) {
+                                    const auto f7 = [&screen] { QTest::keyClick(&screen, Qt::Key_F7); };
+                                    const QStringList one = test::printedPages(out.filePath("bir.pdf"), {}, f7);
+                                    ASSERT_EQ(one.size(), 1);
+                                    EXPECT_TRUE(one[0].contains(QStringLiteral("DÖNEM")));
+                                    EXPECT_EQ(test::printedPages(out.filePath("uc.pdf"), 3, f7),
+                                              (QStringList{one[0], one[0], one[0]}));
+                                });
+}
+
 TEST_F(DispatchScreens, StatementsOfTheRecordAndOfTheSubscriber) {
     const QVariantMap values{{"TEKSICNO", 9001}, {"MUKNO", 11}};
     QWidget owner;
@@ -246,6 +263,10 @@ TEST_F(DispatchScreens, SheetAndSummaryPrintFromTheirScreens) {
             const QString text = test::pdfText(files[0]);
             EXPECT_TRUE(text.contains(QStringLiteral("VEZNE TAHSİLAT İCMAL LİSTESİ"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("600.01.01.01")));
+            // The printed "TOPLAM" is the screen's, instalments included.
+            EXPECT_TRUE(text.simplified().contains(QStringLiteral("TOPLAM 100,00 300,00 12,00 2,00 ") +
+                                                   find<QLabel>(summary, "STTHSTOP")->text()))
+                << text.toStdString();
             EXPECT_TRUE(test::sheetHoldsNumber(files[1], Money::fromLira(214)));
             EXPECT_TRUE(session.run.BASKIGERI);
         });

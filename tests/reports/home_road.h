@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -44,6 +46,16 @@ protected:
         menu->show();
         if (!started.wait(20000) || !started.first().first().toBool()) return nullptr;
         return menu;
+    }
+
+    // The item of the home screen's pop-up menu `popup` ("PopupMenu4" the
+    // accrual menu, "PopupMenu3" the debt menu) chosen.
+    static void choose(app::TFRMMENU& menu, const char* popup, const QString& item) {
+        auto* list = menu.findChild<QMenu*>(QLatin1String(popup));
+        ASSERT_NE(list, nullptr);
+        for (QAction* a : list->actions()) {
+            if (a->text() == item) a->trigger();
+        }
     }
 
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(17, 0), Qt::UTC)};

@@ -17,9 +17,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "common/money.h"
 #include "print/read_back.h"
+#include "support/print_into_file.h"
 #include "ui/report_preview.h"
 
 namespace mrx::reports::test {
@@ -54,6 +56,22 @@ inline QString pdfText(const QString& file) {
 inline bool sheetHoldsNumber(const QString& file, Money amount) {
     const QByteArray sheet = print::testing::zipEntry(file, QStringLiteral("xl/worksheets/sheet1.xml"));
     return sheet.contains("<v>" + QByteArray::number(amount.toDouble(), 'g', 16) + "</v>");
+}
+
+// The pages `print` (a screen's F7 printing straight away) puts on a
+// printer that writes `file`, with `copies` typed into the printer set-up or
+// none typed; each page's text.
+inline QStringList printedPages(const QString& file, std::optional<int> copies, const std::function<void()>& print) {
+    mrx::test::PrintIntoFile printer;
+    printer.file = file;
+    printer.copies = copies;
+    ui::ReportOutput& before = ui::reportOutput();
+    ui::setReportOutput(&printer);
+    print();
+    ui::setReportOutput(&before);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return print::testing::pdfPageTexts(f.readAll());
 }
 
 // The save dialogs of the report previews answered into a folder, under the

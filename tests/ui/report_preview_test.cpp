@@ -25,6 +25,7 @@
 #include "print/report_fixture.h"
 #include "print/report_pages.h"
 #include "print/report_painter.h"
+#include "support/print_into_file.h"
 #include "support/qt_print.h"
 #include "support/screen_fixture.h"
 #include "support/screen_hooks.h"
@@ -239,6 +240,39 @@ TEST_F(Preview, PrintingGoesThroughTheSetUpOnBothRoads) {
         EXPECT_TRUE(messages.shown().isEmpty()) << messages.last();
         EXPECT_TRUE(messages.asked().isEmpty());
     }
+}
+
+// The copies asked for in the printer set-up come out of a printer that
+// does not make copies itself (a file printer): whole copies one after the
+// other, or each page repeated when not collated. Nothing asked prints one.
+TEST_F(Preview, PrintsTheCopiesTheSetUpAsksFor) {
+    test::PrintIntoFile printer;
+    setReportOutput(&printer);
+    printer.file = dir.filePath("bir.pdf");
+    ASSERT_TRUE(printReport(nullptr, report));
+    const QStringList one = print::testing::pdfPageTexts(readAll(printer.file));
+    ASSERT_EQ(one.size(), 3);
+    struct Case {
+        int copies;
+        bool collate;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        {1, true, {0, 1, 2}},
+        {2, true, {0, 1, 2, 0, 1, 2}},
+        {2, false, {0, 0, 1, 1, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.copies << (c.collate ? " collated" : " uncollated"));
+        printer.copies = c.copies;
+        printer.collate = c.collate;
+        printer.file = dir.filePath(QStringLiteral("kopya-%1-%2.pdf").arg(c.copies).arg(c.collate));
+        ASSERT_TRUE(printReport(nullptr, report));
+        QStringList expected;
+        for (int p : c.pages) expected << one[p];
+        EXPECT_EQ(print::testing::pdfPageTexts(readAll(printer.file)), expected);
+    }
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.last();
 }
 
 TEST_F(Preview, ACancelledPrinterSetUpStopsSilently) {

@@ -164,6 +164,8 @@ print::Report TQRTHSICM2(const Selection& s, const CollectionSummary& summary, c
     }
     report.totalCaption = QStringLiteral("TOPLAM");
     const SummaryTotals& t = summary.totals;
+    // "TOPLAM" as the screen shows it: the instalment collections are in it.
+    report.totals = {{}, {}, t.STGECTOP, t.STYILTOP, t.STKDV, t.STGEC, t.STTHSTOP, {}};
     report.summary = {{QStringLiteral("Taksit Toplamı"), formatMoney(t.STTAK)},
                       {QStringLiteral("İade Olunan Tutar"), formatMoney(t.STIADE)},
                       {QStringLiteral("Net Tutar"), formatMoney(t.STNET)},

@@ -1,5 +1,6 @@
 #include "accounting/accounting_database.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include "accounting/accounting_schema.h"
@@ -64,6 +65,26 @@ PendingTransfers resolvePendingTransfers(data::Database& main, data::Database& a
         result.message = QString::fromUtf8(kUnresolvedTransfer) + "\n" + QString::fromStdString(e.what());
     }
     return result;
+}
+
+void settleCutTransfers(data::Database& main, const QSettings& store, const QString& chset) noexcept {
+    try {
+        if (!readAccountingLocation(store)) return;
+        data::Database accounting = attachAccounting(store, chset);
+        const PendingTransfers pending = resolvePendingTransfers(main, accounting);
+        if (!pending.message.isEmpty()) qInfo().noquote() << pending.message;
+    } catch (const data::DbError& e) {
+        // A desk that meets the cut transfer's rows later says so itself.
+        qWarning().noquote() << QString::fromUtf8(kUnresolvedTransfer) << QString::fromUtf8(e.what());
+    } catch (...) {
+        qWarning().noquote() << QString::fromUtf8(kUnresolvedTransfer);
+    }
+}
+
+void settleCutTransfersOnConnecting(session::Session& session) {
+    session.onConnected = [&session](data::Database& main) {
+        settleCutTransfers(main, session.store(), session.settings.CHSET);
+    };
 }
 
 }  // namespace mrx::accounting

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "data/database.h"
+#include "session/session.h"
 #include "session/settings.h"
 
 namespace mrx::accounting {
@@ -57,5 +58,12 @@ struct PendingTransfers {
 // says which; when it cannot, the message is kUnresolvedTransfer followed by
 // the reason. Every transfer screen calls this before anything else.
 [[nodiscard]] PendingTransfers resolvePendingTransfers(data::Database& main, data::Database& accounting);
+
+// The same at a desk's start and reconnection, when the accounting database
+// is configured: its message (or why it could not look) goes to the log,
+// nothing to the cashier; never throws. Install it on the session with
+// settleCutTransfersOnConnecting().
+void settleCutTransfers(data::Database& main, const QSettings& store, const QString& chset) noexcept;
+void settleCutTransfersOnConnecting(session::Session& session);
 
 }  // namespace mrx::accounting

@@ -42,6 +42,7 @@
 #include "app/single_instance.h"
 #include "app/splash.h"
 #include "app/styles.h"
+#include "accounting/accounting_database.h"
 #include "accounting/screens/accounting_screens.h"
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
@@ -154,6 +155,7 @@ int main(int argc, char* argv[]) {
 
     mrx::session::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
     mrx::ui::followColourScheme(session);
+    mrx::accounting::settleCutTransfersOnConnecting(session);
     mrx::ui::ScreenRegistry& screens = mrx::ui::screens();
     mrx::app::registerShellScreens(screens);
     mrx::admin::registerAdminScreens(screens);

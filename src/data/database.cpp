@@ -129,6 +129,7 @@ std::vector<unsigned char> detail::transactionBlock(const TransactionOptions& op
     Xpb tpb(st, IXpbBuilder::TPB);
     tpb.tag(options.readOnly ? isc_tpb_read : isc_tpb_write);
     tpb.tag(isc_tpb_read_committed).tag(isc_tpb_rec_version);
+    if (options.ignoreLimbo) tpb.tag(isc_tpb_ignore_limbo);
     if (options.lockTimeoutSeconds > 0) {
         tpb.tag(isc_tpb_wait).number(isc_tpb_lock_timeout, options.lockTimeoutSeconds);
     } else {

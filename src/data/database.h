@@ -117,6 +117,11 @@ struct TransactionOptions {
     // Seconds a statement waits for a locked record before it fails;
     // 0 fails at once (no wait).
     int lockTimeoutSeconds = 10;
+    // Reads pass over the record versions of a transaction left in limbo (a
+    // transfer to accounting cut between its two phases) to the last
+    // committed ones, so that no desk stops on it; a write to such a record
+    // still fails (Trouble::InLimbo).
+    bool ignoreLimbo = true;
 };
 
 // Isolation read committed, record version. Starts in the constructor;

@@ -18,7 +18,7 @@ constexpr std::intptr_t kNotConnected = -1;
 
 // The first kind whose code the status vector holds wins: a network error
 // while connecting is "unreachable", the same error later a lost connection.
-constexpr std::array<std::pair<std::intptr_t, Trouble>, 19> kKinds{{
+constexpr std::array<std::pair<std::intptr_t, Trouble>, 20> kKinds{{
     {kNotConnected, Trouble::NotConnected},
     {isc_login, Trouble::WrongLogin},
     {isc_net_connect_err, Trouble::Unreachable},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<std::intptr_t, Trouble>, 19> kKinds{{
     {isc_lock_conflict, Trouble::Conflict},
     {isc_update_conflict, Trouble::Conflict},
     {isc_deadlock, Trouble::Conflict},
+    {isc_rec_in_limbo, Trouble::InLimbo},
     {isc_string_truncation, Trouble::TooLong},
     {isc_numeric_out_of_range, Trouble::TooLong},
 }};
@@ -72,6 +73,7 @@ QString troubleWords(Trouble kind) {
             return QStringLiteral("DİKKAT! Kayıt Başka Bir Veznede Değiştiriliyor. Lütfen Tekrar Deneyiniz..");
         case Trouble::TooLong: return QStringLiteral("DİKKAT! Girilen Değer Alanına Sığmıyor..");
         case Trouble::WrongLogin: return QStringLiteral("DİKKAT! Kullanıcı Adı veya Şifre Hatalı..");
+        case Trouble::InLimbo: return QString::fromUtf8(kInLimboMessage);
         case Trouble::Other: break;
     }
     return QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu");

@@ -19,7 +19,11 @@ enum class Trouble {
     Conflict,        // a lock or update conflict with another desk
     TooLong,         // a value too long or too large for its field
     WrongLogin,      // the server refused the user name or password
+    InLimbo,         // a record a transfer cut between its two phases holds
 };
+
+inline constexpr const char* kInLimboMessage =
+    "DİKKAT! Yarım kalmış bir muhasebe aktarımı var. Sistem yöneticisine başvurunuz..";
 
 [[nodiscard]] Trouble troubleOf(const DbError& e);
 // Not connected, lost or unreachable: the cure is a new connection.

@@ -39,6 +39,7 @@ void Session::IBASEAC() {
     disconnect();
     try {
         switchDatabase(connectParams(databaseName(), settings.CHSET, readCredential(*store_)));
+        if (onConnected) onConnected(*db_);
         TANIMOKU();
     } catch (const data::DbError&) {
         // Also a database without a readable definitions row: the operator
@@ -91,6 +92,7 @@ bool Session::reconnect() noexcept {
             data::Database::attach(connectParams(databaseName(), settings.CHSET, readCredential(*store_)));
         if (!db_) {
             switchDatabase(fresh.params());
+            if (onConnected) onConnected(*db_);
             return true;
         }
         // The same database and transaction objects live on, so that the
@@ -100,6 +102,7 @@ bool Session::reconnect() noexcept {
         *db_ = std::move(fresh);
         tr1_->start();
         tr2_->start();
+        if (onConnected) onConnected(*db_);
         return true;
     } catch (const data::DbError&) {
         return false;

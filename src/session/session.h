@@ -65,6 +65,10 @@ public:
     // Called after every reading of the definitions row; the screens take
     // their colour scheme from it.
     std::function<void(const Definitions&)> definitionsRead;
+    // Called after every new connection (the start, new system settings, a
+    // reconnection) with the database: the program settles there what a
+    // transfer to accounting cut between its two phases left. Never throws.
+    std::function<void(data::Database&)> onConnected;
     // Checks TANIM.VER; sets run.versionAccepted.
     [[nodiscard]] VersionVerdict VERKONT();
     // Reads the primary-key index names of THKTHS and TAHAK.

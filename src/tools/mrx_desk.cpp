@@ -36,6 +36,7 @@
 #include <optional>
 #include <random>
 
+#include "accounting/accounting_database.h"
 #include "session/session.h"
 #include "data/database.h"
 #include "data/db_trouble.h"
@@ -144,6 +145,7 @@ int desk(QCoreApplication& app) {
     store->setValue("VEZNO", parser.value(deskNo));
     store->setValue("ChSet", "1");
     mrx::session::Session session(std::move(store));
+    mrx::accounting::settleCutTransfersOnConnecting(session);
     mrx::tools::HeadlessDesk desk(session);
     desk.setStateOutput(complain);
     const QString password = QTextStream(stdin).readLine();

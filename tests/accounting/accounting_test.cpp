@@ -223,6 +223,37 @@ TEST(PendingTransfers, ASideRolledBackByTheOperatorRollsTheOtherBack) {
     EXPECT_EQ(p.booked(), "0/0");
 }
 
+// A desk starting (or connecting again) with the accounting database
+// configured finishes a transfer cut after its prepare, as the transfer
+// screens do; without it configured it leaves the limbo to them.
+TEST(PendingTransfers, TheNextStartOfADeskSettlesACutTransfer) {
+    QTemporaryDir folder(test::testTempRoot() + "/vornik-XXXXXX");
+    TempDatabase main;
+    {
+        data::ConnectParams p;
+        p.database = QDir(folder.path()).filePath(kAccountingFileName).toStdString();
+        p.win1254 = true;
+        Database accounting = Database::create(p);
+        createAccountingSchema(accounting);
+        DistributedTransaction tr(accounting, main.db());
+        Statement(tr.side(0), "INSERT INTO YEVMIYE (KAYNO, YEVNO, FISTUR, MTUR, TAH, YIL) VALUES (7, 1, 'M', 'T', 10, '2026')")
+            .execute();
+        Statement(tr.side(1), "INSERT INTO IRSALIYE (IRSNO, YIL, IRTUR, TUTAR, YEVKAYNO) VALUES (7, '2026', '2', 10, 7)")
+            .execute();
+        tr.prepare();
+    }  // the transferring program is gone after its prepare
+    main.db().detach();
+    main.db() = main.attachAgain();
+    Store s;
+    settleCutTransfers(main.db(), s.settings, "1");
+    EXPECT_EQ(data::limboTransactions(main.db()).size(), 1u) << "no accounting database configured";
+    s.settings.setValue("VORNIK/SRV", "");
+    s.settings.setValue("VORNIK/YOL", folder.path());
+    settleCutTransfers(main.db(), s.settings, "1");
+    EXPECT_TRUE(data::limboTransactions(main.db()).empty());
+    EXPECT_EQ(scalar(main.db(), "SELECT COUNT(*) FROM IRSALIYE"), "1");
+}
+
 namespace {
 
 int admin(const QStringList& arguments, QString* output = nullptr) {

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "data/db_trouble.h"
 #include "data/distributed.h"
 #include "support/test_db.h"
 
@@ -211,4 +212,42 @@ TEST(LimboRecovery, LeavesATransferStillBetweenItsTwoPhases) {
     tr.commit();
     EXPECT_EQ(rows(p.accounting.db()), 1);
     EXPECT_EQ(rows(p.main.db()), 1);
+}
+
+// A row a transfer cut between its two phases changed: every other desk
+// reads the row as it was last committed and goes on; only a write to it
+// meets the limbo, and says so in the cashier's words.
+TEST(LimboRecovery, ADeskReadsPastALimboRowAndOnlyAWriteMeetsIt) {
+    Pair p;
+    {
+        Transaction tr(p.main.db());
+        insert(tr, 1);
+        tr.commit();
+    }
+    {
+        DistributedTransaction tr(p.accounting.db(), p.main.db());
+        insert(tr.side(0), 1);
+        Statement(tr.side(1), "UPDATE T SET V='transfer' WHERE ID=1").execute();
+        tr.prepare();
+    }  // cut off after the prepare
+    p.reopen();
+    ASSERT_EQ(limboTransactions(p.main.db()).size(), 1u);
+    {
+        Transaction look(p.main.db(), {.readOnly = true});
+        Statement st(look, "SELECT V FROM T WHERE ID=1");
+        st.one();
+        EXPECT_EQ(st.text("V"), "x");
+        st.close();
+        look.commit();
+    }
+    Transaction write(p.main.db(), {.lockTimeoutSeconds = 0});
+    try {
+        Statement(write, "UPDATE T SET V='desk' WHERE ID=1").execute();
+        ADD_FAILURE() << "wrote over a row in limbo";
+    } catch (const DbError& e) {
+        EXPECT_EQ(troubleOf(e), Trouble::InLimbo) << e.what();
+        EXPECT_TRUE(troubleText(e).startsWith(QString::fromUtf8(kInLimboMessage))) << troubleText(e).toStdString();
+    }
+    write.rollback();
+    (void)resolveLimbo(p.accounting.db(), p.main.db());
 }

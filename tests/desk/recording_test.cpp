@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session/rights_rules.h"
+#include "data/distributed.h"
 #include "data/generators.h"
 #include "desk/debts/picked_actions.h"
 #include "desk/recording_fixture.h"
@@ -450,6 +451,36 @@ INSTANTIATE_TEST_SUITE_P(Receipts, ReceiptUsedElsewhere,
                                          UsedElsewhereCase{"MakdurHGoesOnWhenTheCashierAnswersYes", "2026-01-05",
                                                            1, "H", true}),
                          [](const testing::TestParamInfo<UsedElsewhereCase>& p) { return std::string(p.param.name); });
+
+// Another desk's transfer to accounting was cut between its two phases with
+// a collection of receipt 42 marked: the receipt check reads past it, and
+// two recordings in a row go through (the desk's next number is 42).
+TEST_F(Recording, ATransferLeftInLimboStopsNoRecording) {
+    test::exec(db.db(), "INSERT INTO TAHSIL (TUR,TEKSICNO,THSFISNO,TARIH,MUKNO,ODTUR,VEZNO,TUTAR,MAKNO,BELGENO,IRSNO) "
+                        "VALUES ('6',8002,903,'2026-01-05',55,'K',2,0,42,0,0)");
+    mrx::test::TempDatabase accounting{[] {
+        mrx::test::TempDatabase::Options o;
+        o.schema = false;
+        return o;
+    }()};
+    {
+        data::Database transferring = db.attachAgain();
+        data::DistributedTransaction cut(accounting.db(), transferring);
+        data::executeImmediate(cut.side(1), "UPDATE TAHSIL SET IRSNO=77 WHERE THSFISNO=903");
+        cut.prepare();
+    }  // the transferring program is gone after its prepare
+    ASSERT_EQ(data::limboTransactions(db.db()).size(), 1u);
+    for (const char* voucher : {"THKFISNO=600", "THKFISNO=700"}) {
+        SCOPED_TRACE(voucher);
+        openScreen();
+        pick(voucher);
+        const RecordingResult r = record(input());
+        EXPECT_TRUE(r.done) << r.message.toStdString();
+        closeScreen();
+    }
+    EXPECT_EQ(vouchers(), 3);
+    for (const data::LimboTransaction& t : data::limboTransactions(db.db())) data::endLimbo(db.db(), t.id, false);
+}
 
 // A statement that fails after the voucher rows and the first stamp: the
 // free line's account is lost from its picked row.

@@ -16,11 +16,16 @@ YEAR=$(date +%Y)
 mkdir -p "$DEMO/DATA" "$DEMO/config/DORVA"
 if [ ! -f "$DEMO/DATA/MRX$YEAR.GDB" ]; then
     "$BUILD_DIR/src/tools/mrx-admin" create --year "$YEAR" --folder "$DEMO/DATA" --demo
+else
+    # A demo set up by an earlier build gets what this one adds (nothing when it has it).
+    "$BUILD_DIR/src/tools/mrx-admin" upgrade --year "$YEAR" --folder "$DEMO/DATA"
 fi
 # The accounting database the collections are transferred into, beside the
 # demo's database (made by create --demo; a demo set up before it gets it here).
 if [ ! -f "$DEMO/DATA/VORNIK.GDB" ]; then
     "$BUILD_DIR/src/tools/mrx-admin" create-accounting --year "$YEAR" --folder "$DEMO/DATA" --demo
+else
+    "$BUILD_DIR/src/tools/mrx-admin" upgrade-accounting --year "$YEAR" --folder "$DEMO/DATA"
 fi
 # The identity query runs the simulated program under the real program's
 # file name, from a folder of its own (NVIYOL), refreshed from every build.

@@ -36,7 +36,6 @@ const std::vector<std::string>& accountingSchemaStatements() {
         "TUTAR NUMERIC(15,2), BANKA VARCHAR(25), SUBE VARCHAR(25), BANHES VARCHAR(34), "
         "KIMYAT VARCHAR(60), TESNED VARCHAR(100), TARIH VARCHAR(10), BANKOD VARCHAR(10), "
         "SIRNO INTEGER, YIL VARCHAR(4))",
-        "CREATE INDEX XTESMUZ1 ON TESMUZ (BANKOD, SIRNO)",
         "CREATE TABLE BANKA (YIL VARCHAR(4) NOT NULL, HESKOD VARCHAR(18) NOT NULL, "
         "BANKA VARCHAR(40), BANKOD VARCHAR(10), BANSUB VARCHAR(40), BANHES VARCHAR(34), "
         "PRIMARY KEY (YIL, HESKOD))",
@@ -53,14 +52,30 @@ const std::vector<std::string>& accountingSchemaStatements() {
     return ddl;
 }
 
+const std::vector<data::SchemaAddition>& accountingAdditions() {
+    // A bank's delivery notes, for the next note's sequence number.
+    static const std::vector<data::SchemaAddition> additions{
+        data::SchemaAddition::newIndex("XTESMUZ1", "TESMUZ", "BANKOD, SIRNO"),
+    };
+    return additions;
+}
+
+std::vector<std::string> upgradeAccountingSchema(data::Database& db,
+                                                 const std::function<void(const std::string&)>& added) {
+    return data::addMissing(db, accountingAdditions(), added);
+}
+
 void createAccountingSchema(data::Database& db) {
-    data::Transaction tr(db);
-    for (const std::string& sql : accountingSchemaStatements()) {
-        data::executeImmediate(tr, sql);
-        tr.commitRetaining();  // a table is usable once its creation is committed
+    {
+        data::Transaction tr(db);
+        for (const std::string& sql : accountingSchemaStatements()) {
+            data::executeImmediate(tr, sql);
+            tr.commitRetaining();  // a table is usable once its creation is committed
+        }
+        data::executeImmediate(tr, "INSERT INTO TANIM (SAY, SUNV, TMDUR) VALUES ('', '', 'H')");
+        tr.commit();
     }
-    data::executeImmediate(tr, "INSERT INTO TANIM (SAY, SUNV, TMDUR) VALUES ('', '', 'H')");
-    tr.commit();
+    (void)upgradeAccountingSchema(db);
 }
 
 namespace {

@@ -2,24 +2,35 @@
 // The tables and generators of the accounting database that the transfers
 // read and write. The database belongs to the accounting program; this
 // schema is what the operator's tool creates for a demo, a test or an
-// installation without one.
+// installation without one, and the objects this program adds to it.
 
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/database.h"
+#include "data/upgrade.h"
 
 namespace mrx::accounting {
 
 inline constexpr const char* kAccountingFileName = "VORNIK.GDB";
 
+// The accounting program's own schema.
 [[nodiscard]] const std::vector<std::string>& accountingSchemaStatements();
 
-// Runs the statements on a fresh database and inserts the one TANIM row
-// (officer empty, transfers closed: TMDUR "H").
+// What this program adds to it.
+[[nodiscard]] const std::vector<data::SchemaAddition>& accountingAdditions();
+
+// Adds the missing accountingAdditions(), each in its own transaction; the
+// shown names of those added (none on a second run).
+std::vector<std::string> upgradeAccountingSchema(data::Database& db,
+                                                 const std::function<void(const std::string&)>& added = {});
+
+// Runs the statements on a fresh database, inserts the one TANIM row
+// (officer empty, transfers closed: TMDUR "H") and adds accountingAdditions().
 void createAccountingSchema(data::Database& db);
 
 // The demo municipality's accounting data for `year`: bank accounts and

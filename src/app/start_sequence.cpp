@@ -57,7 +57,7 @@ bool StartSequence::connectionReady() {
 bool StartSequence::versionAccepted() {
     switch (session_.VERKONT()) {
         case session::VersionVerdict::Accepted:
-            return true;
+            return schemaCurrent();
         case session::VersionVerdict::ProgramOld:
             messages_.show(parent_, QString::fromUtf8(session::kProgramOldMessage));
             call(steps_.offerUpdate);
@@ -66,6 +66,13 @@ bool StartSequence::versionAccepted() {
             messages_.show(parent_, QString::fromUtf8(session::kDatabaseOldMessage));
             return false;
     }
+    return false;
+}
+
+bool StartSequence::schemaCurrent() {
+    const QString refusal = session_.schemaRefusal();
+    if (refusal.isEmpty()) return true;
+    messages_.show(parent_, refusal);
     return false;
 }
 

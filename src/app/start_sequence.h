@@ -53,7 +53,9 @@ public:
 
 private:
     [[nodiscard]] bool connectionReady();
+    // TANIM.VER, then this program's level of its additions.
     [[nodiscard]] bool versionAccepted();
+    [[nodiscard]] bool schemaCurrent();
     [[nodiscard]] bool end();
 
     session::Session& session_;

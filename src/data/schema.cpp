@@ -4,11 +4,16 @@
 #include <string_view>
 
 #include "data/generators.h"
+#include "data/statement.h"
 
-// The DDL is kept as plain statements grouped by subsystem. A later subsystem
-// adds its own group function and calls it from schemaStatements(). Primary
-// keys sit inside the CREATE TABLE without a constraint name: the server then
-// names their indexes RDB$PRIMARYnn, which the debt queries read at start-up.
+// The DDL is kept as plain statements grouped by subsystem: the suite's own
+// tables in schemaStatements(), what this program adds to them in
+// programAdditions(), which an existing database gets from "mrx-admin
+// upgrade" and a new one from createSchema() the same way. An object the
+// program newly needs becomes an addition (and raises kSchemaLevel), never a
+// change of the suite's tables. Primary keys sit inside the CREATE TABLE
+// without a constraint name: the server then names their indexes
+// RDB$PRIMARYnn, which the debt queries read at start-up.
 
 namespace mrx::data {
 
@@ -277,27 +282,8 @@ void addAccrualTables(Ddl& ddl) {
         "ASGARI DOUBLE PRECISION", "BEYAN DOUBLE PRECISION", "VERMAT DOUBLE PRECISION",
         "YUZOLC DOUBLE PRECISION", "THKTUT DOUBLE PRECISION",
         "HESTUR VARCHAR(1)", "THKFISNO INTEGER",
-        // The declaration year and the property office's quarter and street.
-        "YIL VARCHAR(4)", "MKOD INTEGER", "CKOD INTEGER",
         "PRIMARY KEY (MUKNO, BHARNO)",
     }));
-}
-
-// Enforcement files, made elsewhere in the suite and closed at the desk (a
-// file's lines carry its number in THKTHS.ICRANO), and the usage classes of
-// property declarations (BEYAN.KULSEK).
-void addEnforcementAndUsageTables(Ddl& ddl) {
-    ddl.push_back(table("ICRA", {
-        "ICRANO INTEGER NOT NULL PRIMARY KEY",
-        "TUR VARCHAR(1)",
-        "TEKSICNO INTEGER",
-        "MUKNO INTEGER",
-        "TARIH DATE",
-        "DURUM VARCHAR(1)",  // "K" once closed
-        "KACIK VARCHAR(50)",
-        "KTARIH DATE",
-    }));
-    ddl.push_back(table("KULSEK", {"KSKOD VARCHAR(30) NOT NULL PRIMARY KEY", "ACIK VARCHAR(50)"}));
 }
 
 void addCollectionTables(Ddl& ddl) {
@@ -310,16 +296,6 @@ void addCollectionTables(Ddl& ddl) {
         "MAKNO INTEGER", "THSTUR VARCHAR(1)", "BELGENO INTEGER", "VEZ VARCHAR(1)",
         "IRSNO INTEGER",
     }));
-    // The last document number drawn for each payment type: a recording
-    // that draws one holds the row locked until it commits.
-    ddl.push_back(table("BELGESAY", {
-        "ODTUR VARCHAR(1) NOT NULL PRIMARY KEY",
-        "BELGENO INTEGER NOT NULL",
-    }));
-    // One row per value that must stay unique between desks (an identity
-    // number, an occupation name): a save locks the value's row before it
-    // checks the value, so a second desk saving it waits for the first.
-    ddl.push_back(table("KILIT", {"ANAHTAR VARCHAR(40) NOT NULL PRIMARY KEY"}));
     ddl.push_back(table("TAKSIT", {
         "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "MUKNO INTEGER",
         "TAKFISNO INTEGER NOT NULL", "TAKNO SMALLINT NOT NULL",
@@ -350,28 +326,6 @@ void addCollectionTables(Ddl& ddl) {
         "TAR1 DATE", "TAR2 DATE", "NO1 INTEGER", "NO2 INTEGER",
         "TUTAR DOUBLE PRECISION", "YEVKAYNO INTEGER", "USRNO SMALLINT", "DUZ VARCHAR(30)",
         "KAYTAR TIMESTAMP",
-        // The preparatory voucher of a collection dispatch (0 for a final
-        // one), so that deleting the dispatch removes exactly that voucher.
-        "HYEVKAYNO INTEGER",
-    }));
-    // A refund (ODEME row) booked with a dispatch: booked once, never again.
-    ddl.push_back(table("IADEIRS", {
-        "ODENO INTEGER NOT NULL PRIMARY KEY",
-        "IRSNO INTEGER NOT NULL",
-    }));
-}
-
-// The archive of debts a restructuring replaced, one row per line, so that
-// deleting or cancelling the restructuring brings them back exactly (the
-// header's dispatch number IRSNO included).
-void addRestructuringTables(Ddl& ddl) {
-    ddl.push_back(table("ESTHK", {
-        "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
-        "THKFISNO INTEGER", "THKTAR DATE", "THKTUR VARCHAR(1)", "THSDUR VARCHAR(1)",
-        "MUKNO INTEGER", "VTAR DATE", "YIL VARCHAR(4)", "DONEM SMALLINT", "YHKOD VARCHAR(2)",
-        "TUTAR DOUBLE PRECISION", "KDV DOUBLE PRECISION", "ILGNO INTEGER",
-        "YFISNO INTEGER NOT NULL", "IRSNO INTEGER",
-        "PRIMARY KEY (YFISNO, TEKSICNO, HARNO)",
     }));
 }
 
@@ -386,12 +340,6 @@ void addWorkTables(Ddl& ddl) {
         "TAKFISNO INTEGER", "YFISNO INTEGER", "YED VARCHAR(50)", "YED1 VARCHAR(30)",
         "TUT2 DOUBLE PRECISION", "TUT3 DOUBLE PRECISION",
         "PRIMARY KEY (USRNO, KAYNO, HARNO)",
-    }));
-    // Who drew a work number: the connection and database user. Work rows
-    // whose connection has ended (a desk killed or cut off after a commit)
-    // are stale and removed by the next desk of the same user.
-    ddl.push_back(table("GECSAHIP", {
-        "GECNO INTEGER NOT NULL PRIMARY KEY", "BAGLANTI BIGINT", "KULLANICI VARCHAR(63)", "ZAMAN TIMESTAMP",
     }));
     ddl.push_back(table("GECTHS", {
         "USRNO INTEGER NOT NULL", "KAYNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
@@ -480,82 +428,25 @@ void addMeterTables(Ddl& ddl) {
     }));
 }
 
-void addWaterIndexes(Ddl& ddl) {
-    // The subscriber searches and the card screens find a subscription by its
-    // holder, meter, card or building.
-    ddl.emplace_back("CREATE INDEX XABONE1 ON ABONE (TEKSICNO)");
-    ddl.emplace_back("CREATE INDEX XABONE2 ON ABONE (SAYACNO)");
-    ddl.emplace_back("CREATE INDEX XABONE3 ON ABONE (KARTNO)");
-    ddl.emplace_back("CREATE INDEX XABONE4 ON ABONE (APT)");
-    // A subscription's credit history, newest first, and the allocation checks.
-    ddl.emplace_back("CREATE INDEX XKREDI1 ON KREDI (ABONENO, TARIH)");
-    ddl.emplace_back("CREATE INDEX XKSISLEM1 ON KSISLEM (ABONENO)");
-    ddl.emplace_back("CREATE INDEX XKSISLEM2 ON KSISLEM (SAYACNO)");
-    ddl.emplace_back("CREATE INDEX XKSISLEM3 ON KSISLEM (KARTNO)");
-    // Readings of a subscription, and the reading of an accrual voucher.
-    ddl.emplace_back("CREATE INDEX XENDEKS1 ON ENDEKS (ABONENO, TEKSICNO)");
-    ddl.emplace_back("CREATE INDEX XENDEKS2 ON ENDEKS (TEKSICNO, THKFISNO)");
-    // The reading of each water bill the debt load shows, found by the bill.
-    ddl.emplace_back("CREATE INDEX XENDEKS3 ON ENDEKS (THKFISNO)");
-    ddl.emplace_back("CREATE INDEX XEENDEKS1 ON EENDEKS (ABONENO, TEKSICNO)");
-}
-
-// Ticket sales: the payers, ticket types and handed-out ranges another
-// system fills (this program writes only BLTTHK.THSNO, the voucher that paid
-// a range), and the work rows of one opening of the ticket collection screen.
-void addTicketTables(Ddl& ddl) {
-    ddl.push_back(table("BLTMUK", {
-        "MUKNO INTEGER NOT NULL PRIMARY KEY", "TEKSICNO INTEGER NOT NULL",
-    }));
-    ddl.push_back(table("BILET", {
-        "BKOD VARCHAR(5) NOT NULL PRIMARY KEY", "ACIK VARCHAR(40)",
-    }));
-    ddl.push_back(table("BLTTHK", {
-        "HARNO INTEGER NOT NULL PRIMARY KEY", "BKOD VARCHAR(5) NOT NULL", "BASNO INTEGER NOT NULL",
-        "SONNO INTEGER NOT NULL", "TUTAR DOUBLE PRECISION NOT NULL", "THKNO INTEGER", "MUKNO INTEGER NOT NULL",
-        "TARIH DATE", "THSNO INTEGER",
-    }));
-    ddl.push_back(table("BGECTHS", {
-        "KAYNO INTEGER NOT NULL", "MUKNO INTEGER NOT NULL", "BKOD VARCHAR(5) NOT NULL", "HARNO INTEGER NOT NULL",
-        "TUTAR DOUBLE PRECISION", "USRNO INTEGER", "SEC VARCHAR(1)", "BASNO INTEGER NOT NULL", "SONNO INTEGER",
-        "THKNO INTEGER",
-        "PRIMARY KEY (KAYNO, MUKNO, BKOD, BASNO)",
-    }));
-    ddl.emplace_back("CREATE INDEX XBLTTHK1 ON BLTTHK (MUKNO)");
-    // The open test of a range: is there a line of revenue type "8" that
-    // names it in ILGNO? ILGNO leads: led by TUR the index would serve every
-    // join on the revenue type alone, an eighth of the lines per row.
-    ddl.emplace_back("CREATE INDEX XTHKTHS5 ON THKTHS (ILGNO, TUR)");
-}
-
 void addWaterTables(Ddl& ddl) {
     addSubscriptionTables(ddl);
     addMeterTables(ddl);
-    addWaterIndexes(ddl);
 }
 
+// The suite's own named indexes, which the forced plans of the collection
+// summary name: by collection date, receipt number and document number;
+// collection lines by voucher.
 void addIndexes(Ddl& ddl) {
-    // Named in the forced plans of the collection summary: by collection date,
-    // receipt number and document number; collection lines by voucher.
-    ddl.emplace_back("CREATE INDEX XTHS5 ON TAHSIL (TARIH)");
-    ddl.emplace_back("CREATE INDEX XTHS2 ON TAHSIL (MAKNO)");
-    ddl.emplace_back("CREATE INDEX XTHS4 ON TAHSIL (BELGENO)");
-    ddl.emplace_back("CREATE INDEX XTHKTHS4 ON THKTHS (THSFISNO)");
-    // Lookups of the collection lists and the accrual lists.
-    ddl.emplace_back("CREATE INDEX XTHS1 ON TAHSIL (THSFISNO)");
-    ddl.emplace_back("CREATE INDEX XTHS3 ON TAHSIL (TEKSICNO)");
-    ddl.emplace_back("CREATE INDEX XTHK1 ON TAHAK (THKFISNO)");
-    ddl.emplace_back("CREATE INDEX XTHKTHS1 ON THKTHS (TEKSICNO, MUKNO)");
-    ddl.emplace_back("CREATE INDEX XTHKTHS2 ON THKTHS (THKFISNO)");
-    ddl.emplace_back("CREATE INDEX XSICIL1 ON SICIL (TCKNO)");
-    ddl.emplace_back("CREATE INDEX XSICIL2 ON SICIL (ADI, SOYADI)");
-    ddl.emplace_back("CREATE INDEX XMUKELLEF1 ON MUKELLEF (MUKNO)");
-    ddl.emplace_back("CREATE INDEX XIPTAL1 ON IPTAL (THSFISNO)");
-    ddl.emplace_back("CREATE INDEX XTAKSIT1 ON TAKSIT (THSFISNO)");
+    ddl.push_back(indexStatement("XTHS5", "TAHSIL", "TARIH"));
+    ddl.push_back(indexStatement("XTHS2", "TAHSIL", "MAKNO"));
+    ddl.push_back(indexStatement("XTHS4", "TAHSIL", "BELGENO"));
+    ddl.push_back(indexStatement("XTHKTHS4", "THKTHS", "THSFISNO"));
 }
 
 void addGenerators(Ddl& ddl) {
     for (Generator g : allGenerators()) {
+        // GEN_YFISNO is one of this program's additions (programAdditions()).
+        if (g == Generator::YFISNO) continue;
         ddl.push_back("CREATE GENERATOR " + std::string(generatorName(g)));
     }
 }
@@ -567,15 +458,158 @@ Ddl buildSchema() {
     addDefinitionTables(ddl);
     addDeskAndUserTables(ddl);
     addAccrualTables(ddl);
-    addEnforcementAndUsageTables(ddl);
     addCollectionTables(ddl);
     addWorkTables(ddl);
-    addRestructuringTables(ddl);
     addWaterTables(ddl);
-    addTicketTables(ddl);
     addIndexes(ddl);
     addGenerators(ddl);
     return ddl;
+}
+
+using Additions = std::vector<SchemaAddition>;
+
+SchemaAddition newTable(std::string_view name, std::initializer_list<std::string_view> columns) {
+    return SchemaAddition::newTable(std::string(name), table(name, columns));
+}
+
+// The work rows of the desk: who drew a work number (the connection and
+// database user; rows whose connection has ended, a desk killed or cut off
+// after a commit, are stale and removed by the next desk of the same user),
+// the last document number of each payment type (a recording that draws one
+// holds the row locked until it commits), and one row per value that must
+// stay unique between desks (an identity number, an occupation name: a save
+// locks the value's row before it checks the value).
+void addDeskTables(Additions& a) {
+    a.push_back(newTable("GECSAHIP", {
+        "GECNO INTEGER NOT NULL PRIMARY KEY", "BAGLANTI BIGINT", "KULLANICI VARCHAR(63)", "ZAMAN TIMESTAMP",
+    }));
+    a.push_back(newTable("BELGESAY", {
+        "ODTUR VARCHAR(1) NOT NULL PRIMARY KEY",
+        "BELGENO INTEGER NOT NULL",
+    }));
+    a.push_back(newTable("KILIT", {"ANAHTAR VARCHAR(40) NOT NULL PRIMARY KEY"}));
+}
+
+// Dispatches to accounting: a refund (ODEME row) booked with a dispatch is
+// booked once, never again; the preparatory voucher of a collection dispatch
+// (0 for a final one), so that deleting the dispatch removes exactly that
+// voucher.
+void addDispatchAdditions(Additions& a) {
+    a.push_back(newTable("IADEIRS", {
+        "ODENO INTEGER NOT NULL PRIMARY KEY",
+        "IRSNO INTEGER NOT NULL",
+    }));
+    a.push_back(SchemaAddition::newColumn("IRSALIYE", "HYEVKAYNO", "INTEGER"));
+}
+
+// Enforcement files, made elsewhere in the suite and closed at the desk (a
+// file's lines carry its number in THKTHS.ICRANO; a database that has the
+// table keeps it), the usage classes of property declarations
+// (BEYAN.KULSEK), and the declaration year and the property office's quarter
+// and street of a declaration.
+void addEnforcementAndPropertyAdditions(Additions& a) {
+    a.push_back(newTable("ICRA", {
+        "ICRANO INTEGER NOT NULL PRIMARY KEY",
+        "TUR VARCHAR(1)",
+        "TEKSICNO INTEGER",
+        "MUKNO INTEGER",
+        "TARIH DATE",
+        "DURUM VARCHAR(1)",  // "K" once closed
+        "KACIK VARCHAR(50)",
+        "KTARIH DATE",
+    }));
+    a.push_back(newTable("KULSEK", {"KSKOD VARCHAR(30) NOT NULL PRIMARY KEY", "ACIK VARCHAR(50)"}));
+    a.push_back(SchemaAddition::newColumn("BEYAN", "YIL", "VARCHAR(4)"));
+    a.push_back(SchemaAddition::newColumn("BEYAN", "MKOD", "INTEGER"));
+    a.push_back(SchemaAddition::newColumn("BEYAN", "CKOD", "INTEGER"));
+}
+
+// The archive of debts a restructuring replaced, one row per line, so that
+// deleting or cancelling the restructuring brings them back exactly (the
+// header's dispatch number IRSNO included), and the restructuring numbers.
+void addRestructuringAdditions(Additions& a) {
+    a.push_back(newTable("ESTHK", {
+        "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
+        "THKFISNO INTEGER", "THKTAR DATE", "THKTUR VARCHAR(1)", "THSDUR VARCHAR(1)",
+        "MUKNO INTEGER", "VTAR DATE", "YIL VARCHAR(4)", "DONEM SMALLINT", "YHKOD VARCHAR(2)",
+        "TUTAR DOUBLE PRECISION", "KDV DOUBLE PRECISION", "ILGNO INTEGER",
+        "YFISNO INTEGER NOT NULL",
+        "PRIMARY KEY (YFISNO, TEKSICNO, HARNO)",
+    }));
+    a.push_back(SchemaAddition::newColumn("ESTHK", "IRSNO", "INTEGER"));
+    a.push_back(SchemaAddition::newGenerator(std::string(generatorName(Generator::YFISNO))));
+}
+
+// Ticket sales: the payers, ticket types and handed-out ranges the ticket
+// system fills where it is used (this program writes only BLTTHK.THSNO, the
+// voucher that paid a range; elsewhere they stay empty), and the work rows of
+// one opening of the ticket collection screen.
+void addTicketAdditions(Additions& a) {
+    a.push_back(newTable("BLTMUK", {
+        "MUKNO INTEGER NOT NULL PRIMARY KEY", "TEKSICNO INTEGER NOT NULL",
+    }));
+    a.push_back(newTable("BILET", {
+        "BKOD VARCHAR(5) NOT NULL PRIMARY KEY", "ACIK VARCHAR(40)",
+    }));
+    a.push_back(newTable("BLTTHK", {
+        "HARNO INTEGER NOT NULL PRIMARY KEY", "BKOD VARCHAR(5) NOT NULL", "BASNO INTEGER NOT NULL",
+        "SONNO INTEGER NOT NULL", "TUTAR DOUBLE PRECISION NOT NULL", "THKNO INTEGER", "MUKNO INTEGER NOT NULL",
+        "TARIH DATE", "THSNO INTEGER",
+    }));
+    a.push_back(newTable("BGECTHS", {
+        "KAYNO INTEGER NOT NULL", "MUKNO INTEGER NOT NULL", "BKOD VARCHAR(5) NOT NULL", "HARNO INTEGER NOT NULL",
+        "TUTAR DOUBLE PRECISION", "USRNO INTEGER", "SEC VARCHAR(1)", "BASNO INTEGER NOT NULL", "SONNO INTEGER",
+        "THKNO INTEGER",
+        "PRIMARY KEY (KAYNO, MUKNO, BKOD, BASNO)",
+    }));
+    a.push_back(SchemaAddition::newIndex("XBLTTHK1", "BLTTHK", "MUKNO"));
+    // The open test of a range: is there a line of revenue type "8" that
+    // names it in ILGNO? ILGNO leads: led by TUR the index would serve every
+    // join on the revenue type alone, an eighth of the lines per row.
+    a.push_back(SchemaAddition::newIndex("XTHKTHS5", "THKTHS", "ILGNO, TUR"));
+}
+
+struct NamedIndex {
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+
+void addIndexes(Additions& a, std::initializer_list<NamedIndex> indexes) {
+    for (const NamedIndex& i : indexes) a.push_back(SchemaAddition::newIndex(i.name, i.table, i.columns));
+}
+
+// The lookups of the collection lists, the accrual lists, the registry
+// searches and the cancellations; the subscriber searches and the card
+// screens (a subscription by its holder, meter, card or building), a
+// subscription's credit history, newest first, and the allocation checks;
+// the readings of a subscription, of an accrual voucher and of each water
+// bill the debt load shows.
+void addLookupIndexes(Additions& a) {
+    addIndexes(a, {
+        {"XTHS1", "TAHSIL", "THSFISNO"}, {"XTHS3", "TAHSIL", "TEKSICNO"}, {"XTHK1", "TAHAK", "THKFISNO"},
+        {"XTHKTHS1", "THKTHS", "TEKSICNO, MUKNO"}, {"XTHKTHS2", "THKTHS", "THKFISNO"},
+        {"XSICIL1", "SICIL", "TCKNO"}, {"XSICIL2", "SICIL", "ADI, SOYADI"}, {"XMUKELLEF1", "MUKELLEF", "MUKNO"},
+        {"XIPTAL1", "IPTAL", "THSFISNO"}, {"XTAKSIT1", "TAKSIT", "THSFISNO"},
+        {"XABONE1", "ABONE", "TEKSICNO"}, {"XABONE2", "ABONE", "SAYACNO"}, {"XABONE3", "ABONE", "KARTNO"},
+        {"XABONE4", "ABONE", "APT"}, {"XKREDI1", "KREDI", "ABONENO, TARIH"},
+        {"XKSISLEM1", "KSISLEM", "ABONENO"}, {"XKSISLEM2", "KSISLEM", "SAYACNO"}, {"XKSISLEM3", "KSISLEM", "KARTNO"},
+        {"XENDEKS1", "ENDEKS", "ABONENO, TEKSICNO"}, {"XENDEKS2", "ENDEKS", "TEKSICNO, THKFISNO"},
+        {"XENDEKS3", "ENDEKS", "THKFISNO"}, {"XEENDEKS1", "EENDEKS", "ABONENO, TEKSICNO"},
+    });
+}
+
+Additions buildAdditions() {
+    Additions a;
+    // First, so that a database it was added to says how far it came.
+    a.push_back(SchemaAddition::newColumn("TANIM", kSchemaLevelColumn, "INTEGER"));
+    addDeskTables(a);
+    addDispatchAdditions(a);
+    addEnforcementAndPropertyAdditions(a);
+    addRestructuringAdditions(a);
+    addTicketAdditions(a);
+    addLookupIndexes(a);
+    return a;
 }
 
 // The definitions row of a new database: the settings a municipality starts
@@ -618,6 +652,45 @@ const std::vector<std::string>& schemaStatements() {
     return statements;
 }
 
+const std::vector<SchemaAddition>& programAdditions() {
+    static const std::vector<SchemaAddition> additions = buildAdditions();
+    return additions;
+}
+
+int schemaLevel(Transaction& tr) {
+    if (!isPresent(tr, programAdditions().front())) return 0;
+    Statement st(tr, std::string("SELECT ") + kSchemaLevelColumn + " FROM TANIM");
+    if (!st.atMostOne() || st.isNull(0)) return 0;
+    return st.integer(0);
+}
+
+SchemaUpgrade upgradeSchema(Database& db, const std::function<void(const std::string&)>& added) {
+    SchemaUpgrade upgrade;
+    {
+        Transaction tr(db, {.readOnly = true});
+        upgrade.levelBefore = schemaLevel(tr);
+    }
+    upgrade.added = addMissing(db, programAdditions(), added);
+    upgrade.levelAfter = upgrade.levelBefore;
+    if (upgrade.levelBefore >= kSchemaLevel) return upgrade;  // a later program's level stays
+    {
+        Transaction tr(db, {.lockTimeoutSeconds = 10});
+        Statement st(tr, std::string("UPDATE TANIM SET ") + kSchemaLevelColumn + "=:NEW WHERE COALESCE(" +
+                             kSchemaLevelColumn + ",0)=:OLD");
+        st.bind("NEW", kSchemaLevel).bind("OLD", upgrade.levelBefore);
+        if (st.execute() == 1) {
+            tr.commit();
+            upgrade.levelAfter = kSchemaLevel;
+            return upgrade;
+        }
+    }
+    // Another run recorded a level meanwhile, or there is no definitions row.
+    Transaction tr(db, {.readOnly = true});
+    upgrade.levelAfter = schemaLevel(tr);
+    if (upgrade.levelAfter < kSchemaLevel) throw DbError("TANIM", "düzey kaydedilemedi: tanım satırı yok");
+    return upgrade;
+}
+
 void createSchema(Database& db) { createSchema(db, 0); }
 
 void createSchema(Database& db, int workYear) {
@@ -627,9 +700,13 @@ void createSchema(Database& db, int workYear) {
         // Tables exist for data statements only once their DDL is committed.
         ddl.commit();
     }
-    Transaction tr(db);
-    insertDefinitions(tr, workYear);
-    tr.commit();
+    {
+        Transaction tr(db);
+        insertDefinitions(tr, workYear);
+        tr.commit();
+    }
+    // What this program adds, as an existing database gets it.
+    (void)upgradeSchema(db);
 }
 
 std::string databaseFileName(int year) { return "MRX" + std::to_string(year) + ".GDB"; }

@@ -1,23 +1,52 @@
 #pragma once
 // Schema of the main database (one file per work year) and the operator's
-// way to create such a file. The program itself never creates or alters
-// tables while it runs: the production databases belong to the whole suite.
+// way to create such a file or to bring an existing one up to what this
+// program needs. The program itself never creates or alters tables while it
+// runs: the production databases belong to the whole suite.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/database.h"
+#include "data/upgrade.h"
 
 namespace mrx::data {
 
-// The version text the program accepts in TANIM.VER.
+// The version text the program accepts in TANIM.VER: the suite's, kept by
+// its definitions module.
 inline constexpr const char* kSchemaVersion = "24.001";
 
-// Every DDL statement of the schema, in the order they must run: tables,
-// primary keys, indexes, generators.
+// This program's own level of its additions, recorded in TANIM.VEZSEV by
+// upgradeSchema(). A program whose additions grow raises it; it starts only
+// on a database of at least its level.
+inline constexpr int kSchemaLevel = 1;
+inline constexpr const char* kSchemaLevelColumn = "VEZSEV";
+
+// The suite's schema, every DDL statement in the order they must run:
+// tables, primary keys, indexes, generators.
 [[nodiscard]] const std::vector<std::string>& schemaStatements();
 
-// Runs schemaStatements() on a fresh database and inserts the one TANIM row.
+// What this program adds to the suite's schema, in the order they are added;
+// the level column TANIM.VEZSEV first.
+[[nodiscard]] const std::vector<SchemaAddition>& programAdditions();
+
+// TANIM.VEZSEV; 0 when the column or its value is missing.
+[[nodiscard]] int schemaLevel(Transaction& tr);
+
+struct SchemaUpgrade {
+    std::vector<std::string> added;  // shown names, in the order added
+    int levelBefore = 0;
+    int levelAfter = 0;
+};
+
+// Adds the missing programAdditions() (each in its own transaction, telling
+// `added` of each) and records kSchemaLevel when the database was below it.
+// Nothing present is dropped or changed; a second run adds nothing.
+SchemaUpgrade upgradeSchema(Database& db, const std::function<void(const std::string&)>& added = {});
+
+// Runs schemaStatements() on a fresh database, inserts the one TANIM row and
+// adds programAdditions() through upgradeSchema().
 void createSchema(Database& db);
 // The same, with the work year of the file in TANIM.CYIL.
 void createSchema(Database& db, int workYear);

@@ -1,11 +1,13 @@
 #include "session/session.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QSettings>
 
 #include "session/database_file.h"
 #include "common/clock.h"
 #include "data/db_trouble.h"
+#include "data/schema.h"
 
 namespace mrx::session {
 
@@ -65,6 +67,27 @@ VersionVerdict Session::VERKONT() {
     const VersionVerdict verdict = judgeVersion(firstText(IBTransaction1(), "SELECT VER FROM TANIM"));
     run.versionAccepted = verdict == VersionVerdict::Accepted;
     return verdict;
+}
+
+QString Session::schemaRefusal() {
+    const int level = data::schemaLevel(IBTransaction1());
+    if (level >= data::kSchemaLevel) return {};
+    qWarning().noquote() << QStringLiteral("Veritabanı güncellenmemiş: %1 (program düzeyi %2, bu sürümün %3). "
+                                               "Çalıştırılacak komut: %4")
+                                .arg(databaseName())
+                                .arg(level)
+                                .arg(data::kSchemaLevel)
+                                .arg(upgradeCommand());
+    return QString::fromUtf8(kSchemaBehindMessage);
+}
+
+QString Session::upgradeCommand() const {
+    const auto quoted = [](const QString& value) {
+        return value.contains(QLatin1Char(' ')) ? QLatin1Char('"') + value + QLatin1Char('"') : value;
+    };
+    QString command = QStringLiteral("mrx-admin upgrade --year %1 --folder %2").arg(settings.YIL, quoted(settings.YOL));
+    if (!settings.SRV.isEmpty()) command += QStringLiteral(" --server ") + settings.SRV;
+    return command;
 }
 
 void Session::readPrimaryKeyNames() {

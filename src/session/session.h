@@ -71,6 +71,13 @@ public:
     std::function<void(data::Database&)> onConnected;
     // Checks TANIM.VER; sets run.versionAccepted.
     [[nodiscard]] VersionVerdict VERKONT();
+    // This program's additions: empty when the database has at least the
+    // program's level (TANIM.VEZSEV); otherwise writes a log line that names
+    // the command bringing the database up (upgradeCommand()) and gives
+    // kSchemaBehindMessage.
+    [[nodiscard]] QString schemaRefusal();
+    // "mrx-admin upgrade --year YIL --folder YOL", with "--server SRV" for a server.
+    [[nodiscard]] QString upgradeCommand() const;
     // Reads the primary-key index names of THKTHS and TAHAK.
     void readPrimaryKeyNames();
 

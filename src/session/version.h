@@ -17,6 +17,10 @@ inline constexpr const char* kProgramOldMessage =
     "DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız..";
 inline constexpr const char* kDatabaseOldMessage =
     "DİKKAT! Veritabanı Versiyonu Eski Olduğundan Çalışamazsınız..";
+// The database lacks this program's own additions (its level in TANIM.VEZSEV
+// is below the program's): the operator runs "mrx-admin upgrade".
+inline constexpr const char* kSchemaBehindMessage =
+    "DİKKAT! Veritabanı bu sürüm için güncellenmemiş. Sistem yöneticisine başvurunuz..";
 
 // The version text of the splash: "Ver:" + LVER + "." + LGUNC.
 [[nodiscard]] QString splashVersionText();

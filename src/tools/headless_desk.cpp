@@ -59,6 +59,7 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
 QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
     if (!session_.connected()) return QStringLiteral("no database connection");
+    if (QString behind = session_.schemaRefusal(); !behind.isEmpty()) return behind;
     if (QString refused = session::logInAtDesk(session_, user, password); !refused.isEmpty()) return refused;
     data::Transaction& tr = session_.IBTransaction1();
     try {

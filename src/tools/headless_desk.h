@@ -37,9 +37,9 @@ class HeadlessDesk {
 public:
     explicit HeadlessDesk(session::Session& session);
 
-    // Logs `user` in at the workstation's desk: password, rights, desk
-    // checks and the desk's series and counter. Empty when it went through,
-    // else why not.
+    // Logs `user` in at the workstation's desk: a database brought up to
+    // this program's level, password, rights, desk checks and the desk's
+    // series and counter. Empty when it went through, else why not.
     [[nodiscard]] QString login(const QString& user, const QString& password);
 
     // One collection of record `teksicno`: every open debt picked, and a

@@ -8,6 +8,8 @@
 //             --rights all|cashier [--title T] [--desk 1] [--offset N] [--server host]
 //   mrx-admin card-make --year 2026 --folder DATA --make M|B|E [--server host]
 //   mrx-admin create-accounting --year 2026 --folder DATA [--demo] [--server host]
+//   mrx-admin upgrade --year 2026 --folder DATA [--server host]
+//   mrx-admin upgrade-accounting --year 2026 --folder DATA [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data, or with data generated
@@ -33,6 +35,14 @@
 // demo municipality's banks, spending units and current accounts of the
 // year, and transfers are open. create --demo on a local file makes it too,
 // beside the demo's database, unless it is there already.
+//
+// upgrade brings an existing work year's database, made by the suite's
+// other modules or by an earlier version of this program, up to what this
+// program needs: it adds each missing table, column, index and generator of
+// the program's own (one line "eklendi: NAME" each, in a transaction of its
+// own) and records the program's level in TANIM.VEZSEV, which the program
+// checks at start. Nothing present is dropped or changed; a second run adds
+// nothing. upgrade-accounting does the same for VORNIK.GDB (no level there).
 //
 // card-make sets the make of the installation's card meters (TANIM.SAYTIP):
 // "M" Manas, "B" Baylan, "E" Euromed; the credit screen follows it.
@@ -110,7 +120,9 @@ FileKind workYearFile(int year) {
     return {QString::fromStdString(mrx::data::databaseFileName(year)), [year](mrx::data::Database& db) {
                 mrx::data::createSchema(db, year);
                 out() << "Tablolar, indeksler ve sayaçlar kuruldu (" << mrx::data::schemaStatements().size()
-                      << " komut); TANIM sürümü " << mrx::data::kSchemaVersion << ".\n" << Qt::flush;
+                      << " komut, " << mrx::data::programAdditions().size() << " program eklentisi); TANIM sürümü "
+                      << mrx::data::kSchemaVersion << ", program düzeyi " << mrx::data::kSchemaLevel << ".\n"
+                      << Qt::flush;
             }};
 }
 
@@ -280,12 +292,40 @@ std::optional<mrx::sample::ScaleOptions> scaleOptions(const QCommandLineParser& 
     return o;
 }
 
-// An existing work year's database.
-mrx::data::Database attach(const CreateRequest& request) {
-    const QString fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
+// An existing database file of the folder: the work year's, unless named.
+mrx::data::Database attach(const CreateRequest& request, QString fileName = {}) {
+    if (fileName.isEmpty()) fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
     QString path = QDir(request.folder).filePath(fileName);
     if (request.server.isEmpty()) path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     return mrx::data::Database::attach(connectParams(request, path));
+}
+
+void tellAdded(const std::string& name) { out() << "eklendi: " << QString::fromStdString(name) << '\n' << Qt::flush; }
+
+int upgrade(const CreateRequest& request) {
+    mrx::data::Database db = attach(request);
+    out() << "Veritabanı: " << QString::fromStdString(db.params().database) << '\n' << Qt::flush;
+    const mrx::data::SchemaUpgrade done = mrx::data::upgradeSchema(db, tellAdded);
+    if (done.added.empty() && done.levelAfter == done.levelBefore) {
+        out() << "Veritabanı güncel (program düzeyi " << done.levelAfter << "); eklenecek bir şey yoktu.\n";
+    } else {
+        out() << "Veritabanı güncellendi: " << done.added.size() << " nesne eklendi, program düzeyi "
+              << done.levelBefore << " -> " << done.levelAfter << " (TANIM." << mrx::data::kSchemaLevelColumn
+              << ").\n";
+    }
+    return kOk;
+}
+
+int upgradeAccounting(const CreateRequest& request) {
+    mrx::data::Database db = attach(request, QString::fromLatin1(mrx::accounting::kAccountingFileName));
+    out() << "Muhasebe veritabanı: " << QString::fromStdString(db.params().database) << '\n' << Qt::flush;
+    const std::vector<std::string> added = mrx::accounting::upgradeAccountingSchema(db, tellAdded);
+    if (added.empty()) {
+        out() << "Muhasebe veritabanı güncel; eklenecek bir şey yoktu.\n";
+    } else {
+        out() << "Muhasebe veritabanı güncellendi: " << added.size() << " nesne eklendi.\n";
+    }
+    return kOk;
 }
 
 // A line of standard input without its line end.
@@ -386,7 +426,9 @@ int run(const QStringList& arguments) {
                                  "bir kullanıcının şifresinden şifre kaydırma değerini bulur; user add: "
                                  "yeni kullanıcı ekler (şifre standart girdiden okunur); card-make: kartlı "
                                  "sayaç markasını belirler; create-accounting: muhasebe veritabanını "
-                                 "(VORNIK.GDB) oluşturur.");
+                                 "(VORNIK.GDB) oluşturur; upgrade: var olan çalışma yılı veritabanına "
+                                 "programın eksik tablolarını, sütunlarını, indekslerini ve sayaçlarını "
+                                 "ekler; upgrade-accounting: aynısını muhasebe veritabanına yapar.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
@@ -411,7 +453,8 @@ int run(const QStringList& arguments) {
     QString command = positional.size() == 1 ? positional.front() : QString();
     if (positional == QStringList{"user", "add"}) command = "user add";
     if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add" &&
-        command != "card-make" && command != "create-accounting") {
+        command != "card-make" && command != "create-accounting" && command != "upgrade" &&
+        command != "upgrade-accounting") {
         err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin generate --year YIL --folder KLASÖR [--server SUNUCU] [--records N] "
                  "[--lines N] [--collections N] [--seed N] [--date YYYY-AA-GG]\n"
@@ -420,7 +463,9 @@ int run(const QStringList& arguments) {
                  "         mrx-admin user add --year YIL --folder KLASÖR --user KULLANICI --name \"AD SOYAD\" "
                  "--rights all|cashier [--title UNVAN] [--desk 1] [--offset N] [--server SUNUCU]\n"
                  "         mrx-admin card-make --year YIL --folder KLASÖR --make M|B|E [--server SUNUCU]\n"
-                 "         mrx-admin create-accounting --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n";
+                 "         mrx-admin create-accounting --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
+                 "         mrx-admin upgrade --year YIL --folder KLASÖR [--server SUNUCU]\n"
+                 "         mrx-admin upgrade-accounting --year YIL --folder KLASÖR [--server SUNUCU]\n";
         return kUsage;
     }
     CreateRequest request;
@@ -461,6 +506,8 @@ int run(const QStringList& arguments) {
         return options ? create(request, scaleFilling(*options), workYearFile(request.year)) : kUsage;
     }
     if (command == "create-accounting") return create(request, accountingFilling(request), accountingFile());
+    if (command == "upgrade") return upgrade(request);
+    if (command == "upgrade-accounting") return upgradeAccounting(request);
     return request.demo ? createDemo(request) : create(request, firstDeskFilling(), workYearFile(request.year));
 }
 

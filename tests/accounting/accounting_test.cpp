@@ -14,6 +14,7 @@
 #include "accounting/accounting_database.h"
 #include "accounting/accounting_schema.h"
 #include "data/distributed.h"
+#include "support/schema_additions.h"
 #include "support/test_db.h"
 
 using namespace mrx;
@@ -303,3 +304,31 @@ TEST(AdminTool, CreatesTheAccountingDatabaseOnceAndBesideTheDemo) {
               "1");
     EXPECT_EQ(scalar(main, "SELECT COUNT(*) FROM IRSALIYE WHERE HYEVKAYNO>0"), "1");
 }
+
+namespace {
+
+// An accounting database without what this program adds to it: the tool
+// adds it once, and the rows there stay.
+TEST(AdminTool, UpgradesTheAccountingDatabaseOnce) {
+    QTemporaryDir folder(test::testTempRoot() + "/admin-XXXXXX");
+    QString output;
+    ASSERT_EQ(admin({"create-accounting", "--year", "2026", "--folder", folder.path(), "--demo"}, &output), 0)
+        << output.toStdString();
+    data::ConnectParams p;
+    p.database = QDir(folder.path()).filePath(kAccountingFileName).toStdString();
+    {
+        Database acc = Database::attach(p);
+        mrx::test::dropAdditions(acc, accountingAdditions());
+    }
+    const QStringList upgrade = {"upgrade-accounting", "--year", "2026", "--folder", folder.path()};
+    ASSERT_EQ(admin(upgrade, &output), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("eklendi: XTESMUZ1\n")) << output.toStdString();
+    ASSERT_EQ(admin(upgrade, &output), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains("eklendi:")) << output.toStdString();
+    EXPECT_TRUE(output.contains(QString::fromUtf8("eklenecek bir şey yoktu"))) << output.toStdString();
+    Database acc = Database::attach(p);
+    EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME='XTESMUZ1'"), "1");
+    EXPECT_EQ(scalar(acc, "SELECT COUNT(*) FROM BIRIM WHERE YIL = '2026'"), "3");
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 
 #include <QDir>
 
+#include <functional>
+
+#include "data/schema.h"
+
 #include "app/start_sequence.h"
 #include "ui/modal_screen.h"
 
@@ -139,6 +143,61 @@ TEST_F(StartSequenceTest, VersionCheck) {
             EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(c.message)});
         } else {
             EXPECT_TRUE(messages.shown().isEmpty());
+        }
+    }
+}
+
+// The log lines the program writes while `run` runs.
+QStringList logLinesOf(const std::function<void()>& run) {
+    static QStringList* lines = nullptr;
+    QStringList caught;
+    lines = &caught;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& line) { lines->append(line); });
+    run();
+    qInstallMessageHandler(previous);
+    lines = nullptr;
+    return caught;
+}
+
+// A database whose level of this program's additions (TANIM.VEZSEV) is below
+// the program's is refused before anything reads them, and the log names the
+// command that brings it up; one at or above it starts.
+TEST_F(StartSequenceTest, ADatabaseBehindThisProgramIsRefusedWithTheCommandToRun) {
+    const QString behind = QString::fromUtf8(session::kSchemaBehindMessage);
+    const QString command = "mrx-admin upgrade --year 2026 --folder " + db.folder();
+    struct Case {
+        std::string level;
+        bool ready;
+    };
+    const std::vector<Case> cases{
+        {"NULL", false},
+        {"0", false},
+        {std::to_string(data::kSchemaLevel), true},
+        {std::to_string(data::kSchemaLevel + 1), true},  // upgraded by a later program
+        {"", false},                                       // no such column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        messages.clear();
+        if (c.level.empty()) {
+            session.disconnect();  // the column goes while no one uses the table
+            test::execute(db.db(), std::string("ALTER TABLE TANIM DROP ") + data::kSchemaLevelColumn);
+            session.IBASEAC();
+        } else {
+            setTanim(std::string(data::kSchemaLevelColumn) + "=" + c.level);
+        }
+        bool ready = false;
+        const QStringList log = logLinesOf([&] { ready = runSequence(); });
+        EXPECT_EQ(ready, c.ready);
+        EXPECT_EQ(session.run.KAPAT, !c.ready);
+        if (c.ready) {
+            EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+            EXPECT_TRUE(log.filter("mrx-admin").isEmpty());
+        } else {
+            EXPECT_EQ(messages.shown(), QStringList{behind});
+            ASSERT_EQ(log.filter("mrx-admin").size(), 1) << log.join('|').toStdString();
+            EXPECT_TRUE(log.filter("mrx-admin").first().endsWith(command)) << log.join('|').toStdString();
         }
     }
 }

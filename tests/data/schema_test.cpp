@@ -800,10 +800,11 @@ TEST(MrxAdmin, CreatesTheYearsFileOnceAndRefusesToOverwriteIt) {
         params.win1254 = true;
         Database db = Database::attach(params);
         Transaction tr(db, {.readOnly = true});
-        Statement st(tr, "SELECT VER, CYIL FROM TANIM");
+        Statement st(tr, "SELECT VER, CYIL, VEZSEV FROM TANIM");
         st.one();
         EXPECT_EQ(st.text("VER"), QString(kSchemaVersion));
         EXPECT_EQ(st.text("CYIL"), "2031");
+        EXPECT_EQ(st.integer("VEZSEV"), kSchemaLevel);  // the program's additions are there
         // The first desk, at which user 0 works while login is off.
         Statement desk(tr, "SELECT V.VEZNO,U.USRNO FROM VEZNE V JOIN VEZUSR U ON U.VEZNO=V.VEZNO");
         desk.one();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 
+#include "data/schema.h"
 #include "session/session.h"
 #include "storm_run.h"
 #include "support/test_db.h"
@@ -185,6 +186,30 @@ TEST(HeadlessDeskOptions, RefusesWhatTheRecordingWouldRefuse) {
         EXPECT_TRUE(said.contains(c.message)) << c.options.join(' ').toStdString() << ": " << said.toStdString();
         EXPECT_TRUE(desk.readAllStandardOutput().isEmpty()) << "no payment taken";
     }
+}
+
+// A database without this program's level of its additions: the desk logs
+// no one in, says why, and its log names the command that brings it up.
+TEST(HeadlessDeskStart, ADatabaseBehindThisProgramIsRefused) {
+    TempDatabase demo({.schema = true, .demo = true, .win1254 = true});
+    {
+        data::Transaction tr(demo.db());
+        data::Statement(tr, std::string("UPDATE TANIM SET ") + data::kSchemaLevelColumn + "=0").execute();
+        tr.commit();
+    }
+    demo.db().detach();  // the desk opens the file itself
+    QProcess desk;
+    desk.start(QStringLiteral(MRX_DESK_PATH), QStringList{"--folder", demo.folder(), "--year", "2026", "--desk", "1",
+                                                          "--user", "AYILMAZ", "--count", "3"});
+    ASSERT_TRUE(desk.waitForStarted());
+    desk.write("1234\n");
+    desk.closeWriteChannel();
+    ASSERT_TRUE(desk.waitForFinished(60000));
+    const QString said = QString::fromUtf8(desk.readAllStandardError());
+    EXPECT_EQ(desk.exitCode(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8(session::kSchemaBehindMessage))) << said.toStdString();
+    EXPECT_TRUE(said.contains("mrx-admin upgrade --year 2026 --folder " + demo.folder())) << said.toStdString();
+    EXPECT_TRUE(desk.readAllStandardOutput().isEmpty()) << "no payment taken";
 }
 
 // A work number is stale when the connection that drew it has ended: its

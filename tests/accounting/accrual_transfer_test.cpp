@@ -15,6 +15,7 @@
 #include "desk/debts/accrual_split.h"
 #include "desk/accrual_edit/accrual_edit.h"
 #include "session/rights_rules.h"
+#include "support/lock_wait.h"
 
 namespace mrx::accounting::test {
 namespace {
@@ -315,7 +316,7 @@ TEST(AccrualTransferHeldRows, ATransferWaitsForADeskHoldingItsAccrual) {
         AccrualDatabases d;
         const AccrualTransferRequest r = accrualRequestFor(d.main.db(), openAccrualDay());
         const AccrualTransferOutcome out =
-            whileADeskHolds(d.main, "UPDATE TAHAK SET IRSNO=IRSNO WHERE THKFISNO=301", commit,
+            whileADeskHolds(d.main, "TAHAK", "UPDATE TAHAK SET IRSNO=IRSNO WHERE THKFISNO=301", commit,
                             [&] { return transferAccruals(d.main.db(), d.accounting.db(), r); });
         EXPECT_EQ(stampedBy(d.main.db(), out.IRSNO), "300,301");
         expectBookedOnce(d, r);
@@ -374,7 +375,8 @@ TEST(AccrualTransferRace, ATransferWaitingForAnEditOfItsAccrual) {
             }
             done = true;
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        data::Database monitor = fresh.main.attachAgain();
+        EXPECT_TRUE(mrx::test::waitUntilRunning(monitor, "UPDATE TAHAK SET IRSNO=?")) << "the transfer did not meet the edit";
         EXPECT_FALSE(done) << "the transfer did not wait for the accrual";
         if (editCommits) {
             edit.commit();
@@ -413,7 +415,9 @@ TEST_F(AccrualTransfer, AnAccrualEditRacingItsTransfer) {
     QString saved = QStringLiteral("?"), transferred = QStringLiteral("?");
     std::thread editing([&] { saved = edit->save(); });
     std::thread transferring([&] { transferred = refusal(r); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Both wait for the held row before it is let go.
+    data::Database monitor = d.main.attachAgain();
+    EXPECT_TRUE(mrx::test::waitUntilRunning(monitor, "UPDATE TAHAK", 2)) << "the edit and the transfer did not both wait";
     holder.rollback();
     editing.join();
     transferring.join();

@@ -153,16 +153,19 @@ inline std::pair<QString, QString> atTwoDesks(mrx::test::TempDatabase& main, mrx
     return {mine, theirs};
 }
 
-// `transfer` run while another desk holds rows of its batch (`hold`, an
-// uncommitted update on a connection of its own): it must wait at its
-// marking until that desk commits (`commit`) or gives up; what it gave.
+// `transfer` run while another desk holds rows of `table` in its batch
+// (`hold`, an uncommitted update on a connection of its own): it must wait
+// at its marking until that desk commits (`commit`) or gives up; what it gave.
 template <typename Transfer>
-auto whileADeskHolds(mrx::test::TempDatabase& main, const std::string& hold, bool commit, Transfer transfer) {
+auto whileADeskHolds(mrx::test::TempDatabase& main, const std::string& table, const std::string& hold, bool commit,
+                     Transfer transfer) {
     data::Database other = main.attachAgain();
     data::Database monitor = main.attachAgain();
     data::Transaction holder(other);
     data::executeImmediate(holder, hold);
-    return mrx::test::whileHeld(monitor, "SET IRSNO=:IR", transfer, [&] { commit ? holder.commit() : holder.rollback(); });
+    // The marking as the server holds it (named parameters become "?").
+    return mrx::test::whileHeld(monitor, "UPDATE " + table + " SET IRSNO=?", transfer,
+                                [&] { commit ? holder.commit() : holder.rollback(); });
 }
 
 // What every dispatch of kind `irtur` must keep: one voucher that balances,

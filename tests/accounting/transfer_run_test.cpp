@@ -334,7 +334,7 @@ TEST(TransferHeldRows, ATransferWaitsForADeskHoldingItsBatch) {
         SCOPED_TRACE(commit ? "the other desk commits" : "the other desk gives up");
         TransferDatabases d;
         const TransferRequest r = requestFor(d.main.db(), openDay());
-        const TransferOutcome out = whileADeskHolds(d.main, "UPDATE TAHSIL SET IRSNO=0 WHERE THSFISNO=202", commit,
+        const TransferOutcome out = whileADeskHolds(d.main, "TAHSIL", "UPDATE TAHSIL SET IRSNO=0 WHERE THSFISNO=202", commit,
                                                     [&] { return transferCollections(d.main.db(), d.accounting.db(), r); });
         EXPECT_EQ(out.marked, 4);
         EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM YEVMIYE"), 1);

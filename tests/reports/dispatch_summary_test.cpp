@@ -70,8 +70,10 @@ TEST_F(DispatchDay, SummaryOfTheDay) {
     EXPECT_EQ(t.STTHSTOP, m("514"));
     EXPECT_EQ(t.STIADE, m("25"));  // the day's refund only
     EXPECT_EQ(t.STNET, m("489"));
-    // Postal cheque and collector each on their own; "W" counted, listed apart.
-    EXPECT_EQ(shown(summary.payments), "N=164,00 P=200,00 T=30,00 W=20,00");
+    // Postal cheque and collector each on their own; "W" counted, listed apart;
+    // the instalments paid in cash (40 and 60) are cash, as "TOPLAM" counts
+    // them: the payment types add up to it.
+    EXPECT_EQ(shown(summary.payments), "N=264,00 P=200,00 T=30,00 W=20,00");
     // The list counts normal collections; the summary adds the instalments:
     // compared less instalments they agree.
     const Money listTotal = dispatchTotal(tr, day());

@@ -285,10 +285,7 @@ TEST(TransferProbe, RefusalsWriteNothing) {
 
 // The bank account as the choice list gives it, with a space around it:
 // the transfer books the bank's code or refuses it, never fails on it.
-// DISABLED: fails today with a leading space. checkAccounts checks the
-// trimmed code, but lockBank and the voucher's bank line use it untrimmed,
-// so the transfer ends in a database error ("beklenen satır bulunamadı").
-TEST(TransferProbe, DISABLED_ABankAccountWithSpacesAroundIt) {
+TEST(TransferProbe, ABankAccountWithSpacesAroundIt) {
     for (const char* bank : {" 102.01.01", "102.01.01 "}) {
         SCOPED_TRACE(bank);
         TransferDatabases d;

@@ -155,7 +155,12 @@ void writeNote(data::Transaction& acc, const TransferRequest& r, TransferOutcome
 
 }  // namespace
 
-TransferOutcome transferCollections(data::Database& main, data::Database& accounting, const TransferRequest& r) {
+TransferOutcome transferCollections(data::Database& main, data::Database& accounting, const TransferRequest& request) {
+    // The accounts as codes: a space the choice list or the field left
+    // around one is no part of it.
+    TransferRequest r = request;
+    r.choices.bankAccount = r.choices.bankAccount.trimmed();
+    r.choices.cardAccount = r.choices.cardAccount.trimmed();
     steps::checkRequest(r, r.choices.voucherDate);
     data::DistributedTransaction tr(accounting, main);
     data::Transaction& acc = tr.side(0);

@@ -198,10 +198,7 @@ TEST(TransferProbe, NegativeLinesWithVatAndSurchargeAreDebits) {
 
 // Plans of two collections paid by one voucher: each instalment goes to the
 // lines of its own plan.
-// DISABLED: fails today. instalmentShares weighs the lines of every plan the
-// collection stamped together, so plan 802's 450 is spread over plan 801's
-// codes too (91,67 / 45,83 / 412,50 instead of 66,67 / 33,33 / 450,00).
-TEST(TransferProbe, DISABLED_OneCollectionPayingInstalmentsOfTwoPlans) {
+TEST(TransferProbe, OneCollectionPayingInstalmentsOfTwoPlans) {
     expectEachVariantBooks({"instalment 1 of plan 801 (100) and of plan 802 (450)",
                             [](data::Database& db) {
                                 planAccounts(db);

@@ -66,68 +66,87 @@ std::map<QString, Money> instalmentTotals(data::Transaction& tr, const Selection
 
 namespace {
 
-// One instalment collection (a TAHSIL row) and the plan-line codes it pays,
-// each with the amount of its lines.
+// `amount` over `weights` in proportion, the kuruş left over to the largest
+// weight; nothing when the weights give no proportion.
+template <typename Key>
+std::vector<std::pair<Key, Money>> divide(Money amount, const std::vector<std::pair<Key, Money>>& weights) {
+    Money whole;
+    const std::pair<Key, Money>* largest = nullptr;
+    for (const auto& w : weights) {
+        whole += w.second;
+        if (largest == nullptr || w.second > largest->second) largest = &w;
+    }
+    if (largest == nullptr || whole <= Money() || largest->second <= Money()) return {};
+    std::vector<std::pair<Key, Money>> parts;
+    Money left = amount;
+    for (const auto& w : weights) {
+        if (&w == largest) continue;
+        parts.emplace_back(w.first, shareToKurus(w.second, amount, whole));
+        left -= parts.back().second;
+    }
+    parts.emplace_back(largest->first, left);
+    return parts;
+}
+
+// One instalment collection (a TAHSIL row) and the plans whose instalments
+// it stamped, each with what it paid of them.
 struct InstalmentRow {
     QString TUR;
+    int TEKSICNO = 0;
     Money TUTAR;
-    std::vector<std::pair<QString, Money>> codes;
+    std::vector<std::pair<int, Money>> plans;
 };
 
-// The collection's amount over its codes in proportion, the rest to the
-// largest; all to the empty code when nothing gives a proportion.
-void shareOut(const InstalmentRow& row, std::map<std::pair<QString, QString>, Money>& shares) {
-    Money weight;
-    const std::pair<QString, Money>* largest = nullptr;
-    for (const auto& code : row.codes) {
-        weight += code.second;
-        if (largest == nullptr || code.second > largest->second) largest = &code;
-    }
-    if (largest == nullptr || weight <= Money() || largest->second <= Money()) {
+// The collection over its plans, each plan's part over the codes of its own
+// lines; what finds no proportion goes to the type's empty code.
+void shareOut(const InstalmentRow& row, data::Statement& planLines,
+              std::map<std::pair<QString, QString>, Money>& shares) {
+    const auto parts = divide(row.TUTAR, row.plans);
+    if (parts.empty()) {
         shares[{row.TUR, QString()}] += row.TUTAR;
         return;
     }
-    Money left = row.TUTAR;
-    for (const auto& code : row.codes) {
-        if (&code == largest) continue;
-        const Money share = shareToKurus(code.second, row.TUTAR, weight);
-        shares[{row.TUR, code.first}] += share;
-        left -= share;
+    for (const auto& [takfisno, part] : parts) {
+        planLines.bind("TU", row.TUR).bind("TS", row.TEKSICNO).bind("TK", takfisno);
+        std::vector<std::pair<QString, Money>> codes;
+        while (planLines.next()) codes.emplace_back(planLines.text("YHKOD"), planLines.money("W"));
+        const auto split = divide(part, codes);
+        if (split.empty()) shares[{row.TUR, QString()}] += part;
+        for (const auto& [code, share] : split) shares[{row.TUR, code}] += share;
     }
-    shares[{row.TUR, largest->first}] += left;
 }
 
 }  // namespace
 
 std::map<std::pair<QString, QString>, Money> instalmentShares(data::Transaction& tr, const Selection& s) {
     const SqlFragment where = selectionConditions(s, Target{"T"}, Narrowing);
-    // A collection's plans are those of the instalments it stamped.
+    // What each collection paid of each plan: the instalments it stamped.
     data::Statement st(tr,
-                       "SELECT T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,L.YHKOD,SUM(L.TUTAR+L.KDV) W FROM TAHSIL T"
-                       " LEFT JOIN THKTHS L ON(L.TUR=T.TUR AND L.TEKSICNO=T.TEKSICNO AND L.TAKFISNO>0 AND L.TAKFISNO IN"
-                       " (SELECT K.TAKFISNO FROM TAKSIT K WHERE K.THSFISNO=T.THSFISNO AND K.TEKSICNO=T.TEKSICNO"
-                       " AND K.TUR=T.TUR AND K.MUKNO IS NOT DISTINCT FROM T.MUKNO))"
+                       "SELECT T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,K.TAKFISNO,SUM(K.TUTAR+COALESCE(K.GEC,0)) PAY"
+                       " FROM TAHSIL T LEFT JOIN TAKSIT K ON(K.THSFISNO=T.THSFISNO AND K.TEKSICNO=T.TEKSICNO"
+                       " AND K.TUR=T.TUR AND K.MUKNO IS NOT DISTINCT FROM T.MUKNO)"
                        " WHERE T.VEZ='E' AND T.THSTUR='T'" +
                            where.sql +
-                           " GROUP BY T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,L.YHKOD"
-                           " ORDER BY T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,L.YHKOD");
+                           " GROUP BY T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,K.TAKFISNO"
+                           " ORDER BY T.TUR,T.TEKSICNO,T.MUKNO,T.THSFISNO,T.TUTAR,K.TAKFISNO");
     where.bindTo(st);
-    std::map<std::pair<QString, QString>, Money> shares;
-    InstalmentRow row;
+    data::Statement planLines(tr, "SELECT YHKOD,SUM(TUTAR+KDV) W FROM THKTHS WHERE TUR=:TU AND TEKSICNO=:TS"
+                                  " AND TAKFISNO=:TK GROUP BY YHKOD ORDER BY YHKOD");
+    std::vector<InstalmentRow> rows;
     std::tuple<QString, int, int, int, Money> key;
-    bool any = false;
     while (st.next()) {
-        const auto next = std::make_tuple(st.text("TUR"), st.integer("TEKSICNO"), st.isNull("MUKNO") ? 0 : st.integer("MUKNO"),
+        const auto next = std::make_tuple(st.text("TUR"), st.integer("TEKSICNO"), st.integer("MUKNO"),
                                           st.integer("THSFISNO"), st.money("TUTAR"));
-        if (!any || next != key) {
-            if (any) shareOut(row, shares);
+        if (rows.empty() || next != key) {
             key = next;
-            row = {std::get<0>(next), std::get<4>(next), {}};
-            any = true;
+            rows.push_back({std::get<0>(next), std::get<1>(next), std::get<4>(next), {}});
         }
-        if (!st.isNull("YHKOD")) row.codes.emplace_back(st.text("YHKOD"), st.money("W"));
+        if (!st.isNull("TAKFISNO") && st.integer("TAKFISNO") > 0) {
+            rows.back().plans.emplace_back(st.integer("TAKFISNO"), st.money("PAY"));
+        }
     }
-    if (any) shareOut(row, shares);
+    std::map<std::pair<QString, QString>, Money> shares;
+    for (const InstalmentRow& row : rows) shareOut(row, planLines, shares);
     return shares;
 }
 

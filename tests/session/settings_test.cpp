@@ -7,6 +7,7 @@
 #include "session/installation.h"
 #include "session/settings.h"
 #include "common/clock.h"
+#include "support/env_guard.h"
 #include "support/test_db.h"
 
 namespace mrx::session {
@@ -112,21 +113,11 @@ TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
     EXPECT_EQ(store.value("ASitil").toString(), "Auric");
 }
 
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
-    ~EnvGuard() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
+using test::EnvGuard;
 
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
-
-TEST_F(SettingsStore, CredentialComesFromTheStoreOrFirebirdsVariablesAndIsNeverWritten) {
+// Without a keychain (these tests have no application object to ask one
+// with) the store's password is the one an older installation left there.
+TEST_F(SettingsStore, FirebirdsVariablesOverrideTheStoresCredentialWhichIsNeverWritten) {
     EnvGuard user("ISC_USER");
     EnvGuard password("ISC_PASSWORD");
     qunsetenv("ISC_USER");
@@ -143,6 +134,11 @@ TEST_F(SettingsStore, CredentialComesFromTheStoreOrFirebirdsVariablesAndIsNeverW
 
     store.setValue("DBUSER", "KASA");
     store.setValue("DBPASS", "ayar");
+    c = session::readCredential(store);
+    EXPECT_EQ(c.user, "VEZNE");
+    EXPECT_EQ(c.password, "ortam");
+    qunsetenv("ISC_USER");
+    qunsetenv("ISC_PASSWORD");
     c = session::readCredential(store);
     EXPECT_EQ(c.user, "KASA");
     EXPECT_EQ(c.password, "ayar");

@@ -42,6 +42,8 @@ QString readPassword(QTextStream& shown, const QString& prompt) {
     std::string line;
     std::getline(std::cin, line);
     while (!line.empty() && line.back() == '\r') line.pop_back();
+    // At a terminal the typed line end ended the prompt's line; a script's did not show.
+    if (!hidden.terminal()) shown << '\n' << Qt::flush;
     return QString::fromStdString(line);
 }
 

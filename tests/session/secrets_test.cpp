@@ -12,12 +12,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <qt6keychain/keychain.h>
 
 #include <memory>
 #include <string>
@@ -115,7 +117,7 @@ public:
         QFile f(file());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    [[nodiscard]] QFile::Permissions mode() const { return QFileInfo(file()).permissions() & 0x0FFF; }
+    [[nodiscard]] QFile::Permissions mode() const { return QFileInfo(file()).permissions(); }
     void set(const char* key, const char* value) const {
         QSettings store(file(), QSettings::IniFormat);
         store.setValue(QLatin1String(key), QLatin1String(value));
@@ -134,6 +136,16 @@ private:
 std::string passwordOf(const QString& group, const char* variable) {
     QSettings none(test::testTempRoot() + "/no-such-settings.conf", QSettings::IniFormat);
     return groupCredential(none, group, "MRX_NO_USER", variable).password;
+}
+
+// The group's keychain entry gone (the program itself never deletes one).
+void forget(const QString& group) {
+    auto* job = new QKeychain::DeletePasswordJob(QStringLiteral("DORVA MRX"));
+    job->setKey(passwordKey(group));
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job->start();
+    loop.exec();
 }
 
 // ------------------------------------------------------------ with a keychain
@@ -175,6 +187,8 @@ TEST(WithKeychain, AStartMovesTheFilesPasswordsIntoTheKeychain) {
     // The main database's password was set in the keychain since: the
     // file's is older and goes without replacing it.
     ASSERT_TRUE(writeKeychain(QString(), "keychainde-ana"));
+    forget("VORNIK");
+    ASSERT_EQ(readKeychain("VORNIK").state, KeychainState::Missing);
     const SettingsFile settings;
     settings.set("DBPASS", "dosyada-ana");
     settings.set("VORNIK/DBPASS", "dosyada-muhasebe");

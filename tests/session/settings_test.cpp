@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -111,6 +113,25 @@ TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
     EXPECT_EQ(store.value("VEZNO").toString(), "4");
     EXPECT_EQ(store.value("MAKBUZPRN").toInt(), 2);
     EXPECT_EQ(store.value("ASitil").toString(), "Auric");
+}
+
+TEST_F(SettingsStore, TheFileIsTheUsersAloneAfterAStart) {
+    // A new workstation's file and the folder made for it, and an older
+    // installation's file that everybody could read.
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QString fresh = dir.filePath("yeni/DORVA/MRX.conf");
+    QSettings freshStore(fresh, QSettings::IniFormat);
+    (void)session::readWorkstationSettings(freshStore, clock, here);
+    EXPECT_EQ(QFileInfo(fresh).permissions(), kOwnerOnly);
+    EXPECT_EQ(QFileInfo(dir.filePath("yeni/DORVA")).permissions(), kOwnerOnly | QFile::ExeOwner | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(dir.filePath("yeni")).permissions(), kOwnerOnly | QFile::ExeOwner | QFile::ExeUser);
+
+    store.setValue("USR", "AYSE");
+    store.sync();
+    ASSERT_TRUE(QFile::setPermissions(store.fileName(), kOwnerOnly | QFile::ReadGroup | QFile::ReadOther));
+    (void)session::readWorkstationSettings(store, clock, here);
+    EXPECT_EQ(QFileInfo(store.fileName()).permissions(), kOwnerOnly);
+    EXPECT_EQ(store.value("USR").toString(), "AYSE");
 }
 
 using test::EnvGuard;

@@ -181,7 +181,7 @@ TEST_F(CreditLedgerTest, ThePendingFileIsTheUsersAlone) {
     // It holds card numbers, subscribers, amounts and the cashier: made
     // owner-only with its folder, and one left readable by others is
     // repaired by the next row added and by the flush of an opening screen.
-    const auto mode = [](const QString& path) { return QFileInfo(path).permissions() & 0x0FFF; };
+    const auto mode = [](const QString& path) { return QFileInfo(path).permissions(); };
     const auto readableByOthers = [&] {
         ASSERT_TRUE(QFile::setPermissions(pending.file(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                                               QFile::ReadOther));

@@ -1,12 +1,16 @@
 #!/bin/sh
 # Installs the Debian packages needed to build, run and test the cashier
-# program. Idempotent: packages already present are skipped.
+# program. Idempotent: packages already present are skipped. The keychain
+# (QtKeychain, through libsecret) keeps the database passwords; the secret
+# service and the D-Bus session tool are for its tests only.
 set -eu
 
 PACKAGES="g++ cmake ninja-build ccache pkg-config libgtest-dev zlib1g-dev \
 qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev qt6-translations-l10n \
 firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils \
-libxlsxwriter-dev fonts-liberation2 xvfb xauth valgrind clang libclang-rt-14-dev"
+libxlsxwriter-dev fonts-liberation2 xvfb xauth valgrind clang libclang-rt-14-dev \
+qtkeychain-qt6-dev libsecret-1-0 \
+gnome-keyring dbus-daemon dbus-x11"
 
 missing=""
 for p in $PACKAGES; do

@@ -28,13 +28,7 @@ QString accountingDatabaseName(const AccountingLocation& location) {
 }
 
 session::Credential readAccountingCredential(const QSettings& store) {
-    const auto pick = [&](const char* key, const char* variable, const QString& otherwise) {
-        const QString stored = groupValue(store, key);
-        if (!stored.isEmpty()) return stored.toStdString();
-        const QString fromEnvironment = qEnvironmentVariable(variable);
-        return (!fromEnvironment.isEmpty() ? fromEnvironment : otherwise).toStdString();
-    };
-    return {pick("DBUSER", "VORNIK_USER", QStringLiteral("SYSDBA")), pick("DBPASS", "VORNIK_PASSWORD", QString())};
+    return session::groupCredential(store, QString::fromLatin1(kSettingsGroup), "VORNIK_USER", "VORNIK_PASSWORD");
 }
 
 data::ConnectParams accountingConnectParams(const AccountingLocation& location, const QString& chset,

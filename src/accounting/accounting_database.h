@@ -4,8 +4,9 @@
 // The settings group "VORNIK" of the workstation's store holds SRV (server,
 // empty for a local file through the embedded engine) and YOL (folder); the
 // file is VORNIK.GDB there, named like the main database's. The credential
-// is the group's DBUSER (SYSDBA when empty) and DBPASS, or the environment's
-// VORNIK_USER and VORNIK_PASSWORD; the program never writes, shows or logs it.
+// is the environment's VORNIK_USER and VORNIK_PASSWORD when set, else the
+// group's DBUSER (SYSDBA when empty) and its password in the keychain (see
+// session/secrets.h); the program never shows or logs it.
 
 #include <QSettings>
 #include <QString>
@@ -14,11 +15,12 @@
 
 #include "data/database.h"
 #include "session/session.h"
+#include "session/secrets.h"
 #include "session/settings.h"
 
 namespace mrx::accounting {
 
-inline constexpr const char* kSettingsGroup = "VORNIK";
+inline constexpr const char* kSettingsGroup = session::kAccountingGroup;
 inline constexpr const char* kNotConfigured = "DİKKAT! Muhasebe Tanımı Yapılmadığından Aktarma Yapılamadı..";
 inline constexpr const char* kUnresolvedTransfer =
     "DİKKAT! Yarım kalmış bir aktarma işlemi var. Sistem yöneticisine başvurunuz..";

@@ -43,9 +43,11 @@
 #include "app/splash.h"
 #include "app/styles.h"
 #include "accounting/accounting_database.h"
+#include "common/owner_only.h"
 #include "accounting/screens/accounting_screens.h"
 #include "admin/admin_screens.h"
 #include "desk/screens/desk_screens.h"
+#include "water/credit/credit_ledger.h"
 #include "water/screens/water_screens.h"
 #include "registry/registry_screens.h"
 #include "reports/reports_screens.h"
@@ -154,6 +156,10 @@ int main(int argc, char* argv[]) {
     }
 
     mrx::session::Session session(std::make_unique<QSettings>(QStringLiteral("DORVA"), QStringLiteral("MRX")));
+    // The card sales waiting for the database are the user's alone, also
+    // in a file an older version left readable (the settings file is
+    // looked after by the start sequence).
+    mrx::repairOwnerOnly(mrx::water::credit::defaultPendingFile());
     mrx::ui::followColourScheme(session);
     mrx::accounting::settleCutTransfersOnConnecting(session);
     mrx::ui::ScreenRegistry& screens = mrx::ui::screens();

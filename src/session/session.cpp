@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "session/database_file.h"
+#include "session/secrets.h"
 #include "common/clock.h"
 #include "data/db_trouble.h"
 #include "data/schema.h"
@@ -37,6 +38,7 @@ Session::~Session() { disconnect(); }
 void Session::IBASEAC() {
     definitions.scheme = {};
     settings = readWorkstationSettings(*store_, programClock(), QDir::currentPath());
+    movePasswordsToKeychain(*store_);
     run.databaseFailed = false;
     disconnect();
     try {

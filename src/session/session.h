@@ -53,8 +53,9 @@ public:
 
     [[nodiscard]] QSettings& store() { return *store_; }
 
-    // Reads and writes back the workstation settings and connects to the
-    // database of the work year, then reads the definitions. A database
+    // Reads and writes back the workstation settings, moves a password the
+    // settings file still holds into the keychain (secrets.h), and connects
+    // to the database of the work year, then reads the definitions. A database
     // error while connecting only sets run.databaseFailed.
     void IBASEAC();
     // The accepted user becomes the session's: number, names, the name typed

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "common/clock.h"
+#include "common/owner_only.h"
+#include "session/secrets.h"
 
 namespace mrx::session {
 
@@ -94,6 +96,9 @@ WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock
 
     // A desk number that is not a number leaves this workstation without a desk.
     s.VEZNO = text(store, "VEZNO").toInt();
+    // Made (or repaired) owner-only before the values reach it: it may hold
+    // an older installation's password, and it names the cashier.
+    createOwnerOnly(store.fileName());
     writeAllSettings(store, s);
     return s;
 }
@@ -102,15 +107,15 @@ void writeAllSettings(QSettings& store, const WorkstationSettings& s) { writeVal
 
 void writeClosingSettings(QSettings& store, const WorkstationSettings& s) { writeValues(store, s, true); }
 
-Credential readCredential(const QSettings& store) {
-    Credential c;
-    const QString user = store.value("DBUSER").toString();
-    const QString envUser = qEnvironmentVariable("ISC_USER");
-    c.user = (!user.isEmpty() ? user : !envUser.isEmpty() ? envUser : QStringLiteral("SYSDBA")).toStdString();
-    const QString password = store.value("DBPASS").toString();
-    c.password = (!password.isEmpty() ? password : qEnvironmentVariable("ISC_PASSWORD")).toStdString();
-    return c;
+Credential groupCredential(const QSettings& store, const QString& group, const char* userVariable,
+                           const char* passwordVariable) {
+    QString user = qEnvironmentVariable(userVariable);
+    if (user.isEmpty()) user = store.value(group.isEmpty() ? QStringLiteral("DBUSER") : group + "/DBUSER").toString();
+    if (user.isEmpty()) user = QStringLiteral("SYSDBA");
+    return {user.toStdString(), databasePassword(store, group, passwordVariable).toStdString()};
 }
+
+Credential readCredential(const QSettings& store) { return groupCredential(store, QString(), "ISC_USER", "ISC_PASSWORD"); }
 
 data::ConnectParams connectParams(const QString& databaseName, const QString& chset, const Credential& cred) {
     data::ConnectParams p;

@@ -57,8 +57,9 @@ struct WorkstationSettings {
     QString KARTBAKIM;
 };
 
-// Reads every value, applying the defaults to empty ones. The default year
-// is the clock's; the default folder is `currentDir` + separator + "DATA".
+// Reads every value, applying the defaults to empty ones, and writes the full
+// set back to a file that is its user's alone (see owner_only.h). The default
+// year is the clock's; the default folder is `currentDir` + separator + "DATA".
 [[nodiscard]] WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock,
                                                           const QString& currentDir);
 // Writes every value, so that a fresh workstation ends up with a full set.
@@ -67,13 +68,17 @@ void writeAllSettings(QSettings& store, const WorkstationSettings& s);
 // switch and character set are kept as they stand in the store).
 void writeClosingSettings(QSettings& store, const WorkstationSettings& s);
 
-// The database credential: the store's values DBUSER and DBPASS when
-// present, else Firebird's ISC_USER and ISC_PASSWORD, else "SYSDBA" and no
-// password (embedded access). The program never writes these values.
+// A database credential. The user is the environment's `userVariable` when
+// set, else the group's DBUSER, else "SYSDBA"; the password is the group's
+// (see secrets.h). The program never writes either to the settings file.
 struct Credential {
     std::string user;
     std::string password;
 };
+[[nodiscard]] Credential groupCredential(const QSettings& store, const QString& group, const char* userVariable,
+                                         const char* passwordVariable);
+// The main database's: the store's top level with Firebird's ISC_USER and
+// ISC_PASSWORD; "SYSDBA" and no password is embedded access.
 [[nodiscard]] Credential readCredential(const QSettings& store);
 
 // Connection parameters for a database name (file or "host:path").

@@ -10,6 +10,7 @@
 //   mrx-admin create-accounting --year 2026 --folder DATA [--demo] [--server host]
 //   mrx-admin upgrade --year 2026 --folder DATA [--server host]
 //   mrx-admin upgrade-accounting --year 2026 --folder DATA [--server host]
+//   mrx-admin secret set [--group VORNIK]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data, or with data generated
@@ -21,6 +22,11 @@
 // so it opens while login is off). With --demo on a local file, the folder
 // KARTSIM beside it gets the demo's simulated cards (the setting KARTSIM).
 //
+// secret set keeps a database password (of the main database, or with
+// --group VORNIK of the accounting database) in the keychain of the user who
+// runs it (admin_secret.h).
+//
+// Passwords are typed without echo (admin_secret.h).
 // derive-offset reads one known user's password from standard input and
 // prints the offset with which the installation scrambles its passwords;
 // the workstations keep it in their setting SFRKAY.
@@ -71,6 +77,8 @@
 #include "sample/scale_data.h"
 #include "data/schema.h"
 #include "accounting/accounting_schema.h"
+#include "session/secrets.h"
+#include "tools/admin_secret.h"
 
 namespace {
 
@@ -328,13 +336,6 @@ int upgradeAccounting(const CreateRequest& request) {
     return kOk;
 }
 
-// A line of standard input without its line end.
-QString readSecretLine() {
-    QString line = QTextStream(stdin).readLine();
-    while (line.endsWith('\r')) line.chop(1);
-    return line;
-}
-
 int deriveOffset(const CreateRequest& request, const QString& user) {
     mrx::data::Database db = attach(request);
     mrx::data::Transaction tr(db, {.readOnly = true, .lockTimeoutSeconds = 10});
@@ -345,8 +346,7 @@ int deriveOffset(const CreateRequest& request, const QString& user) {
         return kFailed;
     }
     const QByteArray stored = st.bytes("PSSWD");
-    err() << "Kullanıcının şifresini giriniz: " << Qt::flush;
-    const QString password = readSecretLine();
+    const QString password = mrx::tools::readPassword(err(), "Kullanıcının şifresini giriniz: ");
     const std::optional<int> offset = mrx::deriveOffset(password, stored);
     if (!offset) {
         err() << "DİKKAT! Şifre bu kullanıcının kayıtlı şifresine uymuyor..\n";
@@ -369,8 +369,7 @@ std::optional<int> passwordOffset(const QCommandLineParser& parser) {
 }
 
 int addUser(const CreateRequest& request, mrx::data::NewUser user) {
-    err() << "Kullanıcının şifresini giriniz: " << Qt::flush;
-    user.password = readSecretLine();
+    user.password = mrx::tools::readPassword(err(), "Kullanıcının şifresini giriniz: ");
     mrx::data::Database db = attach(request);
     mrx::data::Transaction tr(db, {.lockTimeoutSeconds = 10});
     try {
@@ -428,7 +427,8 @@ int run(const QStringList& arguments) {
                                  "sayaç markasını belirler; create-accounting: muhasebe veritabanını "
                                  "(VORNIK.GDB) oluşturur; upgrade: var olan çalışma yılı veritabanına "
                                  "programın eksik tablolarını, sütunlarını, indekslerini ve sayaçlarını "
-                                 "ekler; upgrade-accounting: aynısını muhasebe veritabanına yapar.");
+                                 "ekler; upgrade-accounting: aynısını muhasebe veritabanına yapar; secret set: "
+                                 "veritabanı parolasını parola saklama servisine kaydeder.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
@@ -446,12 +446,20 @@ int run(const QStringList& arguments) {
                        {"desk", "Kullanıcının veznesi (user add; 1).", "vezne"},
                        {"rights", "Yetki takımı: all veya cashier (user add).", "takım"},
                        {"offset", "Şifre kaydırma değeri (user add; SFRKAY ayarı, yoksa 7).", "sayı"},
-                       {"make", "Kartlı sayaç markası: M, B veya E (card-make).", "marka"}});
+                       {"make", "Kartlı sayaç markası: M, B veya E (card-make).", "marka"},
+                       {"group", "Parolası saklanan ayar grubu: VORNIK (secret set; yoksa ana veritabanı).", "grup"}});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
     QString command = positional.size() == 1 ? positional.front() : QString();
     if (positional == QStringList{"user", "add"}) command = "user add";
+    if (positional == QStringList{"secret", "set"}) {
+        const QString group = parser.value("group");
+        if (group.isEmpty() || mrx::session::passwordGroups().contains(group))
+            return mrx::tools::setSecret(group, out(), err());
+        err() << "DİKKAT! Parolası saklanan grup yalnızca " << mrx::session::kAccountingGroup << " olabilir..\n";
+        return kUsage;
+    }
     if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add" &&
         command != "card-make" && command != "create-accounting" && command != "upgrade" &&
         command != "upgrade-accounting") {
@@ -465,7 +473,8 @@ int run(const QStringList& arguments) {
                  "         mrx-admin card-make --year YIL --folder KLASÖR --make M|B|E [--server SUNUCU]\n"
                  "         mrx-admin create-accounting --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin upgrade --year YIL --folder KLASÖR [--server SUNUCU]\n"
-                 "         mrx-admin upgrade-accounting --year YIL --folder KLASÖR [--server SUNUCU]\n";
+                 "         mrx-admin upgrade-accounting --year YIL --folder KLASÖR [--server SUNUCU]\n"
+                 "         mrx-admin secret set [--group VORNIK]\n";
         return kUsage;
     }
     CreateRequest request;

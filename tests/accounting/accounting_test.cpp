@@ -119,7 +119,7 @@ TEST(AccountingLocation, ReadFromTheVornikGroup) {
     }
 }
 
-TEST(AccountingLocation, CredentialFromTheGroupOrTheEnvironment) {
+TEST(AccountingLocation, CredentialFromTheEnvironmentOverTheGroup) {
     Store s;
     qunsetenv("VORNIK_USER");
     qunsetenv("VORNIK_PASSWORD");
@@ -136,13 +136,18 @@ TEST(AccountingLocation, CredentialFromTheGroupOrTheEnvironment) {
     EXPECT_EQ(c.user, "MUHASEBE");
     EXPECT_EQ(c.password, "ortam-sifresi");
 
+    // The group's own (an older installation's, while no keychain takes it)
+    // only without the variables: they override it.
     s.settings.setValue("VORNIK/DBUSER", "VORNIK");
     s.settings.setValue("VORNIK/DBPASS", "grup-sifresi");
     c = readAccountingCredential(s.settings);
-    EXPECT_EQ(c.user, "VORNIK");
-    EXPECT_EQ(c.password, "grup-sifresi");
+    EXPECT_EQ(c.user, "MUHASEBE");
+    EXPECT_EQ(c.password, "ortam-sifresi");
     qunsetenv("VORNIK_USER");
     qunsetenv("VORNIK_PASSWORD");
+    c = readAccountingCredential(s.settings);
+    EXPECT_EQ(c.user, "VORNIK");
+    EXPECT_EQ(c.password, "grup-sifresi");
 }
 
 TEST(AccountingLocation, AttachesTheEmbeddedFileTheGroupNames) {

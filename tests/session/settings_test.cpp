@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "session/installation.h"
 #include "session/settings.h"
 #include "common/clock.h"
+#include "support/env_guard.h"
 #include "support/test_db.h"
 
 namespace mrx::session {
@@ -112,21 +115,30 @@ TEST_F(SettingsStore, ClosingKeepsServerFolderIdentitySwitchAndCharacterSet) {
     EXPECT_EQ(store.value("ASitil").toString(), "Auric");
 }
 
-// Restores an environment variable when the test ends.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
-    ~EnvGuard() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
+TEST_F(SettingsStore, TheFileIsTheUsersAloneAfterAStart) {
+    // A new workstation's file and the folder made for it, and an older
+    // installation's file that everybody could read.
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QString fresh = dir.filePath("yeni/DORVA/MRX.conf");
+    QSettings freshStore(fresh, QSettings::IniFormat);
+    (void)session::readWorkstationSettings(freshStore, clock, here);
+    EXPECT_EQ(QFileInfo(fresh).permissions(), kOwnerOnly);
+    EXPECT_EQ(QFileInfo(dir.filePath("yeni/DORVA")).permissions(), kOwnerOnly | QFile::ExeOwner | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(dir.filePath("yeni")).permissions(), kOwnerOnly | QFile::ExeOwner | QFile::ExeUser);
 
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
+    store.setValue("USR", "AYSE");
+    store.sync();
+    ASSERT_TRUE(QFile::setPermissions(store.fileName(), kOwnerOnly | QFile::ReadGroup | QFile::ReadOther));
+    (void)session::readWorkstationSettings(store, clock, here);
+    EXPECT_EQ(QFileInfo(store.fileName()).permissions(), kOwnerOnly);
+    EXPECT_EQ(store.value("USR").toString(), "AYSE");
+}
 
-TEST_F(SettingsStore, CredentialComesFromTheStoreOrFirebirdsVariablesAndIsNeverWritten) {
+using test::EnvGuard;
+
+// Without a keychain (these tests have no application object to ask one
+// with) the store's password is the one an older installation left there.
+TEST_F(SettingsStore, FirebirdsVariablesOverrideTheStoresCredentialWhichIsNeverWritten) {
     EnvGuard user("ISC_USER");
     EnvGuard password("ISC_PASSWORD");
     qunsetenv("ISC_USER");
@@ -143,6 +155,11 @@ TEST_F(SettingsStore, CredentialComesFromTheStoreOrFirebirdsVariablesAndIsNeverW
 
     store.setValue("DBUSER", "KASA");
     store.setValue("DBPASS", "ayar");
+    c = session::readCredential(store);
+    EXPECT_EQ(c.user, "VEZNE");
+    EXPECT_EQ(c.password, "ortam");
+    qunsetenv("ISC_USER");
+    qunsetenv("ISC_PASSWORD");
     c = session::readCredential(store);
     EXPECT_EQ(c.user, "KASA");
     EXPECT_EQ(c.password, "ayar");

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "data/generators.h"
 #include "water/card_fixture.h"
@@ -174,6 +175,36 @@ TEST_F(CreditLedgerTest, FlushTwiceWritesEachRowOnce) {
     EXPECT_EQ(pending.flush(db.db()), 0);
     EXPECT_EQ(rows("KAYNO=4001"), 1);
     EXPECT_TRUE(pending.rows().empty());
+}
+
+TEST_F(CreditLedgerTest, ThePendingFileIsTheUsersAlone) {
+    // It holds card numbers, subscribers, amounts and the cashier: made
+    // owner-only with its folder, and one left readable by others is
+    // repaired by the next row added and by the flush of an opening screen.
+    const auto mode = [](const QString& path) { return QFileInfo(path).permissions(); };
+    const auto readableByOthers = [&] {
+        ASSERT_TRUE(QFile::setPermissions(pending.file(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                              QFile::ReadOther));
+    };
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    CreditMovement m = load(1500, "7,50");
+    m.KAYNO = 4101;
+    ASSERT_TRUE(pending.add(m));
+    EXPECT_EQ(mode(pending.file()), kOwnerOnly);
+    EXPECT_EQ(mode(QFileInfo(pending.file()).absolutePath()),
+              kOwnerOnly | QFile::ExeOwner | QFile::ExeUser);
+
+    readableByOthers();
+    m.KAYNO = 4102;
+    ASSERT_TRUE(pending.add(m));
+    EXPECT_EQ(mode(pending.file()), kOwnerOnly);
+
+    refuseCommits(true);
+    readableByOthers();
+    EXPECT_EQ(pending.flush(db.db()), 0);
+    EXPECT_EQ(mode(pending.file()), kOwnerOnly);
+    EXPECT_EQ(pending.rows().size(), 2U);
+    refuseCommits(false);
 }
 
 TEST_F(CreditLedgerTest, HostileDescriptionSurvivesThePendingFile) {

@@ -1,6 +1,5 @@
 #include "water/credit/credit_ledger.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +9,7 @@
 #include <cmath>
 
 #include "common/datetime.h"
+#include "common/owner_only.h"
 #include "data/generators.h"
 #include "data/statement.h"
 
@@ -37,7 +37,8 @@ void bindMovement(data::Statement& st, const CreditMovement& m) {
 // ---------------------------------------------------------------- the pending file
 // One movement per line: its fields percent-encoded (a separator, a line
 // break or a percent sign in a description cannot break the line) and
-// joined by ';'. Amounts are in ten-thousandths of a lira, dates ISO.
+// joined by ';'. Amounts are in ten-thousandths of a lira, dates ISO. It
+// holds card numbers, subscribers and amounts: its user's alone.
 
 constexpr int kFieldCount = 10;
 
@@ -87,7 +88,8 @@ QList<QByteArray> fileLines(const QString& file) {
 
 bool writeLines(const QString& file, const QList<QByteArray>& lines) {
     if (lines.isEmpty()) return !QFileInfo::exists(file) || QFile::remove(file);
-    QDir().mkpath(QFileInfo(file).absolutePath());
+    // The saved file takes the mode of the one it replaces.
+    if (!createOwnerOnly(file)) return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
     for (const QByteArray& line : lines) out.write(line + '\n');
@@ -141,6 +143,7 @@ std::vector<CreditMovement> PendingMovements::rows() const {
 }
 
 int PendingMovements::flush(data::Database& db) {
+    repairOwnerOnly(file_);
     const QList<QByteArray> lines = fileLines(file_);
     if (lines.isEmpty()) return 0;
     QList<QByteArray> unreadable;  // kept for a person to look at, never dropped

@@ -19,6 +19,7 @@ enum class Trouble {
     Conflict,        // a lock or update conflict with another desk
     TooLong,         // a value too long or too large for its field
     WrongLogin,      // the server refused the user name or password
+    DiskFull,        // the disk of the database file has no room left
 };
 
 [[nodiscard]] Trouble troubleOf(const DbError& e);

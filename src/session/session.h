@@ -33,6 +33,7 @@ struct RunValues {
     bool LISTEGERI = false;   // a list screen comes back from its own preview
     bool BASKIGERI = false;   // the same for the summary and transfer screens
     bool databaseFailed = false;
+    QString databaseTrouble;  // why the last IBASEAC found no database, in the cashier's words
     bool versionAccepted = false;
 };
 
@@ -54,8 +55,9 @@ public:
     [[nodiscard]] QSettings& store() { return *store_; }
 
     // Reads and writes back the workstation settings and connects to the
-    // database of the work year, then reads the definitions. A database
-    // error while connecting only sets run.databaseFailed.
+    // database of the work year, then reads the definitions. A work year
+    // that is not four digits or a database error while connecting only sets
+    // run.databaseFailed and run.databaseTrouble.
     void IBASEAC();
     // The accepted user becomes the session's: number, names, the name typed
     // at the login (USR) and the user's rights.
@@ -65,6 +67,9 @@ public:
     // Called after every reading of the definitions row; the screens take
     // their colour scheme from it.
     std::function<void(const Definitions&)> definitionsRead;
+    // The database's own work year (TANIM.CYIL) against the settings' year:
+    // empty when they agree or the database names none, else the refusal.
+    [[nodiscard]] QString workYearRefusal();
     // Checks TANIM.VER; sets run.versionAccepted.
     [[nodiscard]] VersionVerdict VERKONT();
     // Reads the primary-key index names of THKTHS and TAHAK.

@@ -18,6 +18,10 @@ inline constexpr const char* kProgramOldMessage =
 inline constexpr const char* kDatabaseOldMessage =
     "DİKKAT! Veritabanı Versiyonu Eski Olduğundan Çalışamazsınız..";
 
+// The database's own work year (TANIM.CYIL, %1) is not the settings' (%2).
+inline constexpr const char* kWorkYearDiffersMessage =
+    "DİKKAT! Veritabanı Çalışma Yılı (%1) Seçilen Yıldan (%2) Farklı Olduğundan Çalışamazsınız..";
+
 // The version text of the splash: "Ver:" + LVER + "." + LGUNC.
 [[nodiscard]] QString splashVersionText();
 

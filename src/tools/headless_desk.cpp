@@ -52,13 +52,13 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
     try {
         return logIn(user, password);
     } catch (const data::DbError& e) {
-        return QString::fromUtf8(e.what());
+        return data::troubleText(e);
     }
 }
 
 QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
-    if (!session_.connected()) return QStringLiteral("no database connection");
+    if (!session_.connected()) return session_.run.databaseTrouble;
     if (QString refused = session::logInAtDesk(session_, user, password); !refused.isEmpty()) return refused;
     data::Transaction& tr = session_.IBTransaction1();
     try {

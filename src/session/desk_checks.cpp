@@ -33,7 +33,6 @@ DeskInfo loadDesk(data::Transaction& tr, int vezno, const QString& maknodur) {
 }
 
 QString logInAtDesk(Session& session, const QString& user, const QString& password) {
-    if (QString refused = session.workYearRefusal(); !refused.isEmpty()) return refused;
     data::Transaction& tr = session.IBTransaction1();
     const LoginResult login = checkLogin(tr, user, password, session.settings.SFRKAY);
     if (login.check == LoginCheck::UnknownUser) return QString::fromUtf8(kUnknownUserMessage);

@@ -59,6 +59,8 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
 QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
     if (!session_.connected()) return session_.run.databaseTrouble;
+    // Another year's database is refused before anything is written to it.
+    if (QString refused = session_.workYearRefusal(); !refused.isEmpty()) return refused;
     if (QString refused = session::logInAtDesk(session_, user, password); !refused.isEmpty()) return refused;
     data::Transaction& tr = session_.IBTransaction1();
     try {

@@ -12,8 +12,8 @@ class QPushButton;
 
 namespace mrx::app {
 
-inline constexpr const char* kUnknownUser = " KULLANICI ADI HATALI";
-inline constexpr const char* kWrongPassword = " YANLIŞ ŞİFRE ";
+inline constexpr const char* kUnknownUser = session::kUnknownUserMessage;
+inline constexpr const char* kWrongPassword = session::kWrongPasswordMessage;
 
 // Login results read by the start sequence.
 inline constexpr int kLoginOpen = 0;

@@ -22,6 +22,11 @@ StartSequence::StartSequence(session::Session& session, ui::Messages& messages, 
 bool StartSequence::run() {
     session_.run.KAPAT = false;
     if (!connectionReady()) return end();
+    // Another year's database is refused before anything is written to it.
+    if (const QString refused = session_.workYearRefusal(); !refused.isEmpty()) {
+        messages_.show(parent_, refused);
+        return end();
+    }
     call(steps_.showTime);
     if (session_.definitions.UDUR == QLatin1String("1")) {
         if (!check(steps_.login)) return end();

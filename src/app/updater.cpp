@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QSslConfiguration>
+#include <QTemporaryDir>
 
 #include "ui/messages.h"
 
@@ -58,12 +59,18 @@ std::optional<QString> Updater::download(const QString& folder) const {
     const std::optional<QByteArray> digest = fetch(QUrl(url_.toString() + ".sha256"));
     if (!digest || !sha256Matches(*file, *digest)) return std::nullopt;
 
-    const QString path = QDir(folder).filePath(kUpdaterFileName);
+    // A folder of its own that only this user may enter (QTemporaryDir
+    // makes it so): nobody can put a file of that name there first or
+    // change the file between its check and its start.
+    QTemporaryDir own(QDir(folder).filePath(QStringLiteral("MRX-guncelleme-XXXXXX")));
+    if (!own.isValid()) return std::nullopt;
+    const QString path = own.filePath(kUpdaterFileName);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(*file) != file->size() || !out.commit()) {
         return std::nullopt;
     }
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    own.setAutoRemove(false);  // the updater runs from it after the program has ended
     return QDir::toNativeSeparators(path);
 }
 

@@ -47,8 +47,9 @@ public:
     void addCaCertificates(const QList<QSslCertificate>& certificates) { ca_ += certificates; }
     void setTimeoutMs(int ms) { timeoutMs_ = ms; }
 
-    // Downloads and checks the updater and saves it in `folder`; the saved
-    // file's path, or nothing on any failure (nothing is saved then).
+    // Downloads and checks the updater and saves it in a new folder of its
+    // own inside `folder` that only this user may enter; the saved file's
+    // path, or nothing on any failure (nothing is saved then).
     [[nodiscard]] std::optional<QString> download(const QString& folder) const;
     // Starts the updater with the arguments "VEZ" and the program folder.
     static bool start(const QString& file, const QString& programFolder);
@@ -62,7 +63,8 @@ private:
 };
 
 // The update offer: with ask "0" the user is asked first (No is the
-// default). Downloads into the temporary folder and starts the updater;
+// default). Downloads into a private folder inside the temporary folder and
+// starts the updater;
 // "Güncelleme Dosyası indirilemedi" on failure. Without an update server
 // nothing is offered; asked for without a question, the failure is said.
 // True when the updater runs.

@@ -37,9 +37,11 @@ void Status::check(const std::string& context) {
     const intptr_t code = (errors && errors[0] == isc_arg_gds) ? errors[1] : 0;
     const int sqlCode = static_cast<int>(isc_sqlcode(errors));
     std::vector<intptr_t> codes;
+    std::vector<intptr_t> osCodes;
     for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
         const intptr_t kind = *p++;
         if (kind == isc_arg_gds) codes.push_back(*p);
+        if (kind == isc_arg_unix || kind == isc_arg_win32) osCodes.push_back(*p);
         // Every argument is one word, except the counted string's length and text.
         p += kind == isc_arg_cstring ? 2 : 1;
     }
@@ -47,7 +49,7 @@ void Status::check(const std::string& context) {
     // may hold Turkish letters); the program's texts are UTF-8.
     std::string message = fromWin1254(QByteArray(buffer)).toStdString();
     wrapper_.init();
-    throw DbError(context, std::move(message), code, sqlCode, std::move(codes));
+    throw DbError(context, std::move(message), code, sqlCode, std::move(codes), std::move(osCodes));
 }
 
 std::string sqlBytes(std::string_view utf8) {
@@ -61,13 +63,14 @@ std::string sqlBytes(std::string_view utf8) {
 using detail::Status;
 
 DbError::DbError(std::string context, std::string message, std::intptr_t gdsCode, int sqlCode,
-                 std::vector<std::intptr_t> gdsCodes)
+                 std::vector<std::intptr_t> gdsCodes, std::vector<std::intptr_t> osCodes)
     : std::runtime_error(context.empty() ? message : context + ": " + message),
       context_(std::move(context)),
       message_(std::move(message)),
       code_(gdsCode),
       sqlCode_(sqlCode),
-      codes_(std::move(gdsCodes)) {
+      codes_(std::move(gdsCodes)),
+      osCodes_(std::move(osCodes)) {
     if (codes_.empty() && code_ != 0) codes_.push_back(code_);
 }
 

@@ -46,11 +46,14 @@ namespace mrx::data {
 class DbError : public std::runtime_error {
 public:
     DbError(std::string context, std::string message, std::intptr_t gdsCode = 0, int sqlCode = 0,
-            std::vector<std::intptr_t> gdsCodes = {});
+            std::vector<std::intptr_t> gdsCodes = {}, std::vector<std::intptr_t> osCodes = {});
     [[nodiscard]] std::intptr_t code() const { return code_; }
     // Every gds code of the status vector, the first one first.
     [[nodiscard]] const std::vector<std::intptr_t>& codes() const { return codes_; }
     [[nodiscard]] bool has(std::intptr_t gdsCode) const;
+    // The operating system's error codes of the status vector (errno on
+    // Unix, GetLastError() on Windows): why a file could not be written.
+    [[nodiscard]] const std::vector<std::intptr_t>& osCodes() const { return osCodes_; }
     // The kind of the failure, read from its first code. A lock that a
     // transaction not waiting could not have (a table whose structure
     // another transaction uses, for one):
@@ -71,6 +74,7 @@ private:
     std::intptr_t code_;
     int sqlCode_;
     std::vector<std::intptr_t> codes_;
+    std::vector<std::intptr_t> osCodes_;
 };
 
 struct ConnectParams {

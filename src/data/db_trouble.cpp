@@ -2,7 +2,9 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <utility>
 
 namespace mrx::data {
@@ -49,7 +51,27 @@ bool DbError::isUpdateConflict() const { return code() == isc_deadlock || code()
 
 bool DbError::isDuplicateKey() const { return code() == isc_unique_key_violation || code() == isc_no_dup; }
 
+namespace {
+
+// The operating system's codes of a disk without room.
+#ifdef _WIN32
+constexpr std::array<std::intptr_t, 2> kDiskFullCodes{112, 39};  // ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL
+#else
+constexpr std::array<std::intptr_t, 1> kDiskFullCodes{ENOSPC};
+#endif
+
+bool diskFull(const DbError& e) {
+    return std::any_of(e.osCodes().begin(), e.osCodes().end(), [](std::intptr_t code) {
+        return std::find(kDiskFullCodes.begin(), kDiskFullCodes.end(), code) != kDiskFullCodes.end();
+    });
+}
+
+}  // namespace
+
 Trouble troubleOf(const DbError& e) {
+    // Firebird says "I/O error" both for a file it cannot find and for one
+    // it cannot write: the operating system's code tells a full disk.
+    if (diskFull(e)) return Trouble::DiskFull;
     for (const auto& [code, kind] : kKinds) {
         if (e.has(code)) return kind;
     }
@@ -74,6 +96,7 @@ QString troubleWords(Trouble kind) {
         case Trouble::TooLong: return QStringLiteral("DİKKAT! Girilen Değer Alanına Sığmıyor..");
         case Trouble::WrongLogin: return QStringLiteral("DİKKAT! Kullanıcı Adı veya Şifre Hatalı..");
         case Trouble::InLimbo: return QString::fromUtf8(kInLimboMessage);
+        case Trouble::DiskFull: return QStringLiteral("DİKKAT! Disk dolu. İşlem yapılamadı..");
         case Trouble::Other: break;
     }
     return QStringLiteral("DİKKAT! Bilinmeyen Hata Oluştu");

@@ -20,6 +20,7 @@ enum class Trouble {
     TooLong,         // a value too long or too large for its field
     WrongLogin,      // the server refused the user name or password
     InLimbo,         // a record a transfer cut between its two phases holds
+    DiskFull,        // the disk of the database file has no room left
 };
 
 inline constexpr const char* kInLimboMessage =

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "common/names.h"
 #include "common/scramble.h"
 #include "common/win1254.h"
 
@@ -34,6 +35,9 @@ bool fits(const QString& text, int least, int most) {
 }
 
 void check(const NewUser& u) {
+    if (hasControlCharacter(u.USR) || hasControlCharacter(u.ACIK) || hasControlCharacter(u.ACIK1)) {
+        throw UserRefused(kControlInName);
+    }
     if (!fits(u.USR, 1, kLoginLength) || u.USR.trimmed() != u.USR) {
         throw UserRefused("DİKKAT! Kullanıcı adı boşluksuz 1 ile 10 karakter olmalı..");
     }

@@ -35,7 +35,8 @@ DeskInfo loadDesk(data::Transaction& tr, int vezno, const QString& maknodur) {
 QString logInAtDesk(Session& session, const QString& user, const QString& password) {
     data::Transaction& tr = session.IBTransaction1();
     const LoginResult login = checkLogin(tr, user, password, session.settings.SFRKAY);
-    if (login.check != LoginCheck::Accepted) return QStringLiteral("login refused");
+    if (login.check == LoginCheck::UnknownUser) return QString::fromUtf8(kUnknownUserMessage);
+    if (login.check == LoginCheck::WrongPassword) return QString::fromUtf8(kWrongPasswordMessage);
     session.logIn(login.user, user);
     session.TANIMOKU();
     const int vezno = session.settings.VEZNO;

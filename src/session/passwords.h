@@ -27,6 +27,10 @@ inline constexpr int kUserNameWidth = 10;
 
 enum class LoginCheck { UnknownUser, WrongPassword, Accepted };
 
+// The login's refusals.
+inline constexpr const char* kUnknownUserMessage = " KULLANICI ADI HATALI";
+inline constexpr const char* kWrongPasswordMessage = " YANLIŞ ŞİFRE ";
+
 struct LoginResult {
     LoginCheck check = LoginCheck::UnknownUser;
     UserRow user;

@@ -40,17 +40,30 @@ void Session::IBASEAC() {
     settings = readWorkstationSettings(*store_, programClock(), QDir::currentPath());
     movePasswordsToKeychain(*store_);
     run.databaseFailed = false;
+    run.databaseTrouble.clear();
     disconnect();
+    if (!isWorkYear(settings.YIL)) {
+        run.databaseFailed = true;
+        run.databaseTrouble = QString::fromUtf8(kBadWorkYearMessage);
+        return;
+    }
     try {
         switchDatabase(connectParams(databaseName(), settings.CHSET, readCredential(*store_)));
         if (onConnected) onConnected(*db_);
         TANIMOKU();
-    } catch (const data::DbError&) {
+    } catch (const data::DbError& e) {
         // Also a database without a readable definitions row: the operator
         // gets the system settings screen to point the program elsewhere.
         disconnect();
         run.databaseFailed = true;
+        run.databaseTrouble = data::troubleText(e);
     }
+}
+
+QString Session::workYearRefusal() {
+    const QString year = firstText(IBTransaction1(), "SELECT CYIL FROM TANIM").trimmed();
+    if (year.isEmpty() || year == settings.YIL) return {};
+    return QString::fromUtf8(kWorkYearDiffersMessage).arg(year, settings.YIL);
 }
 
 void Session::TANIMOKU() {

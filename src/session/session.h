@@ -33,6 +33,7 @@ struct RunValues {
     bool LISTEGERI = false;   // a list screen comes back from its own preview
     bool BASKIGERI = false;   // the same for the summary and transfer screens
     bool databaseFailed = false;
+    QString databaseTrouble;  // why the last IBASEAC found no database, in the cashier's words
     bool versionAccepted = false;
 };
 
@@ -55,8 +56,9 @@ public:
 
     // Reads and writes back the workstation settings, moves a password the
     // settings file still holds into the keychain (secrets.h), and connects
-    // to the database of the work year, then reads the definitions. A database
-    // error while connecting only sets run.databaseFailed.
+    // to the database of the work year, then reads the definitions. A work
+    // year that is not four digits or a database error while connecting only
+    // sets run.databaseFailed and run.databaseTrouble.
     void IBASEAC();
     // The accepted user becomes the session's: number, names, the name typed
     // at the login (USR) and the user's rights.
@@ -70,6 +72,9 @@ public:
     // reconnection) with the database: the program settles there what a
     // transfer to accounting cut between its two phases left. Never throws.
     std::function<void(data::Database&)> onConnected;
+    // The database's own work year (TANIM.CYIL) against the settings' year:
+    // empty when they agree or the database names none, else the refusal.
+    [[nodiscard]] QString workYearRefusal();
     // Checks TANIM.VER; sets run.versionAccepted.
     [[nodiscard]] VersionVerdict VERKONT();
     // This program's additions: empty when the database has at least the

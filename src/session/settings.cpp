@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSettings>
 
+#include <algorithm>
 #include <array>
 
 #include "common/clock.h"
@@ -70,6 +71,10 @@ void writeValues(QSettings& store, const WorkstationSettings& s, bool closing) {
 
 }  // namespace
 
+bool isWorkYear(const QString& text) {
+    return text.size() == 4 && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock,
                                             const QString& currentDir) {
     WorkstationSettings s;
@@ -79,7 +84,8 @@ WorkstationSettings readWorkstationSettings(QSettings& store, const Clock& clock
         const QString stored = text(store, v.name);
         if (!stored.isEmpty()) s.*v.member = stored;
     }
-    s.YIL = s.YIL.left(4);
+    // A year that is not four digits stays as typed: the session refuses
+    // it (cut to four it would open another year's database).
     s.PENCERE = s.PENCERE.left(1);
 
     bool ok = false;

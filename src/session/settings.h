@@ -15,8 +15,13 @@ class Clock;
 
 namespace mrx::session {
 
+inline constexpr const char* kBadWorkYearMessage = "DİKKAT! Çalışma Yılı Dört Rakamlı Bir Yıl Olmalı..";
+
+// A work year as the settings hold it: exactly four digits.
+[[nodiscard]] bool isWorkYear(const QString& text);
+
 struct WorkstationSettings {
-    QString YIL;            // work year (4 characters); selects the database file
+    QString YIL;            // work year (4 digits, see isWorkYear); selects the database file
     QString YOL;            // folder of the database file
     QString SRV;            // database server; empty means a local file
     QString PENCERE;        // BFORM: "1" maximised, "2" normal

@@ -22,6 +22,10 @@ inline constexpr const char* kDatabaseOldMessage =
 inline constexpr const char* kSchemaBehindMessage =
     "DİKKAT! Veritabanı bu sürüm için güncellenmemiş. Sistem yöneticisine başvurunuz..";
 
+// The database's own work year (TANIM.CYIL, %1) is not the settings' (%2).
+inline constexpr const char* kWorkYearDiffersMessage =
+    "DİKKAT! Veritabanı Çalışma Yılı (%1) Seçilen Yıldan (%2) Farklı Olduğundan Çalışamazsınız..";
+
 // The version text of the splash: "Ver:" + LVER + "." + LGUNC.
 [[nodiscard]] QString splashVersionText();
 

@@ -52,14 +52,16 @@ QString HeadlessDesk::login(const QString& user, const QString& password) {
     try {
         return logIn(user, password);
     } catch (const data::DbError& e) {
-        return QString::fromUtf8(e.what());
+        return data::troubleText(e);
     }
 }
 
 QString HeadlessDesk::logIn(const QString& user, const QString& password) {
     session_.IBASEAC();
-    if (!session_.connected()) return QStringLiteral("no database connection");
+    if (!session_.connected()) return session_.run.databaseTrouble;
     if (QString behind = session_.schemaRefusal(); !behind.isEmpty()) return behind;
+    // Another year's database is refused before anything is written to it.
+    if (QString refused = session_.workYearRefusal(); !refused.isEmpty()) return refused;
     if (QString refused = session::logInAtDesk(session_, user, password); !refused.isEmpty()) return refused;
     data::Transaction& tr = session_.IBTransaction1();
     try {

@@ -59,6 +59,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTextStream>
 
@@ -70,6 +71,7 @@
 
 #include "common/scramble.h"
 #include "data/database.h"
+#include "data/db_trouble.h"
 #include "sample/demo.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_dispatches.h"
@@ -142,33 +144,21 @@ FileKind accountingFile() {
             }};
 }
 
-int create(const CreateRequest& request, const Filling& filling, const FileKind& kind) {
-    const QString& fileName = kind.fileName;
-    QString path = QDir(request.folder).filePath(fileName);
-    if (request.server.isEmpty()) {
-        // A local file: the folder is made here; on a server it must exist there.
-        if (QFileInfo::exists(path)) {
-            err() << "DİKKAT! " << QDir::toNativeSeparators(path)
-                  << " dosyası zaten var; üzerine yazılmaz..\n";
-            return kFailed;
-        }
-        if (!QDir().mkpath(request.folder)) {
-            err() << "DİKKAT! " << QDir::toNativeSeparators(request.folder)
-                  << " klasörü oluşturulamadı..\n";
-            return kFailed;
-        }
-        path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    }
+// Makes the database at `path` (a local file or one on the server) and
+// fills it; a failure drops what was made (where the engine still can).
+void build(const CreateRequest& request, const Filling& filling, const FileKind& kind, const QString& path) {
     mrx::data::ConnectParams params = connectParams(request, path);
     params.forcedWrites = filling.forcedWrites;
     mrx::data::Database db = mrx::data::Database::create(params);
-    out() << "Veritabanı oluşturuldu: " << QString::fromStdString(params.database) << '\n' << Qt::flush;
     try {
         kind.schema(db);
         if (filling.fill) filling.fill(db);
     } catch (...) {
         // A half-built file is of no use to anyone: remove it.
-        db.drop();
+        try {
+            db.drop();
+        } catch (const mrx::data::DbError&) {  // NOLINT(bugprone-empty-catch): the first failure is told
+        }
         throw;
     }
     db.detach();
@@ -177,6 +167,53 @@ int create(const CreateRequest& request, const Filling& filling, const FileKind&
         params.forcedWrites = true;
         mrx::data::Database::attach(params).detach();
     }
+}
+
+// A local file is made under a name of its own beside the final one and
+// takes the final name only when whole: a full disk, a failing step or a
+// killed run leaves no file of the year's name. The lock beside it keeps
+// two runs apart and shows a partial file left by a run that died.
+int createLocal(const CreateRequest& request, const Filling& filling, const FileKind& kind) {
+    const QString path = QDir(request.folder).filePath(kind.fileName);
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo::exists(path)) {
+        err() << "DİKKAT! " << shown << " dosyası zaten var; üzerine yazılmaz..\n";
+        return kFailed;
+    }
+    if (!QDir().mkpath(request.folder)) {
+        err() << "DİKKAT! " << QDir::toNativeSeparators(request.folder) << " klasörü oluşturulamadı..\n";
+        return kFailed;
+    }
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);  // only a run that has died leaves its lock
+    if (!lock.tryLock(0)) {
+        err() << "DİKKAT! " << shown << " dosyası başka bir işlemde oluşturuluyor..\n";
+        return kFailed;
+    }
+    const QString partial = QFileInfo(path + QStringLiteral(".part")).absoluteFilePath();
+    QFile::remove(partial);  // left by a run that died
+    try {
+        build(request, filling, kind, QDir::toNativeSeparators(partial));
+    } catch (...) {
+        QFile::remove(partial);
+        throw;
+    }
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        err() << "DİKKAT! " << shown << " dosyası yerine konamadı..\n";
+        return kFailed;
+    }
+    out() << "Veritabanı oluşturuldu: " << shown << '\n' << Qt::flush;
+    return kOk;
+}
+
+int create(const CreateRequest& request, const Filling& filling, const FileKind& kind) {
+    if (request.server.isEmpty()) return createLocal(request, filling, kind);
+    // On the server the folder must exist there; what a failure leaves the
+    // engine drops.
+    const QString path = QDir(request.folder).filePath(kind.fileName);
+    build(request, filling, kind, path);
+    out() << "Veritabanı oluşturuldu: " << request.server << ':' << path << '\n' << Qt::flush;
     return kOk;
 }
 
@@ -528,6 +565,8 @@ int main(int argc, char* argv[]) {
     try {
         return run(QCoreApplication::arguments());
     } catch (const mrx::data::DbError& e) {
+        const mrx::data::Trouble kind = mrx::data::troubleOf(e);
+        if (kind != mrx::data::Trouble::Other) err() << mrx::data::troubleWords(kind) << '\n';
         err() << "DİKKAT! Veritabanı hatası: " << QString::fromStdString(e.what()) << '\n';
     } catch (const std::exception& e) {
         err() << "DİKKAT! " << QString::fromStdString(e.what()) << '\n';

@@ -136,6 +136,10 @@ int desk(QCoreApplication& app) {
     const std::optional<Run> run =
         readRun(parser.value(records), parser.value(count), parser.value(partial), parser.value(payment));
     if (!run) return 2;
+    if (!mrx::session::isWorkYear(parser.value(year))) {
+        complain(QString::fromUtf8(mrx::session::kBadWorkYearMessage));
+        return 2;
+    }
 
     QTemporaryDir dir;
     auto store = std::make_unique<QSettings>(dir.filePath(QStringLiteral("MRX.conf")), QSettings::IniFormat);

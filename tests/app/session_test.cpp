@@ -96,6 +96,24 @@ TEST_F(SessionTest, FailedSwitchKeepsTheConnectionInUse) {
     EXPECT_EQ(session.VERKONT(), session::VersionVerdict::Accepted);  // still answers
 }
 
+// A work year that is not four digits is refused as it stands, never cut
+// to four characters (that would open another year's database).
+TEST_F(SessionTest, AWorkYearOfOtherThanFourDigitsIsRefused) {
+    for (const char* year : {"2026'; --", "2026XYZ", "20269", "26"}) {
+        SCOPED_TRACE(year);
+        session.store().setValue("YIL", QString::fromUtf8(year));
+        session.IBASEAC();
+        EXPECT_TRUE(session.run.databaseFailed);
+        EXPECT_FALSE(session.connected());
+        EXPECT_EQ(session.settings.YIL, QString::fromUtf8(year));
+        EXPECT_EQ(session.run.databaseTrouble, QString::fromUtf8(session::kBadWorkYearMessage));
+    }
+    session.store().setValue("YIL", "2026");
+    session.IBASEAC();
+    EXPECT_TRUE(session.connected());
+    EXPECT_TRUE(session.run.databaseTrouble.isEmpty());
+}
+
 TEST(SessionWithoutDefinitions, ADatabaseWithoutTanimCountsAsFailed) {
     mrx::test::TempDatabase bare(mrx::test::TempDatabase::Options{.schema = false});
     QTemporaryDir dir(mrx::test::testTempRoot() + "/session-XXXXXX");
@@ -198,6 +216,33 @@ TEST_F(StartSequenceTest, ADatabaseBehindThisProgramIsRefusedWithTheCommandToRun
             EXPECT_EQ(messages.shown(), QStringList{behind});
             ASSERT_EQ(log.filter("mrx-admin").size(), 1) << log.join('|').toStdString();
             EXPECT_TRUE(log.filter("mrx-admin").first().endsWith(command)) << log.join('|').toStdString();
+        }
+    }
+}
+
+// The database's own work year (TANIM.CYIL) must be the settings' year:
+// another year's database is refused before any step runs.
+TEST_F(StartSequenceTest, TheDatabaseOfAnotherWorkYearIsRefused) {
+    struct Case {
+        const char* CYIL;
+        bool ready;
+    };
+    for (const Case& c : {Case{"NULL", true}, Case{"'2026'", true}, Case{"'2025'", false}}) {
+        SCOPED_TRACE(c.CYIL);
+        messages.clear();
+        QStringList order;
+        steps.showTime = [&] { order << "time"; };
+        steps.deskChecks = [&] { order << "desk"; return true; };
+        setTanim(std::string("CYIL=") + c.CYIL);
+        EXPECT_EQ(runSequence(), c.ready);
+        EXPECT_EQ(session.run.KAPAT, !c.ready);
+        if (c.ready) {
+            EXPECT_TRUE(messages.shown().isEmpty());
+            EXPECT_EQ(order, QStringList({"time", "desk"}));
+        } else {
+            EXPECT_EQ(messages.shown(),
+                      QStringList{QString::fromUtf8(session::kWorkYearDiffersMessage).arg("2025", "2026")});
+            EXPECT_TRUE(order.isEmpty());
         }
     }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSslKey>
 #include <QSslServer>
@@ -131,7 +133,8 @@ protected:
         asked = server.asked();
         return file;
     }
-    [[nodiscard]] bool saved() const { return QFile::exists(dir.filePath(kUpdaterFileName)); }
+    // Anything left in the download folder (a refused file leaves nothing).
+    [[nodiscard]] bool saved() const { return !QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
     const QByteArray kDigestPath = QByteArray(kUpdatePath) + ".sha256";
     QTemporaryDir dir{mrx::test::testTempRoot() + "/update-XXXXXX"};
@@ -146,6 +149,38 @@ TEST_F(UpdaterDownload, MatchingFileIsSaved) {
     QFile saved(*file);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), program);
+}
+
+// The file is saved in a folder of its own that only this user may enter,
+// never under the fixed name in the shared temporary folder, where anyone
+// could have put a file of that name first.
+TEST_F(UpdaterDownload, EachDownloadGoesIntoAPrivateFolderOfItsOwn) {
+    const QString planted = dir.filePath(kUpdaterFileName);
+    {
+        QFile other(planted);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("someone else's file");
+    }
+    const QByteArray published = digestOf(program);
+    const std::optional<QString> first = download(published);
+    const std::optional<QString> second = download(published);
+    ASSERT_TRUE(first.has_value() && second.has_value());
+    for (const QString& file : {*first, *second}) {
+        const QFileInfo saved(file);
+        EXPECT_EQ(saved.fileName(), kUpdaterFileName);
+        EXPECT_EQ(QFileInfo(saved.absolutePath()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        const QFile::Permissions folder = QFileInfo(saved.absolutePath()).permissions();
+        EXPECT_EQ(folder & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                            QFile::WriteOther | QFile::ExeOther),
+                  QFile::Permissions()) << file.toStdString();
+        QFile body(file);
+        ASSERT_TRUE(body.open(QIODevice::ReadOnly));
+        EXPECT_EQ(body.readAll(), program);
+    }
+    EXPECT_NE(QFileInfo(*first).absolutePath(), QFileInfo(*second).absolutePath());
+    QFile other(planted);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "someone else's file");
 }
 
 // The refusals come from what the server answered: it was reached and asked

@@ -14,6 +14,7 @@
 #include "data/database.h"
 #include "data/db_trouble.h"
 #include "support/fb_server.h"
+#include "support/small_disk.h"
 #include "support/test_db.h"
 
 using namespace mrx::data;
@@ -145,6 +146,33 @@ TEST(DbTrouble, ServerFailuresInTheCashiersWords) {
                 "DİKKAT! Veritabanına Ulaşılamıyor. Sunucu ve Veritabanı Yolunu Kontrol Ediniz..");
     tr.abandon();
     server.restart();
+}
+
+// A disk that fills up while the desk writes is said as a full disk, not as
+// a database that cannot be reached.
+TEST(DbTrouble, AFullDiskInTheCashiersWords) {
+    mrx::test::SmallDisk disk(2 * 1024 * 1024);
+    if (!disk.ready()) GTEST_SKIP() << disk.trouble().toStdString();
+    ConnectParams params;
+    params.database = QDir(disk.path()).filePath("MRX2026.GDB").toStdString();
+    Database db = Database::create(params);
+    {
+        Transaction ddl(db);
+        executeImmediate(ddl, "CREATE TABLE T (V VARCHAR(8000))");
+        ddl.commit();
+    }
+    const DbError full = failureOf([&] {
+        // Far more than the disk holds, in rows the engine cannot pack (it
+        // packs runs of one character); every row is written at its commit.
+        const QString row = QStringLiteral("0123456789").repeated(800);
+        for (int i = 0; i < 2000; ++i) {
+            Transaction tr(db);
+            Statement(tr, "INSERT INTO T VALUES (:V)").bind("V", row).execute();
+            tr.commit();
+        }
+    });
+    EXPECT_FALSE(connectionGone(full)) << full.what();
+    expectWords(full, Trouble::DiskFull, "DİKKAT! Disk dolu. İşlem yapılamadı..");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/names.h"
 #include "common/scramble.h"
 #include "data/desk_setup.h"
 #include "support/test_db.h"
@@ -104,6 +105,10 @@ TEST_F(DeskSetupTest, RefusesBadUsersAndWritesNothing) {
         {"no name", [](NewUser& u) { u.USR = "B"; u.ACIK = ""; }, badName},
         {"name of 31 characters", [](NewUser& u) { u.USR = "B"; u.ACIK = QString(31, 'A'); }, badName},
         {"a letter outside the Turkish code page", [](NewUser& u) { u.USR = "B"; u.ACIK = "Ωmega"; }, badName},
+        {"a tab inside the login name", [](NewUser& u) { u.USR = "VE\tZ"; }, kControlInName},
+        {"a line break in the name", [](NewUser& u) { u.USR = "B"; u.ACIK = "Ali\nVeli"; }, kControlInName},
+        {"a C1 control in the title",
+         [](NewUser& u) { u.USR = "B"; u.ACIK1 = QStringLiteral("Şef") + QChar(0x85); }, kControlInName},
         {"empty password", [](NewUser& u) { u.USR = "B"; u.password = ""; }, badPassword},
         {"password of 6 characters", [](NewUser& u) { u.USR = "B"; u.password = "123456"; }, badPassword},
         {"unknown rights", [](NewUser& u) { u.USR = "B"; u.rights = "admin"; },

@@ -22,6 +22,7 @@
 #include "sample/demo.h"
 #include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
+#include "support/small_disk.h"
 #include "support/test_db.h"
 
 using namespace mrx::data;
@@ -819,6 +820,66 @@ TEST(MrxAdmin, CreatesTheYearsFileOnceAndRefusesToOverwriteIt) {
     const QFileInfo after(file);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.lastModified(), before.lastModified());
+}
+
+// The files in a folder (none when it is not there).
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+// A disk that fills up at any stage of a new file (its creation, the
+// schema, the data) leaves no file behind, and once there is room the same
+// command makes the file.
+TEST(MrxAdmin, AFullDiskLeavesNoFileBehind) {
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        std::size_t disk;
+        const char* file;
+    };
+    const QStringList generated = {"--records", "2000", "--lines", "100000", "--collections", "1000",
+                                   "--date", "2037-06-01"};
+    const std::vector<Case> cases = {
+        {"no room for the new file", {"create"}, 1200 * 1024, "MRX2037.GDB"},
+        {"no room for the schema", {"create"}, 2500 * 1024, "MRX2037.GDB"},
+        {"no room for the generated data", QStringList{"generate"} + generated, 6 * 1024 * 1024, "MRX2037.GDB"},
+        {"no room for the accounting database", {"create-accounting"}, 1200 * 1024, "VORNIK.GDB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mrx::test::SmallDisk disk(c.disk);
+        if (!disk.ready()) GTEST_SKIP() << disk.trouble().toStdString();
+        const QString folder = QDir(disk.path()).filePath("DATA");
+        const QStringList arguments = c.arguments + QStringList{"--year", "2037", "--folder", folder};
+        const AdminRun failed = runAdmin(arguments);
+        EXPECT_EQ(failed.exitCode, 1) << failed.errors.toStdString();
+        EXPECT_TRUE(failed.errors.contains(QString::fromUtf8("DİKKAT! Disk dolu."))) << failed.errors.toStdString();
+        EXPECT_EQ(filesIn(folder), QStringList{});
+
+        ASSERT_TRUE(disk.resize(64 * 1024 * 1024));
+        const AdminRun again = runAdmin(arguments);
+        EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+        EXPECT_EQ(filesIn(folder), QStringList{c.file});
+    }
+}
+
+// A run killed while it fills the new file leaves no file of the year's
+// name; the next run makes it, and nothing of the killed run is left.
+TEST(MrxAdmin, AKilledRunLeavesNoFileOfTheYearsName) {
+    QTemporaryDir dir(mrx::test::testTempRoot() + "/admin-XXXXXX");
+    const QString folder = QDir(dir.path()).filePath("DATA");
+    QProcess killed;
+    killed.start(MRX_ADMIN_PATH, {"generate", "--year", "2038", "--folder", folder, "--records", "20000",
+                                  "--lines", "1000000", "--collections", "10000", "--date", "2038-06-01"});
+    QByteArray said;
+    while (!said.contains("SICIL, KIMLIK") && killed.waitForReadyRead(60000)) said += killed.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("SICIL, KIMLIK")) << said.toStdString();
+    killed.kill();
+    ASSERT_TRUE(killed.waitForFinished(60000));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("MRX2038.GDB")));
+
+    const AdminRun next = runAdmin({"create", "--year", "2038", "--folder", folder});
+    EXPECT_EQ(next.exitCode, 0) << next.errors.toStdString();
+    EXPECT_EQ(filesIn(folder), QStringList{"MRX2038.GDB"});
 }
 
 TEST(MrxAdmin, DerivesThePasswordOffsetFromAKnownUser) {

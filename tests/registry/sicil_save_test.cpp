@@ -9,6 +9,7 @@
 
 #include <thread>
 
+#include "common/names.h"
 #include "registry/record/sicil_lists.h"
 #include "registry/record/sicil_save.h"
 #include "sicil_fixture.h"
@@ -195,6 +196,35 @@ TEST_F(SicilTest, TextsAreCutToTheirColumnsAndForeignLettersRefused) {
     r.set(QStringLiteral("OSOYAD"), QStringLiteral("ÇAĞLAR"));
     ASSERT_TRUE(saveRecord(db.db(), r, {}).saved());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL WHERE ADI='" + std::string(25, 'A') + "'"), 1);
+}
+
+// A control character in a name (typed, pasted or read from a file) is
+// refused before anything is written, the name's edit taking the focus.
+TEST_F(SicilTest, ControlCharactersInNamesAreRefused) {
+    const struct {
+        const char* column;
+        QString value;
+    } cases[] = {
+        {"ADI", QStringLiteral("AL\tİ")},
+        {"SOYADI", QStringLiteral("KAYA\n")},
+        {"KURUM", QStringLiteral("DENEME") + QChar(0x1B) + QStringLiteral(" A.Ş.")},
+        {"BABA", QStringLiteral("HASAN\r")},
+        {"ANA", QChar(0x7F) + QStringLiteral("AYŞE")},
+        {"OSOYAD", QStringLiteral("DEMİR") + QChar(0x85)},  // C1 "next line"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        SicilRecord r = newRecord(session.definitions, "ALİ", "KAYA", "99999999990");
+        r.set(QLatin1String(c.column), c.value);
+        const SaveVerdict v = saveRecord(db.db(), r, {});
+        EXPECT_EQ(v.message, QString::fromUtf8(kControlInName));
+        EXPECT_EQ(v.focus, QLatin1String(c.column));
+        EXPECT_EQ(r.teksicno(), 0);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SICIL"), 2);
+    const OccupationVerdict job = addOccupation(db.db(), QStringLiteral("MEMUR\t2"));
+    EXPECT_EQ(job.message, QString::fromUtf8(kControlInName));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MESLEK"), 2);
 }
 
 TEST_F(SicilTest, TheSessionSaveWritesItsAuditRow) {

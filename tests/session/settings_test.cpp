@@ -62,7 +62,7 @@ TEST_F(SettingsStore, StoredValuesWinOverDefaultsAndAreCut) {
     store.setValue("VEZNO", "3");
     store.setValue("ASitil", "Luna");
     const session::WorkstationSettings s = session::readWorkstationSettings(store, clock, here);
-    EXPECT_EQ(s.YIL, "2024");
+    EXPECT_EQ(s.YIL, "20245");  // never cut: cut, it would open another year's file; the session refuses it
     EXPECT_EQ(s.PENCERE, "1");
     EXPECT_EQ(s.CHSET, "1");
     EXPECT_EQ(s.ARATUR, "K");

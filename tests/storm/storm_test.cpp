@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <vector>
 
 #include "data/schema.h"
 #include "session/session.h"
@@ -212,6 +213,62 @@ TEST(HeadlessDeskStart, ADatabaseBehindThisProgramIsRefused) {
     EXPECT_TRUE(desk.readAllStandardOutput().isEmpty()) << "no payment taken";
 }
 
+// A desk that cannot start says why in the cashier's words and takes no
+// payment: a wrong password or user, no database, a work year that is not
+// four digits (never cut to four) or a database of another year.
+TEST(HeadlessDeskOptions, SaysWhyItCannotStart) {
+    TempDatabase demo({.schema = true, .demo = true, .win1254 = true});
+    demo.db().detach();  // the desk opens the file itself
+    QTemporaryDir empty(testTempRoot() + "/nodb-XXXXXX");
+    struct Case {
+        const char* why;
+        QStringList options;
+        const char* password;
+        int exitCode;
+        QString message;
+        const char* CYIL = nullptr;  // TANIM.CYIL of the database
+    };
+    const QString badYear = QString::fromUtf8(session::kBadWorkYearMessage);
+    const std::vector<Case> cases = {
+        {"wrong password", {}, "9999", 1, QStringLiteral("YANLIŞ ŞİFRE")},
+        {"unknown user", {"--user", "YOK"}, "1234", 1, QStringLiteral("KULLANICI ADI HATALI")},
+        {"no database in the folder", {"--folder", empty.path()}, "1234", 1,
+         QStringLiteral("DİKKAT! Veritabanına Ulaşılamıyor")},
+        {"a year with SQL after it", {"--year", "2026'; --"}, "1234", 2, badYear},
+        {"a year with letters after it", {"--year", "2026XYZ"}, "1234", 2, badYear},
+        {"a year of five digits", {"--year", "20269"}, "1234", 2, badYear},
+        {"a database of another year", {}, "1234", 1,
+         QString::fromUtf8(session::kWorkYearDiffersMessage).arg("2025", "2026"), "2025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.CYIL) {
+            data::Database db = demo.attachAgain();
+            data::Transaction tr(db);
+            data::Statement(tr, "UPDATE TANIM SET CYIL=:Y").bind("Y", QString::fromLatin1(c.CYIL)).execute();
+            tr.commit();
+        }
+        QStringList options = {"--folder", demo.folder(), "--year", "2026", "--desk", "1", "--user", "AYILMAZ",
+                               "--count", "3"};
+        for (qsizetype i = 0; i + 1 < c.options.size(); i += 2) options[options.indexOf(c.options[i]) + 1] = c.options[i + 1];
+        QProcess desk;
+        desk.start(QStringLiteral(MRX_DESK_PATH), options);
+        ASSERT_TRUE(desk.waitForStarted());
+        desk.write(QByteArray(c.password) + '\n');
+        desk.closeWriteChannel();
+        ASSERT_TRUE(desk.waitForFinished(60000));
+        const QString said = QString::fromUtf8(desk.readAllStandardError());
+        EXPECT_EQ(desk.exitCode(), c.exitCode) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.message)) << said.toStdString();
+        EXPECT_TRUE(desk.readAllStandardOutput().isEmpty()) << "no payment taken";
+    }
+    data::Database db = demo.attachAgain();
+    data::Transaction tr(db, {.readOnly = true});
+    data::Statement work(tr, "SELECT (SELECT COUNT(*) FROM GECSAHIP)+(SELECT COUNT(*) FROM GECTHS) FROM RDB$DATABASE");
+    work.one();
+    EXPECT_EQ(work.integer(0), 0) << "nothing written";
+}
+
 // A work number is stale when the connection that drew it has ended: its
 // rows go, those of a live screen stay.
 TEST(StaleWork, RowsOfAnEndedConnectionGoThoseOfALiveOneStay) {
@@ -246,6 +303,53 @@ TEST(StaleWork, RowsOfAnEndedConnectionGoThoseOfALiveOneStay) {
     tr.commit();
     EXPECT_EQ(rowsOf(ended), 0);
     EXPECT_EQ(rowsOf(live.GECNO()), 1);
+}
+
+// Work rows whose owner row is gone (a server killed between the two, or
+// rows of a program that kept no owner) can belong to no screen: they go
+// too, in every work table, while the rows of a live screen stay.
+TEST(StaleWork, RowsWithoutAnOwnerGo) {
+    TempDatabase demo;
+    struct Table {
+        const char* insert;
+        const char* count;
+    };
+    const std::vector<Table> tables = {
+        {"INSERT INTO GECTHK (USRNO,KAYNO,HARNO) VALUES (:G,1,1)", "SELECT COUNT(*) FROM GECTHK WHERE USRNO=:G"},
+        {"INSERT INTO GECTHS (USRNO,KAYNO,HARNO) VALUES (:G,1,1)", "SELECT COUNT(*) FROM GECTHS WHERE USRNO=:G"},
+        {"INSERT INTO BGECTHS (KAYNO,MUKNO,BKOD,HARNO,BASNO) VALUES (:G,1,'A',1,1)",
+         "SELECT COUNT(*) FROM BGECTHS WHERE KAYNO=:G"},
+    };
+    const auto writeRows = [&tables](data::Transaction& tr, int gecno) {
+        for (const Table& t : tables) data::Statement(tr, t.insert).bind("G", gecno).execute();
+    };
+    const auto rowsOf = [&](int gecno) {
+        data::Transaction tr(demo.db(), {.readOnly = true});
+        int rows = 0;
+        for (const Table& t : tables) {
+            data::Statement st(tr, t.count);
+            st.bind("G", gecno).one();
+            rows += st.integer(0);
+        }
+        return rows;
+    };
+    const int orphan = 900001;  // a work number with no owner row
+    {
+        data::Transaction tr(demo.db());
+        writeRows(tr, orphan);
+        tr.commit();
+    }
+    data::Database liveDb = demo.attachAgain();
+    data::Transaction liveTr(liveDb);
+    desk::WorkArea live(liveTr);
+    writeRows(liveTr, live.GECNO());
+    liveTr.commitRetaining();
+
+    data::Transaction tr(demo.db());
+    EXPECT_EQ(desk::removeStaleWork(tr), 3);
+    tr.commit();
+    EXPECT_EQ(rowsOf(orphan), 0);
+    EXPECT_EQ(rowsOf(live.GECNO()), 3);
 }
 
 // The checker on a few payments of one embedded desk: clean as recorded,

@@ -1,5 +1,8 @@
 #include "desk/debts/work_area.h"
 
+#include <string>
+#include <utility>
+
 #include "data/generators.h"
 
 namespace mrx::desk {
@@ -54,9 +57,15 @@ int removeStaleWork(data::Transaction& tr) {
         " (SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID=S.BAGLANTI)";
     int removed = 0;
     // The collection screen keeps its work number in USRNO, the ticket
-    // collection screen in KAYNO.
-    for (const char* rows : {"GECTHK WHERE USRNO", "GECTHS WHERE USRNO", "BGECTHS WHERE KAYNO"}) {
-        data::Statement st(tr, std::string("DELETE FROM ") + rows + " IN (" + stale + ")");
+    // collection screen in KAYNO. Rows whose owner row is gone (a server
+    // killed between the two, rows of a program that kept no owner) belong
+    // to no screen: a live screen's rows and owner row are committed
+    // together, so its rows are never seen without their owner.
+    for (const auto& [table, number] : {std::pair{"GECTHK", "USRNO"}, std::pair{"GECTHS", "USRNO"},
+                                        std::pair{"BGECTHS", "KAYNO"}}) {
+        const std::string column = std::string(table) + '.' + number;
+        data::Statement st(tr, "DELETE FROM " + std::string(table) + " WHERE " + column + " IN (" + stale +
+                                   ") OR NOT EXISTS (SELECT 1 FROM GECSAHIP O WHERE O.GECNO=" + column + ")");
         removed += static_cast<int>(st.execute());
     }
     data::Statement owners(tr, "DELETE FROM GECSAHIP WHERE GECNO IN (" + stale + ")");

@@ -40,7 +40,8 @@ void releaseWorkNumber(data::Transaction& tr, int gecno);
 
 // Deletes the work rows of work numbers whose connection has ended (a
 // screen killed after its rows were committed) for the current database
-// user; returns the rows removed.
+// user, and the work rows whose work number has no owner row at all;
+// returns the rows removed.
 int removeStaleWork(data::Transaction& tr);
 
 // The highest row number (KAYNO) offered or picked under a work number; 0

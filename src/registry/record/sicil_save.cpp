@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/names.h"
 #include "common/win1254.h"
 #include "data/database.h"
 #include "data/generators.h"
@@ -143,6 +144,14 @@ QString foreignText(const SicilRecord& r) {
     return {};
 }
 
+// The first name column holding a control character.
+QString controlInName(const SicilRecord& r) {
+    for (const char* name : {"ADI", "SOYADI", "KURUM", "BABA", "ANA", "OSOYAD"}) {
+        if (hasControlCharacter(r.text(QLatin1String(name)))) return QLatin1String(name);
+    }
+    return {};
+}
+
 SaveVerdict writeRecord(data::Database& db, data::Transaction& tr, SicilRecord& r, const SaveRules& rules) {
     if (r.teksicno() <= 0) {
         r.set(QStringLiteral("TEKSICNO"), static_cast<int>(data::nextId(tr, data::Generator::TEKSICNO)));
@@ -180,6 +189,10 @@ SaveVerdict saveRecord(data::Database& db, SicilRecord& record, const SaveRules&
                                                                   : kIdentityEmpty;
         return {QString::fromUtf8(message), empty, {}};
     }
+    // A C1 control is also outside the code page: the closer word first.
+    if (const QString name = controlInName(record); !name.isEmpty()) {
+        return {QString::fromUtf8(kControlInName), name, {}};
+    }
     if (const QString foreign = foreignText(record); !foreign.isEmpty()) {
         return {QString::fromUtf8(kForeignLetters), foreign, {}};
     }
@@ -211,6 +224,7 @@ SaveVerdict saveRecord(session::Session& session, SicilRecord& record, const QSt
 OccupationVerdict addOccupation(data::Database& db, const QString& typed) {
     const QString name = typed.left(20);
     if (name.trimmed().isEmpty()) return {QString::fromUtf8(kOccupationEmpty)};
+    if (hasControlCharacter(name)) return {QString::fromUtf8(kControlInName)};
     if (!inWin1254(name)) return {QString::fromUtf8(kForeignLetters)};
     return inLockRounds(db, [&](data::Transaction& tr) -> OccupationVerdict {
         lockValue(db, tr, QStringLiteral("MESLEK ") + name);

@@ -1,5 +1,6 @@
 #include "accounting/accounting_schema.h"
 
+#include "data/services.h"
 #include "data/statement.h"
 
 namespace mrx::accounting {
@@ -62,6 +63,7 @@ const std::vector<data::SchemaAddition>& accountingAdditions() {
 
 std::vector<std::string> upgradeAccountingSchema(data::Database& db,
                                                  const std::function<void(const std::string&)>& added) {
+    (void)data::switchOffAutomaticSweep(db);
     return data::addMissing(db, accountingAdditions(), added);
 }
 

@@ -25,7 +25,8 @@ inline constexpr const char* kAccountingFileName = "VORNIK.GDB";
 [[nodiscard]] const std::vector<data::SchemaAddition>& accountingAdditions();
 
 // Adds the missing accountingAdditions(), each in its own transaction; the
-// shown names of those added (none on a second run).
+// shown names of those added (none on a second run). The file's automatic sweep
+// is switched off (data::kSweepInterval).
 std::vector<std::string> upgradeAccountingSchema(data::Database& db,
                                                  const std::function<void(const std::string&)>& added = {});
 

@@ -80,49 +80,16 @@ bool DbError::has(std::intptr_t gdsCode) const {
 
 // ---------------------------------------------------------------- Database
 
+using detail::Xpb;
+
 namespace {
-
-// A parameter block built and freed in one place.
-class Xpb {
-public:
-    Xpb(Status& st, unsigned kind) : st_(st) {
-        builder_ = detail::util()->getXpbBuilder(&st_, kind, nullptr, 0);
-        st_.check("parametre bloğu");
-    }
-    ~Xpb() {
-        if (builder_) builder_->dispose();
-    }
-    Xpb(const Xpb&) = delete;
-    Xpb& operator=(const Xpb&) = delete;
-
-    Xpb& tag(unsigned char t) {
-        builder_->insertTag(&st_, t);
-        st_.check("parametre bloğu");
-        return *this;
-    }
-    Xpb& text(unsigned char t, const std::string& value) {
-        builder_->insertString(&st_, t, value.c_str());
-        st_.check("parametre bloğu");
-        return *this;
-    }
-    Xpb& number(unsigned char t, int value) {
-        builder_->insertInt(&st_, t, value);
-        st_.check("parametre bloğu");
-        return *this;
-    }
-    [[nodiscard]] unsigned length() { return builder_->getBufferLength(&st_); }
-    [[nodiscard]] const unsigned char* buffer() { return builder_->getBuffer(&st_); }
-
-private:
-    Status& st_;
-    IXpbBuilder* builder_ = nullptr;
-};
 
 void fillConnectionBlock(Xpb& dpb, const ConnectParams& params) {
     dpb.text(isc_dpb_user_name, params.user.empty() ? std::string("SYSDBA") : params.user);
     if (!params.password.empty()) dpb.text(isc_dpb_password, params.password);
     dpb.text(isc_dpb_lc_ctype, params.win1254 ? "WIN1254" : "NONE");
     if (params.forcedWrites) dpb.number(isc_dpb_force_write, *params.forcedWrites ? 1 : 0);
+    if (params.sweepInterval) dpb.number(isc_dpb_sweep_interval, *params.sweepInterval);
 }
 
 }  // namespace
@@ -149,6 +116,7 @@ Database Database::create(const ConnectParams& params, int pageSize) {
     dpb.number(isc_dpb_sql_dialect, 3);
     dpb.text(isc_dpb_set_db_charset, "WIN1254");
     dpb.number(isc_dpb_page_size, pageSize);
+    if (!params.sweepInterval) dpb.number(isc_dpb_sweep_interval, kSweepInterval);
     IProvider* provider = detail::master()->getDispatcher();
     IAttachment* att = provider->createDatabase(&st, params.database.c_str(), dpb.length(),
                                                 dpb.buffer());

@@ -89,11 +89,24 @@ struct ConnectParams {
     // Sets the file's forced writes on connecting (its owner only): off while
     // a large load runs, on again after it. Unset leaves the file as it is.
     std::optional<bool> forcedWrites;
+    // Sets the file's automatic sweep interval on connecting (its owner
+    // only); unset leaves it as it is. The program's files have none:
+    // see kSweepInterval.
+    std::optional<int> sweepInterval;
 };
+
+// The automatic sweep interval of every file the program creates or
+// upgrades: 0, no automatic sweep. After a crash Firebird 3's sweep can bring
+// back the writes of a transaction that never committed (it trusts pointer
+// pages marked swept whose data pages are not); a database is swept by hand
+// (`mrx-admin sweep`) only when no crash left a dead transaction, else it is
+// rebuilt by a backup and restore.
+inline constexpr int kSweepInterval = 0;
 
 class Database {
 public:
-    // Creates a new database file: dialect 3, default character set WIN1254.
+    // Creates a new database file: dialect 3, default character set WIN1254,
+    // no automatic sweep (kSweepInterval).
     [[nodiscard]] static Database create(const ConnectParams& params, int pageSize = 8192);
     [[nodiscard]] static Database attach(const ConnectParams& params);
 

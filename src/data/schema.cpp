@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/generators.h"
+#include "data/services.h"
 #include "data/statement.h"
 
 // The DDL is kept as plain statements grouped by subsystem: the suite's own
@@ -666,6 +667,7 @@ int schemaLevel(Transaction& tr) {
 
 SchemaUpgrade upgradeSchema(Database& db, const std::function<void(const std::string&)>& added) {
     SchemaUpgrade upgrade;
+    upgrade.sweepIntervalBefore = switchOffAutomaticSweep(db);
     {
         Transaction tr(db, {.readOnly = true});
         upgrade.levelBefore = schemaLevel(tr);

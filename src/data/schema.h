@@ -38,11 +38,13 @@ struct SchemaUpgrade {
     std::vector<std::string> added;  // shown names, in the order added
     int levelBefore = 0;
     int levelAfter = 0;
+    int sweepIntervalBefore = 0;  // the automatic sweep interval it had (now kSweepInterval)
 };
 
 // Adds the missing programAdditions() (each in its own transaction, telling
 // `added` of each) and records kSchemaLevel when the database was below it.
-// Nothing present is dropped or changed; a second run adds nothing.
+// Nothing present is dropped or changed; a second run adds nothing. The file's
+// automatic sweep is switched off (kSweepInterval).
 SchemaUpgrade upgradeSchema(Database& db, const std::function<void(const std::string&)>& added = {});
 
 // Runs schemaStatements() on a fresh database, inserts the one TANIM row and

@@ -11,6 +11,10 @@
 //   mrx-admin upgrade --year 2026 --folder DATA [--server host]
 //   mrx-admin upgrade-accounting --year 2026 --folder DATA [--server host]
 //   mrx-admin secret set [--group VORNIK]
+//   mrx-admin backup --year 2026 --folder DATA --to FILE [--accounting] [--server host]
+//   mrx-admin restore --year 2026 --folder DATA --from FILE [--replace] [--accounting] [--server host]
+//   mrx-admin verify --year 2026 --folder DATA --from FILE [--accounting] [--server host]
+//   mrx-admin sweep --year 2026 --folder DATA [--accounting] [--server host]
 //
 // Creates "MRX" + year + ".GDB" in the folder with the whole schema and the
 // definitions row, optionally filled with demo data, or with data generated
@@ -50,6 +54,11 @@
 // checks at start. Nothing present is dropped or changed; a second run adds
 // nothing. upgrade-accounting does the same for VORNIK.GDB (no level there).
 //
+// backup, restore, verify and sweep keep a file sound through the server's
+// service manager (tools/admin_backup.h); --accounting names VORNIK.GDB in
+// place of the work year's file. upgrade and upgrade-accounting switch the
+// file's automatic sweep off, as create makes it.
+//
 // card-make sets the make of the installation's card meters (TANIM.SAYTIP):
 // "M" Manas, "B" Baylan, "E" Euromed; the credit screen follows it.
 
@@ -72,6 +81,8 @@
 #include "common/scramble.h"
 #include "data/database.h"
 #include "data/db_trouble.h"
+#include "data/services.h"
+#include "tools/admin_backup.h"
 #include "sample/demo.h"
 #include "sample/demo_cards.h"
 #include "sample/demo_dispatches.h"
@@ -337,12 +348,24 @@ std::optional<mrx::sample::ScaleOptions> scaleOptions(const QCommandLineParser& 
     return o;
 }
 
-// An existing database file of the folder: the work year's, unless named.
-mrx::data::Database attach(const CreateRequest& request, QString fileName = {}) {
+// The connection to a database file of the folder: the work year's, unless named.
+mrx::data::ConnectParams fileParams(const CreateRequest& request, QString fileName = {}) {
     if (fileName.isEmpty()) fileName = QString::fromStdString(mrx::data::databaseFileName(request.year));
     QString path = QDir(request.folder).filePath(fileName);
     if (request.server.isEmpty()) path = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    return mrx::data::Database::attach(connectParams(request, path));
+    return connectParams(request, path);
+}
+
+// An existing database file of the folder: the work year's, unless named.
+mrx::data::Database attach(const CreateRequest& request, const QString& fileName = {}) {
+    return mrx::data::Database::attach(fileParams(request, fileName));
+}
+
+// Says that an upgrade switched the file's automatic sweep off.
+void tellSweep(int before) {
+    if (before == mrx::data::kSweepInterval) return;
+    out() << "Otomatik temizlik (sweep) kapatıldı: aralık " << before << " -> " << mrx::data::kSweepInterval
+          << ".\n";
 }
 
 void tellAdded(const std::string& name) { out() << "eklendi: " << QString::fromStdString(name) << '\n' << Qt::flush; }
@@ -351,6 +374,7 @@ int upgrade(const CreateRequest& request) {
     mrx::data::Database db = attach(request);
     out() << "Veritabanı: " << QString::fromStdString(db.params().database) << '\n' << Qt::flush;
     const mrx::data::SchemaUpgrade done = mrx::data::upgradeSchema(db, tellAdded);
+    tellSweep(done.sweepIntervalBefore);
     if (done.added.empty() && done.levelAfter == done.levelBefore) {
         out() << "Veritabanı güncel (program düzeyi " << done.levelAfter << "); eklenecek bir şey yoktu.\n";
     } else {
@@ -364,7 +388,9 @@ int upgrade(const CreateRequest& request) {
 int upgradeAccounting(const CreateRequest& request) {
     mrx::data::Database db = attach(request, QString::fromLatin1(mrx::accounting::kAccountingFileName));
     out() << "Muhasebe veritabanı: " << QString::fromStdString(db.params().database) << '\n' << Qt::flush;
+    const int sweepBefore = mrx::data::transactionMarks(db).sweepInterval;
     const std::vector<std::string> added = mrx::accounting::upgradeAccountingSchema(db, tellAdded);
+    tellSweep(sweepBefore);
     if (added.empty()) {
         out() << "Muhasebe veritabanı güncel; eklenecek bir şey yoktu.\n";
     } else {
@@ -452,6 +478,24 @@ std::optional<mrx::data::NewUser> newUser(const QCommandLineParser& parser) {
     return user;
 }
 
+int backupCommand(const CreateRequest& request, const QString& command, const QCommandLineParser& parser) {
+    const bool accounting = parser.isSet("accounting");
+    mrx::tools::BackupCommand c{command,
+                                fileParams(request, accounting ? QString::fromLatin1(
+                                                                     mrx::accounting::kAccountingFileName)
+                                                               : QString()),
+                                accounting, parser.value(command == "backup" ? "to" : "from"),
+                                parser.isSet("replace")};
+    if (command != "sweep" && c.file.isEmpty()) {
+        err() << "DİKKAT! Yedek dosyasını giriniz (" << (command == "backup" ? "--to" : "--from") << ")..\n";
+        return kUsage;
+    }
+    // A local backup file is named whole: the engine does not know the tool's folder.
+    if (request.server.isEmpty() && !c.file.isEmpty())
+        c.file = QDir::toNativeSeparators(QFileInfo(c.file).absoluteFilePath());
+    return mrx::tools::runBackupCommand(c, out(), err());
+}
+
 int run(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription("Vezne çalışma yılı veritabanı aracı.");
@@ -465,7 +509,9 @@ int run(const QStringList& arguments) {
                                  "(VORNIK.GDB) oluşturur; upgrade: var olan çalışma yılı veritabanına "
                                  "programın eksik tablolarını, sütunlarını, indekslerini ve sayaçlarını "
                                  "ekler; upgrade-accounting: aynısını muhasebe veritabanına yapar; secret set: "
-                                 "veritabanı parolasını parola saklama servisine kaydeder.");
+                                 "veritabanı parolasını parola saklama servisine kaydeder; backup, restore: yedek "
+                                 "alır, yedeği geri yükler; verify: yedeği geçici bir dosyaya yükleyip doğrular ve "
+                                 "fişlerini sayar; sweep: çökme izi yoksa temizlik yapar.");
     const QCommandLineOption year("year", "Çalışma yılı (ör. 2026).", "yıl");
     const QCommandLineOption folder("folder", "Veritabanı klasörü.", "klasör");
     const QCommandLineOption demo("demo", "Örnek verileri de yükler.");
@@ -484,7 +530,11 @@ int run(const QStringList& arguments) {
                        {"rights", "Yetki takımı: all veya cashier (user add).", "takım"},
                        {"offset", "Şifre kaydırma değeri (user add; SFRKAY ayarı, yoksa 7).", "sayı"},
                        {"make", "Kartlı sayaç markası: M, B veya E (card-make).", "marka"},
-                       {"group", "Parolası saklanan ayar grubu: VORNIK (secret set; yoksa ana veritabanı).", "grup"}});
+                       {"group", "Parolası saklanan ayar grubu: VORNIK (secret set; yoksa ana veritabanı).", "grup"},
+                       {"to", "Yedek dosyası (backup; sunucuda sunucunun yolu).", "dosya"},
+                       {"from", "Yedek dosyası (restore, verify).", "dosya"},
+                       {"replace", "Var olan veritabanının üzerine yükler (restore)."},
+                       {"accounting", "Çalışma yılı yerine muhasebe veritabanı (VORNIK.GDB)."}});
     parser.process(arguments);
 
     const QStringList positional = parser.positionalArguments();
@@ -499,7 +549,7 @@ int run(const QStringList& arguments) {
     }
     if (command != "create" && command != "generate" && command != "derive-offset" && command != "user add" &&
         command != "card-make" && command != "create-accounting" && command != "upgrade" &&
-        command != "upgrade-accounting") {
+        command != "upgrade-accounting" && !mrx::tools::isBackupCommand(command)) {
         err() << "Kullanım: mrx-admin create --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin generate --year YIL --folder KLASÖR [--server SUNUCU] [--records N] "
                  "[--lines N] [--collections N] [--seed N] [--date YYYY-AA-GG]\n"
@@ -511,7 +561,12 @@ int run(const QStringList& arguments) {
                  "         mrx-admin create-accounting --year YIL --folder KLASÖR [--demo] [--server SUNUCU]\n"
                  "         mrx-admin upgrade --year YIL --folder KLASÖR [--server SUNUCU]\n"
                  "         mrx-admin upgrade-accounting --year YIL --folder KLASÖR [--server SUNUCU]\n"
-                 "         mrx-admin secret set [--group VORNIK]\n";
+                 "         mrx-admin secret set [--group VORNIK]\n"
+                 "         mrx-admin backup --year YIL --folder KLASÖR --to DOSYA [--accounting] [--server SUNUCU]\n"
+                 "         mrx-admin restore --year YIL --folder KLASÖR --from DOSYA [--replace] [--accounting] "
+                 "[--server SUNUCU]\n"
+                 "         mrx-admin verify --year YIL --folder KLASÖR --from DOSYA [--accounting] [--server SUNUCU]\n"
+                 "         mrx-admin sweep --year YIL --folder KLASÖR [--accounting] [--server SUNUCU]\n";
         return kUsage;
     }
     CreateRequest request;
@@ -554,6 +609,7 @@ int run(const QStringList& arguments) {
     if (command == "create-accounting") return create(request, accountingFilling(request), accountingFile());
     if (command == "upgrade") return upgrade(request);
     if (command == "upgrade-accounting") return upgradeAccounting(request);
+    if (mrx::tools::isBackupCommand(command)) return backupCommand(request, command, parser);
     return request.demo ? createDemo(request) : create(request, firstDeskFilling(), workYearFile(request.year));
 }
 

@@ -266,5 +266,39 @@ TEST_F(ControlScreen, RoadFromTheDayListThroughTheCorrection) {
     mrx::test::expectControlFindsNothing(db.db());
 }
 
+// A demo collection whose dispatch a crash took away: listed as "İrsaliye
+// Yok", and "İşaretleri Kaldır" (the chief, after a yes) releases the mark
+// with an audit row; the button goes with the last such row.
+TEST_F(ControlScreen, TheChiefReleasesAMarkWithoutItsDispatchWithAnAuditRow) {
+    const DemoVoucher v = changeable();
+    test::exec(db.db(), "UPDATE TAHSIL SET IRSNO=99051 WHERE THSFISNO=" + std::to_string(v.THSFISNO));
+    test::exec(db.db(), "UPDATE TANIM SET IZL='E'");
+    session.TANIMOKU();
+    TFRMTHSKONT screen(session, nullptr);
+    screen.show();
+    screen.prepare(1, {});
+    ASSERT_EQ(screen.rows().size(), 1U) << shown(screen).join('|').toStdString();
+    EXPECT_EQ(screen.rows()[0].ACIK, QStringLiteral("İrsaliye Yok (İrs.No 99051)"));
+    EXPECT_EQ(screen.rows()[0].THKFISNO, v.THSFISNO);
+    auto* release = find<QPushButton>(screen, "BitBtn7");
+    ASSERT_TRUE(release->isVisible());
+
+    messages.queueAnswer(true);
+    release->click();
+    EXPECT_EQ(messages.asked(), QStringList{QString::fromUtf8(kConfirmReleaseMarks)});
+    EXPECT_EQ(messages.shown(), QStringList{QString::fromUtf8(kMarksReleased)});
+    EXPECT_TRUE(screen.rows().empty());
+    EXPECT_FALSE(release->isVisible());
+    data::Transaction tr(db.db(), {.readOnly = true});
+    data::Statement marks(tr, "SELECT COUNT(*) FROM TAHSIL WHERE IRSNO=99051");
+    marks.one();
+    EXPECT_EQ(marks.integer(0), 0);
+    data::Statement audit(tr, "SELECT ACIK,BOLUM,KAYNO1 FROM IZLEM WHERE BOLUM='İRSALİYE'");
+    ASSERT_TRUE(audit.next()) << "no audit row";
+    EXPECT_TRUE(audit.text("ACIK").startsWith(QStringLiteral("İrsaliyesiz işaret kaldırıldı. İrs No:99051 Tahsilat:")))
+        << audit.text("ACIK").toStdString();
+    EXPECT_EQ(audit.integer("KAYNO1"), 99051);
+}
+
 }  // namespace
 }  // namespace mrx::desk

@@ -9,6 +9,7 @@
 
 #include "desk/control/collection_control.h"
 #include "desk/debts/work_area.h"
+#include "session/rights_rules.h"
 #include "desk/desk_test_support.h"
 #include "support/collection_control_oracle.h"
 #include "support/test_db.h"
@@ -264,6 +265,68 @@ TEST_F(CollectionControlTest, WorkRowsUnderTheirOwnNumberNewestFirst) {
     st.one();
     EXPECT_EQ(st.integer(0), 0);
     EXPECT_EQ(workRows(first), 0);
+}
+
+}  // namespace
+}  // namespace mrx::desk
+
+namespace mrx::desk {
+namespace {
+
+int marked(data::Database& db, const char* table, int irsno) {
+    data::Transaction tr(db, {.readOnly = true});
+    data::Statement st(tr, std::string("SELECT COUNT(*) FROM ") + table + " WHERE IRSNO=:I");
+    st.bind("I", irsno).one();
+    return st.integer(0);
+}
+
+// Marks whose dispatch a crash took away (51, 53) beside a dispatch that is
+// there (7): the first are listed after the other findings, by dispatch
+// number, collections before accruals; a chief releases them with what the
+// list showed, and the dispatch that is there keeps its mark.
+TEST_F(CollectionControlTest, AMarkWithoutItsDispatchIsListedAndAChiefReleasesIt) {
+    load({voucher(10, "6", 55, "20"), line(10, "6", 55, "20"), voucher(11, "6", 56, "30"), line(11, "6", 56, "30"),
+          voucher(12, "6", 57, "40"), line(12, "6", 57, "40"), voucher(13, "6", 58, "5"),
+          "UPDATE TAHSIL SET IRSNO=53 WHERE THSFISNO=11", "UPDATE TAHSIL SET IRSNO=51 WHERE THSFISNO=10",
+          "UPDATE TAHSIL SET IRSNO=7 WHERE THSFISNO=12", "DELETE FROM TAHAK", "DELETE FROM IRSALIYE",
+          "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR,TUTAR) VALUES (7,'2026','2','2',40)",
+          "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,TARIH,MUKNO,TUTAR,IRSNO) VALUES ('6',8001,900,'2026-03-01',55,12.5,51)",
+          "INSERT INTO TAHAK (TUR,TEKSICNO,THKFISNO,TARIH,MUKNO,TUTAR,IRSNO) VALUES ('6',8001,901,'2026-03-01',55,8,7)"});
+    const QStringList expected = {"Detay Yok 13 58 5,00", "İrsaliye Yok (İrs.No 51) 10 55 20,00",
+                                  "İrsaliye Yok (İrs.No 51) 900 55 12,50", "İrsaliye Yok (İrs.No 53) 11 56 30,00"};
+    const std::vector<ControlRow> rows = check({10, 11, 12});
+    EXPECT_EQ(texts(rows), expected);
+    const MarksShown shown = marksShown(rows);
+    EXPECT_EQ(shown.rows, 3);
+    EXPECT_EQ(shown.total, Money::fromKurus(6250));
+
+    struct Refusal {
+        const char* what;
+        MarksShown shown;
+        bool mayRelease;
+        const char* message;
+    };
+    for (const Refusal& r : {Refusal{"without the right", shown, false, session::kNoPermissionMessage},
+                             Refusal{"a row fewer than the marks", {2, shown.total}, true, kMarksChanged},
+                             Refusal{"another total", {3, Money::fromKurus(6251)}, true, kMarksChanged}}) {
+        SCOPED_TRACE(r.what);
+        try {
+            (void)releaseMarksWithoutDispatch(db.db(), r.shown, r.mayRelease);
+            ADD_FAILURE() << "released";
+        } catch (const MarksRefused& e) {
+            EXPECT_STREQ(e.what(), r.message);
+        }
+        EXPECT_EQ(marked(db.db(), "TAHSIL", 51) + marked(db.db(), "TAHAK", 51) + marked(db.db(), "TAHSIL", 53), 3);
+    }
+
+    const MarksReleased released = releaseMarksWithoutDispatch(db.db(), shown, true);
+    EXPECT_EQ(released.dispatches, (std::vector<int>{51, 53}));
+    EXPECT_EQ(released.audit().IZLACIK,
+              QStringLiteral("İrsaliyesiz işaret kaldırıldı. İrs No:51,53 Tahsilat:2 Tahakkuk:1 Tutar:62,50"));
+    EXPECT_EQ(released.audit().IZLBOLUM, QStringLiteral("İRSALİYE"));
+    EXPECT_EQ(marked(db.db(), "TAHSIL", 51) + marked(db.db(), "TAHAK", 51) + marked(db.db(), "TAHSIL", 53), 0);
+    EXPECT_EQ(marked(db.db(), "TAHSIL", 7) + marked(db.db(), "TAHAK", 7), 2);
+    EXPECT_EQ(texts(check({10, 11, 12})), QStringList{"Detay Yok 13 58 5,00"});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "data/packed_rows.h"
 #include "desk/debts/work_area.h"
+#include "session/rights_rules.h"
 
 namespace mrx::desk {
 
@@ -104,8 +105,10 @@ std::vector<ControlRow> amountFaults(data::Transaction& tr, bool listed, int gec
     return faults;
 }
 
-std::vector<ControlRow> numbered(std::vector<ControlRow> faults, std::vector<ControlRow> bare) {
+std::vector<ControlRow> numbered(std::vector<ControlRow> faults, std::vector<ControlRow> bare,
+                                 std::vector<ControlRow> marks) {
     faults.insert(faults.end(), bare.begin(), bare.end());
+    faults.insert(faults.end(), marks.begin(), marks.end());
     for (std::size_t i = 0; i < faults.size(); ++i) faults[i].KAYNO = static_cast<int>(i) + 1;
     return faults;
 }
@@ -165,11 +168,113 @@ std::vector<ControlRow> KONTROLET(data::Transaction& tr, const std::vector<int>&
     putListed(tr, listed, gecno);
     std::vector<ControlRow> faults = amountFaults(tr, true, gecno);
     deleteWork(tr, "GECTHS", gecno);
-    return numbered(std::move(faults), vouchersWithoutLines(tr));
+    return numbered(std::move(faults), vouchersWithoutLines(tr), marksWithoutDispatch(tr));
 }
 
 std::vector<ControlRow> KONTROLET(data::Transaction& tr) {
-    return numbered(amountFaults(tr, false, 0), vouchersWithoutLines(tr));
+    return numbered(amountFaults(tr, false, 0), vouchersWithoutLines(tr), marksWithoutDispatch(tr));
+}
+
+namespace {
+
+// A mark whose dispatch number has no IRSALIYE row, while no transaction is
+// in limbo (a cut transfer's marks and dispatch row are settled together).
+std::string orphanMark(const char* alias) {
+    const std::string a(alias);
+    return " WHERE " + a + ".IRSNO>0 AND NOT EXISTS (SELECT 1 FROM IRSALIYE I WHERE I.IRSNO=" + a +
+           ".IRSNO) AND NOT EXISTS (SELECT 1 FROM RDB$TRANSACTIONS L WHERE L.RDB$TRANSACTION_STATE=1)";
+}
+
+struct OrphanMark {
+    ControlRow row;
+    int IRSNO = 0;
+    bool accrual = false;
+};
+
+std::vector<OrphanMark> orphanMarks(data::Transaction& tr) {
+    data::Statement st(tr, "SELECT T.TEKSICNO,COALESCE(T.MUKNO,0) MUKNO,T.THSFISNO,T.TARIH,T.TUTAR TUT,T.MAKNO,"
+                           "T.THSTUR K,T.IRSNO,0 ACC FROM TAHSIL T" + orphanMark("T") +
+                           " UNION ALL SELECT A.TEKSICNO,A.MUKNO,A.THKFISNO,A.TARIH,A.TUTAR,0,'',A.IRSNO,1 FROM TAHAK A" +
+                           orphanMark("A") + " ORDER BY 8,9,3,1");
+    std::vector<OrphanMark> marks;
+    while (st.next()) {
+        OrphanMark m{rowOf(st, ""), st.integer("IRSNO"), st.integer("ACC") == 1};
+        m.row.ACIK = markFinding(m.IRSNO);
+        marks.push_back(m);
+    }
+    return marks;
+}
+
+int releaseMarks(data::Transaction& tr, const char* table, int irsno) {
+    data::Statement st(tr, std::string("UPDATE ") + table + " SET IRSNO=0 WHERE IRSNO=:IRS AND NOT EXISTS (SELECT 1 "
+                                                            "FROM IRSALIYE I WHERE I.IRSNO=:IRS2)");
+    st.bind("IRS", irsno).bind("IRS2", irsno);
+    return static_cast<int>(st.execute());
+}
+
+}  // namespace
+
+QString markFinding(int irsno) {
+    return QStringLiteral("%1 (İrs.No %2)").arg(QString::fromUtf8(kMarkWithoutDispatch)).arg(irsno);
+}
+
+bool isMarkFinding(const ControlRow& row) { return row.ACIK.startsWith(QString::fromUtf8(kMarkWithoutDispatch)); }
+
+std::vector<ControlRow> marksWithoutDispatch(data::Transaction& tr) {
+    std::vector<ControlRow> rows;
+    for (const OrphanMark& m : orphanMarks(tr)) rows.push_back(m.row);
+    return rows;
+}
+
+MarksShown marksShown(const std::vector<ControlRow>& rows) {
+    MarksShown shown;
+    for (const ControlRow& r : rows) {
+        if (!isMarkFinding(r)) continue;
+        ++shown.rows;
+        shown.total += r.TUTAR;
+    }
+    return shown;
+}
+
+session::AuditEntry MarksReleased::audit() const {
+    QStringList numbers;
+    for (const int irsno : dispatches) numbers << QString::number(irsno);
+    session::AuditEntry e;
+    e.IZLBOLUM = QStringLiteral("İRSALİYE");
+    e.IZLTUR = QStringLiteral("D");
+    e.IZLKAYNO1 = dispatches.empty() ? 0 : dispatches.front();
+    e.IZLKAYNO2 = collections + accruals;
+    e.IZLACIK = (QStringLiteral("İrsaliyesiz işaret kaldırıldı. İrs No:") + numbers.join(',') +
+                 " Tahsilat:" + QString::number(collections) + " Tahakkuk:" + QString::number(accruals) +
+                 " Tutar:" + formatMoney(total))
+                    .left(150);
+    return e;
+}
+
+MarksReleased releaseMarksWithoutDispatch(data::Database& db, const MarksShown& shown, bool mayRelease) {
+    if (!mayRelease) throw MarksRefused(session::kNoPermissionMessage);
+    data::Transaction tr(db, {.lockTimeoutSeconds = 10});
+    const std::vector<OrphanMark> marks = orphanMarks(tr);
+    MarksReleased out;
+    std::map<int, std::pair<int, int>> expected;  // dispatch -> collections, accruals read
+    for (const OrphanMark& m : marks) {
+        out.total += m.row.TUTAR;
+        ++(m.accrual ? expected[m.IRSNO].second : expected[m.IRSNO].first);
+    }
+    if (static_cast<int>(marks.size()) != shown.rows || out.total != shown.total) {
+        throw MarksRefused(kMarksChanged);
+    }
+    for (const auto& [irsno, counts] : expected) {
+        // Rows marked since the read would be released unseen: refused.
+        if (releaseMarks(tr, "TAHSIL", irsno) != counts.first || releaseMarks(tr, "TAHAK", irsno) != counts.second) {
+            throw MarksRefused(kMarksChanged);
+        }
+        out.dispatches.push_back(irsno);
+        out.collections += counts.first;
+        out.accruals += counts.second;
+    }
+    tr.commit();
+    return out;
 }
 
 QString QRGECTHSDURGetText(const QString& thsdur) {

@@ -4,7 +4,13 @@
 // accrual lines it paid (THKTHS, kind "N") or the instalments it paid
 // (TAKSIT, kind "T"), as money at four decimals; a difference is "Tutar
 // Hatalı". Over the whole TAHSIL table, a row without any line of its own is
-// "Detay Yok". Cancelled vouchers ("İ") are never looked at.
+// "Detay Yok". Cancelled vouchers ("İ") are never looked at. Over the whole
+// TAHSIL and TAHAK tables, a row marked with a dispatch number that has no
+// IRSALIYE row is "İrsaliye Yok": a transfer whose transaction died in a crash
+// can leave such a mark behind (when the engine's sweep brings back its
+// writes), and every later transfer would skip the row. A chief releases those
+// marks (releaseMarksWithoutDispatch). While a transfer is in limbo its marks
+// are neither listed nor released: the limbo is settled first.
 //
 // The lines of a list are read in one grouped statement, whatever the length
 // of the list. The screen keeps its findings as work rows in GECTHK under a
@@ -15,16 +21,29 @@
 #include <QVariantMap>
 
 #include <compare>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/money.h"
 #include "data/database.h"
+#include "session/audit_log.h"
 
 namespace mrx::desk {
 
 inline constexpr const char* kAmountFault = "Tutar Hatalı";
 inline constexpr const char* kNoLines = "Detay Yok";
+inline constexpr const char* kMarkWithoutDispatch = "İrsaliye Yok";
+
+// Releasing marks without their dispatch takes the right that deletes a
+// dispatch (whose marks it would have released).
+inline constexpr const char* kReleaseMarksRight = "60";
+inline constexpr const char* kConfirmReleaseMarks =
+    "İrsaliyesi olmayan işaretler kaldırılacak; bu kayıtlar bir sonraki aktarımda muhasebeye gönderilecek. "
+    "Emin misiniz?";
+inline constexpr const char* kMarksReleased = "İrsaliyesi olmayan işaretler kaldırıldı.";
+inline constexpr const char* kMarksChanged =
+    "DİKKAT! İrsaliyesi olmayan işaretler başka bir veznede değiştirilmiş. Liste yenilendi..";
 
 // One finding, as its work row holds it.
 struct ControlRow {
@@ -36,13 +55,13 @@ struct ControlRow {
     int GEC = 0;        // its receipt number
     QString THSDUR;     // its kind
     int HARNO = 0;      // its registry number
-    QString ACIK;       // kAmountFault or kNoLines
+    QString ACIK;       // kAmountFault, kNoLines or markFinding()
     friend bool operator==(const ControlRow&, const ControlRow&) = default;
 };
 
 // The findings over the vouchers `listed` (in list order; repeats and 0
-// ignored), then "Detay Yok" over every voucher, numbered from 1 in that
-// order. The listed vouchers are put in GECTHS under `gecno` for the read and
+// ignored), then "Detay Yok" over every voucher, then "İrsaliye Yok" over
+// every mark, numbered from 1 in that order. The listed vouchers are put in GECTHS under `gecno` for the read and
 // taken out again before it returns.
 [[nodiscard]] std::vector<ControlRow> KONTROLET(data::Transaction& tr, const std::vector<int>& listed, int gecno);
 // The same over every voucher of the database, in voucher order.
@@ -51,6 +70,42 @@ struct ControlRow {
 // The whole-table pass alone: every kept voucher row without a line of its
 // own ("Detay Yok"), in voucher order, not yet numbered.
 [[nodiscard]] std::vector<ControlRow> vouchersWithoutLines(data::Transaction& tr);
+
+// The whole-table pass of marks: every collection voucher row and accrual
+// voucher marked with a dispatch number that has no IRSALIYE row, by
+// dispatch number, not yet numbered. An accrual's row has the accrual voucher
+// in THKFISNO and an empty kind. Nothing while a transaction is in limbo.
+[[nodiscard]] std::vector<ControlRow> marksWithoutDispatch(data::Transaction& tr);
+// "İrsaliye Yok (İrs.No 51)"
+[[nodiscard]] QString markFinding(int irsno);
+[[nodiscard]] bool isMarkFinding(const ControlRow& row);
+
+// What the chief saw of the marks without their dispatch: their rows and
+// the sum of their amounts.
+struct MarksShown {
+    int rows = 0;
+    Money total;
+};
+[[nodiscard]] MarksShown marksShown(const std::vector<ControlRow>& rows);
+
+class MarksRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct MarksReleased {
+    std::vector<int> dispatches;  // the dispatch numbers whose marks went
+    int collections = 0;          // TAHSIL rows released
+    int accruals = 0;             // TAHAK rows released
+    Money total;
+    [[nodiscard]] session::AuditEntry audit() const;
+};
+
+// Sets IRSNO 0 on every row marked with a dispatch number that has no
+// IRSALIYE row, in one transaction. Refused without the right
+// (kNoPermissionMessage), and with kMarksChanged (nothing written) when the
+// marks are not those `shown`.
+MarksReleased releaseMarksWithoutDispatch(data::Database& db, const MarksShown& shown, bool mayRelease);
 
 // The check's two statements, for a benchmark's raw baseline: the voucher
 // rows and their line sums (of the vouchers in GECTHS under :G when

@@ -10,10 +10,13 @@
 
 #include "common/datetime.h"
 #include "desk/screens/entry_screen_base.h"
+#include "session/audit_after_commit.h"
+#include "session/rights_rules.h"
 #include "session/session.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
 #include "ui/guard.h"
+#include "ui/messages.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::desk {
@@ -33,6 +36,7 @@ TFRMTHSKONT::TFRMTHSKONT(session::Session& session, ui::ScreenRegistry* screens,
     buildWidgets();
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TFRMTHSKONT::DBGrid1DblClick);
     connect(BitBtn6, &QPushButton::clicked, this, &TFRMTHSKONT::BitBtn6Click);
+    connect(BitBtn7, &QPushButton::clicked, this, &TFRMTHSKONT::BitBtn7Click);
     addFunctionKey(Qt::Key_Escape, BitBtn6);
     applyScheme();
 }
@@ -57,11 +61,12 @@ void TFRMTHSKONT::buildWidgets() {
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->horizontalHeader()->setSectionResizeMode(7, QHeaderView::Stretch);
     BitBtn6 = ui::namedButton("BitBtn6", QStringLiteral("ESC-Çıkış"));
+    BitBtn7 = ui::namedButton("BitBtn7", QStringLiteral("İşaretleri Kaldır"));
     auto* body = new QVBoxLayout;
     body->addWidget(StaticText1);
     body->addWidget(DBGrid1, 1);
     body->addWidget(Label1);
-    ui::layOut(this, body, {BitBtn6});
+    ui::layOut(this, body, {BitBtn7, BitBtn6});
     resize(900, 560);
 }
 
@@ -93,6 +98,28 @@ void TFRMTHSKONT::showRows() {
     texts.reserve(rows_.size());
     for (const ControlRow& r : rows_) texts.push_back(rowTexts(r));
     ui::setGridRows(DBGrid1, texts);
+    BitBtn7->setVisible(marksShown(rows_).rows > 0);
+}
+
+bool TFRMTHSKONT::mayReleaseMarks() const {
+    const auto rights = session::applicableRights(session_.rights, session_.definitions.UDUR == QLatin1String("1"),
+                                                  QString::fromLatin1(kReleaseMarksRight));
+    return !rights || rights->mayDelete();
+}
+
+void TFRMTHSKONT::BitBtn7Click() {
+    const MarksShown shown = marksShown(rows_);
+    if (shown.rows == 0 || !ui::messages().ask(this, QString::fromUtf8(kConfirmReleaseMarks))) return;
+    (void)guardedDb([&] {
+        try {
+            const MarksReleased released = releaseMarksWithoutDispatch(session_.IBDATABASE(), shown, mayReleaseMarks());
+            const QString trouble = session::auditAfterCommit(session_, released.audit());
+            ui::messages().show(this, session::withAuditTrouble(QString::fromUtf8(kMarksReleased), trouble));
+        } catch (const MarksRefused& e) {
+            ui::messages().show(this, QString::fromUtf8(e.what()));
+        }
+    });
+    KONTROLET();
 }
 
 void TFRMTHSKONT::DBGrid1DblClick() {

@@ -3,7 +3,8 @@
 // differ from their own lines, and every voucher without lines, newest
 // first ("TAHSİLAT HATA LİSTESİ"). A double-click opens the voucher for
 // correction, in the collection screen or the instalment screen, and the
-// list is checked again when that screen closes. Opened with Tag 1 from the
+// list is checked again when that screen closes. A chief releases the marks
+// whose dispatch is missing ("İrsaliye Yok" rows). Opened with Tag 1 from the
 // day list, with Tag 2 from the dispatch list; left only by "ESC-Çıkış".
 
 #include <memory>
@@ -41,6 +42,7 @@ public:
     void KONTROLET();       // the check, the list shown again
     void DBGrid1DblClick();  // the current row's voucher opened for correction
     void BitBtn6Click();    // "ESC-Çıkış"
+    void BitBtn7Click();    // "İşaretleri Kaldır": the marks without their dispatch released
 
     [[nodiscard]] int mode() const { return mode_; }
     [[nodiscard]] const std::vector<ControlRow>& rows() const { return rows_; }
@@ -49,6 +51,7 @@ public:
 private:
     void buildWidgets();
     void showRows();
+    [[nodiscard]] bool mayReleaseMarks() const;
 
     session::Session& session_;
     ui::ScreenRegistry* screens_;
@@ -61,6 +64,7 @@ private:
     QLabel* StaticText1 = nullptr;  // "TAHSİLAT HATA LİSTESİ"
     QTableWidget* DBGrid1 = nullptr;
     QPushButton* BitBtn6 = nullptr;  // "ESC-Çıkış"
+    QPushButton* BitBtn7 = nullptr;  // "İşaretleri Kaldır"
 };
 
 }  // namespace mrx::desk

@@ -2,7 +2,7 @@
 //
 //   mrx-desk --server 127.0.0.1/3050 --folder /srv/DATA --year 2026 --desk 1
 //            --user AYILMAZ [--count 100] [--records 1-300] [--partial 30]
-//            [--payment 0] [--seed 7]
+//            [--payment 0] [--seed 7] [--accounting /srv/VORNIK]
 //
 // Logs the user in at the desk (password from standard input, credential of
 // the server from ISC_USER / ISC_PASSWORD) and takes `count` payments of
@@ -22,7 +22,10 @@
 // is connected again and reported as what the look-up found. A lost
 // connection is waited out for as long as it takes ("DİKKAT! Veritabanı
 // bağlantısı kesildi. Yeniden bağlanılıyor.." on standard error), the
-// cashier still logged in. The program ends with 0 when it ran through, 1
+// cashier still logged in. With --accounting (the folder of the accounting
+// database, on the same server; credential from VORNIK_USER /
+// VORNIK_PASSWORD) the desk settles a transfer to accounting cut between its
+// two phases when it connects, as a desk of the program does. The program ends with 0 when it ran through, 1
 // when it could not log in at the start, 2 when an option is refused.
 
 #include <QCommandLineParser>
@@ -132,6 +135,7 @@ int desk(QCoreApplication& app) {
     const auto partial = option("partial", "Percent of payments that are partial (30).");
     const auto payment = option("payment", "Item of the payment type box (0 cash).");
     const auto seed = option("seed", "Seed of the draws (the desk number).");
+    const auto accounting = option("accounting", "Folder of the accounting database (on the same server).");
     parser.process(app);
     const std::optional<Run> run =
         readRun(parser.value(records), parser.value(count), parser.value(partial), parser.value(payment));
@@ -148,6 +152,10 @@ int desk(QCoreApplication& app) {
     store->setValue("YIL", parser.value(year));
     store->setValue("VEZNO", parser.value(deskNo));
     store->setValue("ChSet", "1");
+    if (parser.isSet(accounting)) {
+        store->setValue("VORNIK/SRV", parser.value(server));
+        store->setValue("VORNIK/YOL", parser.value(accounting));
+    }
     mrx::session::Session session(std::move(store));
     mrx::accounting::settleCutTransfersOnConnecting(session);
     mrx::tools::HeadlessDesk desk(session);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "accrual_transfer_fixture.h"
@@ -108,6 +109,48 @@ TEST(AccrualProbe, APartPaymentMeetingATransferInLimbo) {
     } catch (const TransferRefused& e) {
         EXPECT_STREQ(e.what(), kNoAccrualToBook);
     }
+}
+
+}  // namespace
+}  // namespace mrx::accounting::test
+
+namespace mrx::accounting::test {
+namespace {
+
+// The balance (debit less credit) of each account on the two vouchers, for
+// the accounts named.
+QStringList balances(data::Database& acc, int accrualKayno, int collectionKayno, const QStringList& accounts) {
+    data::Transaction tr(acc);
+    data::Statement st(tr, "SELECT HKOD,SUM(BORC-ALACAK) FROM (SELECT HKOD,BORC,ALACAK,KAYNO FROM MUHHAR UNION ALL "
+                           "SELECT HKOD,BORC,ALACAK,KAYNO FROM HMUHHAR) WHERE KAYNO IN (:A,:C) GROUP BY HKOD");
+    st.bind("A", accrualKayno).bind("C", collectionKayno);
+    std::map<QString, Money> sums;
+    while (st.next()) sums[st.text(0).trimmed()] = st.money(1);
+    tr.commit();
+    QStringList out;
+    for (const QString& account : accounts) out << account + " " + formatMoney(sums[account]);
+    return out;
+}
+
+// A water bill of 50 + VAT 9 accrued and handed to accounting, then paid in
+// cash and that collection handed over too: the receivable clears, the
+// revenue is the principal and the VAT is on its own account once.
+TEST(AccrualThenCollection, TheReceivableClearsAndTheVatIsCountedOnce) {
+    AccrualDatabases d;
+    const AccrualTransferOutcome accrued =
+        transferAccruals(d.main.db(), d.accounting.db(), accrualRequestFor(d.main.db(), openAccrualDay(14)));
+    exec(d.main.db(), "UPDATE THKTHS SET THSFISNO=501 WHERE HARNO=3");
+    collect(d.main.db(), 501, "N", "59", 701, "N", "2026-12-14");
+    const TransferOutcome collected =
+        transferCollections(d.main.db(), d.accounting.db(), requestFor(d.main.db(), openDay(14)));
+    EXPECT_EQ(balances(d.accounting.db(), accrued.KAYNO, collected.KAYNO,
+                       {"120.01.01", "600.01.01", "391", "102.01.01", "800.01.01", "805"}),
+              QStringList({"120.01.01 0,00", "600.01.01 -50,00", "391 -9,00", "102.01.01 59,00",
+                           "800.01.01 -50,00", "805 50,00"}));
+    EXPECT_EQ(moneyOf(d.accounting.db(), "SELECT TAH FROM YEVMIYE WHERE KAYNO=:K", accrued.KAYNO),
+              moneyOf(d.accounting.db(), "SELECT SUM(BORC) FROM MUHHAR WHERE KAYNO=:K AND HKOD LIKE '120%'",
+                      accrued.KAYNO));
+    EXPECT_EQ(accrued.TUTAR, m("99"));  // the dispatch still carries the accruals' totals with VAT (59 + 40)
 }
 
 }  // namespace

@@ -187,9 +187,10 @@ TEST_F(AccrualTransferRoad, TheDemosLastDayAndASecondTransfer) {
     EXPECT_TRUE(messages.shown().contains(QString::fromUtf8(kTransferDone))) << messages.shown().join('\n').toStdString();
     const auto [dispatchTotal, kayno] = lastDispatch();
     EXPECT_EQ(dispatchTotal, *parseMoney(first.summaryTotal));
-    // The water rows' debits and credits, nothing of the property tax.
+    // The water rows' principal debited and credited (their VAT is booked
+    // when collected), nothing of the property tax.
     const std::int64_t waterCents = mainCount(
-        "SELECT CAST(SUM(TH.TUTAR+TH.KDV)*100 AS BIGINT) FROM TAHAK T JOIN THKTHS TH ON TH.TEKSICNO=T.TEKSICNO AND"
+        "SELECT CAST(SUM(TH.TUTAR)*100 AS BIGINT) FROM TAHAK T JOIN THKTHS TH ON TH.TEKSICNO=T.TEKSICNO AND"
         " TH.THKFISNO=T.THKFISNO AND TH.TUR=T.TUR WHERE T.TARIH='2026-12-13' AND T.TUR='1'");
     EXPECT_EQ(voucherLines(kayno, "CAST(SUM(L.BORC)*100 AS BIGINT)", " AND L.HKOD STARTING WITH '120.01.'"),
               waterCents);

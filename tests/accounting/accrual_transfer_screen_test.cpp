@@ -122,10 +122,11 @@ TEST_F(AccrualTransferScreen, OpeningShowsTheWorkLinesChoicesAndDescription) {
     });
     ASSERT_TRUE(opened.shown);
     EXPECT_EQ(opened.outcome, 0);
-    // Code 01 of a general accrual names its own account, not water's.
-    EXPECT_EQ(grid, QStringList({"01|59,00|0,00|120.01.01|Su Satis", "01|10,00|0,00|120.06.01|Genel Su",
+    // Code 01 of a general accrual names its own account, not water's; the
+    // water line books its principal (its VAT goes with the collection).
+    EXPECT_EQ(grid, QStringList({"01|50,00|0,00|120.01.01|Su Satis", "01|10,00|0,00|120.06.01|Genel Su",
                                  "40|25,00|0,00|600.01.02|Harç", "41|5,00|0,00||"}));
-    EXPECT_EQ(stored, QStringList({"1|01|59,00|0,00|0", "6|01|10,00|0,00|0", "6|40|25,00|0,00|0", "6|41|5,00|0,00|0"}));
+    EXPECT_EQ(stored, QStringList({"1|01|50,00|0,00|0", "6|01|10,00|0,00|0", "6|40|25,00|0,00|0", "6|41|5,00|0,00|0"}));
     EXPECT_GT(number, 0);
     EXPECT_EQ(mainCount("SELECT COUNT(*) FROM GECTHS WHERE USRNO=" + std::to_string(number)), 0);
     EXPECT_EQ(attachedWhileOpen, attachedBefore + 1);

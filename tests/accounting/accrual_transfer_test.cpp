@@ -105,9 +105,10 @@ TEST(AccrualTransferRuns, EachSelectionIsBookedAndStampedOnce) {
          {"120.01.01 B 100,00", "120.05.02 B 40,00", "600.01.01 A 100,00", "600.05.02 A 40,00"}, "140", "140",
          "300,301", "1|13.12.2026||0|0|0"},
         // The code 01 of a general accrual books its own account, not water's;
-        // "600…" and the code without an account count in the dispatch only.
+        // "600…" and the code without an account count in the dispatch only,
+        // as the water voucher's VAT does (booked when it is collected).
         {"a day with a 600 row and a code without an account", [](Selection& s) { s.date1 = QDate(2026, 12, 14); },
-         {"120.01.01 B 59,00", "120.06.01 B 10,00", "600.01.01 A 59,00", "600.06.01 A 10,00"}, "69", "99",
+         {"120.01.01 B 50,00", "120.06.01 B 10,00", "600.01.01 A 50,00", "600.06.01 A 10,00"}, "60", "99",
          "302,303", "1|14.12.2026||0|0|0"},
         {"Internet stamps only the Internet accruals",
          [](Selection& s) {
@@ -121,24 +122,24 @@ TEST(AccrualTransferRuns, EachSelectionIsBookedAndStampedOnce) {
          "100", "100", "300", "1|13.12.2026||0|0|1"},
         {"later days too",
          [](Selection& s) { s.laterToo = true; },
-         {"120.01.01 B 159,00", "120.05.02 B 40,00", "120.06.01 B 10,00", "600.01.01 A 159,00", "600.05.02 A 40,00",
+         {"120.01.01 B 150,00", "120.05.02 B 40,00", "120.06.01 B 10,00", "600.01.01 A 150,00", "600.05.02 A 40,00",
           "600.06.01 A 10,00"},
-         "209", "269", "300,301,302,303,304", "1|13.12.2026||0|0|0"},
+         "200", "269", "300,301,302,303,304", "1|13.12.2026||0|0|0"},
         {"a date range",
          [](Selection& s) {
              s.type = ReportType::DateRange;
              s.date2 = QDate(2026, 12, 14);
          },
-         {"120.01.01 B 159,00", "120.05.02 B 40,00", "120.06.01 B 10,00", "600.01.01 A 159,00", "600.05.02 A 40,00",
+         {"120.01.01 B 150,00", "120.05.02 B 40,00", "120.06.01 B 10,00", "600.01.01 A 150,00", "600.05.02 A 40,00",
           "600.06.01 A 10,00"},
-         "209", "239", "300,301,302,303", "2|13.12.2026|14.12.2026|0|0|0"},
+         "200", "239", "300,301,302,303", "2|13.12.2026|14.12.2026|0|0|0"},
         {"a voucher number range",
          [](Selection& s) {
              s.type = ReportType::VoucherRange;
              s.number1 = 301;
              s.number2 = 302;
          },
-         {"120.01.01 B 59,00", "120.05.02 B 40,00", "600.01.01 A 59,00", "600.05.02 A 40,00"}, "99", "99", "301,302",
+         {"120.01.01 B 50,00", "120.05.02 B 40,00", "600.01.01 A 50,00", "600.05.02 A 40,00"}, "90", "99", "301,302",
          "4|||301|302|0"},
     };
     for (const Case& c : cases) {

@@ -174,24 +174,25 @@ TEST_F(WaterDay, OffsetsLeaveTheBankOnlyInTheMergedVariant) {
     EXPECT_EQ(merged.debits(), merged.credits());
 }
 
-// Grouped and merged amounts are whole kuruş; refunds larger than the
-// collections turn the bank line negative, and the voucher still balances.
+// Every amount is whole kuruş, the revenue lines together the rounded
+// whole (line by line, the kuruş the two lines lose rides on the larger);
+// refunds larger than the collections turn the bank line negative, and the
+// voucher still balances.
 TEST(TransferVoucher, KurusAndNegativeBank) {
     const std::vector<WorkLine> work = {
         {"1", 1, 1, "01", m("10,0049"), {}, {}, kRevenue, "600.01.01.01", "600.01.01.01", "Su"},
         {"1", 2, 1, "01", m("5,0002"), {}, {}, kRevenue, "600.01.01.01", "600.01.01.01", "Su"},
     };
     const VoucherFigures f{m("40"), {}, {}, kBank, kCard};
-    for (Variant v : {Variant::Grouped, Variant::Merged}) {
+    for (auto [v, first] : {std::pair{Variant::Grouped, "600.01.01.01 A 15,01"}, {Variant::Merged, "600.01.01.01 A 15,01"},
+                            {Variant::LineByLine, "600.01.01.01 A 10,01"}}) {
+        SCOPED_TRACE(first);
         const Voucher voucher = buildVoucher(v, work, f);
-        EXPECT_EQ(shownLines(voucher).first(), "600.01.01.01 A 15,01");
+        EXPECT_EQ(shownLines(voucher).first(), first);
+        EXPECT_EQ(voucher.revenue, m("15,01"));
         EXPECT_EQ(voucher.bank, m("-24,99"));
         EXPECT_EQ(voucher.debits(), voucher.credits());
     }
-    // Line by line keeps the amounts as stored.
-    const Voucher lines = buildVoucher(Variant::LineByLine, work, f);
-    EXPECT_EQ(lines.bank, m("-24,9949"));
-    EXPECT_EQ(lines.debits(), lines.credits());
 }
 
 TEST_F(WaterDay, AVatOnlyRowIsCreditedInEveryVariant) {

@@ -47,10 +47,12 @@ TEST(TransferBooks, TheWaterDayInEachVariant) {
                          "800.01.01.01 A 50,00", "805 B 360,00"},
          "414"},
         {Variant::Grouped,
-         // The working year before earlier years; the instalment is of the working year.
+         // The working year before earlier years; the instalment is of the working year; the
+         // surcharge's memo on the surcharge's own account.
          QStringList{"121.01.01.01 A 50,00", "600.01.01.01 A 200,00", "121.01.01.01 A 100,00", "391.01 A 54,00",
                      "600.05.03.04.01 A 10,00"} +
-             tail + QStringList{"800.01.01.01 A 260,00", "800.01.01.01 A 100,00", "805 B 360,00"},
+             tail + QStringList{"800.01.01.01 A 250,00", "800.01.01.01 A 100,00", "800.05.03.04.01 A 10,00",
+                                "805 B 360,00"},
          "414"},
         {Variant::Merged,
          QStringList{"121.01.01.01 A 150,00", "600.01.01.01 A 200,00", "391.01 A 54,00", "600.05.03.04.01 A 10,00"} +

@@ -214,11 +214,9 @@ TEST(TransferProbe, OneCollectionPayingInstalmentsOfTwoPlans) {
 }
 
 // Amounts held to four decimals (an instalment of 1.100 over twelve, a VAT
-// product): accounting takes them to the kuruş in every variant.
-// DISABLED: fails today in the grouped and merged variants. Their credits
-// are rounded to the kuruş while checkVoucher compares them with the batch's
-// four-decimal "TOPLAM", so the transfer is refused with kRevenueDisagrees.
-TEST(TransferProbe, DISABLED_FourDecimalAmountsAreBookedToTheKurus) {
+// product): accounting takes them to the kuruş in every variant, the
+// kuruş the shares lose riding on the largest.
+TEST(TransferProbe, FourDecimalAmountsAreBookedToTheKurus) {
     const BookedCase cases[] = {
         {"an instalment of 91,6667",
          [](data::Database& db) {
@@ -238,6 +236,16 @@ TEST(TransferProbe, DISABLED_FourDecimalAmountsAreBookedToTheKurus) {
          },
          23,
          {"391.01 1,80", "600.01.01.01 10,01"},
+         false},
+        {"one collection of 0,01 on two lines of half a kuruş",
+         [](data::Database& db) {
+             exec(db, "INSERT INTO HESKOD (TUR,YHKOD,YHADI,HKOD) VALUES ('1','02','Su Bakim','600.01.01.02')");
+             collect(db, 213, "N", "0.01", 613, "N", "2026-12-15");
+             paidLine(db, 12, 213, "2026", "01", "0.005");
+             paidLine(db, 13, 213, "2026", "02", "0.005");
+         },
+         15,
+         {"600.01.01.02 0,01"},
          false},
     };
     for (const BookedCase& c : cases) expectEachVariantBooks(c);

@@ -130,7 +130,7 @@ TEST_F(TransferRun, PreparatoryVoucherAndItsDispatch) {
     EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM YEVMIYE"), 0);
     EXPECT_EQ(countOf(d.accounting.db(), "SELECT COUNT(*) FROM MUHHAR"), 0);
     EXPECT_EQ(row(d.accounting.db(), "SELECT YEVNO,TAH FROM HYEVMIYE WHERE KAYNO=:K", out.KAYNO), "0|414");
-    EXPECT_EQ(writtenLines(d.accounting.db(), out.KAYNO, true).size(), 15);
+    EXPECT_EQ(writtenLines(d.accounting.db(), out.KAYNO, true).size(), 16);
     EXPECT_EQ(row(d.main.db(), "SELECT YEVKAYNO,HYEVKAYNO FROM IRSALIYE WHERE IRSNO=:K", out.IRSNO),
               QString("0|%1").arg(out.KAYNO));
     data::Transaction tr(d.accounting.db());
@@ -180,16 +180,6 @@ struct RefusalCase {
     std::function<void(TransferDatabases&, TransferRequest&)> change;
     const char* message;
 };
-
-// The 15th: one collection of 0,01 on two lines of half a kuruş each.
-void halfKurusDay(TransferDatabases& d, TransferRequest& r) {
-    exec(d.main.db(), "INSERT INTO HESKOD (TUR,YHKOD,YHADI,HKOD) VALUES ('1','02','Su Bakim','600.01.01.02')");
-    collect(d.main.db(), 213, "N", "0.01", 613, "N", "2026-12-15");
-    paidLine(d.main.db(), 12, 213, "2026", "01", "0.005");
-    paidLine(d.main.db(), 13, 213, "2026", "02", "0.005");
-    r.selection = openDay(15);
-    r.summary = summaryOf(d.main.db(), r.selection);
-}
 
 TEST(TransferRefusals, LeaveBothDatabasesUnchanged) {
     const RefusalCase cases[] = {
@@ -256,13 +246,6 @@ TEST(TransferRefusals, LeaveBothDatabasesUnchanged) {
              r.summary = summaryOf(d.main.db(), r.selection);
          },
          kRefundsAboveCollections},
-        {"grouped kuruş fractions that would book more than was collected",
-         [](TransferDatabases& d, TransferRequest& r) {
-             halfKurusDay(d, r);
-             r.choices.variant = Variant::Grouped;
-         },
-         kRevenueDisagrees},
-        {"kuruş fractions the voucher tables cannot hold", halfKurusDay, kVoucherUnbalanced},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.why);

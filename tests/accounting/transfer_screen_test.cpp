@@ -241,7 +241,7 @@ TEST_P(TransferVariant, TheCheckBoxesChooseTheVoucher) {
     QStringList written;
     while (st.next()) written << st.text(0).trimmed() + '|' + formatMoney(st.money(1)) + '|' + formatMoney(st.money(2));
     tr.commit();
-    EXPECT_EQ(written, c.lines);
+    EXPECT_EQ(written, c.lines) << written.join(' ').toStdString();
     EXPECT_EQ(accounting.count("SELECT COUNT(*) FROM TESMUZ"), 0);
 }
 
@@ -254,8 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringList{"121.01.01.01|0,00|40,00", "600.01.01.01|0,00|100,00", "121.01.01.01|0,00|100,00",
                                 "391|0,00|12,00", "600.05.03.04.01|0,00|2,00", "800.01.02|0,00|260,00"} +
                         kBankTail +
-                        QStringList{"800.01.01.01|0,00|142,00", "800.01.01.01|0,00|100,00", "800.01.02|0,00|260,00",
-                                    "805|502,00|0,00"}},
+                        QStringList{"800.01.01.01|0,00|140,00", "800.01.01.01|0,00|100,00",
+                                    "800.05.03.04.01|0,00|2,00", "800.01.02|0,00|260,00", "805|502,00|0,00"}},
         VariantCase{true, true,
                     QStringList{"121.01.01.01|0,00|140,00", "600.01.01.01|0,00|100,00", "800.01.02|0,00|260,00",
                                 "391|0,00|12,00", "600.05.03.04.01|0,00|2,00"} +

@@ -339,6 +339,8 @@ TEST_P(InstalmentChangeRefused, NothingIsWritten) {
     const std::string voucher = std::to_string(paid.THSFISNO);
     InstalmentWork& w = open(1, paid.THSFISNO);
     if (*c.meanwhile) test::exec(db.db(), std::string(c.meanwhile) + " WHERE THSFISNO=" + voucher);
+    // A transfer writes its dispatch with the marks.
+    test::exec(db.db(), "INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (5,'2026','2',0)");
     InstalmentInput in = input(w, QString::fromUtf8(c.ODTUR), QString::fromUtf8(c.number));
     in.Tag = 1;
     in.handOver.THSFISNO = paid.THSFISNO;

@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoadCase{"RegistryDeleteItemDisabled", Screen::Registry, Road::DeleteItem, 501, true,
                  "UPDATE RIGHTS SET S='H' WHERE KOD='21'", {}, {}, "N"},
         RoadCase{"RegistryCancelTransferred", Screen::Registry, Road::CancelItem, 501, true,
-                 "UPDATE TAHSIL SET IRSNO=4 WHERE THSFISNO=501", {}, {VoucherUndo::kTransferredNoCancel}, "N"},
+                 "EXECUTE BLOCK AS BEGIN UPDATE TAHSIL SET IRSNO=4 WHERE THSFISNO=501; "
+                 "INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (4,'2026','2',0); END",
+                 {}, {VoucherUndo::kTransferredNoCancel}, "N"},
         RoadCase{"DayListCancel", Screen::DayList, Road::CancelItem, 501, true, nullptr, QStringList{VoucherUndo::kCancelQuestion}, {}, "İ"},
         RoadCase{"DayListF10", Screen::DayList, Road::F10, 502, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {}, {}},
         RoadCase{"DayListDeleteItemNo", Screen::DayList, Road::DeleteItem, 501, false, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {},

@@ -127,7 +127,8 @@ TEST_P(Held, TheActionWaitsAndSeesTheOutcome) {
     EXPECT_EQ(traces(), c.traces);
 }
 
-const std::vector<const char*> kTransfer = {"UPDATE TAHSIL SET IRSNO=7 WHERE THSFISNO=501"};
+const std::vector<const char*> kTransfer = {"UPDATE TAHSIL SET IRSNO=7 WHERE THSFISNO=501",
+                                            "INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (7,'2026','2',150)"};
 const std::vector<const char*> kDeletedElsewhere = {
     "DELETE FROM TAHSIL WHERE THSFISNO=501", "DELETE FROM THKTHS WHERE THSFISNO=501 AND THKFISNO=0",
     "UPDATE THKTHS SET THSFISNO=0,MAKNO=0 WHERE THSFISNO=501"};
@@ -162,6 +163,7 @@ TEST_F(TwoDesks, CancelAgainstTransferAtOnce) {
                                "UPDATE TAHSIL SET IRSNO=7 WHERE THSFISNO=501 AND THSTUR='N' AND (IRSNO IS NULL OR"
                                " IRSNO=0)");
             marked = st.execute();
+            if (marked > 0) data::executeImmediate(tr, "INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (7,'2026','2',150)");
             tr.commit();
         } catch (const data::DbError& e) {
             // The cancellation held the rows and committed first.

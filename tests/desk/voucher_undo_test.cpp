@@ -61,6 +61,7 @@ const QString kNoRight = QString::fromUtf8(session::kNoPermissionMessage);
 const auto kNothing = [](Refusals&) {};
 const auto kTransferred = [](Refusals& fx) {
     fx.run("UPDATE TAHSIL SET IRSNO=7 WHERE THSFISNO IN (501,502) AND MUKNO=55");
+    fx.run("INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (7,'2026','2',191)");
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -65,6 +65,11 @@ TEST_P(UndoRefusals, RefusedWithItsMessageAndNothingWritten) {
     EXPECT_EQ(books(), before);
 }
 
+// Handed to accounting: the collection marked with its dispatch, the
+// dispatch written.
+constexpr const char* kTransferred = "EXECUTE BLOCK AS BEGIN UPDATE TAHSIL SET IRSNO=5 WHERE THSFISNO=900; "
+                                     "INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (5,'2026','2',0); END";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoRefusals,
     testing::Values(
@@ -72,9 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"DeleteDeskCollection", Act::Delete, "225", "1", "", true, &kDeskNoDelete},
         RefusalCase{"CancelCancelled", Act::Cancel, "228", "1",
                     "UPDATE TAHSIL SET THSTUR='İ',ACIK='İPTAL',TUTAR=0 WHERE THSFISNO=900", false, &kCancelledAlready},
-        RefusalCase{"CancelTransferred", Act::Cancel, "228", "1", "UPDATE TAHSIL SET IRSNO=5 WHERE THSFISNO=900", false,
+        RefusalCase{"CancelTransferred", Act::Cancel, "228", "1", kTransferred, false,
                     &desk::VoucherUndo::kTransferredNoCancel},
-        RefusalCase{"DeleteTransferred", Act::Delete, "225", "1", "UPDATE TAHSIL SET IRSNO=5 WHERE THSFISNO=900", false,
+        RefusalCase{"DeleteTransferred", Act::Delete, "225", "1", kTransferred, false,
                     &desk::VoucherUndo::kTransferredNoDelete},
         RefusalCase{"CancelWithoutRight", Act::Cancel, "225", "1", "", false, &kNoRight},
         RefusalCase{"DeleteWithoutRight", Act::Delete, "228", "1", "", false, &kNoRight},

@@ -51,7 +51,9 @@ std::vector<WorkLine> accrualWorkLines(const AccrualSummary& summary) {
         l.TUR = row.TUR.trimmed();
         l.HARNO = static_cast<int>(lines.size()) + 1;
         l.YHKOD = row.YHKOD.trimmed();
-        l.TUTAR = row.TOPTHK();
+        // The receivable and the revenue take the principal: the VAT is
+        // booked once, on its own account, when it is collected.
+        l.TUTAR = row.TUTAR;
         l.kind = QString::fromLatin1(kRevenue);
         l.GECSTR = row.HKOD.trimmed();
         l.MHKOD = l.GECSTR;

@@ -104,10 +104,10 @@ void checkAccounts(data::Transaction& acc, const TransferRequest& r) {
     }
 }
 
-// The voucher books what the batch collected, and the bank gets no
-// negative amount.
+// The voucher books what the batch collected, to the kuruş, and the bank
+// gets no negative amount.
 void checkVoucher(const Voucher& voucher, const CollectionSummary& batch) {
-    if (voucher.revenue != batch.totals.STTHSTOP) throw TransferRefused(kRevenueDisagrees);
+    if (voucher.revenue != batch.totals.STTHSTOP.roundedToKurus()) throw TransferRefused(kRevenueDisagrees);
     if (voucher.bank.isNegative()) throw TransferRefused(kRefundsAboveCollections);
 }
 

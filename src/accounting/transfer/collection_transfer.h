@@ -171,9 +171,10 @@ struct VoucherFigures {
     QString cardAccount;  // "Kredi Kartı Hes:"
 };
 
-// The lines of the chosen variant over the work lines (grouped and merged
-// amounts to the kuruş). Every variant balances: the bank line is what the
-// credits leave after R, C (and M in the merged variant).
+// The lines of the chosen variant over the work lines, every amount to the
+// kuruş, the revenue lines together the work lines' total rounded to the
+// kuruş. Every variant balances: the bank line is what the credits leave
+// after R, C (and M in the merged variant).
 [[nodiscard]] Voucher buildVoucher(Variant variant, const std::vector<WorkLine>& work,
                                    const VoucherFigures& figures);
 

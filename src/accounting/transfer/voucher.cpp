@@ -3,7 +3,9 @@
 // refunds, the bank, the card and (merged) the offsets, passes the bank
 // amount through cash and cash equivalents, and mirrors the budget revenue on
 // the memo accounts: the bank line is what the credits leave, so every
-// voucher balances.
+// voucher balances. Accounting keeps kuruş: every line is rounded to the
+// kuruş, and the revenue lines together make the collected total rounded to
+// the kuruş, the rounding difference riding on the largest principal line.
 
 #include <cstring>
 #include <functional>
@@ -42,14 +44,34 @@ bool isKind(const WorkLine& l, const char* kind) { return l.kind == QLatin1Strin
 bool hasBudgetMemo(const QString& code) { return !code.startsWith(QLatin1Char('3')); }
 QString memoAccount(const QString& code) { return QStringLiteral("800.") + accountTail(code); }
 
+// Lines rounded one by one may miss their rounded whole by a few kuruş (two
+// instalment shares of 58,3334 and 33,3333 are 91,66 of 91,67): the largest
+// line of the group, a principal one first, takes the difference.
+struct RoundedGroup {
+    Money exact, booked;
+    int largest = -1;
+    Money largestSize;
+    bool largestIsPrincipal = false;
+
+    void add(int index, Money exactAmount, Money bookedAmount, bool principal) {
+        exact += exactAmount;
+        booked += bookedAmount;
+        const Money size = bookedAmount.isNegative() ? -bookedAmount : bookedAmount;
+        if (largest < 0 || (principal && !largestIsPrincipal) ||
+            (principal == largestIsPrincipal && size > largestSize)) {
+            largest = index;
+            largestSize = size;
+            largestIsPrincipal = principal;
+        }
+    }
+};
+
 class Writer {
 public:
-    explicit Writer(bool toKurus) : toKurus_(toKurus) {}
-
     // A negative credit is written as a debit of its size, and the other
     // way round: no line carries a negative amount.
     Money credit(const QString& code, Money amount) {
-        amount = exact(amount);
+        amount = amount.roundedToKurus();
         if (amount.isNegative()) {
             voucher_.lines.push_back({code, -amount, {}});
         } else {
@@ -59,13 +81,21 @@ public:
     }
     void debit(const QString& code, Money amount) { (void)credit(code, -amount); }
 
+    // A revenue, VAT or surcharge credit; a principal one may take the
+    // rounding difference of the whole.
+    void revenue(const QString& code, Money amount, bool principal = false) {
+        revenue_.add(lastIndexAfter([&] { (void)credit(code, amount); }), amount, amount.roundedToKurus(), principal);
+    }
+
     // The refunds, the bank, the card and the offsets take what the revenue
     // credits brought; the bank amount passes through cash and cash
     // equivalents.
-    void settle(Money credits, const VoucherFigures& f, bool offsets) {
+    void settle(const VoucherFigures& f, bool offsets) {
+        evenOut(revenue_);
         const Money zero;
-        const Money refunds = exact(f.refunds), card = exact(f.card), offset = offsets ? exact(f.offsets) : zero;
-        const Money bank = credits - refunds - card - offset;
+        const Money refunds = f.refunds.roundedToKurus(), card = f.card.roundedToKurus();
+        const Money offset = offsets ? f.offsets.roundedToKurus() : zero;
+        const Money bank = revenue_.booked - refunds - card - offset;
         if (refunds > zero) debit(QStringLiteral("330.99"), refunds);
         debit(f.bankAccount, bank);
         if (card > zero) debit(f.cardAccount, card);
@@ -76,32 +106,52 @@ public:
         }
         voucher_.bank = bank;
     }
-    void memo(const QString& code, Money amount) { budget_ += credit(memoAccount(code), amount); }
-    // `revenue`: the net of the revenue, VAT and surcharge lines.
-    [[nodiscard]] Voucher done(Money revenue, Money tah) {
-        debit(QStringLiteral("805"), budget_);
-        voucher_.revenue = revenue;
-        voucher_.TAH = tah;
+    void memo(const QString& code, Money amount) {
+        budget_.add(lastIndexAfter([&] { (void)credit(memoAccount(code), amount); }), amount, amount.roundedToKurus(),
+                    true);
+    }
+    // `lessOnTah`: what the header's TAH leaves out of the revenue.
+    [[nodiscard]] Voucher done(Money lessOnTah = {}) {
+        evenOut(budget_);
+        debit(QStringLiteral("805"), budget_.booked);
+        voucher_.revenue = revenue_.booked;
+        voucher_.TAH = revenue_.booked - lessOnTah;
         return std::move(voucher_);
     }
 
 private:
-    [[nodiscard]] Money exact(Money amount) const { return toKurus_ ? amount.roundedToKurus() : amount; }
+    template <typename Write>
+    int lastIndexAfter(Write write) {
+        write();
+        return static_cast<int>(voucher_.lines.size()) - 1;
+    }
 
-    bool toKurus_;
+    // The group's booked lines made its exact whole rounded to the kuruş; a
+    // line evened out to nothing is left out.
+    void evenOut(RoundedGroup& g) {
+        const Money missing = g.exact.roundedToKurus() - g.booked;
+        if (missing.isZero() || g.largest < 0) return;
+        const auto at = voucher_.lines.begin() + g.largest;
+        const Money net = at->ALACAK - at->BORC + missing;
+        at->ALACAK = net.isNegative() ? Money() : net;
+        at->BORC = net.isNegative() ? -net : Money();
+        if (net.isZero()) voucher_.lines.erase(at);
+        g.booked += missing;
+        g.largest = -1;
+    }
+
     Voucher voucher_;
-    Money budget_;
+    RoundedGroup revenue_, budget_;
 };
 
 Voucher lineByLine(const std::vector<WorkLine>& work, const VoucherFigures& f) {
-    Writer w(false);
-    Money credits;
-    for (const WorkLine& l : work) credits += w.credit(l.GECSTR, l.TUTAR);
-    w.settle(credits, f, false);
+    Writer w;
+    for (const WorkLine& l : work) w.revenue(l.GECSTR, l.TUTAR, isKind(l, kRevenue));
+    w.settle(f, false);
     for (const WorkLine& l : work) {
         if (!isKind(l, kVat) && hasBudgetMemo(l.GECSTR)) w.memo(l.GECSTR, l.TUTAR);
     }
-    return w.done(credits, credits);
+    return w.done();
 }
 
 using RevenueKey = std::pair<QString, QString>;  // TUR, YHKOD
@@ -115,8 +165,7 @@ QString accountOfKind(const std::vector<WorkLine>& work, const RevenueKey& code,
 }
 
 Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
-    Writer w(true);
-    Money credits;
+    Writer w;
     // The revenue's own account first, the working year before earlier years.
     using GroupKey = std::tuple<QString, int, QString, QString, QString>;  // MHKOD, −DONEM, TUR, YHKOD, GECSTR
     const auto revenue = groupBy<GroupKey>(
@@ -125,9 +174,9 @@ Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
     std::map<RevenueKey, Sums> carried;
     for (const auto& [key, sums] : revenue) {
         const RevenueKey code{std::get<2>(key), std::get<3>(key)};
-        credits += w.credit(std::get<4>(key), sums.TUTAR);
-        if (!sums.KDV.isZero()) credits += w.credit(accountOfKind(work, code, kVat), sums.KDV);
-        if (!sums.GEC.isZero()) credits += w.credit(accountOfKind(work, code, kSurcharge), sums.GEC);
+        w.revenue(std::get<4>(key), sums.TUTAR, true);
+        if (!sums.KDV.isZero()) w.revenue(accountOfKind(work, code, kVat), sums.KDV);
+        if (!sums.GEC.isZero()) w.revenue(accountOfKind(work, code, kSurcharge), sums.GEC);
         carried[code].KDV += sums.KDV;
         carried[code].GEC += sums.GEC;
     }
@@ -139,38 +188,40 @@ Voucher grouped(const std::vector<WorkLine>& work, const VoucherFigures& f) {
              [](const WorkLine& l) { return OwnKey{l.TUR, l.YHKOD, isKind(l, kVat) ? 0 : 1, l.GECSTR}; })) {
         const Sums& on = carried[{std::get<0>(key), std::get<1>(key)}];
         const Money left = sums.TUTAR - (std::get<2>(key) == 0 ? on.KDV : on.GEC);
-        if (!left.isZero()) credits += w.credit(std::get<3>(key), left);
+        if (!left.isZero()) w.revenue(std::get<3>(key), left);
     }
-    w.settle(credits, f, false);
-    // Budget memo on the revenue's own account, surcharge included.
-    using MemoKey = std::tuple<QString, int, QString, QString>;  // MHKOD, −DONEM, TUR, YHKOD
+    w.settle(f, false);
+    // Budget memo on the revenue's own account, a surcharge on the
+    // surcharge's account (as its credit).
+    using MemoKey = std::tuple<QString, int, QString, QString>;  // account, −DONEM, TUR, YHKOD
     for (const auto& [key, sums] : groupBy<MemoKey>(
              work, [](const WorkLine& l) { return !isKind(l, kVat) && hasBudgetMemo(l.GECSTR); },
-             [](const WorkLine& l) { return MemoKey{l.MHKOD, -l.DONEM, l.TUR, l.YHKOD}; })) {
+             [](const WorkLine& l) {
+                 return MemoKey{isKind(l, kSurcharge) ? l.GECSTR : l.MHKOD, -l.DONEM, l.TUR, l.YHKOD};
+             })) {
         w.memo(std::get<0>(key), sums.TUTAR);
     }
-    return w.done(credits, credits);
+    return w.done();
 }
 
 Voucher merged(const std::vector<WorkLine>& work, const VoucherFigures& f) {
-    Writer w(true);
-    Money credits;
+    Writer w;
     // Revenue per account, then one line per VAT account, then per surcharge account.
     for (const char* kind : {kRevenue, kVat, kSurcharge}) {
         for (const auto& [code, sums] : groupBy<QString>(
                  work, [kind](const WorkLine& l) { return isKind(l, kind); },
                  [](const WorkLine& l) { return l.GECSTR; })) {
-            credits += w.credit(code, sums.TUTAR);
+            w.revenue(code, sums.TUTAR, std::strcmp(kind, kRevenue) == 0);
         }
     }
-    w.settle(credits, f, true);
+    w.settle(f, true);
     using MemoKey = std::pair<QString, QString>;  // GECSTR, kind
     for (const auto& [key, sums] : groupBy<MemoKey>(
              work, [](const WorkLine& l) { return !isKind(l, kVat) && hasBudgetMemo(l.GECSTR); },
              [](const WorkLine& l) { return MemoKey{l.GECSTR, l.kind}; })) {
         w.memo(key.first, sums.TUTAR);
     }
-    return w.done(credits, credits - f.refunds.roundedToKurus() - f.card.roundedToKurus());
+    return w.done(f.refunds.roundedToKurus() + f.card.roundedToKurus());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ Numbers numbers(data::Transaction& tr) {
 AllocationWork workFor(const QString& meter) {
     AllocationWork w;
     w.record.ABONENO = 1;
+    w.record.TARIH = QDate::currentDate();  // a new allocation is dated the day it is made
     w.record.SAYACNO = meter;
     w.record.KARTNO = meter;
     return w;

@@ -10,11 +10,12 @@ Money YUVARLA(Money amount, Money step) {
 }
 
 Money KDVHESAPLA(const VatSwitches* account, const VatSettings& settings, Money net) {
-    if (!account || account->KDV != "E") return {};
+    // Compared as views: the credit search prices a volume many times over.
+    if (!account || QStringView(account->KDV) != u"E") return {};
     long double rate = 0;
-    if (settings.KDVSEK == "G") {
+    if (QStringView(settings.KDVSEK) == u"G") {
         rate = static_cast<long double>(settings.KDVOR) / 100.0L;
-    } else if (settings.KDVSEK == "H") {
+    } else if (QStringView(settings.KDVSEK) == u"H") {
         rate = static_cast<long double>(account->KDVOR) / 100.0L;
     } else {
         return {};

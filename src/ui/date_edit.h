@@ -6,10 +6,12 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include "common/bad_date.h"
+
 namespace mrx::ui {
 
 // What a date edit says to text that is no date.
-inline constexpr const char* kBadDate = "DİKKAT! Tarih Hatalı..";
+inline constexpr const char* kBadDate = mrx::kBadDateText;
 
 class TurkishDateEdit : public QLineEdit {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/bad_date.h"
 #include "data/statement.h"
 #include "desk/refund/deposit_refund.h"
 #include "desk/voucher_fixture.h"
@@ -71,6 +72,7 @@ TEST_F(RefundTest, AmountsAreCheckedBeforeAnythingIsWritten) {
         int mukno;
         Money amount;
         QString refusal;  // empty: saved
+        bool noDate = false;  // the day handed over is no date
     } cases[] = {
         {"nothing typed", kDepositPaid, Money(), DepositRefundForm::kNoAmount},
         {"negative", kDepositPaid, -Money::fromLira(5), DepositRefundForm::kNoAmount},
@@ -83,6 +85,8 @@ TEST_F(RefundTest, AmountsAreCheckedBeforeAnythingIsWritten) {
         {"no deposit line, an amount", kDepositOwed, Money::fromLira(5000), DepositRefundForm::kNoDepositLine},
         {"deposit refunded already, an amount", kDepositRefunded, Money::fromLira(100),
          DepositRefundForm::kNoDepositLine},
+        // The refund is dated by the day it is made: none, no row.
+        {"no date", kDepositPaid, Money::fromLira(100), QString::fromUtf8(kBadDateText), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,6 +95,7 @@ TEST_F(RefundTest, AmountsAreCheckedBeforeAnythingIsWritten) {
             data::Transaction tr(db.db());
             DepositRefundForm form(tr, inputs(c.mukno));
             form.row.TUTAR = c.amount;
+            if (c.noDate) form.row.TARIH = QDate();
             EXPECT_EQ(form.check(), c.refusal);
             EXPECT_EQ(form.save(tr), c.refusal);
             if (c.refusal.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "common/bad_date.h"
 #include "restructuring/restructuring_fixture.h"
 
 namespace mrx::test {
@@ -180,18 +181,21 @@ TEST_F(RestructuringTest, RefusedSavesWriteNothing) {
         const char *day, *month, *year;
         bool empty;
         const char* message;
+        bool noOperationDate = false;  // "İşlem Tarihi" that is no date (31.02.2026 in the edit)
     };
     const Case cases[] = {
         {"31", "04", "2015", false, kBadFirstDate},
         {"29", "02", "2015", false, kBadFirstDate},
         {"00", "05", "2015", false, kBadFirstDate},
         {"02", "02", "2015", true, kNotCalculated},
+        {"02", "02", "2015", false, kBadDateText, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         data::Transaction tr(db.db());
         SaveRequest rq = loaded(tr, 2, c.day, c.month, c.year);
         if (c.empty) rq.rows.clear();
+        if (c.noOperationDate) rq.ETAR = QDate();
         try {
             (void)KAYITISLEMI(tr, rq, actor, "Ali Veli");
             ADD_FAILURE() << "saved";

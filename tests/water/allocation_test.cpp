@@ -1,6 +1,7 @@
 // A card meter and card allocated to a subscription: the opening, the
 // charges, the line rules, the checks, the save with its card and the
 // correction, against a real database.
+#include "common/bad_date.h"
 #include "water/allocation_fixture.h"
 
 #include "support/rows_text.h"
@@ -147,6 +148,11 @@ TEST_F(AllocationFixture, ChecksBeforeSavingInOrder) {
          kPayDayWrong},
         {"last day of month needs no day", [](AllocationWork& w) { w.instalments = {3, 3, 0, true}; },
          Kind::Passed, 0, {}},
+        // Dates the books would keep as NULL.
+        {"no operation date", [](AllocationWork& w) { w.record.TARIH = QDate(); }, Kind::Refusal, 7,
+         QString::fromUtf8(kBadDateText)},
+        {"a line without its due date", [](AllocationWork& w) { w.lines.front().VTAR = QDate(); }, Kind::Refusal, 7,
+         QString::fromUtf8(kBadDateText)},
     };
     data::Transaction tr(db.db());
     for (const Case& c : cases) {

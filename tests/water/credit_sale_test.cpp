@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "admin/receipt_layout.h"
+#include "common/bad_date.h"
 #include "data/generators.h"
 #include "support/collection_control_oracle.h"
 #include "support/data_checks.h"
@@ -246,6 +247,55 @@ TEST_F(CreditSaleTest, FailureAtEachStageKeepsNothingAndTheRetryRecordsOnce) {
         EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM TAHAK"), sales);
         expectSale(in, again);
     }
+}
+
+// A date the program cannot read (31.02.2026 in the edit) is no date: the
+// sale is refused with the date message before anything is written.
+TEST_F(CreditSaleTest, UnreadableDatesRecordNothing) {
+    for (const bool dueDate : {false, true}) {
+        SCOPED_TRACE(dueDate ? "Vade Tarihi" : "İşlem Tarihi");
+        CreditSaleInput in = sale(Make::Manas, "Nakit", !dueDate);
+        (dueDate ? in.VTAR : in.TARIH) = QDate();
+        in.uncollectedKAYNO = uncollected(sale(Make::Manas, "Nakit"));
+        const CreditSaleResult r = KAYITISLEMI(db.db(), in, rules());
+        EXPECT_FALSE(r.recorded);
+        EXPECT_EQ(r.message, QString::fromUtf8(kBadDateText));
+        EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM TAHAK"), 0);
+        EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM TAHSIL"), 0);
+        EXPECT_EQ(count(db.db(), "SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), 41);
+    }
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM KREDI WHERE THKFISNO=0"), 2);
+}
+
+// The load's row was written on the day of the load; the sale recorded with
+// another operation date carries that date on its movement too.
+TEST_F(CreditSaleTest, TheSaleMovementTakesTheOperationDate) {
+    CreditSaleInput in = sale(Make::Baylan, "Nakit");
+    in.uncollectedKAYNO = uncollected(in);
+    in.TARIH = in.TARIH.addDays(-1);
+    const CreditSaleResult r = KAYITISLEMI(db.db(), in, rules());
+    ASSERT_TRUE(r.recorded) << r.message.toStdString();
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM KREDI WHERE TARIH='2026-03-13' AND KAYNO=" +
+                                 std::to_string(r.KAYNO)),
+              1);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM TAHAK WHERE TARIH='2026-03-13'"), 1);
+    EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM TAHSIL WHERE TARIH='2026-03-13'"), 1);
+}
+
+// The card took the credit but its row reached neither the database nor the
+// pending file: the sale writes the movement under the number drawn for it.
+TEST_F(CreditSaleTest, ALoadWhoseRowWasLostIsRecordedWithItsMovement) {
+    CreditSaleInput in = sale(Make::Manas, "Nakit");
+    {
+        data::Transaction tr(db.db());
+        in.uncollectedKAYNO = static_cast<int>(data::nextId(tr, data::Generator::KSKAYNO));
+        tr.commit();
+    }
+    in.uncollectedLost = true;
+    const CreditSaleResult r = KAYITISLEMI(db.db(), in, rules());
+    ASSERT_TRUE(r.recorded) << r.message.toStdString();
+    EXPECT_EQ(r.KAYNO, in.uncollectedKAYNO);
+    expectSale(in, r);
 }
 
 TEST_F(CreditSaleTest, ASecondRecordingOfOneLoadRecordsNothing) {

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include "admin/receipt_layout.h"
 #include "common/datetime.h"
 #include "water/cardlib/baylan.h"
@@ -30,6 +32,7 @@
 #include "support/data_checks.h"
 #include "support/hostile.h"
 #include "support/screen_fixture.h"
+#include "ui/date_edit.h"
 #include "ui/screen_registry.h"
 #include "water/cardlib/sim_card.h"
 #include "water/screens/frm_kredigir.h"
@@ -123,6 +126,12 @@ protected:
                  {"sale whose credit movement differs from its accrual",
                   "SELECT COUNT(*) FROM TAHAK T WHERE T.ACIK='Kredi Yükleme' AND (SELECT COUNT(*) FROM KREDI K "
                   "WHERE K.THKFISNO=T.THKFISNO AND K.ACIK='Kredi Yükleme' AND ABS(K.TUTAR-T.TUTAR)<0.005)<>1"},
+                 {"sale whose credit movement or collection is dated apart from its accrual",
+                  "SELECT COUNT(*) FROM TAHAK T WHERE T.ACIK='Kredi Yükleme' AND (T.TARIH IS NULL OR EXISTS (SELECT 1 "
+                  "FROM KREDI K WHERE K.THKFISNO=T.THKFISNO AND K.TARIH IS DISTINCT FROM T.TARIH) OR EXISTS (SELECT 1 "
+                  "FROM TAHSIL C WHERE C.THSFISNO IN (SELECT H.THSFISNO FROM THKTHS H WHERE H.THKFISNO=T.THKFISNO "
+                  "AND H.THSFISNO>0) AND C.TARIH IS DISTINCT FROM T.TARIH))"},
+                 {"credit movement without a date", "SELECT COUNT(*) FROM KREDI WHERE TARIH IS NULL"},
                  {"sale movement without its accrual",
                   "SELECT COUNT(*) FROM KREDI K WHERE K.ACIK='Kredi Yükleme' AND NOT EXISTS (SELECT 1 FROM TAHAK T "
                   "WHERE T.THKFISNO=K.THKFISNO)"},
@@ -142,7 +151,9 @@ protected:
         }
     }
 
-    [[nodiscard]] QString pendingFile() const { return QDir(cards.path()).filePath(QStringLiteral("pending.txt")); }
+    [[nodiscard]] QString pendingFile() const {
+        return pendingPath.isEmpty() ? QDir(cards.path()).filePath(QStringLiteral("pending.txt")) : pendingPath;
+    }
 
     // While on, every commit of the session's connection is refused (the
     // commit trigger of CreditScreenRefusing reads a variable of that
@@ -155,9 +166,10 @@ protected:
         tr.rollback();
     }
 
-    std::unique_ptr<TFRMKREDIGIR> screen(Make make) {
+    // `pause` runs between the two Manas reads.
+    std::unique_ptr<TFRMKREDIGIR> screen(Make make, std::function<void()> pause = [] {}) {
         CreditScreenLinks links;
-        links.pause = [] {};
+        links.pause = std::move(pause);
         links.hook = hook;
         links.pendingFile = pendingFile();
         links.choosePrinter = [this](QWidget&, const QPrinterInfo& p) -> std::optional<QPrinterInfo> {
@@ -200,6 +212,15 @@ protected:
         ASSERT_TRUE(s.SB1->isEnabled()) << messages.shown().join(" | ").toStdString();
     }
 
+    // Keys typed into an entry field, replacing what it held.
+    static void type(QLineEdit* field, const QString& text) {
+        field->selectAll();  // the first key replaces what it held
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    }
+
     int count(const char* sql) {
         data::Transaction tr(db.db());
         data::Statement st(tr, sql);
@@ -221,6 +242,7 @@ protected:
     std::shared_ptr<cardlib::sim::SimHook> hook = std::make_shared<cardlib::sim::SimHook>();
     ui::ScreenRegistry registry;
     bool cancelPrinter = false;
+    QString pendingPath;  // the pending file, when not the usual one
     QString receiptText;
     QObject chooserContext;
     struct Watched {
@@ -452,6 +474,210 @@ TEST_F(CreditScreenRefusing, SaleAfterARefusedCommitTakesTheWaitingRow) {
     EXPECT_EQ(s->tag(), 1) << messages.shown().join(" | ").toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI WHERE ACIK='Kredi Yükleme' AND THKFISNO>0"), 1);
+}
+
+// The card took the credit and only the price write after it failed: the
+// load stands (its row committed, F2 no longer offered) with a warning, and
+// the next read of that card writes the price.
+TEST_F(CreditScreen, BaylanLoadStandsWhenThePriceWriteFails) {
+    insertCard(Make::Baylan);
+    auto card = *reader.insertedCard();
+    card.unitPrice = QStringLiteral("1.00");
+    ASSERT_TRUE(reader.store(card));
+    auto s = screen(Make::Baylan);
+    // The price write fails at the read and again after the load.
+    for (int i = 0; i < 2; ++i) {
+        hook->inject(QStringLiteral("19"), {cardlib::sim::FaultKind::FalseStatus, QStringLiteral("Kart Yazılamadı")});
+    }
+    readAndLoad(*s);
+    ASSERT_TRUE(s->desk().loaded()) << messages.shown().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().contains(cardlib::kPriceNotWritten)) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("Kart Yazılamadı"))) << messages.last().toStdString();
+    EXPECT_FALSE(s->SB1->isEnabled());
+    EXPECT_FALSE(s->SB2->isEnabled());
+    EXPECT_TRUE(s->SB7->isEnabled());
+    EXPECT_DOUBLE_EQ(cardMain(), 50);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI WHERE ACIK='Tahsilatsız Kredi' AND TUTAR=50"), 1);
+    s->SB1Click();
+    EXPECT_DOUBLE_EQ(cardMain(), 50);
+    s->SB7Click();
+    EXPECT_EQ(s->tag(), 1) << messages.shown().join(" | ").toStdString();
+    EXPECT_EQ(reader.insertedCard()->unitPrice, QStringLiteral("1.00"));
+
+    messages.clear();
+    auto again = screen(Make::Baylan);
+    read(*again);
+    EXPECT_EQ(reader.insertedCard()->unitPrice, QStringLiteral("2.00"));
+    EXPECT_TRUE(messages.shown().contains(QStringLiteral("Tarife Değiştirildi.(2,00)")))
+        << messages.shown().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(cardMain(), 50);
+}
+
+// Typing into either entry field after pricing takes the price away: the
+// other field, the litres and F2 go; "Hesapla" prices what was typed last.
+TEST_F(CreditScreen, EditingAnEntryFieldAfterPricingClearsThePrice) {
+    insertCard(Make::Manas);
+    auto s = screen(Make::Manas);
+    readAndPrice(*s);
+    ASSERT_EQ(s->ETON->text(), QStringLiteral("25,000"));
+    type(s->ETUT, QStringLiteral("100"));
+    EXPECT_TRUE(s->ETON->text().isEmpty());
+    EXPECT_TRUE(s->LLITRE->text().isEmpty());
+    EXPECT_FALSE(s->SB1->isEnabled());
+    EXPECT_FALSE(s->desk().price().priced);
+    s->SB1Click();
+    EXPECT_FALSE(s->desk().loaded());
+    EXPECT_DOUBLE_EQ(cardMain(), 0);
+    s->SpeedButton3Click();
+    EXPECT_EQ(s->ETON->text(), QStringLiteral("50,000"));
+    EXPECT_EQ(s->LLITRE->text(), QStringLiteral("50000"));
+
+    type(s->ETON, QStringLiteral("10"));
+    EXPECT_TRUE(s->ETUT->text().isEmpty());
+    EXPECT_TRUE(s->LLITRE->text().isEmpty());
+    EXPECT_FALSE(s->SB1->isEnabled());
+    // Money typed again after the volume: the money is priced, not the volume.
+    type(s->ETUT, QStringLiteral("30"));
+    s->ETON->setText(QStringLiteral("10"));
+    s->SpeedButton3Click();
+    EXPECT_EQ(s->ETON->text(), QStringLiteral("15,000"));
+    type(s->ETON, QStringLiteral("10"));
+    s->SpeedButton3Click();
+    EXPECT_EQ(s->ETUT->text(), QStringLiteral("20,00"));
+    s->SB1Click();
+    ASSERT_TRUE(s->desk().loaded());
+    EXPECT_DOUBLE_EQ(cardMain(), 10000);
+    s->SB7Click();
+    EXPECT_EQ(s->tag(), 1) << messages.shown().join(" | ").toStdString();
+    EXPECT_EQ(amount("SELECT TUTAR FROM TAHAK"), *parseMoney(QStringLiteral("20,00")));
+}
+
+// "İşlem Tarihi" that is no date (and a due date that is none when the sale
+// is left unpaid) refuses the load and the recording; nothing is written.
+TEST_F(CreditScreen, UnreadableDateRefusesLoadAndRecording) {
+    insertCard(Make::Manas);
+    auto s = screen(Make::Manas);
+    readAndPrice(*s);
+    s->MaskEdit1->setText(QStringLiteral("31.02.2026"));
+    s->SB1Click();
+    EXPECT_EQ(messages.last(), QString::fromUtf8(ui::kBadDate));
+    EXPECT_FALSE(s->desk().loaded());
+    EXPECT_DOUBLE_EQ(cardMain(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI"), 0);
+
+    s->MaskEdit1->setDate(QDate::currentDate());
+    s->SB1Click();
+    ASSERT_TRUE(s->desk().loaded());
+    s->MaskEdit1->setText(QStringLiteral("31.02.2026"));
+    for (QPushButton* key : {s->SB7, s->SB6}) {
+        messages.clear();
+        key == s->SB7 ? s->SB7Click() : s->SB6Click();
+        EXPECT_EQ(messages.last(), QString::fromUtf8(ui::kBadDate));
+        EXPECT_EQ(s->tag(), 0);
+        EXPECT_TRUE(s->SB7->isEnabled());
+    }
+    s->MaskEdit1->setDate(QDate::currentDate());
+    s->CBPESIN->click();
+    s->MEVTAR->setText(QStringLiteral("00.13.2026"));
+    s->SB7Click();
+    EXPECT_EQ(messages.last(), QString::fromUtf8(ui::kBadDate));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHAK"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TAHSIL"), 0);
+    s->MEVTAR->setDate(QDate::currentDate());
+    s->SB7Click();
+    EXPECT_EQ(s->tag(), 1) << messages.shown().join(" | ").toStdString();
+}
+
+// The credit movement is dated by "İşlem Tarihi" as the accrual and the
+// collection are, also when the date is changed between the load and F5.
+TEST_F(CreditScreen, TheMovementCarriesTheOperationDate) {
+    insertCard(Make::Manas);
+    auto s = screen(Make::Manas);
+    readAndPrice(*s);
+    const QDate loadDay = QDate::currentDate().addDays(-1);
+    s->MaskEdit1->setDate(loadDay);
+    s->SB1Click();
+    ASSERT_TRUE(s->desk().loaded());
+    {
+        data::Transaction tr(db.db());
+        data::Statement st(tr, "SELECT TARIH FROM KREDI");
+        st.one();
+        EXPECT_EQ(st.date(0), loadDay);
+    }
+    const QDate saleDay = loadDay.addDays(-1);
+    s->MaskEdit1->setDate(saleDay);
+    s->SB7Click();
+    ASSERT_EQ(s->tag(), 1) << messages.shown().join(" | ").toStdString();
+    data::Transaction tr(db.db());
+    for (const char* sql : {"SELECT TARIH FROM KREDI", "SELECT TARIH FROM TAHAK", "SELECT TARIH FROM TAHSIL"}) {
+        data::Statement st(tr, sql);
+        st.one();
+        EXPECT_EQ(st.date(0), saleDay) << sql;
+    }
+}
+
+// Undo of a load whose row waits in the pending file: the row is written
+// first, then taken away with the credit.
+TEST_F(CreditScreenRefusing, UndoOfALoadWaitingInThePendingFile) {
+    auto s = loadRefused();
+    ASSERT_TRUE(s->desk().loaded());
+    ASSERT_TRUE(QFile::exists(pendingFile()));
+    messages.clear();
+    messages.queueAnswer(true);
+    s->SBSILClick();
+    EXPECT_TRUE(messages.shown().contains(QStringLiteral("Silme İşlemi Tamamlandı")))
+        << messages.shown().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(cardMain(), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI"), 0);
+    EXPECT_FALSE(QFile::exists(pendingFile()));
+    EXPECT_FALSE(s->desk().loaded());
+}
+
+// The card took the credit, the database refused the row and the pending
+// file cannot be written either: the cashier is told what to book by hand,
+// the screen stays loaded, and F5 records the sale with its movement.
+TEST_F(CreditScreenRefusing, ALoadNeitherTheDatabaseNorTheFileTookIsToldAndRecorded) {
+    const QString blocker = QDir(cards.path()).filePath(QStringLiteral("engel"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    pendingPath = blocker + QStringLiteral("/pending.txt");
+    auto s = loadRefused();
+    ASSERT_TRUE(s->desk().loaded());
+    EXPECT_EQ(cardMain(), 25000);
+    EXPECT_TRUE(messages.last().startsWith(credit::kNotRecordedAnywhere)) << messages.last().toStdString();
+    for (const char* part : {"900001", "5678", "25000", "50,00"}) {
+        EXPECT_TRUE(messages.last().contains(QString::fromLatin1(part))) << part;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI"), 0);
+    EXPECT_TRUE(s->SB7->isEnabled());
+    s->SB7Click();
+    EXPECT_EQ(s->tag(), 1) << messages.shown().join(" | ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI WHERE ACIK='Kredi Yükleme' AND LITRE=25000 AND TUTAR=50"), 1);
+}
+
+// Without template 5 there is nothing to sell: the screen says so as it
+// opens, not only at "Hesapla".
+TEST_F(CreditScreen, EmptyTemplateIsToldWhenTheScreenOpens) {
+    execute(db.db(), "DELETE FROM TSABHAR");
+    auto s = screen(Make::Baylan);
+    EXPECT_TRUE(messages.shown().contains(QString::fromUtf8(kSablonYok))) << messages.shown().join(" | ").toStdString();
+    s->SB8Click();
+    EXPECT_FALSE(s->SB7->isEnabled());
+}
+
+// Manas: the card's number is told between the card read and the credit
+// read, before anything the subscriber search says.
+TEST_F(CreditScreen, ManasTellsTheCardNumberBetweenTheTwoReads) {
+    insertCard(Make::Manas);
+    qsizetype shownAtPause = -1;
+    auto s = screen(Make::Manas, [&] { shownAtPause = messages.shown().size(); });
+    read(*s);
+    ASSERT_GE(shownAtPause, 0);
+    ASSERT_GT(messages.shown().size(), shownAtPause);
+    EXPECT_EQ(messages.shown().at(shownAtPause), QStringLiteral("Kart No:0000900001"));
+    EXPECT_TRUE(s->desk().subscriber().has_value());
 }
 
 // "Peşin Ödeme" cleared: the sale is an open debt (no collection, lines

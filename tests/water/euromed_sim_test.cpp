@@ -63,6 +63,27 @@ TEST_F(EuromedCards, LoadWritesLitresPlusTheCardsCredit) {
     EXPECT_EQ(cardInReader().lastLoadAmount, "5000");
 }
 
+// A main credit the answer file does not give as a whole number of litres
+// is no reading: never taken as 0 (and the card never written over it).
+TEST_F(EuromedCards, MainCreditThatIsNoWholeNumberIsRefused) {
+    const CardState wasRead = readFreshCard(Make::Euromed, QStringLiteral("1000"));
+    for (const char* main : {"12.5", "12,5", "1.000", "abc", "", "-5", "1e3"}) {
+        SCOPED_TRACE(main);
+        sim::SimCard card = cardInReader();
+        card.main = QString::fromLatin1(main);
+        ASSERT_TRUE(reader.store(card));
+        const CardOutcome read = device(Make::Euromed)->read();
+        EXPECT_FALSE(read.ok());
+        hook->clear();
+        LoadRequest r;
+        r.litres = 5000;
+        const CardOutcome load = device(Make::Euromed)->load(wasRead, r);
+        EXPECT_FALSE(load.ok());
+        EXPECT_EQ(cardInReader().main, QString::fromLatin1(main));
+        for (const QString& call : hook->calls()) EXPECT_FALSE(call.startsWith(QStringLiteral("3("))) << call.toStdString();
+    }
+}
+
 TEST_F(EuromedCards, WriteFailures) {
     struct Case {
         sim::Fault fault;

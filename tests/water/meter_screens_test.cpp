@@ -122,28 +122,35 @@ TEST_F(MeterScreens, CreditHistoryListsTotalsAndPrints) {
     EXPECT_EQ(meter::test::count(db.db(), QStringLiteral("SELECT COUNT(*) FROM GECBEY")), 0);
 }
 
-// A Manas reader that keeps the commands and answers a subscriber card.
+// A Manas reader that keeps the write commands and answers a subscriber
+// card holding `main` litres (taken away by a make or empty command).
 class KeepingPort final : public cardlib::manas::Port {
 public:
-    explicit KeepingPort(QStringList& sent) : sent_(sent) {}
+    KeepingPort(QStringList& sent, qint64& main) : sent_(sent), main_(main) {}
     cardlib::manas::PortAnswer call(cardlib::manas::Entry entry, const QString& command) override {
-        sent_.append(command);
         if (entry == cardlib::manas::Entry::ReadCard) return {QStringLiteral("00009000550000004444NH"), std::nullopt};
-        if (entry == cardlib::manas::Entry::ReadCredits) return {QString(227, QLatin1Char('0')), std::nullopt};
+        if (entry == cardlib::manas::Entry::ReadCredits) {
+            return {QString::number(main_).rightJustified(10, QLatin1Char('0')) + QString(217, QLatin1Char('0')),
+                    std::nullopt};
+        }
+        sent_.append(command);
+        if (entry == cardlib::manas::Entry::MakeCard) main_ = 0;
         return {command, std::nullopt};
     }
 
 private:
     QStringList& sent_;
+    qint64& main_;
 };
 
 class MeterDataScreen : public MeterScreens {
 protected:
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(9, 5))};
     QStringList sent;
+    qint64 onCard = 0;  // litres on the card in the reader
     TFRMSAYDEG::DeviceSource source() {
         return [this] {
-            return cardlib::manasDevice([this] { return std::make_unique<KeepingPort>(sent); },
+            return cardlib::manasDevice([this] { return std::make_unique<KeepingPort>(sent, onCard); },
                                         {QStringLiteral("4711"), QStringLiteral("1234567"), QStringLiteral("7654321")},
                                         [] {}, clock);
         };
@@ -215,6 +222,28 @@ TEST_F(MeterDataScreen, MakeAsksAboutTheEarlierCardAndEmptySendsItsCommand) {
     screen.KartYapClick();
     EXPECT_EQ(messages.asked().size(), asked);
     EXPECT_EQ(sent.size(), 3);
+}
+
+// Making or emptying a card that holds credit takes the credit with it: the
+// card write carries its "Kredi Silme" movement, as every credit write does.
+TEST_F(MeterDataScreen, MakeAndEmptyOfACardHoldingCreditWriteItsMovement) {
+    TFRMSAYDEG screen(session, source());
+    ASSERT_TRUE(screen.prepare(102));
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "Kart Boşalt" : "Kart Yap");
+        onCard = 1500;
+        messages.queueAnswer(true);
+        empty ? screen.KartBosaltClick() : screen.KartYapClick();
+        EXPECT_EQ(onCard, 0);
+        EXPECT_EQ(meter::test::count(db.db(), QStringLiteral("SELECT COUNT(*) FROM KREDI WHERE ACIK='Kredi Silme' AND "
+                                                             "LITRE=-1500 AND TUTAR=0 AND ABONENO=102 AND "
+                                                             "KARTNO='900055' AND SAYACNO='4444'")),
+                  empty ? 2 : 1);
+    }
+    // A card without credit writes no movement.
+    messages.queueAnswer(true);
+    screen.KartBosaltClick();
+    EXPECT_EQ(meter::test::count(db.db(), QStringLiteral("SELECT COUNT(*) FROM KREDI WHERE ABONENO=102")), 2);
 }
 
 TEST_F(MeterDataScreen, AFailedSaveKeepsTheScreen) {

@@ -261,13 +261,15 @@ TEST_F(Meters, HostileNumbersAreRefusedAndNothingIsWritten) {
     for (const auto& c : cases) EXPECT_EQ(digitsWithin(QString::fromUtf8(c.text), c.width), c.ok) << c.text;
 }
 
-// A Manas port that keeps the commands sent and answers as told.
+// A Manas port that reads a subscriber card without credit, keeps the
+// write commands sent and answers them as told.
 class TellingPort final : public cardlib::manas::Port {
 public:
     TellingPort(QStringList& sent, QString answer) : sent_(sent), answer_(std::move(answer)) {}
     cardlib::manas::PortAnswer call(cardlib::manas::Entry entry, const QString& command) override {
-        sent_.append(command);
         if (entry == cardlib::manas::Entry::ReadCard) return {QStringLiteral("00009000010000001234NH"), std::nullopt};
+        if (entry == cardlib::manas::Entry::ReadCredits) return {QString(227, QLatin1Char('0')), std::nullopt};
+        sent_.append(command);
         return {answer_.isNull() ? command : answer_, std::nullopt};
     }
 
@@ -286,6 +288,11 @@ protected:
         return cardlib::manasDevice([this, answer] { return std::make_unique<TellingPort>(sent, answer); }, codes,
                                     [] {}, clock);
     }
+    // The credit movements of a card write (none here: no card holds credit).
+    CreditTrace trace() { return {db.db(), pending, clock.today(), QStringLiteral("Kasiyer")}; }
+
+    QTemporaryDir pendingFolder;
+    credit::PendingMovements pending{pendingFolder.filePath(QStringLiteral("bekleyen.txt"))};
 };
 
 TEST_F(MeterCards, ReadingACardFillsTheFieldsWithoutLeadingZerosAndStoresNothing) {
@@ -308,7 +315,7 @@ TEST_F(MeterCards, ReadingACardFillsTheFieldsWithoutLeadingZerosAndStoresNothing
 
     // Made with the fields' numbers, read back into them.
     data->SAYACNO = QStringLiteral("00031");
-    const CardAnswer made = makeMaintenanceCard(*device, *data);
+    const CardAnswer made = makeMaintenanceCard(*device, *data, trace());
     ASSERT_TRUE(made.ok) << made.text.toStdString();
     EXPECT_EQ(made.text, "Yapılan Kart Bilgisi\rKart No:0000456789\rCihaz No:0000000031");
     data->KARTNO.clear();
@@ -318,7 +325,7 @@ TEST_F(MeterCards, ReadingACardFillsTheFieldsWithoutLeadingZerosAndStoresNothing
     EXPECT_EQ(data->SAYACNO, "31");
     EXPECT_EQ(mrx::test::fingerprint(db.db()), before);
 
-    const CardAnswer emptied = emptyTheCard(*device);
+    const CardAnswer emptied = emptyTheCard(*device, *data, trace());
     EXPECT_TRUE(emptied.ok) << emptied.text.toStdString();
     reader.removeCard();
     const auto none = readCardInto(*device, *data);
@@ -328,8 +335,8 @@ TEST_F(MeterCards, ReadingACardFillsTheFieldsWithoutLeadingZerosAndStoresNothing
 
 TEST_F(MeterCards, MakeAndEmptySendTheExactCommandsWithTheirCodePairs) {
     auto data = read([](data::Transaction& tr) { return loadMeterData(tr, 100); });
-    ASSERT_TRUE(makeMaintenanceCard(*manas(), *data).ok);
-    ASSERT_TRUE(emptyTheCard(*manas()).ok);
+    ASSERT_TRUE(makeMaintenanceCard(*manas(), *data, trace()).ok);
+    ASSERT_TRUE(emptyTheCard(*manas(), *data, trace()).ok);
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0], "0000900001" "0000001234" "N" "0000000000" "3" "1403260905" "0000000000" "7654321");
     EXPECT_EQ(sent[1], "0000000001" "0000000001" "O" "0000000000" "3" "1403260905" "0000000000" "1234567");
@@ -343,17 +350,17 @@ TEST_F(MeterCards, CardFailuresAreShownThroughTheErrorTable) {
     } cases[] = {{"Hata00011", "Kart Yapma Başarısız. 11"}, {"", "Bilgi Yazılamadı"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        const CardAnswer made = makeMaintenanceCard(*manas(QString::fromUtf8(c.answer)), *data);
+        const CardAnswer made = makeMaintenanceCard(*manas(QString::fromUtf8(c.answer)), *data, trace());
         EXPECT_FALSE(made.ok);
         EXPECT_EQ(made.text, QString::fromUtf8(c.text));
-        const CardAnswer emptied = emptyTheCard(*manas(QString::fromUtf8(c.answer)));
+        const CardAnswer emptied = emptyTheCard(*manas(QString::fromUtf8(c.answer)), *data, trace());
         EXPECT_FALSE(emptied.ok);
         EXPECT_EQ(emptied.text, QString::fromUtf8(c.text));
     }
     // A number longer than the card carries is not sent.
     sent.clear();
     data->KARTNO = QStringLiteral("12345678901");
-    const CardAnswer tooLong = makeMaintenanceCard(*manas(), *data);
+    const CardAnswer tooLong = makeMaintenanceCard(*manas(), *data, trace());
     EXPECT_FALSE(tooLong.ok);
     EXPECT_TRUE(sent.isEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -60,6 +61,34 @@ inline Money linesTotal(const Charge& c) {
     Money sum;
     for (const ChargeLine& l : c.lines) sum += l.TUTAR + l.KDV;
     return sum;
+}
+
+// The walk from money to volume as the screens define it, one round at a
+// time and never giving up: what the search must come to, however it gets
+// there. Nothing when the volume would leave the card.
+inline std::optional<double> walkedVolume(const TariffSnapshot& t, Make make, Money a) {
+    const auto ratio = [](Money x, Money y) {
+        return static_cast<double>(static_cast<long double>(x.units()) / static_cast<long double>(y.units()));
+    };
+    double v = ratio(a, HESAPLA(t, 1).T);
+    Money total = HESAPLA(t, v).T;
+    while (total < a) {
+        if (v > static_cast<double>(kMostLitres) / 1000.0) return std::nullopt;
+        v += searchStep(make, Direction::Raise, ratio(a, total));
+        total = HESAPLA(t, v).T;
+    }
+    while (total > a) {
+        v = std::max(1.0, v - searchStep(make, Direction::Lower, ratio(total, a)));
+        total = HESAPLA(t, v).T;
+    }
+    return v;
+}
+
+// Water at 5,00 a m³ bearing 8 % VAT beside a fixed charge of 10,00.
+inline TariffSnapshot vatAndFixed() {
+    TariffSnapshot t = tariff("H", {step(1, 0, "5")}, {line("01", nullptr, nullptr, "E"), line("04", "10")});
+    t.settings.vat.KDVOR = 8;
+    return t;
 }
 
 }  // namespace water::test

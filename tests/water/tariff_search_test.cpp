@@ -5,7 +5,9 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "water/tariff_fixture.h"
 
@@ -190,10 +192,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"no steps", tariff("H", {}, {line("01")}), "50", "", kTarifeHatali},
         // Only fixed charges: more water never costs more.
         RefusedCase{"zero price with fixed charges", zeroPriced(), "50", "", kTarifeHatali},
-        // 0,05 a m³ beside 1,00: the total rises, but too slowly to reach the money.
-        RefusedCase{"round limit", tariff("H", {step(1, 0, "0,05")}, {line("01"), line("04", "1")}), "1000", "",
-                    kTarifeHatali},
         RefusedCase{"no template", tariff("H", {step(1, 0, "2")}, {}), "50", "", kSablonYok},
+        // A volume is priced by the same tariff: water that costs nothing is no sale.
+        RefusedCase{"volume without steps", tariff("H", {}, {line("01"), line("04", "5")}), "", "100",
+                    kTarifeHatali},
+        RefusedCase{"volume at a zero price", zeroPriced(), "", "10", kTarifeHatali},
+        RefusedCase{"volume at a zero price alone", tariff("H", {step(1, 0, "0")}, {line("01")}), "", "10",
+                    kTarifeHatali},
         RefusedCase{"letters", rising(), "50a", "", kGirisHatasi},
         RefusedCase{"full stop", rising(), "1.000", "", kGirisHatasi},
         RefusedCase{"minus", rising(), "-50", "", kGirisHatasi},
@@ -230,6 +235,103 @@ TEST(TariffSearch, LargestVolumeOfACardCommandIsPriced) {
     ASSERT_TRUE(p.priced) << p.message.toStdString();
     EXPECT_EQ(p.litres, 9999999000);
     EXPECT_EQ(p.T, m("9999999"));
+}
+
+// A typed volume's litres come from its digits: 129,1315 m³ is 129.131,5
+// litres, a half rounded away from zero (the binary double of 129,1315 lies
+// just below and once gave 129.131).
+TEST(TariffSearch, LitresOfATypedVolumeRoundTheDigits) {
+    struct Row {
+        const char* eton;
+        std::int64_t litres;
+    };
+    for (const Row r : {Row{"129,1315", 129132}, Row{"1,0005", 1001}, Row{"1,0004", 1000}, Row{"2,0015", 2002},
+                        Row{"10,5", 10500}}) {
+        const CreditPrice p = SGHESAPLA(rising(), Make::Manas, {}, QString::fromLatin1(r.eton));
+        ASSERT_TRUE(p.priced) << r.eton << ": " << p.message.toStdString();
+        EXPECT_EQ(p.litres, r.litres) << r.eton;
+        EXPECT_EQ(p.LLITRE, QString::number(r.litres)) << r.eton;
+    }
+}
+
+struct LargeCase {
+    const char* name;
+    TariffSnapshot tariff;
+    Make make;
+    const char* money;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+class TariffLargePurchase : public testing::TestWithParam<LargeCase> {};
+
+// Purchases that need a hundred thousand rounds and more of the walk are
+// sold, on the very volume the walk reaches, in well under a second.
+TEST_P(TariffLargePurchase, IsSoldWhereTheWalkEnds) {
+    const LargeCase& c = GetParam();
+    const Money a = m(c.money);
+    const auto started = std::chrono::steady_clock::now();
+    const CreditPrice p = SGHESAPLA(c.tariff, c.make, QString::fromLatin1(c.money), {});
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500)) << c.name;
+    ASSERT_TRUE(p.priced) << c.name << ": " << p.message.toStdString();
+    EXPECT_EQ(p.T, a);
+    EXPECT_EQ(linesTotal(p.charge), a);
+    const std::optional<double> walked = walkedVolume(c.tariff, c.make, a);
+    ASSERT_TRUE(walked.has_value()) << c.name;
+    EXPECT_EQ(p.litres, std::llround(*walked * 1000)) << c.name;
+    EXPECT_EQ(HESAPLA(c.tariff, p.V).T, HESAPLA(c.tariff, *walked).T) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TariffLargePurchase,
+    testing::Values(
+        // 100.372 rounds of the walk, up to 1.109,259 m³.
+        LargeCase{"Manas, VAT and a fixed charge, 6.000", vatAndFixed(), Make::Manas, "6000"},
+        LargeCase{"Baylan, 1,00 and a fixed 50,00, 20.000",
+                  tariff("H", {step(1, 0, "1")}, {line("01"), line("04", "50")}), Make::Baylan, "20000"},
+        LargeCase{"Euromed, 1,00 and a fixed 50,00, 20.000",
+                  tariff("H", {step(1, 0, "1")}, {line("01"), line("04", "50")}), Make::Euromed, "20000"},
+        // 0,05 a m³ beside 1,00: the total rises slowly, yet the money buys 19.980 m³.
+        LargeCase{"slowly rising total", tariff("H", {step(1, 0, "0,05")}, {line("01"), line("04", "1")}),
+                  Make::Baylan, "1000"},
+        LargeCase{"slowly rising total, Manas",
+                  tariff("H", {step(1, 0, "0,05")}, {line("01"), line("04", "1")}), Make::Manas, "1000"},
+        LargeCase{"stepped, a free step and a fixed charge", freeStep(), Make::Manas, "25000"},
+        LargeCase{"stepped, rising", rising(), Make::Euromed, "75000,35"}));
+
+// The money of the most water a card holds, for each make over a few
+// tariffs: sold, within the card (the walk itself would take hours here).
+TEST(TariffSearch, LargestCardVolumeIsSoldForEachMake) {
+    const double most = static_cast<double>(kMostLitres) / 1000.0;
+    struct Row {
+        const char* name;
+        TariffSnapshot tariff;
+    };
+    const std::vector<Row> rows = {
+        {"flat", tariff("H", {step(1, 0, "2")}, {line("01")})},
+        {"VAT and a fixed charge", vatAndFixed()},
+        {"fixed 50,00", tariff("H", {step(1, 0, "1")}, {line("01"), line("04", "50")})},
+        {"stepped", rising()},
+        {"a free step", freeStep()},
+    };
+    for (const Row& row : rows) {
+        for (Make make : {Make::Manas, Make::Baylan, Make::Euromed}) {
+            // A lira short of the most water: the walk ends just below it.
+            const Money a = HESAPLA(row.tariff, most).T - m("1");
+            const auto started = std::chrono::steady_clock::now();
+            const CreditPrice p = SGHESAPLA(row.tariff, make, formatMoney(a, MoneyFormat::Plain), {});
+            // Manas walks "r itself" a round at a time while the total is under
+            // half the money: with large fixed charges a million rounds.
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5))
+                << row.name << " " << static_cast<int>(make);
+            ASSERT_TRUE(p.priced) << row.name << " " << static_cast<int>(make) << ": " << p.message.toStdString();
+            EXPECT_EQ(p.T, a) << row.name;
+            EXPECT_LE(p.litres, kMostLitres) << row.name;
+            // Within the last steps of the most a card holds.
+            EXPECT_GT(p.litres, kMostLitres - 20000) << row.name << " " << static_cast<int>(make);
+            EXPECT_LE(HESAPLA(row.tariff, p.V).T, a) << row.name;
+        }
+    }
 }
 
 TEST(TariffEntry, KeysAndPastedTexts) {

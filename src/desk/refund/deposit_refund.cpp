@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/bad_date.h"
 #include "common/datetime.h"
 #include "data/generators.h"
 
@@ -79,6 +80,7 @@ QString DepositRefundForm::check() const {
     if (!deposit_ || row.THSFISNO <= 0) return kNoDepositLine;
     if (!(row.TUTAR > Money())) return kNoAmount;
     if (row.TUTAR > *deposit_) return kAboveDeposit;
+    if (!row.TARIH.isValid()) return QString::fromUtf8(kBadDateText);
     return {};
 }
 

@@ -74,7 +74,7 @@ public:
     RefundRow row;
 
     // Why the row cannot be saved as it stands (no deposit line to refund,
-    // no amount, more than the deposit); empty when it can.
+    // no amount, more than the deposit, no date); empty when it can.
     [[nodiscard]] QString check() const;
     // The check, then in `tr`: the deposit line locked and tested again
     // against refunds that named its voucher meanwhile, the number drawn

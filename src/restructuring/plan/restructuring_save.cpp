@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/bad_date.h"
 #include "data/generators.h"
 #include "desk/debts/work_area.h"
 #include "restructuring/plan/restructuring_archive.h"
@@ -87,6 +88,7 @@ SaveResult KAYITISLEMI(data::Transaction& tr, const SaveRequest& rq, const Actor
                        desk::WorkArea* work) {
     const PlanTotals totals = ALTTOPLAM(rq.rows);
     if (totals.YTUTAR.isZero()) throw Refused(kNotCalculated);
+    if (!rq.ETAR.isValid()) throw Refused(kBadDateText);
     const std::optional<QDate> first = firstDueDate(rq.EDGUN, rq.EDAY, rq.EDYIL);
     if (!first) throw Refused(kBadFirstDate);
     const InstalmentChoice& choice = instalmentChoices().at(static_cast<std::size_t>(rq.choice));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/bad_date.h"
+
 namespace mrx::water::allocation {
 
 namespace {
@@ -199,6 +201,10 @@ Check KONTROLET(data::Transaction& tr, const AllocationWork& w, bool zeroTotalAc
     if (w.instalments.count > 0 && w.total() > Money() && payDayWrong(w.instalments)) {
         return {Check::Kind::Refusal, 6, kPayDayWrong};
     }
+    // The record's date and every line's due date go into the books: none may be missing or unreadable.
+    const bool undatedLine =
+        std::any_of(w.lines.begin(), w.lines.end(), [](const AllocationLine& l) { return !l.VTAR.isValid(); });
+    if (!r.TARIH.isValid() || undatedLine) return {Check::Kind::Refusal, 7, QString::fromUtf8(kBadDateText)};
     return {};
 }
 

@@ -15,6 +15,7 @@ namespace mrx::water::cardlib {
 
 CardOutcome CardDevice::undoLoad(const CardState&, qint64, qint64) { return failed(kNotOnThisMake); }
 CardOutcome CardDevice::deleteCredit(const CardState&) { return failed(kNotOnThisMake); }
+CardOutcome CardDevice::writeUnitPrice(const CardState&, const LoadRequest&) { return failed(kNotOnThisMake); }
 CardOutcome CardDevice::makeCard(const NewCard&) { return failed(kNotOnThisMake); }
 CardOutcome CardDevice::emptyCard() { return failed(kNotOnThisMake); }
 
@@ -37,8 +38,10 @@ void waitTwoSeconds() {
 
 class ManasDevice final : public CardDevice {
 public:
-    ManasDevice(ManasPortFactory ports, manas::Codes codes, std::function<void()> pause, const Clock& clock)
-        : ports_(std::move(ports)), codes_(std::move(codes)), pause_(std::move(pause)), clock_(clock) {}
+    ManasDevice(ManasPortFactory ports, manas::Codes codes, std::function<void()> pause, const Clock& clock,
+                std::function<void(const QString&)> tell)
+        : ports_(std::move(ports)), codes_(std::move(codes)), pause_(std::move(pause)), clock_(clock),
+          tell_(std::move(tell)) {}
     [[nodiscard]] Make make() const override { return Make::Manas; }
     [[nodiscard]] bool deletesCredit() const override { return true; }
 
@@ -47,6 +50,7 @@ public:
         if (auto f = readCard(card)) return std::move(*f);
         if (card.typeCode != QLatin1String("O")) {
             if (pause_) pause_();
+            if (tell_) tell_(QStringLiteral("Kart No:") + card.cardNo.rightJustified(10, QLatin1Char('0')));
             const auto answer = call(manas::Entry::ReadCredits, {});
             if (!answer.ok()) return answer;
             if (!manas::parseCreditsAnswer(answer.notice, card)) return failed(kNoInformation);
@@ -116,6 +120,7 @@ private:
     manas::Codes codes_;
     std::function<void()> pause_;
     const Clock& clock_;
+    std::function<void(const QString&)> tell_;
 };
 
 // ---------------------------------------------------------------- Baylan
@@ -147,15 +152,22 @@ public:
             record.set(baylan::card::kSetReserve, 5.0F);
             service->m9TypeRecord().setTypeName(r.typeName);
             if (!service->m20LoadCredit(baylan::toSingle(r.amount), 5.0F)) return failed(service->m11LastError());
-            QString notice = kLoadSucceeded;
-            const Money price = r.unitPrice.roundedToKurus();
-            if (baylan::toMoney(record.get(baylan::card::kGetUnitPrice)) != price) {
-                record.set(baylan::card::kSetUnitPrice, baylan::toSingle(price));
-                if (!service->m19WriteCard()) return failed(service->m11LastError());
-                notice += QStringLiteral("\rTarife Değiştirildi.(") + formatMoney(price, MoneyFormat::Plain) +
-                          QLatin1Char(')');
-            }
-            return succeeded(std::nullopt, notice);
+            // The credit is on the card now: whatever the price write comes
+            // to, the load succeeded.
+            const CardOutcome price = guarded([&] { return priceWrite(*service, record, r.unitPrice); });
+            if (!price.ok()) return succeeded(std::nullopt, kLoadSucceeded + QStringLiteral("\r") + kPriceNotWritten +
+                                                                price.failure->text);
+            return succeeded(std::nullopt, joined(kLoadSucceeded, price.notice));
+        });
+    }
+
+    CardOutcome writeUnitPrice(const CardState& wasRead, const LoadRequest& r) override {
+        return guarded([&]() -> CardOutcome {
+            const auto service = open(r.caliber);
+            if (!service->m18ReadCard()) return failed(service->m11LastError());
+            baylan::CardRecord& record = service->m7Card();
+            if (!sameCard(wasRead, baylan::cardState(record))) return failed(kCardChanged);
+            return priceWrite(*service, record, r.unitPrice);
         });
     }
 
@@ -184,6 +196,20 @@ public:
     }
 
 private:
+    static QString joined(const QString& first, const QString& second) {
+        return second.isEmpty() ? first : first + QStringLiteral("\r") + second;
+    }
+
+    // The card record takes the tariff's price when it carries another.
+    static CardOutcome priceWrite(baylan::Service& service, baylan::CardRecord& record, Money unitPrice) {
+        const Money price = unitPrice.roundedToKurus();
+        if (baylan::toMoney(record.get(baylan::card::kGetUnitPrice)) == price) return succeeded();
+        record.set(baylan::card::kSetUnitPrice, baylan::toSingle(price));
+        if (!service.m19WriteCard()) return failed(service.m11LastError());
+        return succeeded(std::nullopt,
+                         QStringLiteral("Tarife Değiştirildi.(") + formatMoney(price, MoneyFormat::Plain) + ')');
+    }
+
     std::unique_ptr<baylan::Service> open(int caliber) {
         auto service = services_();
         service->m4SetCaliber(caliber);
@@ -264,8 +290,8 @@ private:
 }  // namespace
 
 std::unique_ptr<CardDevice> manasDevice(ManasPortFactory ports, manas::Codes codes, std::function<void()> pause,
-                                        const Clock& clock) {
-    return std::make_unique<ManasDevice>(std::move(ports), std::move(codes), std::move(pause), clock);
+                                        const Clock& clock, std::function<void(const QString&)> tell) {
+    return std::make_unique<ManasDevice>(std::move(ports), std::move(codes), std::move(pause), clock, std::move(tell));
 }
 
 std::unique_ptr<CardDevice> baylanDevice(BaylanFactory services) {
@@ -289,7 +315,7 @@ std::unique_ptr<CardDevice> openCardDevice(Make make, const CardSetup& setup, co
         switch (make) {
         case Make::Manas:
             return manasDevice([sim, hook, &clock] { return std::make_unique<sim::SimManasPort>(sim, hook, clock); },
-                               setup.codes, pause, clock);
+                               setup.codes, pause, clock, setup.tell);
         case Make::Baylan:
             return baylanDevice([sim, hook, &clock] { return std::make_unique<sim::SimBaylanService>(sim, hook, clock); });
         case Make::Euromed:
@@ -300,7 +326,8 @@ std::unique_ptr<CardDevice> openCardDevice(Make make, const CardSetup& setup, co
     }
     if (make == Make::Manas) {
         const QString path = setup.KARTLIB;
-        return manasDevice([path] { return std::make_unique<manas::LibraryPort>(path); }, setup.codes, pause, clock);
+        return manasDevice([path] { return std::make_unique<manas::LibraryPort>(path); }, setup.codes, pause, clock,
+                           setup.tell);
     }
     return nullptr;
 }

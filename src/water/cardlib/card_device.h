@@ -58,6 +58,9 @@ public:
     [[nodiscard]] virtual CardOutcome undoLoad(const CardState& wasRead, qint64 litres, qint64 reserve);
     // Deletes the main and reserve credit of `wasRead`.
     [[nodiscard]] virtual CardOutcome deleteCredit(const CardState& wasRead);
+    // Writes the tariff's unit price onto `wasRead` when the card carries
+    // another (Baylan); succeeds without a word when it carries this one.
+    [[nodiscard]] virtual CardOutcome writeUnitPrice(const CardState& wasRead, const LoadRequest& request);
     // On success the outcome's card holds the new card's card and meter number.
     [[nodiscard]] virtual CardOutcome makeCard(const NewCard& card);
     [[nodiscard]] virtual CardOutcome emptyCard();
@@ -73,6 +76,8 @@ struct CardSetup {
     manas::Codes codes;
     std::function<void()> pause;
     std::shared_ptr<sim::SimHook> hook;
+    // Told between the two Manas reads: "Kart No:" and the card's number.
+    std::function<void(const QString&)> tell;
 };
 
 using ManasPortFactory = std::function<std::unique_ptr<manas::Port>()>;
@@ -80,7 +85,8 @@ using BaylanFactory = std::function<std::unique_ptr<baylan::Service>()>;
 using EuromedFactory = std::function<std::unique_ptr<euromed::Service>()>;
 
 [[nodiscard]] std::unique_ptr<CardDevice> manasDevice(ManasPortFactory ports, manas::Codes codes,
-                                                      std::function<void()> pause, const Clock& clock);
+                                                      std::function<void()> pause, const Clock& clock,
+                                                      std::function<void(const QString&)> tell = {});
 [[nodiscard]] std::unique_ptr<CardDevice> baylanDevice(BaylanFactory services);
 // `answerFolder` is where method 4 writes its answer file: a folder of this
 // process only.

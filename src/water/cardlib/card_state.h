@@ -63,6 +63,12 @@ inline const QString kNoInformation = QStringLiteral("Bilgi Alınamadı");
 inline const QString kCardChanged =
     QStringLiteral("DİKKAT! Okuyucudaki Kart Değişmiştir. Kartı Tekrar Okutunuz..");
 inline const QString kLoadSucceeded = QStringLiteral("Kredi Yukleme basarili");
+// The unit price the card was to take at a read; written at its next read.
+inline const QString kPriceNotWrittenOnRead =
+    QStringLiteral("DİKKAT! Birim Fiyat Karta Yazılamadı. Kart Tekrar Okutulduğunda Yazılacaktır..\r");
+// The credit is on the card, its unit price is not: written on the card's next read.
+inline const QString kPriceNotWritten = QStringLiteral(
+    "DİKKAT! Kredi Karta Yüklendi Ancak Birim Fiyat Karta Yazılamadı.\rKart Tekrar Okutulduğunda Yazılacaktır..\r");
 inline const QString kNothingToDelete = QStringLiteral("Silinecek Kredi Bulunamadı");
 inline const QString kNotOnThisMake = QStringLiteral("DİKKAT! Bu İşlem Bu Sayaç Markasında Yapılamaz..");
 

@@ -1,5 +1,6 @@
 #include "water/cardlib/euromed.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace mrx::water::cardlib::euromed {
@@ -23,7 +24,11 @@ std::optional<CardState> parseAnswer(const QString& content) {
     c.subscriberNo = line(2);
     c.cardNo = line(3);
     c.meterNo = line(4);
+    // The main credit is a whole number of litres; anything else is no
+    // reading (never taken as 0 and written over).
     c.mainCredit = line(7);
+    static const QRegularExpression kLitres(QStringLiteral("^[0-9]{1,10}$"));
+    if (!kLitres.match(c.mainCredit).hasMatch()) return std::nullopt;
     c.reserveCredit = line(8);
     c.unitPrice = line(14);
     c.stateCode = line(19);

@@ -1,6 +1,8 @@
 #include "water/credit/credit_desk.h"
 
 #include "common/clock.h"
+#include "common/bad_date.h"
+#include "common/datetime.h"
 #include "session/session.h"
 #include "water/cardlib/baylan.h"
 
@@ -9,6 +11,15 @@ namespace mrx::water::credit {
 namespace {
 
 const QString kUndone = QStringLiteral("Silme İşlemi Tamamlandı");
+
+DeskAnswer badDate() { return {false, {QString::fromUtf8(kBadDateText)}}; }
+
+// What the cashier books by hand for a movement nobody took.
+QString lostText(const CreditMovement& m) {
+    return kNotRecordedAnywhere + QStringLiteral("Kart No: ") + m.KARTNO + QStringLiteral("  Sayaç No: ") + m.SAYACNO +
+           QStringLiteral("  Litre: ") + QString::number(m.LITRE) + QStringLiteral("  Tutar: ") + formatMoney(m.TUTAR) +
+           QStringLiteral("  Tarih: ") + formatDate(m.TARIH);
+}
 
 const QString kLeaveBody = QStringLiteral(
     "DİKKAT! Bu Abone Kartıan Kredi yüklemesi Yapılmıştır. \rÇıkmanız Durumunda Tahsilat bilgileri işlenmemiş "
@@ -66,6 +77,7 @@ DeskAnswer CreditDesk::open() {
     price_ = {};
     loaded_ = false;
     uncollectedKAYNO_ = 0;
+    lost_.reset();
     libraryOn_ = true;
     DeskAnswer out;
     (void)pending_.flush(session_.IBDATABASE());
@@ -74,6 +86,8 @@ DeskAnswer CreditDesk::open() {
     types_ = subscriberTypes(tr);
     grid_ = SG(readTariff(tr, 1, tariffSettings(session_.definitions)));
     tr.commitRetaining();
+    // No template line: nothing to sell, and the screen may be left at once.
+    if (grid_.size() <= 1) out.messages << QString::fromUtf8(kSablonYok);
     out.done = true;
     return out;
 }
@@ -156,8 +170,24 @@ DeskAnswer CreditDesk::loadSubscriberOf(int ABONENO) {
     // A virtual card given without a number takes the subscription's below.
     if (card_ && !card_->cardNo.isEmpty() && subscriber_->cardDiffers(card_->cardNo))
         out.messages << kCardNotTheSubscribers;
+    writeUnitPrice(out);
     out.done = true;
     return out;
+}
+
+// A Baylan card read with another unit price than its tariff's (a price
+// write after a load failed, the tariff changed) takes the tariff's now.
+void CreditDesk::writeUnitPrice(DeskAnswer& answer) {
+    if (make_ != Make::Baylan || !libraryOn_ || !device_ || !card_ || !tariff_) return;
+    const std::optional<Money> onCard = parseMoney(card_->unitPrice);
+    if (onCard && *onCard == tariff_->BIRIMFIYAT.roundedToKurus()) return;
+    const cardlib::CardOutcome w = device_->writeUnitPrice(*card_, loadRequest());
+    if (!w.ok()) {
+        answer.messages << cardlib::kPriceNotWrittenOnRead + w.failure->text;
+        return;
+    }
+    if (!w.notice.isEmpty()) answer.messages << w.notice;
+    card_->unitPrice = formatMoney(tariff_->BIRIMFIYAT.roundedToKurus(), MoneyFormat::Plain);
 }
 
 DeskAnswer CreditDesk::takeVirtualCard(int ABONENO, const QString& cardNo, const QString& meterNo) {
@@ -183,6 +213,12 @@ const CreditPrice& CreditDesk::calculate(const QString& etut, const QString& eto
     return price_;
 }
 
+void CreditDesk::clearPrice() {
+    if (loaded_) return;
+    price_ = {};
+    SGBOSALT(grid_);
+}
+
 cardlib::LoadRequest CreditDesk::loadRequest() const {
     cardlib::LoadRequest r;
     r.litres = price_.litres;
@@ -196,12 +232,12 @@ cardlib::LoadRequest CreditDesk::loadRequest() const {
     return r;
 }
 
-CreditMovement CreditDesk::movement(const QString& acik, Money amount, qint64 litres) const {
+CreditMovement CreditDesk::movement(const QString& acik, Money amount, qint64 litres, const QDate& TARIH) const {
     CreditMovement m;
     m.ABONENO = subscriber_ ? subscriber_->ABONENO : 0;
     m.SAYACNO = card_ ? card_->meterNo : QString();
     m.KARTNO = card_ ? card_->cardNo : QString();
-    m.TARIH = clock_.today();
+    m.TARIH = TARIH;
     m.TUTAR = amount;
     m.LITRE = litres;
     m.ACIK = acik;
@@ -217,15 +253,30 @@ DeskAnswer CreditDesk::afterWrite(const GuardedWrite& w) {
     }
     if (!w.card.notice.isEmpty()) out.messages << w.card.notice;
     if (w.pending) out.messages << kWrittenLater;
+    if (w.lost) out.messages << lostText(w.movement);
     out.done = true;
     return out;
 }
 
-DeskAnswer CreditDesk::load() {
+bool CreditDesk::rescueLost() {
+    if (!lost_) return true;
+    if (!writeMovement(session_.IBDATABASE(), *lost_)) return false;
+    lost_.reset();
+    return true;
+}
+
+DeskAnswer CreditDesk::leave() {
+    if (!loaded_ || rescueLost()) return {true, {}};
+    return {true, {lostText(*lost_)}};
+}
+
+DeskAnswer CreditDesk::load(const QDate& TARIH) {
     if (!subscriber_ || !card_ || !price_.priced || loaded_) return {};
+    if (!TARIH.isValid()) return badDate();
     const cardlib::CardState wasRead = *card_;
     const cardlib::LoadRequest request = loadRequest();
-    const GuardedWrite w = guardedCardWrite(session_.IBDATABASE(), pending_, movement(kUncollected, price_.A, price_.litres),
+    const GuardedWrite w = guardedCardWrite(session_.IBDATABASE(), pending_,
+                                            movement(kUncollected, price_.A, price_.litres, TARIH),
                                             [&]() -> cardlib::CardOutcome {
                                                 if (!libraryOn_) return {};
                                                 return device_ ? device_->load(wasRead, request)
@@ -235,6 +286,7 @@ DeskAnswer CreditDesk::load() {
     if (!out.done) return out;
     loaded_ = true;
     uncollectedKAYNO_ = w.KAYNO;
+    if (w.lost) lost_ = w.movement;
     // The card as it stands now: the loaded credit is its main and reserve credit.
     card_->mainCredit = price_.LLITRE;
     card_->reserveCredit = makeTraits(make_).reserveLabel;
@@ -253,6 +305,10 @@ void CreditDesk::readAgain(DeskAnswer& answer) {
 
 DeskAnswer CreditDesk::undo() {
     if (!loaded_ || !makeTraits(make_).undoAndDelete) return {};
+    // The load's row is written before it can be taken away: one waiting
+    // in the pending file, or one that was lost.
+    (void)pending_.flush(session_.IBDATABASE());
+    if (!rescueLost()) return {false, {lostText(*lost_)}};
     const cardlib::CardState wasRead = *card_;
     const qint64 litres = price_.litres;
     const qint64 reserve = makeTraits(make_).reserve;
@@ -275,12 +331,13 @@ bool CreditDesk::cardHoldsCredit() const {
     return card_ && card_->mainCredit.toLongLong() > 0;
 }
 
-DeskAnswer CreditDesk::deleteCardCredit() {
+DeskAnswer CreditDesk::deleteCardCredit(const QDate& TARIH) {
     if (!card_ || !subscriber_ || !makeTraits(make_).undoAndDelete) return {};
     if (!cardHoldsCredit()) return {false, {cardlib::kNothingToDelete}};
+    if (!TARIH.isValid()) return badDate();
     const cardlib::CardState wasRead = *card_;
     const GuardedWrite w = guardedCardWrite(session_.IBDATABASE(), pending_,
-                                            movement(kDeleted, Money(), -wasRead.mainCredit.toLongLong()),
+                                            movement(kDeleted, Money(), -wasRead.mainCredit.toLongLong(), TARIH),
                                             [&]() -> cardlib::CardOutcome {
                                                 if (!libraryOn_) return {};
                                                 return device_ ? device_->deleteCredit(wasRead)
@@ -316,6 +373,7 @@ CreditSaleInput CreditDesk::saleInput(const SaleEntries& e) const {
     in.lines = price_.charge.lines;
     in.DON = DON_;
     in.uncollectedKAYNO = uncollectedKAYNO_;
+    in.uncollectedLost = lost_.has_value();
     return in;
 }
 
@@ -335,6 +393,7 @@ CreditSaleResult CreditDesk::record(const SaleEntries& entries) {
     CreditSaleResult r = KAYITISLEMI(session_.IBDATABASE(), in, rules);
     if (r.recorded) {
         loaded_ = false;
+        lost_.reset();
         (void)session_.IZLKAYIT(creditAuditEntry(in, r));
     }
     return r;

@@ -85,12 +85,18 @@ public:
     DeskAnswer takeVirtualCard(int ABONENO, const QString& cardNo, const QString& meterNo);
     // Prices the entry fields (ETUT money, ETON m³ when not empty).
     const CreditPrice& calculate(const QString& etut, const QString& eton);
-    // Writes the priced credit onto the card with its uncollected row.
-    DeskAnswer load();
+    // An entry field was edited: the price no longer stands.
+    void clearPrice();
+    // Writes the priced credit onto the card with its uncollected row,
+    // dated by the operation date TARIH.
+    DeskAnswer load(const QDate& TARIH);
     // Takes the load back off the card and deletes its row.
     DeskAnswer undo();
-    // Deletes the main credit on the card ("Kredi Silme" row).
-    DeskAnswer deleteCardCredit();
+    // Deletes the main credit on the card ("Kredi Silme" row dated TARIH).
+    DeskAnswer deleteCardCredit(const QDate& TARIH);
+    // Leaving with a load not recorded: its row must be in the books (a lost
+    // one is written now, or the cashier is told again what to book).
+    DeskAnswer leave();
     // Records the loaded sale (its own transaction) and writes the audit entry.
     CreditSaleResult record(const SaleEntries& entries);
     // The values the recording and the receipt are made of.
@@ -104,6 +110,8 @@ public:
     [[nodiscard]] int period() const { return DON_; }
     [[nodiscard]] bool loaded() const { return loaded_; }
     [[nodiscard]] int uncollectedKAYNO() const { return uncollectedKAYNO_; }
+    // The load's row reached neither the database nor the pending file.
+    [[nodiscard]] bool loadLost() const { return lost_.has_value(); }
     // True when the card's main credit is above 0 (SBSIL1 has something to delete).
     [[nodiscard]] bool cardHoldsCredit() const;
 
@@ -113,7 +121,11 @@ private:
     DeskAnswer loadSubscriberOf(int ABONENO);
     DeskAnswer afterWrite(const GuardedWrite& w);
     void readAgain(DeskAnswer& answer);
-    [[nodiscard]] CreditMovement movement(const QString& acik, Money amount, qint64 litres) const;
+    void writeUnitPrice(DeskAnswer& answer);
+    // A lost load's row written now, when the database takes it.
+    bool rescueLost();
+    [[nodiscard]] CreditMovement movement(const QString& acik, Money amount, qint64 litres,
+                                          const QDate& TARIH) const;
     [[nodiscard]] cardlib::LoadRequest loadRequest() const;
 
     session::Session& session_;
@@ -131,6 +143,7 @@ private:
     Grid grid_;
     bool loaded_ = false;
     int uncollectedKAYNO_ = 0;
+    std::optional<CreditMovement> lost_;
 };
 
 }  // namespace mrx::water::credit

@@ -107,7 +107,11 @@ cardlib::CardOutcome runCard(const std::function<cardlib::CardOutcome()>& call) 
     }
 }
 
-GuardedWrite refused(const QString& text) { return {cardlib::failed(text), 0, false}; }
+GuardedWrite refused(const QString& text) {
+    GuardedWrite w;
+    w.card = cardlib::failed(text);
+    return w;
+}
 
 // Whole numbers grouped by full stops, up to two decimals after a comma
 // when there are any ("#,#.##").
@@ -190,16 +194,32 @@ GuardedWrite guardedCardWrite(data::Database& db, PendingMovements& pending, Cre
     } catch (const data::DbError& e) {
         return refused(QString::fromStdString(e.what()));
     }
-    GuardedWrite result{runCard(cardWrite), 0, false};
+    GuardedWrite result;
+    result.card = runCard(cardWrite);
     if (!result.card.ok()) return result;  // the transaction rolls back with `tr`
     result.KAYNO = movement.KAYNO;
+    result.movement = movement;
     try {
         tr->commit();
     } catch (const data::DbError&) {
         tr->abandon();
         result.pending = pending.add(movement);
+        result.lost = !result.pending;
     }
     return result;
+}
+
+bool writeMovement(data::Database& db, const CreditMovement& movement) {
+    try {
+        data::Transaction tr(db);
+        data::Statement st(tr, kInsertMovement);
+        bindMovement(st, movement);
+        st.execute();
+        tr.commit();
+    } catch (const data::DbError&) {
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -237,7 +257,8 @@ GuardedWrite undo(data::Database& db, PendingMovements* pending, int KAYNO,
     } catch (const data::DbError& e) {
         return refused(QString::fromStdString(e.what()));
     }
-    GuardedWrite result{runCard(cardUndo), 0, false};
+    GuardedWrite result;
+    result.card = runCard(cardUndo);
     if (!result.card.ok()) return result;
     result.KAYNO = KAYNO;
     try {

@@ -24,6 +24,12 @@ inline const QString kLoaded = QStringLiteral("Kredi Yükleme");
 inline const QString kDeleted = QStringLiteral("Kredi Silme");
 inline const QString kWrittenLater = QStringLiteral(
     "DİKKAT! Kredi Karta Yüklendi Ancak Kayıt Yapılamadı.\rKredi Hareketlerine Sonra Yazılacaktır..");
+// The card took the credit, the database and the pending file did not take
+// its row: the cashier books it by hand with what follows (card, meter,
+// litres, amount).
+inline const QString kNotRecordedAnywhere = QStringLiteral(
+    "DİKKAT! Kredi Karta Yüklendi Ancak Kredi Hareketi Veritabanına da Bekleyen Kayıt Dosyasına da "
+    "Yazılamadı.\rBu Bilgileri Elle Kaydediniz:\r");
 // Undo of a load whose row is gone or was taken by a sale (the card is not touched).
 inline const QString kUndoNotFound = QStringLiteral("DİKKAT! Geri Alınacak Tahsilatsız Kredi Kaydı Bulunamadı..");
 // The card gave the credit back but the row could not be deleted; the database's text follows.
@@ -71,7 +77,13 @@ struct GuardedWrite {
     cardlib::CardOutcome card;  // the card's answer
     int KAYNO = 0;              // the row written (or pending); 0 when the card refused
     bool pending = false;       // the card accepted, the row waits in the pending file (kWrittenLater)
+    bool lost = false;          // the card accepted, the row is neither written nor pending
+    CreditMovement movement;    // the row written, pending or lost
 };
+
+// Writes one movement under the number it was drawn with, in a transaction
+// of its own; false when the database refuses it.
+[[nodiscard]] bool writeMovement(data::Database& db, const CreditMovement& movement);
 
 // Runs `cardWrite` inside a transaction of its own that already holds
 // `movement` (KAYNO drawn first); commits when the card succeeded, rolls back

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "common/bad_date.h"
 #include "data/generators.h"
 #include "session/receipt_numbers.h"
 #include "water/credit/credit_ledger.h"
@@ -127,9 +128,9 @@ void writeCollection(data::Transaction& tr, const CreditSaleInput& in, const Cre
 // uncollected, else another recording took it and this one records nothing.
 void takeUncollectedMovement(data::Transaction& tr, const CreditSaleInput& in, const CreditSaleResult& r) {
     data::Statement st(tr,
-                       "UPDATE KREDI SET ACIK=:ACK,THKFISNO=:TFN,TUTAR=:TUT,LITRE=:LT"
+                       "UPDATE KREDI SET ACIK=:ACK,THKFISNO=:TFN,TUTAR=:TUT,LITRE=:LT,TARIH=:TAR"
                        " WHERE KAYNO=:K AND THKFISNO=0 AND ACIK=:ACIK");
-    st.bind("ACK", kLoaded).bind("TFN", r.THKFISNO).bind("TUT", in.A).bind("LT", in.LITRE);
+    st.bind("ACK", kLoaded).bind("TFN", r.THKFISNO).bind("TUT", in.A).bind("LT", in.LITRE).bind("TAR", in.TARIH);
     st.bind("K", in.uncollectedKAYNO).bind("ACIK", kUncollected);
     if (session::updateLocked(st) != 1) {
         throw std::runtime_error("Kredi hareketi " + std::to_string(in.uncollectedKAYNO) +
@@ -148,6 +149,7 @@ void writeMovement(data::Transaction& tr, const CreditSaleInput& in, const Credi
 }
 
 void record(data::Transaction& tr, const CreditSaleInput& in, const CreditSaleRules& rules, CreditSaleResult& r) {
+    // A lost load's movement keeps the number drawn for it at the load.
     r.KAYNO = in.uncollectedKAYNO > 0 ? in.uncollectedKAYNO
                                       : static_cast<int>(data::nextId(tr, data::Generator::KSKAYNO));
     r.THKFISNO = static_cast<int>(data::nextId(tr, data::Generator::THKFISNO));
@@ -165,7 +167,7 @@ void record(data::Transaction& tr, const CreditSaleInput& in, const CreditSaleRu
     stage("2", [&] { writeLines(tr, in, rules, r); });
     if (in.PESIN) stage("3", [&] { writeCollection(tr, in, rules, r); });
     stage("4", [&] {
-        if (in.uncollectedKAYNO > 0) {
+        if (in.uncollectedKAYNO > 0 && !in.uncollectedLost) {
             takeUncollectedMovement(tr, in, r);
         } else {
             writeMovement(tr, in, rules, r);
@@ -179,6 +181,10 @@ CreditSaleResult KAYITISLEMI(data::Database& db, const CreditSaleInput& in, cons
     CreditSaleResult r;
     if (in.A == Money()) {
         r.message = kNoAmount;
+        return r;
+    }
+    if (!in.TARIH.isValid() || !in.VTAR.isValid()) {
+        r.message = QString::fromUtf8(kBadDateText);
         return r;
     }
     QString digit;

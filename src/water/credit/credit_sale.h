@@ -47,6 +47,9 @@ struct CreditSaleInput {
     std::vector<ChargeLine> lines;  // the grid's lines
     int DON = 0;              // period of the lines
     int uncollectedKAYNO = 0; // the load's "Tahsilatsız Kredi" row
+    // The card took the load but its row reached neither the database nor
+    // the pending file: the sale writes its movement under uncollectedKAYNO.
+    bool uncollectedLost = false;
 };
 
 // The definitions, desk and user the recording follows.
@@ -62,7 +65,7 @@ struct CreditSaleRules {
 
 struct CreditSaleResult {
     bool recorded = false;
-    // The failure shown: kNoAmount, or kRecordingFailed + stage digit
+    // The failure shown: kNoAmount, the date message (kBadDateText), or kRecordingFailed + stage digit
     // ("1" accrual, "2" lines, "3" collection, "4" credit movement) + "\r" + the error.
     QString message;
     int THKFISNO = 0, THSFISNO = 0, MAKNO = 0, BELGENO = 0;
@@ -71,7 +74,9 @@ struct CreditSaleResult {
     QString warning;
 };
 
-// Records and commits the sale; on any failure nothing is kept.
+// Records and commits the sale; on any failure nothing is kept. A date
+// that cannot be read (the operation date, or the due date of a sale left
+// unpaid) records nothing.
 [[nodiscard]] CreditSaleResult KAYITISLEMI(data::Database& db, const CreditSaleInput& in,
                                            const CreditSaleRules& rules);
 

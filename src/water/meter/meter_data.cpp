@@ -2,6 +2,8 @@
 
 #include <QStringLiteral>
 
+#include <functional>
+
 #include "data/statement.h"
 #include "water/credit/credit_subscriber.h"
 
@@ -165,12 +167,41 @@ std::optional<QString> readCardInto(cardlib::CardDevice& device, MeterData& d) {
     return std::nullopt;
 }
 
-CardAnswer makeMaintenanceCard(cardlib::CardDevice& device, const MeterData& d) {
+namespace {
+
+// The card write, inside the "Kredi Silme" movement of the credit the card
+// in the reader holds; a card that cannot be read is not written.
+CardAnswer tracedWrite(cardlib::CardDevice& device, const MeterData& d, const CreditTrace& t,
+                       const std::function<cardlib::CardOutcome()>& write) {
+    const cardlib::CardOutcome read = device.read();
+    if (!read.ok()) return answerOf(read);
+    const qint64 held = read.card ? read.card->mainCredit.toLongLong() : 0;
+    if (held <= 0) return answerOf(write());
+    credit::CreditMovement m;
+    m.ABONENO = d.ABONENO;
+    m.SAYACNO = read.card->meterNo;
+    m.KARTNO = read.card->cardNo;
+    m.TARIH = t.TARIH;
+    m.LITRE = -held;
+    m.ACIK = credit::kDeleted;
+    m.DUZ = t.DUZ;
+    const credit::GuardedWrite w = credit::guardedCardWrite(t.db, t.pending, m, write);
+    CardAnswer answer = answerOf(w.card);
+    if (w.pending) answer.text = credit::kWrittenLater;
+    if (w.lost) answer.text = credit::kNotRecordedAnywhere + QStringLiteral("Kart No: ") + m.KARTNO +
+                              QStringLiteral("  Sayaç No: ") + m.SAYACNO + QStringLiteral("  Litre: ") +
+                              QString::number(m.LITRE);
+    return answer;
+}
+
+}  // namespace
+
+CardAnswer makeMaintenanceCard(cardlib::CardDevice& device, const MeterData& d, const CreditTrace& trace) {
     cardlib::NewCard card;
     card.cardNo = d.KARTNO;
     card.meterNo = d.SAYACNO;
     card.maintenance = true;
-    CardAnswer answer = answerOf(device.makeCard(card));
+    CardAnswer answer = tracedWrite(device, d, trace, [&] { return device.makeCard(card); });
     if (answer.ok) {
         answer.text = QStringLiteral("Yapılan Kart Bilgisi\rKart No:") + d.KARTNO.rightJustified(10, QLatin1Char('0')) +
                       QStringLiteral("\rCihaz No:") + d.SAYACNO.rightJustified(10, QLatin1Char('0'));
@@ -178,6 +209,8 @@ CardAnswer makeMaintenanceCard(cardlib::CardDevice& device, const MeterData& d) 
     return answer;
 }
 
-CardAnswer emptyTheCard(cardlib::CardDevice& device) { return answerOf(device.emptyCard()); }
+CardAnswer emptyTheCard(cardlib::CardDevice& device, const MeterData& d, const CreditTrace& trace) {
+    return tracedWrite(device, d, trace, [&] { return device.emptyCard(); });
+}
 
 }  // namespace mrx::water::meter

@@ -4,6 +4,7 @@
 // fields, make a card with the maintenance code pair, empty a card, and the
 // one update that stores the fields. No widgets.
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "common/money.h"
 #include "data/database.h"
 #include "water/cardlib/card_device.h"
+#include "water/credit/credit_ledger.h"
 
 namespace mrx::water::meter {
 
@@ -99,14 +101,25 @@ struct MeterData {
 // "Kart Oku": the card's card and meter number (without leading zeros) put
 // into `d`; nothing is stored. The failure's text otherwise.
 [[nodiscard]] std::optional<QString> readCardInto(cardlib::CardDevice& device, MeterData& d);
+// Making or emptying a card takes its credit with it: the card is read
+// first, and one that holds credit is written inside the "Kredi Silme"
+// movement of that credit (dated TARIH), as every card write that moves
+// credit is.
+struct CreditTrace {
+    data::Database& db;
+    credit::PendingMovements& pending;
+    QDate TARIH;
+    QString DUZ;
+};
 // "Kart Yap" with the fields' numbers and the maintenance code pair: the
 // text shown after it ("Yapılan Kart Bilgisi ..." or why not) and whether it succeeded.
 struct CardAnswer {
     bool ok = false;
     QString text;
 };
-[[nodiscard]] CardAnswer makeMaintenanceCard(cardlib::CardDevice& device, const MeterData& d);
+[[nodiscard]] CardAnswer makeMaintenanceCard(cardlib::CardDevice& device, const MeterData& d,
+                                             const CreditTrace& trace);
 // "Kart Boşalt": empty text on success.
-[[nodiscard]] CardAnswer emptyTheCard(cardlib::CardDevice& device);
+[[nodiscard]] CardAnswer emptyTheCard(cardlib::CardDevice& device, const MeterData& d, const CreditTrace& trace);
 
 }  // namespace mrx::water::meter

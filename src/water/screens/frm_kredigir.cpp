@@ -25,13 +25,14 @@ namespace mrx::water {
 
 namespace {
 
-cardlib::CardSetup cardSetup(const session::Session& session, const CreditScreenLinks& links) {
+cardlib::CardSetup cardSetup(const session::Session& session, const CreditScreenLinks& links, QWidget* screen) {
     cardlib::CardSetup s;
     s.KARTLIB = session.settings.KARTLIB;
     s.KARTSIM = session.settings.KARTSIM;
     s.codes = {session.settings.KARTKOD, session.settings.KARTTAHSIS, session.settings.KARTBAKIM};
     s.pause = links.pause;
     s.hook = links.hook;
+    s.tell = [screen](const QString& text) { ui::messages().show(screen, text); };
     return s;
 }
 
@@ -60,7 +61,7 @@ void TFRMKREDIGIR::FormActivate() {
     soldTEKSICNO_ = 0;
     const QString file = links_.pendingFile.isEmpty() ? credit::defaultPendingFile() : links_.pendingFile;
     desk_ = std::make_unique<credit::CreditDesk>(
-        session_, make_, cardlib::openCardDevice(make_, cardSetup(session_, links_), programClock()),
+        session_, make_, cardlib::openCardDevice(make_, cardSetup(session_, links_, this), programClock()),
         credit::PendingMovements(file), programClock());
     clearShown();
     guardedDb([this] { say(desk_->open().messages); });
@@ -81,6 +82,21 @@ void TFRMKREDIGIR::FormActivate() {
     SB1->setEnabled(false);
 }
 
+void TFRMKREDIGIR::entryEdited(QLineEdit* edit) {
+    if (desk_->loaded()) return;
+    lastTyped_ = edit;
+    (edit == ETUT ? ETON : ETUT)->clear();
+    LLITRE->clear();
+    desk_->clearPrice();
+    showGrid();
+    SB1->setEnabled(false);
+}
+
+bool TFRMKREDIGIR::datesReadable() {
+    if (!MaskEdit1->checkDate()) return false;
+    return CBPESIN->isChecked() || MEVTAR->checkDate();
+}
+
 void TFRMKREDIGIR::clearShown() {
     for (QLabel* l : {STABNO, STSICIL, STBILGI, STATUR, STSAYNO, STILGILI, STAKART, STADR, STSGTAR, Memo1, STKART,
                       STCIHAZ, STKTIPI, STISDUR, STANA, STYEDEK, STKRITIK, STANATAR, STANAMIK, LSFIYAT, STFIYAT,
@@ -88,6 +104,7 @@ void TFRMKREDIGIR::clearShown() {
         l->clear();
     ETUT->clear();
     ETON->clear();
+    lastTyped_ = nullptr;
 }
 
 void TFRMKREDIGIR::setLoadedState(bool loaded) {
@@ -197,13 +214,14 @@ void TFRMKREDIGIR::SpeedButton3Click() {
         ui::messages().show(this, credit::kNoTypeForCalculation);
         return;
     }
-    entryReturn(ETON->text().trimmed().isEmpty() ? ETUT : ETON);
+    // The field typed last; with neither typed, the volume when there is one.
+    entryReturn(lastTyped_ ? lastTyped_ : ETON->text().trimmed().isEmpty() ? ETUT : ETON);
 }
 
 void TFRMKREDIGIR::SB1Click() {
-    if (!SB1->isEnabled()) return;
+    if (!SB1->isEnabled() || !MaskEdit1->checkDate()) return;
     credit::DeskAnswer a;
-    guardedDb([&] { a = desk_->load(); });
+    guardedDb([&] { a = desk_->load(MaskEdit1->date()); });
     say(a.messages);
     if (!a.done) return;
     setLoadedState(true);
@@ -232,11 +250,12 @@ void TFRMKREDIGIR::SBSIL1Click() {
         ui::messages().show(this, cardlib::kNothingToDelete);
         return;
     }
+    if (!MaskEdit1->checkDate()) return;
     if (!ui::messages().ask(this, QStringLiteral("DİKKAT! Bu Kart Üzerindeki Kredi Silineektir. \rSilme işlemi "
                                                  "Kredi hareketlerine  kaydolacaktır\rOnaylıyormusunuz..")))
         return;
     credit::DeskAnswer a;
-    guardedDb([&] { a = desk_->deleteCardCredit(); });
+    guardedDb([&] { a = desk_->deleteCardCredit(MaskEdit1->date()); });
     say(a.messages);
     if (!a.done) return;
     showCard();
@@ -248,6 +267,7 @@ credit::SaleEntries TFRMKREDIGIR::entries() const {
 }
 
 bool TFRMKREDIGIR::recordSale(credit::CreditSaleResult& result) {
+    if (!datesReadable()) return false;
     const bool ran = guardedDb([&] { result = desk_->record(entries()); });
     if (!ran) return false;
     if (!result.recorded) {
@@ -300,6 +320,7 @@ void TFRMKREDIGIR::SB6Click() {
         finish(r);
         return;
     }
+    if (!datesReadable()) return;
     QPrinterInfo printer = print::receiptPrinter(session_.settings.MAKBUZPRN, session_.settings.MAKBUZPRNAD);
     if (links_.choosePrinter) {
         const std::optional<QPrinterInfo> chosen = links_.choosePrinter(*this, printer);
@@ -313,7 +334,11 @@ void TFRMKREDIGIR::SB6Click() {
 
 void TFRMKREDIGIR::SB8Click() {
     if (SB7->isEnabled() && !ui::messages().ask(this, credit::makeTraits(make_).exitQuestion)) return;
-    // The load's "Tahsilatsız Kredi" row was written with the load and stays.
+    // The load's "Tahsilatsız Kredi" row was written with the load and stays;
+    // one the database did not take is written now or told again.
+    credit::DeskAnswer a;
+    guardedDb([&] { a = desk_->leave(); });
+    say(a.messages);
     closeWith(0);
 }
 

@@ -93,6 +93,11 @@ private:
     void setLoadedState(bool loaded);
     void say(const QStringList& messages);
     void entryReturn(QLineEdit* edit);
+    // Any edit of one entry field clears the other and the price.
+    void entryEdited(QLineEdit* edit);
+    // The operation date (and the due date of a sale left unpaid) readable;
+    // otherwise the date message, and false.
+    [[nodiscard]] bool datesReadable();
     [[nodiscard]] credit::SaleEntries entries() const;
     // Records the sale; true when recorded (the warning shown).
     [[nodiscard]] bool recordSale(credit::CreditSaleResult& result);
@@ -106,6 +111,7 @@ private:
     CreditScreenLinks links_;
     std::unique_ptr<credit::CreditDesk> desk_;
     int soldTEKSICNO_ = 0;
+    QLineEdit* lastTyped_ = nullptr;  // the entry field "Hesapla" prices
 
 public:
     QLabel *STABNO = nullptr, *STSICIL = nullptr, *STBILGI = nullptr, *STATUR = nullptr, *STSAYNO = nullptr,

@@ -186,6 +186,8 @@ void TFRMKREDIGIR::connectKeys() {
     connect(CBPESIN, &QCheckBox::clicked, this, &TFRMKREDIGIR::CBPESINClick);
     connect(ETUT, &QLineEdit::returnPressed, this, [this] { entryReturn(ETUT); });
     connect(ETON, &QLineEdit::returnPressed, this, [this] { entryReturn(ETON); });
+    connect(ETUT, &QLineEdit::textEdited, this, [this] { entryEdited(ETUT); });
+    connect(ETON, &QLineEdit::textEdited, this, [this] { entryEdited(ETON); });
     addFunctionKey(Qt::Key_F1, SB2);
     addFunctionKey(Qt::Key_F2, SB1);
     addFunctionKey(Qt::Key_F5, SB7);

@@ -129,6 +129,10 @@ meter::MeterData TFRMSAYDEG::fields() const {
     return d;
 }
 
+meter::CreditTrace TFRMSAYDEG::trace(credit::PendingMovements& pending) {
+    return {session_.IBDATABASE(), pending, programClock().today(), session_.definitions.THS};
+}
+
 std::unique_ptr<cardlib::CardDevice> TFRMSAYDEG::openDevice() {
     if (device_) return device_();
     cardlib::CardSetup setup;
@@ -162,16 +166,19 @@ void TFRMSAYDEG::KartYapClick() {
     }
     if (before && !ui::messages().ask(this, meter::kConfirmRemake)) return;
     const auto device = openDevice();
-    const meter::CardAnswer answer =
-        device ? meter::makeMaintenanceCard(*device, fields()) : meter::CardAnswer{false, meter::kNotWritten};
+    credit::PendingMovements pending(credit::defaultPendingFile());
+    const meter::CardAnswer answer = device ? meter::makeMaintenanceCard(*device, fields(), trace(pending))
+                                            : meter::CardAnswer{false, meter::kNotWritten};
     ui::messages().show(this, answer.text);
 }
 
 void TFRMSAYDEG::KartBosaltClick() {
     if (!data_ || !ui::messages().ask(this, meter::kConfirmEmpty)) return;
     const auto device = openDevice();
-    const meter::CardAnswer answer = device ? meter::emptyTheCard(*device) : meter::CardAnswer{false, meter::kNotWritten};
-    if (!answer.ok) ui::messages().show(this, answer.text);
+    credit::PendingMovements pending(credit::defaultPendingFile());
+    const meter::CardAnswer answer = device ? meter::emptyTheCard(*device, fields(), trace(pending))
+                                            : meter::CardAnswer{false, meter::kNotWritten};
+    if (!answer.text.isEmpty()) ui::messages().show(this, answer.text);
 }
 
 void TFRMSAYDEG::BitBtn1Click() {

@@ -42,6 +42,7 @@ public:
 private:
     [[nodiscard]] meter::MeterData fields() const;
     std::unique_ptr<cardlib::CardDevice> openDevice();
+    [[nodiscard]] meter::CreditTrace trace(credit::PendingMovements& pending);
 
     session::Session& session_;
     DeviceSource device_;

@@ -15,24 +15,35 @@ struct Band {
     double raise, lower;
 };
 
-// Manas: open intervals; its finest lowering band ends at 1.01.
-double manasStep(Direction direction, double r) {
+// Manas: open intervals; its finest lowering band ends at 1.01; elsewhere
+// the step is r itself.
+SearchStep manasStep(Direction direction, double r) {
     const bool raise = direction == Direction::Raise;
-    if (r > 1.5 && r < 2.0) return raise ? 3 : 10;
-    if (r > 1.2 && r < 1.5) return raise ? 2 : 5;
-    if (r > 1.1 && r < 1.2) return raise ? 1 : 3;
-    if (r > 1.0 && r < (raise ? 1.1 : 1.01)) return 0.001;
-    return r;
+    if (r > 1.5 && r < 2.0) return {raise ? 3.0 : 10.0, true};
+    if (r > 1.2 && r < 1.5) return {raise ? 2.0 : 5.0, true};
+    if (r > 1.1 && r < 1.2) return {raise ? 1.0 : 3.0, true};
+    if (r > 1.0 && r < (raise ? 1.1 : 1.01)) return {0.001, true};
+    return {r, false};
 }
 
 // Baylan's bands are open at both ends, Euromed's closed at the lower one.
-double bandStep(Direction direction, double r, bool closedBelow) {
+SearchStep bandStep(Direction direction, double r, bool closedBelow) {
     static constexpr Band kBands[] = {{1.5, 2.0, 5, 5}, {1.2, 1.5, 2, 4}, {1.1, 1.2, 3, 3}, {1.05, 1.1, 2, 2}};
     for (const Band& b : kBands) {
         const bool above = closedBelow ? r >= b.from : r > b.from;
-        if (above && r < b.to) return direction == Direction::Raise ? b.raise : b.lower;
+        if (above && r < b.to) return {direction == Direction::Raise ? b.raise : b.lower, true};
     }
-    return 0.1;
+    return {0.1, true};
+}
+
+// The largest end of any make's bands at or below r: while the ratio stays
+// above it (and the step the same), the walk is in one band.
+double bandFloor(double r) {
+    static constexpr double kEnds[] = {2.0, 1.5, 1.2, 1.1, 1.05, 1.01, 1.0};
+    for (double end : kEnds) {
+        if (r >= end) return end;
+    }
+    return 0;
 }
 
 bool blank(const QString& text) {
@@ -52,39 +63,89 @@ long double ratio(Money larger, Money smaller) {
 constexpr double kMostVolume = static_cast<double>(kMostLitres) / 1000.0;
 
 // Moves the volume until the total reaches A from below, then until it is no
-// longer above A. A single step may leave the total where it was (a litre
-// costs less than a kuruş, a step of the tariff may be free), so only a total
-// of 0 or less or too many rounds make it give up: false.
+// longer above A, a round at a time by the make's step. A single step may
+// leave the total where it was (a litre costs less than a kuruş, a step of
+// the tariff may be free), so only a total of 0 or less, or a volume beyond
+// the card while the total is still short, make it give up: false.
+//
+// Where the step stays the same round after round (a steady band), the walk
+// goes on for as long as the ratio stays in the band, the total on its side
+// of A and the tariff's reached steps the same; over such a stretch the
+// total moves one way only, so its end is found by halving rather than
+// round by round, and the walk lands on the very volume it would reach.
 class Search {
 public:
     Search(const TariffSnapshot& tariff, Make make, Money a) : tariff_(tariff), make_(make), a_(a) {}
 
-    bool run(double volume, Charge& charge) {
+    bool run(double volume) {
         volume_ = volume;
-        charge = HESAPLA(tariff_, volume_);
-        return walk(Direction::Raise, charge) && walk(Direction::Lower, charge);
+        total_ = chargeTotal(tariff_, volume_);
+        return walk(Direction::Raise) && walk(Direction::Lower);
     }
     [[nodiscard]] double volume() const { return volume_; }
 
 private:
-    bool walk(Direction direction, Charge& charge) {
+    [[nodiscard]] bool goesOn(Direction direction, Money total) const {
+        return direction == Direction::Raise ? total < a_ : total > a_;
+    }
+    [[nodiscard]] double ratioOf(Direction direction, Money total) const {
+        return static_cast<double>(direction == Direction::Raise ? ratio(a_, total) : ratio(total, a_));
+    }
+    static double moved(Direction direction, double from, double step, std::int64_t rounds) {
+        const double by = static_cast<double>(rounds) * step;
+        return direction == Direction::Raise ? from + by : from - by;
+    }
+
+    bool walk(Direction direction) {
         const bool raise = direction == Direction::Raise;
-        while (raise ? charge.T < a_ : charge.T > a_) {
-            if (++rounds_ > kSearchRounds || charge.T <= Money{}) return false;
-            const auto r = static_cast<double>(raise ? ratio(a_, charge.T) : ratio(charge.T, a_));
-            const double step = searchStep(make_, direction, r);
+        while (goesOn(direction, total_)) {
+            if (total_ <= Money{}) return false;
+            // Still short beyond the most a card holds: the money buys more.
+            if (raise && volume_ > kMostVolume) return false;
+            const double r = ratioOf(direction, total_);
+            const SearchStep s = searchStepOf(make_, direction, r);
+            const std::int64_t rounds = s.steady ? steadyRounds(direction, s.step, r) : 1;
             // 1 m³ costs no more than A, so lowering never goes below it.
-            volume_ = raise ? volume_ + step : std::max(1.0, volume_ - step);
-            charge = HESAPLA(tariff_, volume_);
+            volume_ = raise ? moved(direction, volume_, s.step, rounds)
+                            : std::max(1.0, moved(direction, volume_, s.step, rounds));
+            total_ = chargeTotal(tariff_, volume_);
         }
         return true;
+    }
+
+    // How many rounds in a row take `step` from the volume now (this round
+    // takes it: at least 1).
+    std::int64_t steadyRounds(Direction direction, double step, double r) const {
+        const double from = volume_;
+        const double floor = bandFloor(r);
+        const std::size_t reached = reachedSteps(tariff_, from);
+        const auto takesStep = [&](std::int64_t rounds) {
+            const double v = moved(direction, from, step, rounds);
+            if (direction == Direction::Lower ? v < 1.0 : v > kMostVolume) return false;
+            if (reachedSteps(tariff_, v) != reached) return false;
+            const Money total = chargeTotal(tariff_, v);
+            if (!goesOn(direction, total) || total <= Money{}) return false;
+            const double now = ratioOf(direction, total);
+            return now >= floor && searchStepOf(make_, direction, now).step == step;
+        };
+        std::int64_t yes = 0;
+        std::int64_t no = 1;
+        while (takesStep(no)) {
+            yes = no;
+            no *= 2;
+        }
+        while (no - yes > 1) {
+            const std::int64_t mid = yes + (no - yes) / 2;
+            (takesStep(mid) ? yes : no) = mid;
+        }
+        return yes + 1;
     }
 
     const TariffSnapshot& tariff_;
     Make make_;
     Money a_;
     double volume_ = 0;
-    int rounds_ = 0;
+    Money total_;
 };
 
 QString commaText(double value, int decimals) {
@@ -97,13 +158,13 @@ CreditPrice refused(const char* message) {
     return out;
 }
 
-CreditPrice loadable(Charge charge, Money a, const QString& eton) {
+CreditPrice loadable(Charge charge, Money a, const QString& eton, std::int64_t litres) {
     CreditPrice out;
     out.priced = true;
     out.V = charge.V;
     out.T = charge.T;
     out.A = a;
-    out.litres = litresOf(charge.V);
+    out.litres = litres;
     out.ETUT = formatMoney(a, MoneyFormat::Plain);
     out.ETON = eton;
     out.LLITRE = QString::number(out.litres);
@@ -113,11 +174,15 @@ CreditPrice loadable(Charge charge, Money a, const QString& eton) {
 
 CreditPrice byVolume(const TariffSnapshot& tariff, const QString& eton) {
     const std::optional<double> volume = parseVolume(eton);
-    if (!volume || !litresFit(*volume)) return refused(kGirisHatasi);
+    const std::optional<std::int64_t> litres = parseLitres(eton);
+    if (!volume || !litres || *litres > kMostLitres) return refused(kGirisHatasi);
     if (*volume <= 0) return {};
     Charge charge = HESAPLA(tariff, *volume);
+    // Water the tariff gives for nothing is a tariff fault, fixed charges or not.
+    const VolumeAmounts& w = charge.amounts;
+    if (w.su.plusSaturated(w.c).plusSaturated(w.a).plusSaturated(w.k) <= Money{}) return refused(kTarifeHatali);
     const Money total = charge.T;
-    return loadable(std::move(charge), total, eton);
+    return loadable(std::move(charge), total, eton, *litres);
 }
 
 CreditPrice byMoney(const TariffSnapshot& tariff, Make make, Money a) {
@@ -128,22 +193,25 @@ CreditPrice byMoney(const TariffSnapshot& tariff, Make make, Money a) {
     // than 1 m³ (only fixed charges), more water never costs more.
     const Money most = HESAPLA(tariff, kMostVolume).T;
     if (most <= one.T && a > one.T) return refused(kTarifeHatali);
-    const auto guess = static_cast<double>(ratio(a, one.T));
-    if (!litresFit(guess) || a > most) return refused(kGirisHatasi);
+    if (a > most) return refused(kGirisHatasi);
+    // The first guess may lie beyond the card (a rising tariff): the walk
+    // lowers it; only where the walk ends must fit. A guess past any sense
+    // is held where the arithmetic stays exact.
+    const double guess = std::min(static_cast<double>(ratio(a, one.T)), kMostVolume * kMostVolume);
     Search search(tariff, make, a);
-    Charge charge;
-    if (!search.run(guess, charge)) return refused(kTarifeHatali);
+    if (!search.run(guess)) return refused(kTarifeHatali);
     if (!litresFit(search.volume())) return refused(kGirisHatasi);
+    Charge charge = HESAPLA(tariff, search.volume());
     // The sale totals exactly the money: the difference goes to line 1.
     const Money gap = a - charge.T;
     charge.lines.front().TUTAR += gap;
     charge.T += gap;
-    return loadable(std::move(charge), a, commaText(search.volume(), 3));
+    return loadable(std::move(charge), a, commaText(search.volume(), 3), litresOf(search.volume()));
 }
 
 }  // namespace
 
-double searchStep(Make make, Direction direction, double r) {
+SearchStep searchStepOf(Make make, Direction direction, double r) {
     switch (make) {
     case Make::Manas:
         return manasStep(direction, r);
@@ -152,8 +220,10 @@ double searchStep(Make make, Direction direction, double r) {
     case Make::Euromed:
         return bandStep(direction, r, true);
     }
-    return 0.1;
+    return {0.1, true};
 }
+
+double searchStep(Make make, Direction direction, double r) { return searchStepOf(make, direction, r).step; }
 
 CreditPrice SGHESAPLA(const TariffSnapshot& tariff, Make make, const QString& etut, const QString& eton) {
     if (tariff.lines.empty()) return refused(kSablonYok);
@@ -173,12 +243,31 @@ bool entryTextAccepted(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c != QLatin1Char('\b') && entryKeyAccepted(c); });
 }
 
-std::optional<double> parseVolume(const QString& text) {
+namespace {
+
+// The volume field's digits as ten-thousandths of a m³ (the same digits and
+// comma as money, up to four decimals).
+std::optional<Money> volumeText(const QString& text) {
     const QString t = text.trimmed();
     if (!entryTextAccepted(t)) return std::nullopt;
-    const std::optional<Money> m = parseMoney(t);  // the same digits and comma, up to four decimals
+    const std::optional<Money> m = parseMoney(t);
     if (!m || m->isNegative()) return std::nullopt;
+    return m;
+}
+
+}  // namespace
+
+std::optional<double> parseVolume(const QString& text) {
+    const std::optional<Money> m = volumeText(text);
+    if (!m) return std::nullopt;
     return static_cast<double>(m->units()) / static_cast<double>(Money::kUnitsPerLira);
+}
+
+std::optional<std::int64_t> parseLitres(const QString& text) {
+    const std::optional<Money> m = volumeText(text);
+    if (!m) return std::nullopt;
+    // Tenths of a litre: a half rounds away from zero.
+    return (m->units() + 5) / 10;
 }
 
 Grid SG(const TariffSnapshot& tariff) {

@@ -49,7 +49,7 @@ struct TemplateLine {
     std::optional<Money> TUTAR;   // the template's fixed amount; none when empty
     VatSwitches vat;              // HESKOD.KDV and KDVOR
     std::optional<Money> FIYAT;   // ATFIYAT of (YHKOD, type); none when there is no row
-    [[nodiscard]] bool bearsVat() const { return !vat.KDV.trimmed().isEmpty(); }
+    [[nodiscard]] bool bearsVat() const { return !QStringView(vat.KDV).trimmed().isEmpty(); }
 };
 
 struct TariffSettings {
@@ -102,6 +102,13 @@ struct Charge {
 
 // Volume (m³) to money over the snapshot.
 [[nodiscard]] Charge HESAPLA(const TariffSnapshot& tariff, double volume);
+// HESAPLA's total T alone, for the search that prices many volumes.
+[[nodiscard]] Money chargeTotal(const TariffSnapshot& tariff, double volume);
+
+// How many steps a volume reaches (a step counts when its first m³ lies
+// below the volume plus one); the total rises with the volume while this
+// stays the same.
+[[nodiscard]] std::size_t reachedSteps(const TariffSnapshot& tariff, double volume);
 
 // The volume-priced amounts alone (the first half of HESAPLA).
 [[nodiscard]] VolumeAmounts volumeAmounts(const TariffSnapshot& tariff, double volume);
@@ -111,8 +118,14 @@ struct Charge {
 enum class Direction { Raise, Lower };
 [[nodiscard]] double searchStep(Make make, Direction direction, double r);
 
-// Rounds of the search before it gives up on the tariff.
-inline constexpr int kSearchRounds = 100000;
+// The step and whether it stays the same over the whole band of ratios r
+// lies in (every band but Manas's "r itself").
+struct SearchStep {
+    double step = 0;
+    bool steady = false;
+};
+[[nodiscard]] SearchStep searchStepOf(Make make, Direction direction, double r);
+
 // Litres fit in the ten digits of a card command.
 inline constexpr std::int64_t kMostLitres = 9999999999;
 
@@ -155,5 +168,8 @@ void fillGrid(Grid& grid, const Charge& charge);
 
 // The volume field as m³ to four decimals ("10,5"); none when it is not a number.
 [[nodiscard]] std::optional<double> parseVolume(const QString& text);
+// The litres of the volume field, from its digits: a half litre rounds away
+// from zero ("129,1315" is 129.132 litres); none when it is not a number.
+[[nodiscard]] std::optional<std::int64_t> parseLitres(const QString& text);
 
 }  // namespace mrx::water

@@ -1,5 +1,7 @@
 #include "water/tariff/tariff.h"
 
+#include <algorithm>
+
 namespace mrx::water {
 
 namespace {
@@ -22,21 +24,10 @@ VolumeAmounts rounded(const VolumeAmounts& v) {
     return {v.su.roundedToKurus(), v.c.roundedToKurus(), v.a.roundedToKurus(), v.k.roundedToKurus()};
 }
 
-// Flat pricing: the last step the volume reaches prices all of it.
-VolumeAmounts flat(const std::vector<const TariffStep*>& reached, double volume) {
-    if (reached.empty()) return {};
-    return rounded(priced(*reached.back(), volume));
-}
-
-// Stepped pricing: each step prices its own part of the volume.
-VolumeAmounts stepped(const std::vector<const TariffStep*>& reached, double volume) {
-    VolumeAmounts sum;
-    for (const TariffStep* step : reached) {
-        const bool whole = step->SON != 0 && step->SON <= volume;
-        const double quantity = whole ? step->SON - step->ILK + 1 : volume - step->ILK + 1;
-        sum += priced(*step, quantity);
-    }
-    return sum;
+// A step's own part of the volume in stepped pricing.
+double partOf(const TariffStep& step, double volume) {
+    const bool whole = step.SON != 0 && step.SON <= volume;
+    return whole ? step.SON - step.ILK + 1 : volume - step.ILK + 1;
 }
 
 // amount less KSIND percent of itself, when both are above 0.
@@ -47,12 +38,14 @@ Money discounted(Money amount, Money percent) {
 
 // The amount of a template line: the tariff for the volume-priced codes,
 // else the template's own amount or the type's price.
+// (Codes compared as views: the search prices a volume many times over.)
 Money lineAmount(const TemplateLine& line, const VolumeAmounts& amounts) {
-    if (line.YHKOD == "01") return amounts.su;
-    if (line.YHKOD == "02") return amounts.c;
-    if (line.YHKOD == "03") return amounts.a;
+    const QStringView code(line.YHKOD);
+    if (code == u"01") return amounts.su;
+    if (code == u"02") return amounts.c;
+    if (code == u"03") return amounts.a;
     const Money price = line.FIYAT.value_or(Money{});
-    if (line.YHKOD == "09") {
+    if (code == u"09") {
         if (!amounts.k.isZero()) return amounts.k;
         return price > Money{} ? price : Money{};
     }
@@ -62,19 +55,49 @@ Money lineAmount(const TemplateLine& line, const VolumeAmounts& amounts) {
 
 }  // namespace
 
-VolumeAmounts volumeAmounts(const TariffSnapshot& tariff, double volume) {
-    // A step counts when its first m³ lies below the volume plus one.
+namespace {
+
+// A step counts when its first m³ lies below the volume plus one.
+bool reaches(const TariffStep& step, Money reach) { return Money::fromLira(step.ILK) < reach; }
+
+// Every line's amount and VAT handed to `each` in template order; the
+// total T (lines, then their VAT, each sum stopping at the largest amount).
+template <typename Each>
+Money priceLines(const TariffSnapshot& tariff, const VolumeAmounts& amounts, Each&& each) {
+    Money lines;
+    Money vat;
+    for (const TemplateLine& line : tariff.lines) {
+        const Money amount = lineAmount(line, amounts);
+        const Money kdv = line.bearsVat() ? KDVHESAPLA(&line.vat, tariff.settings.vat, amount) : Money{};
+        lines = lines.plusSaturated(amount);
+        vat = vat.plusSaturated(kdv);
+        each(line, amount, kdv);
+    }
+    return lines.plusSaturated(vat);
+}
+
+}  // namespace
+
+std::size_t reachedSteps(const TariffSnapshot& tariff, double volume) {
     const Money reach = Money::fromDouble(volume + 1);
-    std::vector<const TariffStep*> reached;
-    for (const TariffStep& step : tariff.steps) {
-        if (Money::fromLira(step.ILK) < reach) reached.push_back(&step);
-    }
+    return static_cast<std::size_t>(
+        std::count_if(tariff.steps.begin(), tariff.steps.end(), [&](const TariffStep& s) { return reaches(s, reach); }));
+}
+
+VolumeAmounts volumeAmounts(const TariffSnapshot& tariff, double volume) {
+    const Money reach = Money::fromDouble(volume + 1);
+    // Flat pricing: the last step the volume reaches prices all of it.
+    // Stepped pricing: each step prices its own part of the volume.
+    const bool isFlat = QStringView(tariff.settings.KADEME) == u"H";
+    const bool isStepped = QStringView(tariff.settings.KADEME) == u"E";
+    const TariffStep* last = nullptr;
     VolumeAmounts v;
-    if (tariff.settings.KADEME == "H") {
-        v = flat(reached, volume);
-    } else if (tariff.settings.KADEME == "E") {
-        v = stepped(reached, volume);
+    for (const TariffStep& step : tariff.steps) {
+        if (!reaches(step, reach)) continue;
+        last = &step;
+        if (isStepped) v += priced(step, partOf(step, volume));
     }
+    if (isFlat && last) v = rounded(priced(*last, volume));
     const Money percent = tariff.settings.KSIND;
     v.su = discounted(v.su, percent);
     v.a = discounted(v.a, percent);
@@ -87,15 +110,15 @@ Charge HESAPLA(const TariffSnapshot& tariff, double volume) {
     charge.V = volume;
     charge.amounts = volumeAmounts(tariff, volume);
     charge.lines.reserve(tariff.lines.size());
-    for (const TemplateLine& line : tariff.lines) {
-        ChargeLine out{line.YHKOD, lineAmount(line, charge.amounts), {}};
-        if (line.bearsVat()) out.KDV = KDVHESAPLA(&line.vat, tariff.settings.vat, out.TUTAR);
-        charge.T = charge.T.plusSaturated(out.TUTAR);
-        charge.KDV = charge.KDV.plusSaturated(out.KDV);
-        charge.lines.push_back(out);
-    }
-    charge.T = charge.T.plusSaturated(charge.KDV);
+    charge.T = priceLines(tariff, charge.amounts, [&](const TemplateLine& line, Money amount, Money kdv) {
+        charge.KDV = charge.KDV.plusSaturated(kdv);
+        charge.lines.push_back({line.YHKOD, amount, kdv});
+    });
     return charge;
+}
+
+Money chargeTotal(const TariffSnapshot& tariff, double volume) {
+    return priceLines(tariff, volumeAmounts(tariff, volume), [](const TemplateLine&, Money, Money) {});
 }
 
 Money euromedUnitPrice(Money a, double volume) {

@@ -25,6 +25,19 @@ QString multiplierText(const InstalmentChoice& choice) {
     return QStringLiteral("%1,%2").arg(choice.multiplier / 100).arg(choice.multiplier % 100, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// An n-th of a whole-kuruş total cut down to the kuruş: the last line
+// takes what the others leave, so it is never below them.
+Money shareCutToKurus(Money total, int n) {
+    const std::int64_t step = static_cast<std::int64_t>(n) * Money::kUnitsPerKurus;
+    std::int64_t units = total.units() / step;
+    if (total.units() % step < 0) --units;  // down, also below zero
+    return Money::fromKurus(units);
+}
+
+}  // namespace
+
 InstalmentAmounts instalmentAmounts(const InstalmentChoice& choice, Money sumYTUTAR) {
     InstalmentAmounts a;
     if (choice.count == 0) {
@@ -34,7 +47,7 @@ InstalmentAmounts instalmentAmounts(const InstalmentChoice& choice, Money sumYTU
     a.lines = choice.count;
     a.total = sumYTUTAR.multipliedExactly(1, choice.multiplier, 100).roundedToKurus();
     a.increase = a.total - sumYTUTAR;
-    a.instalment = a.total.multipliedExactly(1, 1, choice.count).roundedToKurus();
+    a.instalment = shareCutToKurus(a.total, choice.count);
     a.last = a.total - a.instalment.multipliedExactly(choice.count - 1, 1, 1);
     return a;
 }

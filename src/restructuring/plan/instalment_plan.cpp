@@ -52,13 +52,25 @@ InstalmentAmounts instalmentAmounts(const InstalmentChoice& choice, Money sumYTU
     return a;
 }
 
+namespace {
+
+// The digits of a field as a number; nothing for an empty text or one with
+// anything but digits (a sign included).
+std::optional<int> digitsOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return std::nullopt;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    return t.toInt();
+}
+
+}  // namespace
+
 std::optional<QDate> firstDueDate(const QString& day, const QString& month, const QString& year) {
-    bool okDay = false, okMonth = false, okYear = false;
-    const int d = day.trimmed().toInt(&okDay);
-    const int m = month.trimmed().toInt(&okMonth);
-    const int y = year.trimmed().toInt(&okYear);
-    if (!okDay || !okMonth || !okYear) return std::nullopt;
-    const QDate date(y, m, d);
+    const std::optional<int> d = digitsOf(day), m = digitsOf(month), y = digitsOf(year);
+    if (!d || !m || !y) return std::nullopt;
+    const QDate date(*y, *m, *d);
     if (!date.isValid()) return std::nullopt;
     return date;
 }
@@ -73,13 +85,12 @@ std::vector<QDate> dueDates(const QDate& first, int lines) {
 
 namespace {
 
-// A field's text on leaving it: `fallback` when empty, not a number or at
-// least `tooLarge`; two digits at least when `pad`.
+// A field's text on leaving it: `fallback` when empty, not a number (a sign
+// makes it none) or at least `tooLarge`; two digits at least when `pad`.
 QString leftField(const QString& text, int tooLarge, const QString& fallback, bool pad) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value >= tooLarge || value < 0) return fallback;
-    return pad ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
+    const std::optional<int> value = digitsOf(text);
+    if (!value || *value >= tooLarge) return fallback;
+    return pad ? QStringLiteral("%1").arg(*value, 2, 10, QLatin1Char('0')) : QString::number(*value);
 }
 
 }  // namespace

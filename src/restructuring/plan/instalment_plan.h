@@ -46,7 +46,8 @@ struct InstalmentAmounts {
 };
 [[nodiscard]] InstalmentAmounts instalmentAmounts(const InstalmentChoice& choice, Money sumYTUTAR);
 
-// The first due date day.month.year when it is a real day.
+// The first due date day.month.year when it is a real day written in digits
+// alone (a sign is refused).
 [[nodiscard]] std::optional<QDate> firstDueDate(const QString& day, const QString& month, const QString& year);
 // Due date of instalment k (1-based): 2(k − 1) months after the first, on
 // the month's last day when that month is shorter.
@@ -55,8 +56,9 @@ struct InstalmentAmounts {
 [[nodiscard]] std::vector<QDate> dueDates(const QDate& first, int lines);
 
 // The first due date fields when the operator leaves them: empty, too
-// large or not a number gives the default ("20", "05", "2015"); a day or
-// month of one digit gets a leading "0".
+// large or not a number (anything but digits, a sign included) gives the
+// default ("20", "05", "2015"); a day or month of one digit gets a leading
+// "0".
 [[nodiscard]] QString EDGUNExit(const QString& text);
 [[nodiscard]] QString EDAYExit(const QString& text);
 [[nodiscard]] QString EDYILExit(const QString& text);

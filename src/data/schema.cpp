@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include <initializer_list>
+#include <set>
 #include <string_view>
 
 #include "data/generators.h"
@@ -219,6 +220,22 @@ void addDeskAndUserTables(Ddl& ddl) {
     }));
 }
 
+// THKTHS from its columns, keyed by registry number and line number.
+std::string lineTable() {
+    std::vector<std::string> columns;
+    for (const LineColumn& c : accrualLineColumns()) {
+        columns.push_back(std::string(c.name) + " " + c.type + (c.notNull ? " NOT NULL" : ""));
+    }
+    columns.emplace_back("PRIMARY KEY (TEKSICNO, HARNO)");
+    std::string sql = "CREATE TABLE THKTHS (";
+    const char* separator = "\n  ";
+    for (const std::string& column : columns) {
+        sql += separator + column;
+        separator = ",\n  ";
+    }
+    return sql + "\n)";
+}
+
 void addAccrualTables(Ddl& ddl) {
     ddl.push_back(table("TAHAK", {
         "TUR VARCHAR(1) NOT NULL",
@@ -237,35 +254,7 @@ void addAccrualTables(Ddl& ddl) {
         // Leading with the registry number: every debt query filters by it.
         "PRIMARY KEY (TEKSICNO, THKFISNO, TUR)",
     }));
-    ddl.push_back(table("THKTHS", {
-        "TEKSICNO INTEGER NOT NULL",
-        "HARNO INTEGER NOT NULL",
-        "THKFISNO INTEGER",
-        "TUR VARCHAR(1) NOT NULL",
-        "MUKNO INTEGER NOT NULL",
-        "VTAR DATE",
-        "YIL VARCHAR(4)",
-        "DONEM SMALLINT",
-        "TAKNO SMALLINT",
-        "YHKOD VARCHAR(2) NOT NULL",
-        "TUTAR DOUBLE PRECISION NOT NULL",
-        "KDV DOUBLE PRECISION NOT NULL",
-        "GEC DOUBLE PRECISION NOT NULL",
-        "ILGNO INTEGER",
-        "THSFISNO INTEGER NOT NULL",
-        "MAKNO INTEGER", "BELGENO INTEGER", "TAKFISNO INTEGER",
-        "YFISNO INTEGER", "YTAKNO INTEGER", "ICRANO INTEGER", "EICRNO INTEGER", "ESIRNO INTEGER",
-        // Carried for the suite's other modules.
-        "TEFE DOUBLE PRECISION", "KATS DOUBLE PRECISION", "EKSILEN DOUBLE PRECISION",
-        "ARTAN DOUBLE PRECISION", "SUBEDEL DOUBLE PRECISION", "SUCTV DOUBLE PRECISION",
-        "SUTAMIR DOUBLE PRECISION", "SUBAKIM DOUBLE PRECISION", "SUTEMFARK DOUBLE PRECISION",
-        "SUMUHX DOUBLE PRECISION", "ETUTAR DOUBLE PRECISION",
-        "SEQ VARCHAR(40)", "THKACIK VARCHAR(40)", "THSACIK VARCHAR(40)", "KISAKOD VARCHAR(15)",
-        "TIP VARCHAR(2)", "TURKOD VARCHAR(3)",
-        "THK_NO INTEGER", "SIRA INTEGER", "BASVURUID INTEGER", "M_GRUP SMALLINT",
-        "THKTAR DATE", "IPTAL VARCHAR(1)", "ETAK VARCHAR(10)", "TAK VARCHAR(10)",
-        "PRIMARY KEY (TEKSICNO, HARNO)",
-    }));
+    ddl.push_back(lineTable());
     ddl.push_back(table("THKHAR", {
         "THKFISNO INTEGER NOT NULL",
         "THKHARNO INTEGER NOT NULL",
@@ -525,9 +514,10 @@ void addEnforcementAndPropertyAdditions(Additions& a) {
     a.push_back(SchemaAddition::newColumn("BEYAN", "CKOD", "INTEGER"));
 }
 
-// The archive of debts a restructuring replaced, one row per line, so that
-// deleting or cancelling the restructuring brings them back exactly (the
-// header's dispatch number IRSNO included), and the restructuring numbers.
+// The archive of debts a restructuring replaced, one row per line with every
+// column of the line and its header's date, kinds and dispatch number IRSNO,
+// so that deleting or cancelling the restructuring brings them back exactly,
+// and the restructuring numbers.
 void addRestructuringAdditions(Additions& a) {
     a.push_back(newTable("ESTHK", {
         "TUR VARCHAR(1) NOT NULL", "TEKSICNO INTEGER NOT NULL", "HARNO INTEGER NOT NULL",
@@ -539,6 +529,12 @@ void addRestructuringAdditions(Additions& a) {
     }));
     a.push_back(SchemaAddition::newColumn("ESTHK", "IRSNO", "INTEGER"));
     a.push_back(SchemaAddition::newGenerator(std::string(generatorName(Generator::YFISNO))));
+    // The rest of each line's columns, so that the line comes back whole.
+    const std::set<std::string_view> kept{"TUR",   "TEKSICNO", "HARNO", "THKFISNO", "MUKNO", "VTAR",
+                                          "YIL",   "DONEM",    "YHKOD", "TUTAR",    "KDV",   "ILGNO"};
+    for (const LineColumn& c : accrualLineColumns()) {
+        if (!kept.contains(c.name)) a.push_back(SchemaAddition::newColumn("ESTHK", archivedLineColumn(c.name), c.type));
+    }
 }
 
 // Ticket sales: the payers, ticket types and handed-out ranges the ticket
@@ -647,6 +643,37 @@ void insertDefinitions(Transaction& tr, int workYear) {
 }
 
 }  // namespace
+
+const std::vector<LineColumn>& accrualLineColumns() {
+    static const std::vector<LineColumn> columns{
+        {"TEKSICNO", "INTEGER", true}, {"HARNO", "INTEGER", true}, {"THKFISNO", "INTEGER", false},
+        {"TUR", "VARCHAR(1)", true}, {"MUKNO", "INTEGER", true}, {"VTAR", "DATE", false},
+        {"YIL", "VARCHAR(4)", false}, {"DONEM", "SMALLINT", false}, {"TAKNO", "SMALLINT", false},
+        {"YHKOD", "VARCHAR(2)", true}, {"TUTAR", "DOUBLE PRECISION", true}, {"KDV", "DOUBLE PRECISION", true},
+        {"GEC", "DOUBLE PRECISION", true}, {"ILGNO", "INTEGER", false}, {"THSFISNO", "INTEGER", true},
+        {"MAKNO", "INTEGER", false}, {"BELGENO", "INTEGER", false}, {"TAKFISNO", "INTEGER", false},
+        {"YFISNO", "INTEGER", false}, {"YTAKNO", "INTEGER", false}, {"ICRANO", "INTEGER", false},
+        {"EICRNO", "INTEGER", false}, {"ESIRNO", "INTEGER", false},
+        // Carried for the suite's other modules.
+        {"TEFE", "DOUBLE PRECISION", false}, {"KATS", "DOUBLE PRECISION", false},
+        {"EKSILEN", "DOUBLE PRECISION", false}, {"ARTAN", "DOUBLE PRECISION", false},
+        {"SUBEDEL", "DOUBLE PRECISION", false}, {"SUCTV", "DOUBLE PRECISION", false},
+        {"SUTAMIR", "DOUBLE PRECISION", false}, {"SUBAKIM", "DOUBLE PRECISION", false},
+        {"SUTEMFARK", "DOUBLE PRECISION", false}, {"SUMUHX", "DOUBLE PRECISION", false},
+        {"ETUTAR", "DOUBLE PRECISION", false}, {"SEQ", "VARCHAR(40)", false}, {"THKACIK", "VARCHAR(40)", false},
+        {"THSACIK", "VARCHAR(40)", false}, {"KISAKOD", "VARCHAR(15)", false}, {"TIP", "VARCHAR(2)", false},
+        {"TURKOD", "VARCHAR(3)", false}, {"THK_NO", "INTEGER", false}, {"SIRA", "INTEGER", false},
+        {"BASVURUID", "INTEGER", false}, {"M_GRUP", "SMALLINT", false}, {"THKTAR", "DATE", false},
+        {"IPTAL", "VARCHAR(1)", false}, {"ETAK", "VARCHAR(10)", false}, {"TAK", "VARCHAR(10)", false},
+    };
+    return columns;
+}
+
+std::string archivedLineColumn(std::string_view lineColumn) {
+    if (lineColumn == "YFISNO") return "HYFISNO";
+    if (lineColumn == "THKTAR") return "HTHKTAR";
+    return std::string(lineColumn);
+}
 
 const std::vector<std::string>& schemaStatements() {
     static const std::vector<std::string> statements = buildSchema();

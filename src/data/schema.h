@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/database.h"
@@ -20,8 +21,20 @@ inline constexpr const char* kSchemaVersion = "24.001";
 // This program's own level of its additions, recorded in TANIM.VEZSEV by
 // upgradeSchema(). A program whose additions grow raises it; it starts only
 // on a database of at least its level.
-inline constexpr int kSchemaLevel = 1;
+inline constexpr int kSchemaLevel = 2;
 inline constexpr const char* kSchemaLevelColumn = "VEZSEV";
+
+// A column of an accrual line (THKTHS), in the table's order.
+struct LineColumn {
+    const char* name;
+    const char* type;
+    bool notNull;
+};
+[[nodiscard]] const std::vector<LineColumn>& accrualLineColumns();
+// The restructuring archive's (ESTHK) column that keeps a line's column: the
+// same name, but for the two names the archive gives its own meaning (YFISNO
+// the restructuring, THKTAR the header's date): HYFISNO and HTHKTAR.
+[[nodiscard]] std::string archivedLineColumn(std::string_view lineColumn);
 
 // The suite's schema, every DDL statement in the order they must run:
 // tables, primary keys, indexes, generators.

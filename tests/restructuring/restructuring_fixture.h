@@ -9,6 +9,8 @@
 //  - line accrual 502: 200.00 due 20.03.2012, 80.00 due 20.05.2013 in an
 //    instalment plan, 40.00 due 20.02.2014;
 //  - whole accrual 503 (THSDUR empty, IRSNO 44): 60.00 due 01.12.2013;
+//  - lines 9011 and 9013 are under enforcement file 990, and 9001 and they
+//    carry other modules' columns (a whole row comes back or the test fails);
 //  - registry number 11 has an open line of the same type, never touched.
 
 #include <gtest/gtest.h>
@@ -53,20 +55,21 @@ inline Money moneyOf(data::Database& db, const std::string& sql) {
     return st.money(0);
 }
 
-// A line as a test compares it before and after.
+// A line as a test compares it before and after: the whole row, each column
+// by name ("ICRANO=990|"), NULL apart from 0.
 struct LineState {
-    int TEKSICNO, HARNO, THKFISNO, THSFISNO;
-    Money TUTAR, KDV;
-    QDate VTAR;
-    QString YIL;
-    int DONEM;
+    int THSFISNO = 0;
+    std::string row;
     auto operator<=>(const LineState&) const = default;
 };
+inline void PrintTo(const LineState& l, std::ostream* os) { *os << l.row; }
 // A header as a test compares it.
 struct HeaderState {
     Money TUTAR;
     int IRSNO;
     QString THSDUR;
+    QDate TARIH;
+    QString THKTUR;
     auto operator<=>(const HeaderState&) const = default;
 };
 
@@ -78,15 +81,18 @@ struct Snapshot {
 inline Snapshot snapshot(data::Database& db) {
     Snapshot s;
     data::Transaction tr(db, {.readOnly = true});
-    data::Statement l(tr, "SELECT TEKSICNO,HARNO,THKFISNO,THSFISNO,TUTAR,KDV,VTAR,YIL,DONEM FROM THKTHS");
+    data::Statement l(tr, "SELECT * FROM THKTHS");
     while (l.next()) {
-        s.lines[{l.integer(0), l.integer(1)}] = {l.integer(0), l.integer(1), l.integer(2), l.integer(3),
-                                                 l.money(4), l.money(5), l.date(6), l.text(7).trimmed(),
-                                                 l.integer(8)};
+        LineState line{l.integer("THSFISNO"), {}};
+        for (int c = 0; c < l.columnCount(); ++c) {
+            line.row += l.columnName(c) + "=" + (l.isNull(c) ? std::string("<null>") : l.text(c).toStdString()) + "|";
+        }
+        s.lines[{l.integer("TEKSICNO"), l.integer("HARNO")}] = std::move(line);
     }
-    data::Statement h(tr, "SELECT TEKSICNO,THKFISNO,TUTAR,COALESCE(IRSNO,0),THSDUR FROM TAHAK");
+    data::Statement h(tr, "SELECT TEKSICNO,THKFISNO,TUTAR,COALESCE(IRSNO,0),THSDUR,TARIH,THKTUR FROM TAHAK");
     while (h.next()) {
-        s.headers[{h.integer(0), h.integer(1)}] = {h.money(2), h.integer(3), h.text(4).trimmed()};
+        s.headers[{h.integer(0), h.integer(1)}] = {h.money(2), h.integer(3), h.text(4).trimmed(), h.date(5),
+                                                   h.text(6).trimmed()};
     }
     return s;
 }
@@ -128,7 +134,15 @@ inline void addTaxpayerDebts(data::Database& db) {
     addLine(db, 503, 9021, "2013-12-01", "60", "0");
     addHeader(db, 504, "A", 0, 11);
     addLine(db, 504, 9031, "2013-01-01", "25", "0", 0, 0, 11);
+    // Lines 9011 and 9013 are under enforcement file 990; the lines carry
+    // what other modules of the suite write beside the amounts.
+    run(db, "UPDATE THKTHS SET ICRANO=990,EICRNO=4,THKACIK='İcra Dosyası 990',TIP='IC',SEQ='A-17',TAKNO=0,"
+            "MAKNO=0,BELGENO=0 WHERE HARNO IN (9011,9013)");
+    run(db, "UPDATE THKTHS SET THKTAR='2014-01-02',TEFE=1.5,KISAKOD='ÇTV',GEC=2.25,ETAK='E1' WHERE HARNO=9001");
     run(db, "UPDATE TAHAK T SET TUTAR=(SELECT SUM(TUTAR+KDV) FROM THKTHS H WHERE H.THKFISNO=T.THKFISNO)");
+    // The accrual dispatches that marked 501 and 503.
+    run(db, "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR) VALUES (33,'2014','6','1')");
+    run(db, "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR) VALUES (44,'2014','6','1')");
     run(db, "INSERT INTO SICIL (TEKSICNO,TUR,ADI,SOYADI,BABA,TCKNO) VALUES (10,'G','Ali','Veli','Hasan','12345678901')");
 }
 
@@ -152,19 +166,25 @@ protected:
         return session::loadSurchargeRules(tr, SurchargeSettings{});
     }
 
-    // Loads the set the way the screen does and saves it.
+    // Loads the set of `who` (the fixture's taxpayer unless told) the way the
+    // screen does and saves it.
     restructuring::SaveRequest loaded(data::Transaction& tr, int choice, QString day = "02", QString month = "02",
                                       QString year = "2015") {
-        restructuring::RestructuringWork work(tr, key, rules(), today, DateTime::of(today, QTime(10, 0)));
+        return loadedFor(tr, key, choice, std::move(day), std::move(month), std::move(year));
+    }
+    restructuring::SaveRequest loadedFor(data::Transaction& tr, const RestructuringKey& who, int choice,
+                                         QString day = "02", QString month = "02", QString year = "2015") {
+        restructuring::RestructuringWork work(tr, who, rules(), today, DateTime::of(today, QTime(10, 0)));
         work.THKDOLDUR();
-        restructuring::SaveRequest rq{key, work.lines(), work.rows(), choice, day, month, year, today,
+        restructuring::SaveRequest rq{who, work.lines(), work.rows(), choice, day, month, year, today,
                                       "Hüseyin Güneş"};
         work.GECBOSALT();
         return rq;
     }
-    restructuring::SaveResult save(int choice) {
+    restructuring::SaveResult save(int choice) { return saveFor(key, choice); }
+    restructuring::SaveResult saveFor(const RestructuringKey& who, int choice) {
         data::Transaction tr(db.db());
-        const restructuring::SaveRequest rq = loaded(tr, choice);
+        const restructuring::SaveRequest rq = loadedFor(tr, who, choice);
         restructuring::SaveResult result = restructuring::KAYITISLEMI(tr, rq, actor, "Ali Veli");
         tr.commit();
         return result;
@@ -184,8 +204,8 @@ protected:
         for (const auto& [at, l] : before.lines) {
             if (l.THSFISNO == 0) continue;
             const auto now = after.lines.find(at);
-            ASSERT_NE(now, after.lines.end()) << "paid line " << l.HARNO << " removed";
-            EXPECT_EQ(now->second, l) << "paid line " << l.HARNO << " changed";
+            ASSERT_NE(now, after.lines.end()) << "paid line " << at.second << " removed";
+            EXPECT_EQ(now->second, l) << "paid line " << at.second << " changed";
         }
         EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM ESTHK E JOIN THKTHS H ON(H.TEKSICNO=E.TEKSICNO AND "
                                      "H.HARNO=E.HARNO) WHERE H.THSFISNO>0"),
@@ -195,45 +215,70 @@ protected:
         expectEveryRestructuringBalanced();
     }
 
-    // Every restructuring still archived: its accrual's TUTAR is Σ its
-    // instalments and Σ archived (TUTAR + KDV) + Σ uplifts + the increase of
-    // its instalment choice, the uplifts worked out again from the archive.
+    // Every restructuring still archived: its accrual's TUTAR is the sum of
+    // its instalments, numbered 1 … n, none below a kuruş and the last not
+    // below the others.
     void expectEveryRestructuringBalanced() {
         data::Transaction tr(db.db(), {.readOnly = true});
         data::Statement made(tr,
-                             "SELECT T.TUR,T.TEKSICNO,T.MUKNO,T.YFISNO,T.TUTAR,"
-                             "(SELECT SUM(H.TUTAR+H.KDV) FROM THKTHS H WHERE H.YFISNO=T.YFISNO) S,"
-                             "(SELECT MAX(H.YTAKNO) FROM THKTHS H WHERE H.YFISNO=T.YFISNO) N,"
-                             "(SELECT SUM(E.TUTAR+E.KDV) FROM ESTHK E WHERE E.YFISNO=T.YFISNO) A"
+                             "SELECT T.YFISNO,T.TUTAR,"
+                             "(SELECT SUM(H.TUTAR+H.KDV) FROM THKTHS H WHERE H.YFISNO=T.YFISNO),"
+                             "(SELECT COUNT(*) FROM THKTHS H WHERE H.YFISNO=T.YFISNO),"
+                             "(SELECT MAX(H.YTAKNO) FROM THKTHS H WHERE H.YFISNO=T.YFISNO),"
+                             "(SELECT MIN(H.TUTAR) FROM THKTHS H WHERE H.YFISNO=T.YFISNO),"
+                             "(SELECT MAX(H.TUTAR) FROM THKTHS H WHERE H.YFISNO=T.YFISNO AND H.YTAKNO<(SELECT "
+                             "MAX(L.YTAKNO) FROM THKTHS L WHERE L.YFISNO=T.YFISNO)),"
+                             "(SELECT H.TUTAR FROM THKTHS H WHERE H.YFISNO=T.YFISNO AND H.YTAKNO=(SELECT "
+                             "MAX(L.YTAKNO) FROM THKTHS L WHERE L.YFISNO=T.YFISNO))"
                              " FROM TAHAK T WHERE T.YFISNO>0 AND T.THKTUR='6'"
                              " AND EXISTS(SELECT 1 FROM ESTHK E WHERE E.YFISNO=T.YFISNO)");
         while (made.next()) {
-            const RestructuringKey saved{made.text(0).trimmed(), made.integer(1), made.integer(2), made.integer(3)};
-            SCOPED_TRACE(saved.YFISNO);
-            const auto rows = restructuring::buildRows(restructuring::readArchivedSet(tr, saved), saved.TUR, rules(),
-                                                       today, DateTime::of(today, QTime(10, 0)));
-            const restructuring::PlanTotals t = restructuring::ALTTOPLAM(rows);
-            const auto choice = restructuring::choiceIndexOfCount(made.integer(6));
-            ASSERT_TRUE(choice);
-            const auto amounts = restructuring::instalmentAmounts(
-                restructuring::instalmentChoices().at(static_cast<std::size_t>(*choice)), t.YTUTAR);
-            EXPECT_EQ(made.money(4), amounts.total);
-            EXPECT_EQ(made.money(4), made.money(5));
-            EXPECT_EQ(made.money(4), made.money(7) + t.FARK + amounts.increase);
+            SCOPED_TRACE(made.integer(0));
+            EXPECT_EQ(made.money(1), made.money(2)) << "TUTAR is the sum of the instalments";
+            EXPECT_EQ(made.integer(3), made.integer(4)) << "numbered 1 … n";
+            EXPECT_GE(made.money(5), Money::fromKurus(1)) << "no instalment below a kuruş";
+            if (!made.isNull(6)) {
+                EXPECT_GE(made.money(7), made.money(6)) << "the last takes the rest";
+            }
         }
     }
 
-    // The saved accrual: TUTAR = Σ instalments = Σ archived (TUTAR + KDV) +
-    // Σ uplifts + the instalment increase.
-    void expectBalanced(const restructuring::SaveRequest& rq, const restructuring::SaveResult& saved) {
-        const restructuring::PlanTotals t = restructuring::ALTTOPLAM(rq.rows);
-        const auto amounts = restructuring::instalmentAmounts(
-            restructuring::instalmentChoices().at(static_cast<std::size_t>(rq.choice)), t.YTUTAR);
+    // A saved restructuring as worked out by hand: its accrual's TUTAR and
+    // its instalment lines in order, as runs of equal amounts, the first and
+    // the last due date; each due date two months after the one before.
+    struct Run {
+        int count;
+        const char* amount;
+    };
+    void expectPlan(int yfisno, const char* total, const std::vector<Run>& runs, QDate first, QDate last) {
+        const std::string yf = std::to_string(yfisno);
+        EXPECT_EQ(moneyOf(db.db(), "SELECT TUTAR FROM TAHAK WHERE YFISNO=" + yf), *parseMoney(total));
+        std::vector<std::pair<QDate, Money>> lines;
+        {
+            data::Transaction tr(db.db(), {.readOnly = true});
+            data::Statement st(tr, "SELECT VTAR,TUTAR+KDV FROM THKTHS WHERE YFISNO=" + yf + " ORDER BY YTAKNO");
+            while (st.next()) lines.emplace_back(st.date(0), st.money(1));
+        }
+        std::vector<Money> expected;
+        for (const Run& r : runs) expected.insert(expected.end(), static_cast<std::size_t>(r.count), *parseMoney(r.amount));
+        ASSERT_EQ(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(lines[i].second, expected[i]);
+            if (i > 0) {
+                EXPECT_EQ(lines[i].first, lines[i - 1].first.addMonths(2));
+            }
+        }
+        EXPECT_EQ(lines.front().first, first);
+        EXPECT_EQ(lines.back().first, last);
+    }
+
+    // The saved accrual's TUTAR is the sum of its instalments.
+    void expectBalanced(const restructuring::SaveResult& saved) {
         const std::string yf = std::to_string(saved.YFISNO);
         const Money tutar = moneyOf(db.db(), "SELECT TUTAR FROM TAHAK WHERE YFISNO=" + yf);
+        EXPECT_EQ(tutar, saved.TUTAR);
         EXPECT_EQ(tutar, moneyOf(db.db(), "SELECT SUM(TUTAR+KDV) FROM THKTHS WHERE YFISNO=" + yf));
-        EXPECT_EQ(tutar, moneyOf(db.db(), "SELECT SUM(TUTAR+KDV) FROM ESTHK WHERE YFISNO=" + yf) + t.FARK +
-                             amounts.increase);
     }
 
     TempDatabase db;

@@ -63,8 +63,8 @@ TEST(RestructuringReports, VoucherRowsTotalsAndInstalmentBlock) {
         const char* instalment;
     };
     // ΣYTUTAR 353.08: at once the block stays empty; 12 instalments of
-    // 1.10 × 353.08 = 388.388 → 388.39, each 32.37.
-    const Case cases[] = {{0, "", "", "", ""}, {3, "1,10", "35,31", "388,39", "32,37"}};
+    // 1.10 × 353.08 = 388.388 → 388.39, each 32.3658 cut down to 32.36.
+    const Case cases[] = {{0, "", "", "", ""}, {3, "1,10", "35,31", "388,39", "32,36"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         const print::Report r = TQRYAPLST(kFacts, someRows(), instalmentChoices()[static_cast<std::size_t>(c.choice)], kFrame);

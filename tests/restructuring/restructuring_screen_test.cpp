@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, FirstDateLeftByF5,
                                          TypedFirstDate{"EDGUN", "", "20.02.2015"},
                                          TypedFirstDate{"EDAY", "13", "02.05.2015"},  // no month 13
                                          TypedFirstDate{"EDYIL", "2030", "02.02.2015"},  // 2016 or later
-                                         TypedFirstDate{"EDGUN", "7", "07.02.2015"}));
+                                         TypedFirstDate{"EDGUN", "7", "07.02.2015"},
+                                         TypedFirstDate{"EDGUN", "+3", "20.02.2015"}));  // a sign is no number
 
 TEST_F(RestructuringScreenTest, F7PreviewsTheVoucherAndSetsLISTEGERI) {
     session.definitions.ONIZ = QStringLiteral("E");

@@ -6,6 +6,7 @@
 
 #include "common/bad_date.h"
 #include "restructuring/restructuring_fixture.h"
+#include "support/lock_wait.h"
 
 namespace mrx::test {
 namespace {
@@ -27,12 +28,13 @@ TEST_F(RestructuringTest, LoadTakesOneSetAndUpliftsEachRow) {
         const char* THSDUR;
         const char* ANABORC;
         const char* YTUTAR;
+        const char* FARK;
     };
     const Row expected[] = {
-        {502, 9011, "A", "200", "228"},     // March 2012: 14.48 % → 0.14
-        {503, 0, "T", "60", "64,20"},       // December 2013: 6.64 % → 0.07
-        {501, 0, "T", "168", "175,08"},     // 118 × 1.06 + 50 × 1.00; the 70.00 after the cut-off is not in it
-        {502, 9013, "A", "40", "40,80"},    // February 2014: 2.21 % → 0.02
+        {502, 9011, "A", "200", "228", "28"},        // March 2012: 14.48 % → 0.14
+        {503, 0, "T", "60", "64,20", "4,20"},        // December 2013: 6.64 % → 0.07
+        {501, 0, "T", "168", "175,08", "7,08"},      // 118 × 1.06 + 50 × 1.00; the 70.00 after the cut-off is not in it
+        {502, 9013, "A", "40", "40,80", "0,80"},     // February 2014: 2.21 % → 0.02
     };
     ASSERT_EQ(work.rows().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -44,7 +46,7 @@ TEST_F(RestructuringTest, LoadTakesOneSetAndUpliftsEachRow) {
         EXPECT_EQ(r.THSDUR, QString(expected[i].THSDUR));
         EXPECT_EQ(r.ANABORC(), tl(expected[i].ANABORC));
         EXPECT_EQ(r.YTUTAR, tl(expected[i].YTUTAR));
-        EXPECT_EQ(r.FARK(), r.YTUTAR - r.ANABORC());
+        EXPECT_EQ(r.FARK(), tl(expected[i].FARK));
         EXPECT_GT(r.GEC, Money()) << "overdue at the fixed rate";
     }
     EXPECT_EQ(work.rows()[2].VTAR, QDate(2014, 1, 15)) << "a whole accrual is due at its first line";
@@ -97,7 +99,7 @@ TEST_F(RestructuringTest, SaveArchivesReplacesAndKeepsHeadersWhole) {
         EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM TAHAK WHERE YFISNO=" + yf +
                                         " AND THKTUR='6' AND THSDUR='A' AND ACIK='6552 S.K. YAPILANDIRMA'"),
                   1);
-        expectBalanced(rq, saved);
+        expectBalanced(saved);
         // Five lines archived, those of 501 with its dispatch number; five removed.
         EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM ESTHK WHERE YFISNO=" + yf), 5);
         EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM ESTHK WHERE IRSNO=33 AND THKFISNO=501"), 2);
@@ -113,6 +115,39 @@ TEST_F(RestructuringTest, SaveArchivesReplacesAndKeepsHeadersWhole) {
                                         " Tar:13.12.2026 Es.Tut:468,00 Y.Tut:508,08'"),
                   1);
         deleteRestructuring(db.db(), {"6", 10, 10, saved.YFISNO}, actor, "Ali Veli");
+    }
+}
+
+// Three restructurings worked out by hand, each of a taxpayer of its own,
+// saved from the first due date 02.02.2015.
+TEST_F(RestructuringTest, HandWorkedPlans) {
+    struct Case {
+        int teksicno;
+        const char* thsdur;
+        std::vector<std::tuple<const char*, const char*, const char*>> lines;  // VTAR, TUTAR, KDV
+        int choice;
+        const char* total;
+        std::vector<Run> runs;
+        QDate last;
+        const char* why;
+    };
+    const Case cases[] = {
+        {20, "A", {{"2014-01-15", "100", "0"}}, 2, "113,42", {{8, "12,60"}, {1, "12,62"}}, {2016, 6, 2},
+         "a line of 100.00 due January 2014: 106.00; × 1.07 = 113.42 in 9, 12.6022 cut to 12.60"},
+        {21, "T", {{"2014-01-15", "100", "18"}, {"2014-04-10", "50", "0"}}, 3, "192,59", {{11, "16,04"}, {1, "16,15"}},
+         {2016, 12, 2}, "a whole accrual: 118 × 1.06 + 50 × 1.00 = 175.08; × 1.10 = 192.588 → 192.59 in 12"},
+        {22, "A", {{"2014-04-10", "1", "0"}}, 7, "1,30", {{35, "0,03"}, {1, "0,25"}}, {2020, 12, 2},
+         "1.00 due April 2014 stays 1.00; × 1.30 = 1.30 in 36: 0.0361 cut to 0.03, the last 0.25"},
+    };
+    int harno = 9500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        header(700 + c.teksicno, c.thsdur, 0, c.teksicno);
+        for (const auto& [vtar, tutar, kdv] : c.lines) line(700 + c.teksicno, ++harno, vtar, tutar, kdv, 0, 0, c.teksicno);
+        run(db.db(), "UPDATE TAHAK T SET TUTAR=(SELECT SUM(TUTAR+KDV) FROM THKTHS H WHERE H.THKFISNO=T.THKFISNO)");
+        const SaveResult saved = saveFor({"6", c.teksicno, c.teksicno, 0}, c.choice);
+        EXPECT_EQ(saved.TUTAR, tl(c.total));
+        expectPlan(saved.YFISNO, c.total, c.runs, {2015, 2, 2}, c.last);
     }
 }
 
@@ -173,28 +208,34 @@ TEST_F(RestructuringTest, TwoDesksRestructuringOneTaxpayerMakeOneRestructuring) 
     first.commit();
     EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM TAHAK WHERE YFISNO>0"), 1);
     EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM ESTHK WHERE YFISNO<>" + std::to_string(saved.YFISNO)), 0);
-    expectBalanced(early, saved);
+    expectBalanced(saved);
 }
 
 TEST_F(RestructuringTest, RefusedSavesWriteNothing) {
     struct Case {
         const char *day, *month, *year;
-        bool empty;
+        int choice;
+        const char* YTUTAR;  // the grid cut to one row of this amount; nullptr: as loaded
         const char* message;
         bool noOperationDate = false;  // "İşlem Tarihi" that is no date (31.02.2026 in the edit)
     };
     const Case cases[] = {
-        {"31", "04", "2015", false, kBadFirstDate},
-        {"29", "02", "2015", false, kBadFirstDate},
-        {"00", "05", "2015", false, kBadFirstDate},
-        {"02", "02", "2015", true, kNotCalculated},
-        {"02", "02", "2015", false, kBadDateText, true},
+        {"31", "04", "2015", 2, nullptr, kBadFirstDate},
+        {"29", "02", "2015", 2, nullptr, kBadFirstDate},
+        {"00", "05", "2015", 2, nullptr, kBadFirstDate},
+        {"02", "02", "2015", 2, "0", kNotCalculated},
+        {"02", "02", "2015", 7, "0,27", kTooSmallForChoice},  // 0.27 × 1.30 = 0.35 in 36 instalments
+        {"02", "02", "2015", 1, "0,05", kTooSmallForChoice},  // 0.0525 → 0.05 in 6
+        {"02", "02", "2015", 2, nullptr, kBadDateText, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         data::Transaction tr(db.db());
-        SaveRequest rq = loaded(tr, 2, c.day, c.month, c.year);
-        if (c.empty) rq.rows.clear();
+        SaveRequest rq = loaded(tr, c.choice, c.day, c.month, c.year);
+        if (c.YTUTAR != nullptr) {
+            rq.rows.resize(1);
+            rq.rows.front().YTUTAR = tl(c.YTUTAR);
+        }
         if (c.noOperationDate) rq.ETAR = QDate();
         try {
             (void)KAYITISLEMI(tr, rq, actor, "Ali Veli");
@@ -220,6 +261,81 @@ TEST_F(RestructuringTest, DeletionBringsEveryDebtBackExactly) {
     EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='6111' AND TUR='S' AND KAYNO1=10 AND KAYNO2=" +
                                     std::to_string(saved.YFISNO) + " AND ACIK STARTING WITH 'Abone No:10Abone Adı:Ali Veli'"),
               1);
+}
+
+// Dispatch 44 marked accrual 503, whose header the restructuring removed. A
+// dispatch deletion releases the marks of the accruals it finds and removes
+// the dispatch; a header brought back names dispatch 44 only while it exists.
+TEST_F(RestructuringTest, RestoredHeaderNamesOnlyADispatchThatExists) {
+    const auto deleteDispatch44 = [](data::Database& on) {
+        data::Transaction tr(on);
+        data::executeImmediate(tr, "UPDATE TAHAK SET IRSNO=0 WHERE IRSNO=44");
+        data::executeImmediate(tr, "DELETE FROM IRSALIYE WHERE IRSNO=44");
+        return tr;
+    };
+    const auto orphanMarks = [&] {
+        return scalarOf(db.db(), "SELECT COUNT(*) FROM TAHAK T WHERE T.IRSNO>0"
+                                 " AND NOT EXISTS(SELECT 1 FROM IRSALIYE I WHERE I.IRSNO=T.IRSNO)");
+    };
+    struct Case {
+        const char* order;
+        bool dispatchFirst;
+    };
+    for (const Case c : {Case{"restore, then dispatch deletion", false}, Case{"dispatch deletion, then restore", true}}) {
+        SCOPED_TRACE(c.order);
+        const SaveResult saved = save(1);
+        if (c.dispatchFirst) deleteDispatch44(db.db()).commit();
+        deleteRestructuring(db.db(), {"6", 10, 10, saved.YFISNO}, actor, "Ali Veli");
+        if (!c.dispatchFirst) {
+            EXPECT_EQ(snapshot(db.db()).headers.at({10, 503}).IRSNO, 44) << "back with its dispatch";
+            deleteDispatch44(db.db()).commit();
+        }
+        EXPECT_EQ(snapshot(db.db()).headers.at({10, 503}).IRSNO, 0);
+        EXPECT_EQ(snapshot(db.db()).headers.at({10, 501}).IRSNO, 33) << "dispatch 33 still stands";
+        EXPECT_EQ(orphanMarks(), 0);
+        run(db.db(), "INSERT INTO IRSALIYE (IRSNO,YIL,TUR,IRTUR) VALUES (44,'2014','6','1')");
+        run(db.db(), "UPDATE TAHAK SET IRSNO=44 WHERE THKFISNO=503");
+    }
+}
+
+// Another desk deletes dispatch 44 while the restructuring is deleted here:
+// the restore waits for it and then brings 503 back without the mark.
+TEST_F(RestructuringTest, RestoreWaitsForADispatchDeletionAtAnotherDesk) {
+    const SaveResult saved = save(1);
+    data::Database other = db.attachAgain();
+    data::Transaction desk(other);
+    data::executeImmediate(desk, "UPDATE TAHAK SET IRSNO=0 WHERE IRSNO=44");
+    data::executeImmediate(desk, "DELETE FROM IRSALIYE WHERE IRSNO=44");
+    data::Database monitor = db.attachAgain();
+    whileHeld(monitor, "IRSALIYE",
+              [&] { deleteRestructuring(db.db(), {"6", 10, 10, saved.YFISNO}, actor, "Ali Veli"); },
+              [&] { desk.commit(); });
+    EXPECT_EQ(snapshot(db.db()).headers.at({10, 503}).IRSNO, 0);
+    EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM THKTHS WHERE HARNO=9021"), 1) << "503's line is back";
+}
+
+// An archive written before the archive kept whole rows has only the first
+// columns: its lines come back as they always did, the columns it lacks
+// empty and the line's stamps 0.
+TEST_F(RestructuringTest, ArchiveWithoutTheWholeRowsComesBackAsBefore) {
+    const SaveResult saved = save(1);
+    run(db.db(), "UPDATE ESTHK SET TAKNO=NULL,GEC=NULL,THSFISNO=NULL,MAKNO=NULL,BELGENO=NULL,TAKFISNO=NULL,"
+                 "HYFISNO=NULL,YTAKNO=NULL,ICRANO=NULL,EICRNO=NULL,THKACIK=NULL,TIP=NULL,SEQ=NULL,HTHKTAR=NULL,"
+                 "TEFE=NULL,KISAKOD=NULL,ETAK=NULL");
+    deleteRestructuring(db.db(), {"6", 10, 10, saved.YFISNO}, actor, "Ali Veli");
+    data::Transaction tr(db.db(), {.readOnly = true});
+    data::Statement st(tr, "SELECT HARNO,TUTAR,GEC,THSFISNO,MAKNO,BELGENO,TAKFISNO,YFISNO,YTAKNO,"
+                           "COALESCE(ICRANO,-1),COALESCE(THKACIK,'-') FROM THKTHS"
+                           " WHERE HARNO IN (9001,9002,9011,9013,9021) ORDER BY HARNO");
+    std::vector<std::string> rows;
+    while (st.next()) {
+        std::string row;
+        for (int c = 0; c < st.columnCount(); ++c) row += st.text(c).toStdString() + " ";
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"9001 100 0 0 0 0 0 0 0 -1 - ", "9002 50 0 0 0 0 0 0 0 -1 - ",
+                                              "9011 200 0 0 0 0 0 0 0 -1 - ", "9013 40 0 0 0 0 0 0 0 -1 - ",
+                                              "9021 60 0 0 0 0 0 0 0 -1 - "}));
 }
 
 TEST_F(RestructuringTest, PaidInstalmentRefusesDeletion) {
@@ -283,7 +399,7 @@ TEST_F(RestructuringTest, CancellationKeepsPaidInstalmentsAndBringsDebtsBack) {
     EXPECT_EQ(cancelRestructuring(db.db(), made, actor, "Ali Veli"), twoPaid);
 
     const Snapshot after = snapshot(db.db());
-    for (const auto& [at, l] : before.lines) EXPECT_EQ(after.lines.at(at), l) << "debt " << l.HARNO << " back";
+    for (const auto& [at, l] : before.lines) EXPECT_EQ(after.lines.at(at), l) << "debt " << at.second << " back";
     for (const auto& [at, h] : before.headers) EXPECT_EQ(after.headers.at(at), h) << "header " << at.second;
     EXPECT_EQ(scalarOf(db.db(), "SELECT COUNT(*) FROM THKTHS WHERE YFISNO=" + yf), 2);
     EXPECT_EQ(moneyOf(db.db(), "SELECT TUTAR FROM TAHAK WHERE YFISNO=" + yf), twoPaid);

@@ -25,6 +25,19 @@ QString multiplierText(const InstalmentChoice& choice) {
     return QStringLiteral("%1,%2").arg(choice.multiplier / 100).arg(choice.multiplier % 100, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// An n-th of a whole-kuruş total cut down to the kuruş: the last line
+// takes what the others leave, so it is never below them.
+Money shareCutToKurus(Money total, int n) {
+    const std::int64_t step = static_cast<std::int64_t>(n) * Money::kUnitsPerKurus;
+    std::int64_t units = total.units() / step;
+    if (total.units() % step < 0) --units;  // down, also below zero
+    return Money::fromKurus(units);
+}
+
+}  // namespace
+
 InstalmentAmounts instalmentAmounts(const InstalmentChoice& choice, Money sumYTUTAR) {
     InstalmentAmounts a;
     if (choice.count == 0) {
@@ -34,18 +47,30 @@ InstalmentAmounts instalmentAmounts(const InstalmentChoice& choice, Money sumYTU
     a.lines = choice.count;
     a.total = sumYTUTAR.multipliedExactly(1, choice.multiplier, 100).roundedToKurus();
     a.increase = a.total - sumYTUTAR;
-    a.instalment = a.total.multipliedExactly(1, 1, choice.count).roundedToKurus();
+    a.instalment = shareCutToKurus(a.total, choice.count);
     a.last = a.total - a.instalment.multipliedExactly(choice.count - 1, 1, 1);
     return a;
 }
 
+namespace {
+
+// The digits of a field as a number; nothing for an empty text or one with
+// anything but digits (a sign included).
+std::optional<int> digitsOf(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 9) return std::nullopt;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    }
+    return t.toInt();
+}
+
+}  // namespace
+
 std::optional<QDate> firstDueDate(const QString& day, const QString& month, const QString& year) {
-    bool okDay = false, okMonth = false, okYear = false;
-    const int d = day.trimmed().toInt(&okDay);
-    const int m = month.trimmed().toInt(&okMonth);
-    const int y = year.trimmed().toInt(&okYear);
-    if (!okDay || !okMonth || !okYear) return std::nullopt;
-    const QDate date(y, m, d);
+    const std::optional<int> d = digitsOf(day), m = digitsOf(month), y = digitsOf(year);
+    if (!d || !m || !y) return std::nullopt;
+    const QDate date(*y, *m, *d);
     if (!date.isValid()) return std::nullopt;
     return date;
 }
@@ -60,13 +85,12 @@ std::vector<QDate> dueDates(const QDate& first, int lines) {
 
 namespace {
 
-// A field's text on leaving it: `fallback` when empty, not a number or at
-// least `tooLarge`; two digits at least when `pad`.
+// A field's text on leaving it: `fallback` when empty, not a number (a sign
+// makes it none) or at least `tooLarge`; two digits at least when `pad`.
 QString leftField(const QString& text, int tooLarge, const QString& fallback, bool pad) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value >= tooLarge || value < 0) return fallback;
-    return pad ? QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')) : QString::number(value);
+    const std::optional<int> value = digitsOf(text);
+    if (!value || *value >= tooLarge) return fallback;
+    return pad ? QStringLiteral("%1").arg(*value, 2, 10, QLatin1Char('0')) : QString::number(*value);
 }
 
 }  // namespace

@@ -67,13 +67,13 @@ Money TEFEHESAPLA(int year, int month) {
 }
 
 Money upliftedAmount(Money anaborc, Money coefficient) {
-    return anaborc.multipliedExactly(1, coefficient.units(), Money::kUnitsPerLira) + anaborc;
+    return anaborc.multipliedExactly(1, coefficient.units(), Money::kUnitsPerLira).plusSaturated(anaborc);
 }
 
 Money DETHESAPLA(const std::map<QDate, Money>& principalByDueDate) {
     Money sum;
     for (const auto& [due, principal] : principalByDueDate) {
-        sum += upliftedAmount(principal, TEFEHESAPLA(due.year(), due.month()));
+        sum = sum.plusSaturated(upliftedAmount(principal, TEFEHESAPLA(due.year(), due.month())));
     }
     return sum.roundedToKurus();
 }

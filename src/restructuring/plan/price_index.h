@@ -28,12 +28,14 @@ inline constexpr int kLastIndexMonth = 4;
 // Held as an amount (0.06 is Money of 600 units).
 [[nodiscard]] Money TEFEHESAPLA(int year, int month);
 
-// ANABORC × coefficient + ANABORC, to the ten-thousandth (ties to even).
+// ANABORC × coefficient + ANABORC, to the ten-thousandth (ties to even);
+// beyond the largest amount it stops there.
 [[nodiscard]] Money upliftedAmount(Money anaborc, Money coefficient);
 
 // DETHESAPLA: the restructured amount of a whole accrual from its principal
 // (TUTAR + KDV) per due date: each date's principal uplifted by its
-// month's coefficient, the sum rounded to two decimals.
+// month's coefficient, the sum (stopping at the largest amount) rounded to
+// two decimals.
 [[nodiscard]] Money DETHESAPLA(const std::map<QDate, Money>& principalByDueDate);
 
 }  // namespace mrx::restructuring

@@ -1,6 +1,12 @@
 #include "restructuring/plan/restructuring_archive.h"
 
+#include <set>
+#include <string_view>
+
 #include "common/datetime.h"
+#include "data/conflicts.h"
+#include "data/schema.h"
+#include "restructuring/plan/restructuring_save.h"
 
 namespace mrx::restructuring {
 
@@ -15,17 +21,49 @@ void bindKey(data::Statement& st, const RestructuringKey& key) {
 
 }  // namespace
 
+namespace {
+
+// A line's columns as THKTHS names them, prefixed (`at` "H." or empty).
+std::string lineColumns(const char* at) {
+    std::string list;
+    for (const data::LineColumn& c : data::accrualLineColumns()) list += (list.empty() ? "" : ",") + std::string(at) + c.name;
+    return list;
+}
+
+// The same columns as ESTHK keeps them.
+std::string archiveColumns() {
+    std::string list;
+    for (const data::LineColumn& c : data::accrualLineColumns()) {
+        list += (list.empty() ? "" : ",") + data::archivedLineColumn(c.name);
+    }
+    return list;
+}
+
+// What ESTHK gives back to each THKTHS column. An archive row written before
+// the archive kept whole lines has no THSFISNO: its line comes back as lines
+// always did then, with its stamps and surcharge 0.
+std::string restoredColumns() {
+    static const std::set<std::string_view> stampedZero{"GEC",    "THSFISNO", "MAKNO", "BELGENO",
+                                                        "TAKFISNO", "YFISNO", "YTAKNO"};
+    std::string list;
+    for (const data::LineColumn& c : data::accrualLineColumns()) {
+        const std::string kept = data::archivedLineColumn(c.name);
+        list += list.empty() ? "" : ",";
+        list += stampedZero.contains(c.name) ? "IIF(THSFISNO IS NULL,0," + kept + ")" : kept;
+    }
+    return list;
+}
+
+}  // namespace
+
 void archiveLines(data::Transaction& tr, const RestructuringKey& key, int yfisno, const std::vector<DebtLine>& lines) {
-    data::Statement st(tr,
-                       "INSERT INTO ESTHK(TUR,TEKSICNO,HARNO,THKFISNO,THKTAR,THKTUR,THSDUR,MUKNO,VTAR,YIL,DONEM,"
-                       "YHKOD,TUTAR,KDV,ILGNO,YFISNO,IRSNO)"
-                       " VALUES(:X0,:X1,:X2,:X3,:X4,:X5,:X6,:X7,:X8,:X9,:X10,:X11,:X12,:X13,:X14,:X15,:X16)");
+    data::Statement st(tr, "INSERT INTO ESTHK(" + archiveColumns() + ",THKTAR,THKTUR,THSDUR,IRSNO,YFISNO) SELECT " +
+                               lineColumns("H.") + ",T.TARIH,T.THKTUR,T.THSDUR,T.IRSNO,:YF FROM THKTHS H"
+                               " JOIN TAHAK T ON(T.TEKSICNO=H.TEKSICNO AND T.THKFISNO=H.THKFISNO AND T.TUR=H.TUR)"
+                               " WHERE H.TUR=:TT AND H.TEKSICNO=:TSN AND H.MUKNO=:MN AND H.HARNO=:HN");
     for (const DebtLine& l : lines) {
-        st.bind("X0", key.TUR).bind("X1", key.TEKSICNO).bind("X2", l.HARNO).bind("X3", l.THKFISNO);
-        st.bind("X4", l.TARIH).bind("X5", l.THKTUR).bind("X6", l.THSDUR).bind("X7", key.MUKNO).bind("X8", l.VTAR);
-        st.bind("X9", l.YIL).bind("X10", l.DONEM).bind("X11", l.YHKOD).bind("X12", l.TUTAR).bind("X13", l.KDV);
-        st.bind("X14", l.ILGNO).bind("X15", yfisno).bind("X16", l.IRSNO);
-        st.execute();
+        st.bind("YF", yfisno).bind("TT", key.TUR).bind("TSN", key.TEKSICNO).bind("MN", key.MUKNO).bind("HN", l.HARNO);
+        if (st.execute() != 1) throw Refused(kDebtsChanged);
     }
 }
 
@@ -65,6 +103,18 @@ bool addToHeader(data::Transaction& tr, const RestructuringKey& key, int thkfisn
     return true;
 }
 
+// Whether dispatch `irsno` still exists, its row held until the transaction
+// ends: a desk deleting the dispatch meanwhile is waited for (its release of
+// the marks cannot see a header brought back here), and one deleting it
+// afterwards waits for this commit and then releases the header's mark.
+bool dispatchStands(data::Transaction& tr, int irsno) {
+    return data::afterOtherDesks([&] {
+        data::Statement st(tr, "SELECT IRSNO FROM IRSALIYE WHERE IRSNO=:IRS WITH LOCK");
+        st.bind("IRS", irsno);
+        return st.atMostOne();
+    });
+}
+
 void insertHeader(data::Transaction& tr, const RestructuringKey& key, const Actor& actor, const QString& description,
                   const ArchivedAccrual& a) {
     data::Statement st(tr,
@@ -74,7 +124,8 @@ void insertHeader(data::Transaction& tr, const RestructuringKey& key, const Acto
     st.bind("TAR", a.THKTAR).bind("MN", key.MUKNO).bind("DUZ", actor.USRACIK.left(20)).bind("ACK", description);
     st.bind("TUT", a.TUT).bind("THKT", a.THKTUR).bind("USR", actor.USRNO);
     if (a.IRSNO > 0) {
-        st.bind("IRS", a.IRSNO);
+        // A mark of a dispatch deleted meanwhile is not brought back.
+        st.bind("IRS", dispatchStands(tr, a.IRSNO) ? a.IRSNO : 0);
     } else {
         st.bind("IRS", data::Null{});
     }
@@ -87,11 +138,8 @@ int restoreArchive(data::Transaction& tr, const RestructuringKey& key, const Act
     for (const ArchivedAccrual& a : archivedAccruals(tr, key)) {
         if (!addToHeader(tr, key, a.THKFISNO, a.TUT)) insertHeader(tr, key, actor, description, a);
     }
-    data::Statement lines(tr,
-                          "INSERT INTO THKTHS(TUR,THKFISNO,TEKSICNO,HARNO,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,GEC,"
-                          "ILGNO,THSFISNO,MAKNO,BELGENO,TAKFISNO,YFISNO,YTAKNO)"
-                          " SELECT TUR,THKFISNO,TEKSICNO,HARNO,MUKNO,VTAR,YIL,DONEM,YHKOD,TUTAR,KDV,0,ILGNO,0,0,0,0,0,0"
-                          " FROM ESTHK WHERE TUR=:TT AND TEKSICNO=:TSN AND MUKNO=:MN AND YFISNO=:YF");
+    data::Statement lines(tr, "INSERT INTO THKTHS(" + lineColumns("") + ") SELECT " + restoredColumns() +
+                                  " FROM ESTHK WHERE TUR=:TT AND TEKSICNO=:TSN AND MUKNO=:MN AND YFISNO=:YF");
     bindKey(lines, key);
     return static_cast<int>(lines.execute());
 }

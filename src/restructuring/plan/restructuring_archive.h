@@ -16,15 +16,16 @@
 
 namespace mrx::restructuring {
 
-// Each line of the set into ESTHK under restructuring `yfisno`, with its
-// header's date, kind, type and dispatch number.
+// Each line of the set into ESTHK under restructuring `yfisno`, read again
+// as the row stands (every column of it), with its header's date, kind, type
+// and dispatch number; Refused (kDebtsChanged) when a line is not there.
 void archiveLines(data::Transaction& tr, const RestructuringKey& key, int yfisno, const std::vector<DebtLine>& lines);
 
-// K1: the archived lines of key.YFISNO back into THKTHS with their old
-// numbers and amounts. An accrual whose header still exists (of either
-// kind) gets the archived sum added to its TUTAR; a header is inserted
-// (with its old IRSNO, DUZ the user's name, ACIK `description`) only when
-// none is left. Returns the lines brought back.
+// K1: the archived lines of key.YFISNO back into THKTHS as they were, every
+// column. An accrual whose header still exists (of either kind) gets the
+// archived sum added to its TUTAR; a header is inserted (DUZ the user's
+// name, ACIK `description`, its old IRSNO while that dispatch exists, else
+// 0) only when none is left. Returns the lines brought back.
 int restoreArchive(data::Transaction& tr, const RestructuringKey& key, const Actor& actor, const QString& description);
 
 // The instalment lines of a restructuring, locked against other desks

@@ -93,6 +93,7 @@ SaveResult KAYITISLEMI(data::Transaction& tr, const SaveRequest& rq, const Actor
     if (!first) throw Refused(kBadFirstDate);
     const InstalmentChoice& choice = instalmentChoices().at(static_cast<std::size_t>(rq.choice));
     const InstalmentAmounts amounts = instalmentAmounts(choice, totals.YTUTAR);
+    if (amounts.tooSmall()) throw Refused(kTooSmallForChoice);
 
     SaveResult result;
     result.dueDates = dueDates(*first, amounts.lines);

@@ -44,8 +44,9 @@ struct SaveResult {
     std::vector<QDate> dueDates;
 };
 
-// Refused with kNotCalculated, kBadFirstDate, kDebtsChanged (a line paid or
-// changed at another desk since the load; nothing written) or kSaveFailed.
+// Refused with kNotCalculated, kBadFirstDate, kTooSmallForChoice (below a
+// kuruş an instalment), kDebtsChanged (a line paid or changed at another
+// desk since the load; nothing written) or kSaveFailed.
 // `work`, when given, has its work rows removed in the same transaction.
 // The transaction commits retaining on success and rolls back retaining on
 // a refusal; the audit entry "6111" "Y" follows the commit.

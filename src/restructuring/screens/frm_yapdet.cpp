@@ -235,6 +235,14 @@ void TFRMYAPDET::ComboBox1Change() {
         return;
     }
     const InstalmentAmounts a = instalmentAmounts(choice(), work_->totals().YTUTAR);
+    if (a.tooSmall()) {
+        // Too small to give every instalment a kuruş: back to one payment.
+        ui::messages().show(this, QString::fromUtf8(kTooSmallForChoice));
+        const QSignalBlocker quiet(ComboBox1);
+        ComboBox1->setCurrentIndex(0);
+        ComboBox1Change();
+        return;
+    }
     STARTIS->setText(formatMoney(a.increase));
     STTAKTOP->setText(formatMoney(a.total));
     STTAKTUT->setText(formatMoney(a.instalment));

@@ -61,6 +61,9 @@ public:
     int run() { return showModalTag(); }
 
     void SBCIKClick();  // "Çıkış(Esc)"
+    // What a cancellation and a deletion that went through say.
+    static const QString kCancelled;
+    static const QString kDeleted;
     // The switch button: the other screen next.
     void switchTo(const char* thsfrm);
 

@@ -83,9 +83,6 @@ void EntryScreenBase::changeInstalmentCollection(const ListedCollection& c) {
     ui::guarded(this, [this] { reReadLists(); });
 }
 
-const QString EntryScreenBase::kCancelled = QStringLiteral("Makbuz iptal edildi.");
-const QString EntryScreenBase::kDeleted = QStringLiteral("Silme işlemi gerçekleşti.");
-
 void EntryScreenBase::cancelCollection(const ListedCollection& c) { undoCollection(c, true); }
 
 void EntryScreenBase::deleteCollection(const ListedCollection& c) { undoCollection(c, false); }
@@ -104,7 +101,7 @@ void EntryScreenBase::undoCollection(const ListedCollection& c, bool cancel) {
     UndoResult r;
     ui::guarded(this, [&] { r = cancel ? undo.cancel(t) : undo.remove(t); });
     if (!r.message.isEmpty()) ui::messages().show(this, r.message);
-    if (r.done) ui::messages().show(this, cancel ? kCancelled : kDeleted);
+    if (r.done) ui::messages().show(this, QString::fromUtf8(cancel ? kCancelled : kDeleted));
     if (!r.afterwards.isEmpty()) ui::messages().show(this, r.afterwards);
     // Whatever became of it, the lists show the voucher as it now stands.
     ui::guarded(this, [this] { reReadLists(); });

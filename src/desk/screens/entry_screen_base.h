@@ -62,8 +62,8 @@ public:
 
     void SBCIKClick();  // "Çıkış(Esc)"
     // What a cancellation and a deletion that went through say.
-    static const QString kCancelled;
-    static const QString kDeleted;
+    static constexpr const char* kCancelled = "Makbuz iptal edildi.";
+    static constexpr const char* kDeleted = "Silme işlemi gerçekleşti.";
     // The switch button: the other screen next.
     void switchTo(const char* thsfrm);
 

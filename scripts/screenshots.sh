@@ -34,7 +34,10 @@ shot() {
 shot home-screen.png
 shot registry-search.png --open TFRMSICARA --text "Yılmaz"
 shot entry-screen.png --open TFRMTHSLST1 --text 1
-shot collection-screen.png --open TFRMTAHSIL --text 1
+# The collection screen opens at a size that uses the display: pictured on
+# a display of 1600 x 1000, with every debt picked and a partial amount typed.
+printf '{"screens": [{"name": "mrx", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96}]}\n' > "$WORK/display.json"
+(export QT_QPA_PLATFORM="offscreen:configfile=$WORK/display.json"; shot collection-screen.png --open TFRMTAHSIL --text 1)
 shot statement-preview.png --open TQRBORCDOK --text 1
 shot voucher-detail.png --open TFRMTHSDET --text 2
 shot instalment-screen.png --open TFRMTAKTHS --text 2

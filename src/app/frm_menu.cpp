@@ -25,8 +25,10 @@
 #include "common/clock.h"
 #include "common/datetime.h"
 #include "data/database.h"
+#include "ui/grid.h"
 #include "ui/guard.h"
 #include "ui/messages.h"
+#include "ui/modal_screen.h"
 #include "ui/screen_registry.h"
 
 namespace mrx::app {
@@ -107,12 +109,9 @@ void TFRMMENU::applyColours() {
     // "0" keeps the designed colours of the form and its panel.
     const QColor main = ui::schemeColour(session_.definitions.scheme.ANARENK);
     const QColor panel = ui::schemeColour(session_.definitions.scheme.PANELRENK);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, main.isValid() ? main : QPalette().color(QPalette::Window));
-    setPalette(pal);
-    QPalette panelPal = Panel1->palette();
-    panelPal.setColor(QPalette::Window, panel.isValid() ? panel : pal.color(QPalette::Window));
-    Panel1->setPalette(panelPal);
+    const QColor ground = main.isValid() ? main : QPalette().color(QPalette::Window);
+    ui::paintGround(this, ground);
+    ui::paintGround(Panel1, panel.isValid() ? panel : ground);
 }
 
 void TFRMMENU::applyWindowState(const QString& pencere) {
@@ -227,6 +226,7 @@ bool TFRMMENU::eventFilter(QObject* watched, QEvent* event) {
 void TFRMMENU::Timer1Timer() { STSAAT->setText(programClock().time().toString(QStringLiteral("HH:mm"))); }
 
 void TFRMMENU::showEvent(QShowEvent* event) {
+    ui::tabBetweenWidgets(this);
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <variant>
 
 #include "common/datetime.h"
 
@@ -41,6 +43,41 @@ int tenthsOf(double millimetres) { return static_cast<int>(std::lround(millimetr
 
 namespace {
 
+// A figure (an amount or a whole number) is printed whole: the face steps
+// down until it fits its box, and where even the smallest face does not,
+// the box widens on the side away from its alignment.
+BandText figureText(QRect box, const QString& text, Align align, int points, bool bold) {
+    while (points > kSmallestPoints && PageMetrics::room(box.width(), points) < text.size()) --points;
+    const int needed = static_cast<int>(std::ceil(static_cast<double>(text.size()) * PageMetrics::charWidth(points))) +
+                       2 * PageMetrics::kPadding + 1;
+    if (box.width() < needed) {
+        const int more = needed - box.width();
+        if (align == Align::Right) box.setLeft(box.left() - more);
+        if (align == Align::Center) box.setLeft(box.left() - more / 2);
+        box.setWidth(needed);
+    }
+    return {box, text, align, points, bold};
+}
+
+// A column title is read whole: set smaller down to the smallest face, and
+// only then cut to its column.
+BandText titleText(const QRect& box, const QString& text, Align align) {
+    int points = PageMetrics::kBodyPoints;
+    while (points > kSmallestPoints && PageMetrics::room(box.width(), points) < text.size()) --points;
+    return {box, cutToRoom(text, box.width(), points), align, points, true};
+}
+
+bool isFigure(const ReportValue& value) {
+    return std::holds_alternative<Money>(value) || std::holds_alternative<std::int64_t>(value);
+}
+
+// A value in its box: a figure whole, any other text cut to the box.
+BandText valueText(const QRect& box, const ReportValue& value, Align align, int points, bool bold) {
+    const QString text = formatValue(value);
+    if (isFigure(value)) return figureText(box, text, align, points, bold);
+    return {box, cutToRoom(text, box.width(), points), align, points, bold};
+}
+
 // An item of a form-like report in its band, the sheet's margin `margin` off.
 void addPlaced(Band& band, const PlacedItem& item, int margin) {
     const int left = margin + tenthsOf(item.left);
@@ -55,7 +92,61 @@ void addPlaced(Band& band, const PlacedItem& item, int margin) {
     if (item.shrinkToFit)
         while (points > kSmallestPoints && PageMetrics::room(width, points) < text.size()) --points;
     const QRect box(left, top, width, PageMetrics::lineHeight(item.pointSize));
-    band.texts.push_back({box, cutToRoom(text, width, points), item.align, points, item.bold, item.italic});
+    BandText placedText = isFigure(item.value) ? figureText(box, text, item.align, points, item.bold)
+                                               : BandText{box, cutToRoom(text, width, points), item.align, points,
+                                                          item.bold};
+    placedText.italic = item.italic;
+    band.texts.push_back(std::move(placedText));
+}
+
+// The characters of the widest text of each column: its titles, its values
+// and its totals.
+std::vector<qsizetype> widestTexts(const Report& report) {
+    std::vector<qsizetype> widest(report.columns.size());
+    for (std::size_t c = 0; c < widest.size(); ++c)
+        widest[c] = std::max(report.columns[c].caption.size(), report.columns[c].caption2.size());
+    const auto measure = [&widest](const std::vector<ReportValue>& values) {
+        for (std::size_t c = 0; c < values.size() && c < widest.size(); ++c)
+            widest[c] = std::max(widest[c], formatValue(values[c]).size());
+    };
+    for (const ReportRow& row : report.rows) measure(row.values);
+    measure(reportTotals(report));
+    return widest;
+}
+
+// Widths of the columns of a list `inner` wide. Each column takes its share
+// by its relative width; a column of figures or dates is as wide as its
+// widest text instead, and what that leaves or takes goes to the text
+// columns, so that names are not cut while amounts stand in half-empty
+// columns. Text columns keep at least half their share.
+std::vector<int> columnWidths(const Report& report, int inner) {
+    const std::size_t n = report.columns.size();
+    int weights = 0;
+    for (const ReportColumn& c : report.columns) weights += std::max(c.width, 1);
+    std::vector<int> widths(n);
+    for (std::size_t c = 0; c < n; ++c) widths[c] = std::max(report.columns[c].width, 1) * inner / std::max(weights, 1);
+    const std::vector<qsizetype> widest = widestTexts(report);
+    int fixed = 0, textWeights = 0, textFloor = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        if (report.columns[c].kind == ColumnKind::Text) {
+            textWeights += std::max(report.columns[c].width, 1);
+            textFloor += widths[c] / 2;
+            continue;
+        }
+        widths[c] = static_cast<int>(std::ceil(static_cast<double>(widest[c]) *
+                                               PageMetrics::charWidth(PageMetrics::kBodyPoints))) +
+                    2 * PageMetrics::kPadding + 1;
+        fixed += widths[c];
+    }
+    if (textWeights == 0 || inner - fixed < textFloor) {  // no room to give: every column by its share
+        for (std::size_t c = 0; c < n; ++c) widths[c] = std::max(report.columns[c].width, 1) * inner / std::max(weights, 1);
+        return widths;
+    }
+    for (std::size_t c = 0; c < n; ++c) {
+        if (report.columns[c].kind == ColumnKind::Text)
+            widths[c] = std::max(report.columns[c].width, 1) * (inner - fixed) / textWeights;
+    }
+    return widths;
 }
 
 }  // namespace
@@ -117,16 +208,15 @@ ReportPages::ReportPages(const Report& report, const Progress& progress)
 }
 
 void ReportPages::layColumns(const Report& report) {
-    int total = 0;
-    for (const ReportColumn& c : report.columns) total += std::max(c.width, 1);
     const int inner = width_ - 2 * PageMetrics::kMargin;
-    int before = 0;
-    for (const ReportColumn& c : report.columns) {
-        const int left = PageMetrics::kMargin + before * inner / std::max(total, 1);
-        before += std::max(c.width, 1);
-        const int right = PageMetrics::kMargin + before * inner / std::max(total, 1);
-        columns_.emplace_back(left, 0, right - left, 0);
-        aligns_.push_back(c.align);
+    const std::vector<int> widths = columnWidths(report, inner);
+    int left = PageMetrics::kMargin;
+    for (std::size_t c = 0; c < report.columns.size(); ++c) {
+        // The last column reaches the margin, whatever the shares left over.
+        const int width = c + 1 == report.columns.size() ? PageMetrics::kMargin + inner - left : widths[c];
+        columns_.emplace_back(left, 0, width, 0);
+        aligns_.push_back(report.columns[c].align);
+        left += width;
     }
 }
 
@@ -144,14 +234,18 @@ void ReportPages::layPlaced(const Report& report, const Progress& progress) {
     const int points = PageMetrics::kBodyPoints;
     const int line = PageMetrics::lineHeight(points);
     const int headingTop = tenthsOf(form.headingTop);
+    // The titles stand above the first line, on one line or on two.
+    const auto titled = report.columns.begin() + static_cast<std::ptrdiff_t>(columnCount);
+    const bool twoLines = std::any_of(report.columns.begin(), titled,
+                                      [](const ReportColumn& c) { return !c.caption2.isEmpty(); });
+    if (columnCount > 0) header_.height = std::max(header_.height, headingTop + line * (twoLines ? 2 : 1));
     for (std::size_t c = 0; c < columnCount; ++c) {
         const QRect& box = columns_[c];
         const ReportColumn& col = report.columns[c];
-        header_.texts.push_back({QRect(box.left(), headingTop, box.width(), line),
-                                 cutToRoom(col.caption, box.width(), points), Align::Center, points, true});
+        header_.texts.push_back(titleText(QRect(box.left(), headingTop, box.width(), line), col.caption, Align::Center));
         if (!col.caption2.isEmpty())
-            header_.texts.push_back({QRect(box.left(), headingTop + line, box.width(), line),
-                                     cutToRoom(col.caption2, box.width(), points), Align::Center, points, true});
+            header_.texts.push_back(
+                titleText(QRect(box.left(), headingTop + line, box.width(), line), col.caption2, Align::Center));
     }
     const std::size_t rowCount = columnCount > 0 ? report.rows.size() : 0;
     ProgressSteps steps(progress, static_cast<qint64>(rowCount), kRowsPerStep);
@@ -190,7 +284,7 @@ Band ReportPages::placedLine(BandKind kind, const std::vector<ReportValue>& valu
         const QString text = formatValue(values[c]);
         if (text.isEmpty()) continue;
         const QRect box(columns_[c].left(), 0, columns_[c].width(), PageMetrics::lineHeight(points));
-        band.texts.push_back({box, cutToRoom(text, box.width(), points), aligns_[c], points, bold});
+        band.texts.push_back(valueText(box, values[c], aligns_[c], points, bold));
     }
     return band;
 }
@@ -233,10 +327,10 @@ Band ReportPages::pageHeader(const Report& report) const {
     for (std::size_t c = 0; c < report.columns.size(); ++c) {
         const QRect& box = columns_[c];
         const Align align = report.columns[c].align;
-        add(QRect(box.left(), y, box.width(), line), report.columns[c].caption, align, PageMetrics::kBodyPoints, true);
+        band.texts.push_back(titleText(QRect(box.left(), y, box.width(), line), report.columns[c].caption, align));
         if (twoLines)
-            add(QRect(box.left(), y + line, box.width(), line), report.columns[c].caption2, align,
-                PageMetrics::kBodyPoints, true);
+            band.texts.push_back(
+                titleText(QRect(box.left(), y + line, box.width(), line), report.columns[c].caption2, align));
     }
     y += line * (twoLines ? 2 : 1);
     band.rules.push_back(y);
@@ -254,7 +348,7 @@ Band ReportPages::pageFooter(const Report& report, int page, int pages) const {
     const int third = (width_ - 2 * left) / 3;
     const int points = PageMetrics::kBodyPoints;
     const std::pair<QString, Align> parts[] = {
-        {"User: " + report.user, Align::Left},
+        {"Kullanıcı: " + report.user, Align::Left},
         {formatDate(report.printed.date()) + ' ' + report.printed.time().toString("hh:mm"), Align::Center},
         {pageNumberText(page, pages), Align::Right}};
     for (int i = 0; i < 3; ++i) {
@@ -288,8 +382,7 @@ Band ReportPages::lineOfValues(BandKind kind, const std::vector<ReportValue>& va
         const QString text = formatValue(values[c]);
         if (text.isEmpty()) continue;
         const QRect box(columns_[c].left(), gap, columns_[c].width(), line);
-        band.texts.push_back({box, cutToRoom(text, box.width(), PageMetrics::kBodyPoints), aligns_[c],
-                              PageMetrics::kBodyPoints, bold});
+        band.texts.push_back(valueText(box, values[c], aligns_[c], PageMetrics::kBodyPoints, bold));
     }
     return band;
 }

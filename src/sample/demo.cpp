@@ -174,7 +174,7 @@ constexpr const char* kDemoPassword = "1234";
 // desk 0: allowed at both desks.
 const User kUsers[] = {
     {1, "AYILMAZ", "Ayşe Yılmaz", "Veznedar", 1},
-    {2, "MCELIK", "Mehmet Çelik", "Veznedar", 2},
+    {2, "MCELIK", "Mehmet Çelik", "Veznedar", 0},  // the water desk's cashier, at the demo's desk too
     {3, "SOZTURK", "Şükrü Öztürk", "Tahsilat Şefi", 0},
     {4, "GDOGAN", "Gülşen Doğan", "Mali Hizmetler Müdürü", 0}};
 
@@ -1153,11 +1153,12 @@ void writeDefinitions(data::Transaction& tr, int year, const std::vector<ExtraDe
     writePeriods(tr, year);
     writeUsers(tr, extraDesks);
     writeDesks(tr, extraDesks);
-    // The demo logs its cashiers in and keeps the audit log. The transfer to
+    // The demo logs its cashiers in and keeps the audit log; a receipt names
+    // the cashier who took the money (GDUR "K"). The transfer to
     // accounting proposes the finance unit, the first bank account and the
     // desk collections' current account of the accounting demo, writes the
     // delivery note and books final vouchers.
-    data::Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', IZL='E', BRMKOD=:BRMKOD, BANKOD=:BANKOD, "
+    data::Statement tanim(tr, "UPDATE TANIM SET DHKOD=:DHKOD, UDUR='1', GDUR='K', IZL='E', BRMKOD=:BRMKOD, BANKOD=:BANKOD, "
                               "CKOD=:CKOD, KREDI=:KREDI, TESYAZ='E', MUHFIS='Y'");
     tanim.bind("DHKOD", kDepositAccount)
         .bind("BRMKOD", "01")

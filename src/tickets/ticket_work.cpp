@@ -203,6 +203,8 @@ RecordResult CollectionWork::save(const CollectionEntry& entry) {
         result.MAKNO = record.integer("MAKNO");
         result.THSFISNO = record.integer("THSFISNO");
         result.done = true;
+        // A number drawn is the desk's last receipt from now on.
+        if (typed == 0) session_.run.MAKNO = result.MAKNO;
     } catch (const Refusal& r) {
         result.message = r.message;
     } catch (const data::DbError& e) {

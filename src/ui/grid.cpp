@@ -21,6 +21,9 @@ namespace mrx::ui {
 
 namespace {
 
+// What a footer cell adds to its widest text: the value's frame and margins.
+constexpr int kCellRoom = 14;
+
 // Set on an editor whose refusal was said as the focus left it, so that
 // the click that took the focus does not say it a second time.
 constexpr const char* kRefusalSaid = "mrxRefusalSaid";
@@ -42,10 +45,16 @@ void sayRefusal(QWidget* editor, const QString& refusal) {
     if (auto* box = qobject_cast<QLineEdit*>(editor)) box->selectAll();
 }
 
+bool isTabKey(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
 bool isLeavingKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Enter || key == Qt::Key_Return;
+    return isTabKey(event) || key == Qt::Key_Enter || key == Qt::Key_Return;
 }
 
 // The focus went from the editor to another widget of its window; a
@@ -82,6 +91,16 @@ bool CheckedCellDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget()
                                                                          : nullptr);
     const QString refused = view != nullptr ? refusal(editor, view->currentIndex()) : QString();
+    if (refused.isEmpty() && view != nullptr && isTabKey(event)) {
+        // Tab takes the value and goes on to the next widget, never to
+        // another cell (and so never to another row).
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QKeyEvent onwards(QEvent::KeyPress, static_cast<QKeyEvent*>(event)->key(),
+                          static_cast<QKeyEvent*>(event)->modifiers());
+        QApplication::sendEvent(view, &onwards);
+        return true;
+    }
     if (refused.isEmpty()) return QStyledItemDelegate::eventFilter(object, event);
     editor->setProperty(kRefusalSaid, event->type() == QEvent::FocusOut);
     sayRefusal(editor, refused);
@@ -89,6 +108,7 @@ bool CheckedCellDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 void checkCells(QAbstractItemView* grid, CellCheck check, std::set<int> amountColumns) {
+    grid->setTabKeyNavigation(false);
     for (const int column : amountColumns) grid->setItemDelegateForColumn(column, nullptr);
     grid->setItemDelegate(new CheckedCellDelegate(std::move(check), std::move(amountColumns), grid));
 }
@@ -116,6 +136,10 @@ bool settleCellEditor(QAbstractItemView* grid) {
     return true;
 }
 
+void tabBetweenWidgets(const QWidget* window) {
+    for (QAbstractItemView* grid : window->findChildren<QAbstractItemView*>()) grid->setTabKeyNavigation(false);
+}
+
 bool isAmountText(const QString& text) {
     // "#,0.00" as the screens show money: 1.234,56 or -10,00.
     static const QRegularExpression amount(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
@@ -127,6 +151,7 @@ QTableWidget* makeGrid(const char* name, const QStringList& headings) {
     grid->setObjectName(QLatin1String(name));
     grid->setHorizontalHeaderLabels(headings);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setTabKeyNavigation(false);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
@@ -207,7 +232,15 @@ void GridFooter::adopt() {
 void GridFooter::arrange() {
     QWidget* host = parentWidget();
     if (host == nullptr || !host->isAncestorOf(grid_)) return;  // not yet laid out beside its grid
-    const QHeaderView* header = grid_->horizontalHeader();
+    QHeaderView* header = grid_->horizontalHeader();
+    // A column is never narrower than its caption or the largest amount a
+    // desk takes: the values stand whole under it.
+    for (const Cell& c : cells_) {
+        const int needed = std::max(c.caption->fontMetrics().horizontalAdvance(c.caption->text()),
+                                    c.value->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999,99"))) +
+                           kCellRoom;
+        if (header->sectionSize(c.column) < needed) header->resizeSection(c.column, needed);
+    }
     const int origin = grid_->viewport()->mapTo(host, QPoint(0, 0)).x();
     int captions = 0;
     for (const Cell& c : cells_) captions = std::max(captions, c.caption->sizeHint().height());

@@ -19,6 +19,9 @@ class QTableWidget;
 namespace mrx::ui {
 
 [[nodiscard]] QTableWidget* makeGrid(const char* name, const QStringList& headings);
+// Tab and Shift+Tab go from widget to widget over every list of `window`;
+// the arrow keys move inside a list. Tab never moves a list's current row.
+void tabBetweenWidgets(const QWidget* window);
 // Whether a cell holds an amount as the screens show it ("1.234,56").
 [[nodiscard]] bool isAmountText(const QString& text);
 // Replaces the rows without signalling; amounts stand right-aligned. The

@@ -8,8 +8,11 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <QShortcut>
+
+#include <cmath>
 
 #include "data/database.h"
 #include "session/session.h"
@@ -20,14 +23,30 @@ namespace mrx::ui {
 
 namespace {
 
-void paint(QWidget* w, const QColor& colour) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
+// The relative luminance of a colour, 0 for black to 1 for white.
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 }  // namespace
+
+QColor inkOn(const QColor& ground) {
+    // Black and white each stand out from a ground by (lighter + 0.05) /
+    // (darker + 0.05); the one that stands out more is taken.
+    const double l = luminance(ground);
+    return (l + 0.05) / 0.05 >= 1.05 / (l + 0.05) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void paintGround(QWidget* w, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, inkOn(colour));
+    }
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
 
 QColor schemeColour(const QString& text) {
     if (!text.startsWith('$')) return {};
@@ -88,6 +107,7 @@ bool ModalScreen::settleEditors() {
 }
 
 void ModalScreen::showEvent(QShowEvent* event) {
+    tabBetweenWidgets(this);
     for (QWidget* child : findChildren<QWidget*>()) {
         child->removeEventFilter(this);
         child->installEventFilter(this);
@@ -116,6 +136,21 @@ void ModalScreen::closeWith(int tag) {
     tag_ = tag;
     closeAllowed_ = true;
     done(tag == 0 ? QDialog::Rejected : QDialog::Accepted);
+}
+
+QSize openingSize(QSize least, QSize room) {
+    // A margin is left for the window's frame and the desktop's bars.
+    return least.expandedTo(QSize(room.width() * 94 / 100, room.height() * 94 / 100));
+}
+
+void ModalScreen::setVisible(bool visible) {
+    if (visible && !isVisible() && least_.isValid()) {
+        if (const QScreen* display = screen(); display != nullptr) {
+            resize(openingSize(least_, display->availableGeometry().size()));
+        }
+        least_ = QSize();
+    }
+    QDialog::setVisible(visible);
 }
 
 int ModalScreen::showModalTag() {
@@ -150,13 +185,13 @@ void ModalScreen::closeEvent(QCloseEvent* event) {
 void ModalScreen::applyScheme() {
     const ColourScheme& scheme = colourScheme();
     if (scheme.main == "0") return;  // keep the designed colours
-    if (const QColor main = schemeColour(scheme.main); main.isValid()) paint(this, main);
+    if (const QColor main = schemeColour(scheme.main); main.isValid()) paintGround(this, main);
     const QColor panel = schemeColour(scheme.panel);
     if (!panel.isValid()) return;
     for (QFrame* frame : findChildren<QFrame*>()) {
-        if (frame->property("panel").toBool()) paint(frame, panel);
+        if (frame->property("panel").toBool()) paintGround(frame, panel);
     }
-    for (QGroupBox* group : findChildren<QGroupBox*>()) paint(group, panel);
+    for (QGroupBox* group : findChildren<QGroupBox*>()) paintGround(group, panel);
 }
 
 }  // namespace mrx::ui

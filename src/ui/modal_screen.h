@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QSet>
+#include <QSize>
 
 #include <functional>
 #include <type_traits>
@@ -62,6 +63,11 @@ public:
     // Shows the screen modally and returns its tag.
     int showModalTag();
 
+    // The screen opens, the first time, at a size that uses the display
+    // (openingSize), never smaller than `least`; its layout grows with it.
+    void openUsingDisplay(QSize least) { least_ = least; }
+    void setVisible(bool visible) override;
+
     // Runs a database step of the screen: a database failure stops it, is
     // shown on this screen (a lost connection then asks for a new one) and
     // gives false. A step may answer whether it went through (false after it
@@ -98,7 +104,12 @@ private:
     QHash<const QLineEdit*, std::function<void()>> tidyUps_;
     int tag_ = 0;
     bool closeAllowed_ = false;
+    QSize least_;
 };
+
+// The size a screen opens at on a display with `room` free: most of the
+// room, never less than `least`.
+[[nodiscard]] QSize openingSize(QSize least, QSize room);
 
 // Colours of the chosen scheme as "$00BBGGRR" texts ("0" keeps the designed
 // colours); set once by the start-up and read by every screen.
@@ -110,6 +121,11 @@ ColourScheme& colourScheme();
 // "$00BBGGRR" (blue, green, red) as a colour; invalid for "0" or anything
 // unreadable.
 [[nodiscard]] QColor schemeColour(const QString& text);
+// Black or white, whichever reads better on `ground`.
+[[nodiscard]] QColor inkOn(const QColor& ground);
+// Gives `w` the ground colour and the text colour that reads on it; the
+// widgets inside follow unless they have colours of their own.
+void paintGround(QWidget* w, const QColor& colour);
 // The screens take the scheme of every definitions row the session reads.
 void followColourScheme(session::Session& session);
 

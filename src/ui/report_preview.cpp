@@ -216,9 +216,9 @@ ReportPreview::ReportPreview(const print::Report& report, std::unique_ptr<print:
     zoomIn_ = namedButton("BTNBUYUT", QStringLiteral("Büyüt (+)"));
     pageText_ = namedLabel("LBLSAYFA");
     zoomText_ = namedLabel("LBLZOOM");
-    QPushButton* print = namedButton("BTNYAZDIR", QStringLiteral("Yazdır"));
-    QPushButton* pdf = namedButton("BTNPDF", QStringLiteral("PDF"));
-    QPushButton* excel = namedButton("BTNEXCEL", QStringLiteral("Excel"));
+    QPushButton* print = namedButton("BTNYAZDIR", QStringLiteral("Yazdır (F7)"));
+    QPushButton* pdf = namedButton("BTNPDF", QStringLiteral("PDF (F8)"));
+    QPushButton* excel = namedButton("BTNEXCEL", QStringLiteral("Excel (F9)"));
     QPushButton* quit = namedButton("BTNCIKIS", QStringLiteral("ESC-Çıkış"));
 
     auto* bar = new QHBoxLayout;
@@ -253,6 +253,9 @@ ReportPreview::ReportPreview(const print::Report& report, std::unique_ptr<print:
     addFunctionKey(Qt::Key_Plus, zoomIn_);
     addFunctionKey(Qt::Key_Minus, zoomOut_);
     addFunctionKey(Qt::Key_Escape, quit);
+    addFunctionKey(Qt::Key_F7, print);
+    addFunctionKey(Qt::Key_F8, pdf);
+    addFunctionKey(Qt::Key_F9, excel);
 
     resize(900, 700);
     paintPage();

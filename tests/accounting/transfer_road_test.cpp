@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -72,7 +73,8 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
     QTemporaryDir files;
     QString summaryTotal;
     QStringList notes;
-    bool transferShown = false, buttonSpent = false;
+    bool transferShown = false, buttonSpent = false, listEmptied = false;
+    QStringList secondSummary;  // what "F8-İcmal" said after the transfer
     mrx::test::whenShown<reports::TFRMTHSLIST2>(&menu, [&](reports::TFRMTHSLIST2& list) {
         // The day, every payment type, only what no dispatch holds yet.
         find<QComboBox>(list, "ComboBox1")->setCurrentIndex(0);
@@ -94,6 +96,15 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
             QTest::mouseClick(find<QPushButton>(summary, "BitBtn1"), Qt::LeftButton);
         });
         QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);  // "F8-İcmal"
+        // Back on the list, which is read again: the booked collections are
+        // gone from it, and its summary agrees with it without an alarm.
+        listEmptied = find<QTableWidget>(list, "DBGrid1")->rowCount() == 0;
+        const qsizetype said = messages.shown().size();
+        mrx::test::whenShown<reports::TFRMTHSICM2>(&list, [&](reports::TFRMTHSICM2& again) {
+            QTest::mouseClick(find<QPushButton>(again, "BitBtn1"), Qt::LeftButton);
+        });
+        QTest::mouseClick(find<QPushButton>(list, "BitBtn3"), Qt::LeftButton);
+        secondSummary = messages.shown().mid(said);
         QTest::mouseClick(find<QPushButton>(list, "BitBtn1"), Qt::LeftButton);
     });
     QTest::mouseClick(find<QToolButton>(menu, "SpeedButton4"), Qt::LeftButton);
@@ -101,6 +112,8 @@ TEST_F(TransferRoad, IrsaliyeSummaryTransferAndNote) {
     ASSERT_TRUE(transferShown);
     EXPECT_TRUE(messages.shown().contains(QString::fromUtf8(kTransferDone))) << messages.shown().join('\n').toStdString();
     EXPECT_TRUE(buttonSpent);
+    EXPECT_TRUE(listEmptied);
+    EXPECT_FALSE(secondSummary.contains(reports::kSummaryMismatch)) << secondSummary.join('\n').toStdString();
     const Money total = *parseMoney(summaryTotal);
     EXPECT_GT(total, Money());
     // One dispatch of "TOPLAM", one voucher, one note; nothing of the day left open.

@@ -4,11 +4,19 @@
 #include <QFile>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "session/database_file.h"
 #include "session/definitions.h"
@@ -176,6 +184,71 @@ TEST(Styles, CapitalAccentsStayInsideComboBoxesAndGroupTitles) {
         const QFontMetrics titleMetrics(group.font());
         EXPECT_GE(label.top() + titleMetrics.ascent() + titleMetrics.tightBoundingRect(capitals).top(), 0);
     }
+}
+
+// Contrast of two colours as screens are judged by: 1 for the same colour,
+// 21 for black on white.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The ink of a text drawn in `area` of `image`: the pixel that stands out
+// most from the ground at the area's corner; and their contrast.
+double inkContrast(const QImage& image, const QRect& area) {
+    const QColor ground = image.pixelColor(area.topLeft());
+    double best = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) best = std::max(best, contrast(ground, image.pixelColor(x, y)));
+    }
+    return best;
+}
+
+// A screen of the scheme: the form's own text, a panel and a group box with theirs.
+class SchemeScreen : public ui::ModalScreen {
+public:
+    SchemeScreen() {
+        auto* layout = new QVBoxLayout(this);
+        auto* panel = new QFrame;
+        panel->setProperty("panel", true);
+        auto* group = new QGroupBox(QStringLiteral("TAHSİLAT FİŞİ BİLGİLERİ"));
+        texts = {new QLabel(QStringLiteral("Ödeme Türü")), new QLabel(QStringLiteral("Gelir Türü")),
+                 new QLabel(QStringLiteral("Açıklama"))};
+        layout->addWidget(texts[0]);
+        (new QVBoxLayout(panel))->addWidget(texts[1]);
+        (new QVBoxLayout(group))->addWidget(texts[2]);
+        layout->addWidget(panel);
+        layout->addWidget(group);
+        applyScheme();
+    }
+    std::vector<QLabel*> texts;
+};
+
+// Every colour scheme keeps the texts of the form and of its fixed panels
+// readable, under every style, light or dark: drawn, their ink stands out
+// from the ground by at least 4.5 to 1.
+TEST(Styles, EverySchemeKeepsTheTextsOfItsPanelsReadable) {
+    const ui::ColourScheme kept = ui::colourScheme();
+    for (const QString& name : styleNames()) {
+        ASSERT_TRUE(applyStyle(name));
+        for (const char* rnk : {"O", "Y", "M", "T"}) {
+            const session::Scheme scheme = session::schemeForRnk(QString::fromLatin1(rnk));
+            ui::colourScheme() = {scheme.ANARENK, scheme.PANELRENK};
+            SchemeScreen screen;
+            screen.resize(300, 200);
+            const QImage image = screen.grab().toImage();
+            for (QLabel* text : screen.texts) {
+                const QRect area(text->mapTo(&screen, QPoint(0, 0)), text->size());
+                EXPECT_GE(inkContrast(image, area), 4.5) << name.toStdString() << ", scheme " << rnk << ": "
+                                                         << text->text().toStdString();
+            }
+        }
+    }
+    ui::colourScheme() = kept;
 }
 
 }  // namespace

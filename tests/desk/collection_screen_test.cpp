@@ -29,6 +29,7 @@
 #include "support/amount_texts.h"
 #include "support/qt_print.h"
 #include "support/screen_hooks.h"
+#include "support/shown_texts.h"
 #include "ui/date_edit.h"
 #include "ui/screen_registry.h"
 
@@ -185,6 +186,17 @@ void whenShown(QObject* context, std::function<void(D&)> answer) {
         answer(*dialog);
     });
     poll->start(20);
+}
+
+// F3 with `amount` typed into the amount dialog and taken with F5; true once
+// the screen has the keyboard again.
+bool typeAmountToCollect(QWidget& screen, const char* amount) {
+    whenShown<TFRMTHSGIR>(&screen, [amount](TFRMTHSGIR& dialog) {
+        QTest::keyClicks(find<QLineEdit>(dialog, "Edit1"), amount);
+        QTest::keyClick(&dialog, Qt::Key_F5);
+    });
+    QTest::keyClick(&screen, Qt::Key_F3);
+    return backTo(screen);
 }
 
 // Opens a free line with F2 on the account found by `name` in the account
@@ -471,12 +483,7 @@ TEST_F(CollectionScreenTest, SurchargesResetOnlyWhenTheCashierSaysYes) {
 TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
     TFRMTAHSIL screen(session);
     run(screen, record(), 0, [&] {
-        whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
-            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "150,5");
-            QTest::keyClick(&amount, Qt::Key_F5);
-        });
-        QTest::keyClick(&screen, Qt::Key_F3);
-        ASSERT_TRUE(backTo(screen));
+        ASSERT_TRUE(typeAmountToCollect(screen, "150,5"));
         EXPECT_TRUE(find<QLabel>(screen, "LTT1")->isVisible());
         EXPECT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
         EXPECT_EQ(text(screen, "LTT2"), QString::fromUtf8("Kısmi Tahsilat: 150,50"));
@@ -486,12 +493,7 @@ TEST_F(CollectionScreenTest, AmountToCollectShowsItsLabel) {
         item(screen, "mnTahsilEt1")->trigger();
         EXPECT_EQ(screen.request(false).recording.THSTUTAR, Money());
         EXPECT_FALSE(find<QLabel>(screen, "LTT2")->isVisible());
-        whenShown<TFRMTHSGIR>(&screen, [](TFRMTHSGIR& amount) {
-            QTest::keyClicks(find<QLineEdit>(amount, "Edit1"), "10");
-            QTest::keyClick(&amount, Qt::Key_F5);
-        });
-        QTest::keyClick(&screen, Qt::Key_F3);
-        ASSERT_TRUE(backTo(screen));
+        ASSERT_TRUE(typeAmountToCollect(screen, "10"));
         EXPECT_EQ(screen.request(false).recording.THSTUTAR, m("10,00"));
         QTableWidget* picked = grid(screen, kPicked);
         picked->setCurrentCell(0, 0);
@@ -994,6 +996,30 @@ TEST_F(CollectionScreenTest, PickedTotalsStandUnderTheirColumns) {
             }
         }
         EXPECT_NE(text(screen, "STTOP"), "0,00");
+    });
+    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
+}
+
+// What is collected stands whole in the window: every total with its
+// caption and the typed partial amount, at the smallest size the screen
+// opens at and at the size it opens at on a display of 1600 x 1000, where
+// the picked list shows eight rows or more.
+TEST_F(CollectionScreenTest, TotalsAndTheTypedAmountStandWholeAtTwoSizes) {
+    TFRMTAHSIL screen(session);
+    run(screen, record(), 0, [&] {
+        ASSERT_TRUE(backTo(screen));
+        item(screen, "mnTahsilEt1")->trigger();
+        ASSERT_TRUE(typeAmountToCollect(screen, "10"));
+        ASSERT_TRUE(find<QLabel>(screen, "LTT2")->isVisible());
+        QTableWidget* picked = grid(screen, kPicked);
+        const QSize smallest = screen.size();  // the offscreen display is smaller than the screen
+        const QSize usual = ui::openingSize(smallest, QSize(1600, 1000));
+        for (const QSize size : {smallest, usual}) {
+            screen.resize(size);
+            QApplication::processEvents();
+            EXPECT_EQ(mrx::test::clippedLabels(screen), QStringList()) << size.width() << " x " << size.height();
+        }
+        EXPECT_GE(picked->viewport()->height(), 8 * picked->verticalHeader()->defaultSectionSize());
     });
     EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join(" | ");
 }

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 #include "session/session.h"
 #include "support/screen_fixture.h"
@@ -368,6 +369,42 @@ TEST_F(EntryScreens, ExitAndSwitchTellTheMenuWhatComesNext) {
                               [&] { screen->SBCIKClick(); }, [&] { tag = screen->run(); });
         EXPECT_EQ(tag, c.tag) << c.button;
         EXPECT_EQ(session.settings.THSFRM, c.thsfrm) << c.button;
+    }
+}
+
+// Tab walks the screen's widgets, over its lists, and never changes the
+// record in hand; the walk comes round to where it started.
+TEST_F(EntryScreens, TabNeverChangesTheRecordInHand) {
+    auto screen = registryScreen();
+    ASSERT_EQ(screen->currentRecord(), kShowcase);
+    std::set<QWidget*> visited;
+    mrx::test::whileShown(
+        *screen,
+        [&] {
+            for (int step = 0; step < 60; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited.insert(QApplication::focusWidget());
+                ASSERT_EQ(screen->currentRecord(), kShowcase) << "after Tab " << step + 1 << " on "
+                                                             << QApplication::focusWidget()->objectName().toStdString();
+            }
+        },
+        [&] { screen->SBCIKClick(); }, [&] { screen->run(); });
+    EXPECT_GT(visited.size(), 5u);
+}
+
+// Opened again, the screen shows the record it holds: no number typed at
+// the last opening stands beside another record.
+TEST_F(EntryScreens, ReopeningShowsNoNumberOfAnotherRecord) {
+    auto screen = registryScreen();
+    QLineEdit* registry = find<QLineEdit>(*screen, "Edit2");
+    registry->setText("5");
+    screen->quickSearch(registry);
+    ASSERT_EQ(screen->currentRecord(), 5);
+    screen->prepare();
+    for (const char* name : {"Edit1", "Edit2", "Edit3"}) {
+        const QString typed = find<QLineEdit>(*screen, name)->text();
+        EXPECT_TRUE(typed.isEmpty() || (name == std::string("Edit2") && typed.toInt() == screen->currentRecord()))
+            << name << " shows " << typed.toStdString() << " beside record " << screen->currentRecord();
     }
 }
 

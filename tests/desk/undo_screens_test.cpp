@@ -99,6 +99,10 @@ protected:
     mrx::test::ScreenHooks hooks{messages, clock};
 };
 
+// What a cancellation and a deletion that went through say.
+const QString kCancelled = QString::fromUtf8(EntryScreenBase::kCancelled);
+const QString kDeleted = QString::fromUtf8(EntryScreenBase::kDeleted);
+
 TEST_P(Roads, FromTheEntryScreens) {
     const RoadCase& c = GetParam();
     if (c.before != nullptr) {
@@ -126,8 +130,9 @@ TEST_P(Roads, FromTheEntryScreens) {
     const QStringList kinds =
         rows("SELECT DISTINCT THSTUR FROM TAHSIL WHERE THSFISNO=" + std::to_string(c.THSFISNO));
     EXPECT_EQ(kinds, c.kindAfter.isEmpty() ? QStringList() : QStringList{c.kindAfter + "|"});
+    // The books change exactly when the screen says the voucher went.
     const bool wrote = test::books(db.db()) != before;
-    EXPECT_EQ(wrote, !c.asked.isEmpty() && c.yes && c.shown.isEmpty());
+    EXPECT_EQ(wrote, c.shown == QStringList{kCancelled} || c.shown == QStringList{kDeleted});
     // The list shows what became of it.
     const bool stillListed = std::find(listedAfter.begin(), listedAfter.end(), c.THSFISNO) != listedAfter.end();
     EXPECT_EQ(stillListed, !c.kindAfter.isEmpty());
@@ -136,13 +141,13 @@ TEST_P(Roads, FromTheEntryScreens) {
 INSTANTIATE_TEST_SUITE_P(
     Undo, Roads,
     testing::Values(
-        RoadCase{"RegistryCancel", Screen::Registry, Road::CancelItem, 501, true, nullptr, QStringList{VoucherUndo::kCancelQuestion}, {}, "İ"},
+        RoadCase{"RegistryCancel", Screen::Registry, Road::CancelItem, 501, true, nullptr, QStringList{VoucherUndo::kCancelQuestion}, {kCancelled}, "İ"},
         RoadCase{"RegistryCancelNo", Screen::Registry, Road::CancelItem, 501, false, nullptr, QStringList{VoucherUndo::kCancelQuestion}, {}, "N"},
         RoadCase{"RegistryCancelCancelled", Screen::Registry, Road::CancelItem, 503, true, nullptr, {},
                  {VoucherUndo::kCancelledAlready}, "İ"},
-        RoadCase{"RegistryF10", Screen::Registry, Road::F10, 501, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {}, {}},
+        RoadCase{"RegistryF10", Screen::Registry, Road::F10, 501, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {kDeleted}, {}},
         RoadCase{"RegistryF10No", Screen::Registry, Road::F10, 502, false, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {}, "T"},
-        RoadCase{"RegistryDeleteItem", Screen::Registry, Road::DeleteItem, 480, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {}, {}},
+        RoadCase{"RegistryDeleteItem", Screen::Registry, Road::DeleteItem, 480, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {kDeleted}, {}},
         // Without right "21" S the button is disabled: F10 and "SIL" do nothing.
         RoadCase{"RegistryF10Disabled", Screen::Registry, Road::F10, 501, true,
                  "UPDATE RIGHTS SET S='H' WHERE KOD='21'", {}, {}, "N"},
@@ -152,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "EXECUTE BLOCK AS BEGIN UPDATE TAHSIL SET IRSNO=4 WHERE THSFISNO=501; "
                  "INSERT INTO IRSALIYE (IRSNO,YIL,IRTUR,TUTAR) VALUES (4,'2026','2',0); END",
                  {}, {VoucherUndo::kTransferredNoCancel}, "N"},
-        RoadCase{"DayListCancel", Screen::DayList, Road::CancelItem, 501, true, nullptr, QStringList{VoucherUndo::kCancelQuestion}, {}, "İ"},
-        RoadCase{"DayListF10", Screen::DayList, Road::F10, 502, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {}, {}},
+        RoadCase{"DayListCancel", Screen::DayList, Road::CancelItem, 501, true, nullptr, QStringList{VoucherUndo::kCancelQuestion}, {kCancelled}, "İ"},
+        RoadCase{"DayListF10", Screen::DayList, Road::F10, 502, true, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {kDeleted}, {}},
         RoadCase{"DayListDeleteItemNo", Screen::DayList, Road::DeleteItem, 501, false, nullptr, QStringList{VoucherUndo::kDeleteQuestion}, {},
                  "N"},
         RoadCase{"DayListF10Internet", Screen::DayList, Road::F10, 501, true,

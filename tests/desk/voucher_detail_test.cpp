@@ -12,6 +12,7 @@
 #include "print/read_back.h"
 #include "print/report_painter.h"
 #include "print/report_pages.h"
+#include "print/report_checks.h"
 #include "support/qt_print.h"
 
 namespace mrx::desk {
@@ -136,7 +137,7 @@ TEST_F(VoucherDetailTest, TheReceiptHasItsItemsAtTheirPlacesALinePerPaidLineAndT
     EXPECT_EQ(print::ReportPages::textsOf(*lines[1]),
               (QStringList{" 56", "2025/2", "0", "Eml", "Emlak Vergisi Par:14 Ada:205", "40,00", "0,00", "0,00",
                            "40,00"}));
-    EXPECT_EQ(lines[0]->top, 100 + 362);
+    EXPECT_EQ(lines[0]->top, 100 + 398);  // under the two lines of column titles
     EXPECT_EQ(lines[1]->top - lines[0]->top, 40);
     const auto footers = pages.bandsOn(0, print::BandKind::Summary);
     ASSERT_EQ(footers.size(), 1u);
@@ -159,6 +160,23 @@ TEST_F(VoucherDetailTest, TheReceiptHasItsItemsAtTheirPlacesALinePerPaidLineAndT
     for (const char* expected : {"TAHSİLATMAKBUZU", "DenemeBelediyesi", "AyşeYılmaz", "EmlakVergisiPar:14Ada:205",
                                  "GenelToplam165,0018,002,50185,50"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << sheets[0];
+}
+
+// The receipt printed again is legible whatever it carries: the second line
+// of the column titles stands above the first paid line, and each amount
+// keeps every digit, up to the largest a desk takes in one line.
+TEST_F(VoucherDetailTest, AReprintKeepsEveryDigitUnderTitlesAboveTheLines) {
+    VoucherDetail detail = read(kRecord, kVoucher);
+    ASSERT_FALSE(detail.lines.empty());
+    const Money largest = Money::fromKurus(99999999999);  // 999.999.999,99
+    for (const Money amount : {Money::fromKurus(178570), Money::fromKurus(12345678), largest}) {
+        SCOPED_TRACE(formatMoney(amount).toStdString());
+        for (DetailLine& line : detail.lines) line.TUTAR = line.KDV = line.GEC = amount;
+        const print::Report report = TQRMAKBUZ(detail, frame());
+        const print::ReportPages pages(report);
+        EXPECT_EQ(print::testing::cutMoney(report, pages), QStringList());
+        EXPECT_EQ(print::testing::headingsOverLines(pages), QStringList());
+    }
 }
 
 }  // namespace

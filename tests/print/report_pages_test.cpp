@@ -7,6 +7,8 @@
 
 #include "print/report_fixture.h"
 #include "print/report_pages.h"
+#include "print/report_checks.h"
+#include "support/qt_print.h"
 
 namespace mrx::print {
 namespace {
@@ -84,7 +86,7 @@ TEST(ReportPages, EveryPageFooterNumbersThePageOfAll) {
         const auto footer = pages.bandsOn(p, BandKind::PageFooter);
         ASSERT_EQ(footer.size(), 1u);
         EXPECT_EQ(ReportPages::textsOf(*footer[0]),
-                  (QStringList{"User: Işıl Çelik", "15.03.2024 14:05", QString("Sayfa No: %1 / 3").arg(p + 1)}));
+                  (QStringList{"Kullanıcı: Işıl Çelik", "15.03.2024 14:05", QString("Sayfa No: %1 / 3").arg(p + 1)}));
         EXPECT_EQ(footer[0]->top + footer[0]->height, pages.pageHeight() - PageMetrics::kMargin);
     }
     EXPECT_EQ(pages.rowsOn(2), std::vector<int>{2 * perPage});
@@ -119,6 +121,23 @@ TEST(ReportPages, ALongTextIsCutToItsColumn) {
               cell.box.width());
     // A text that fits is kept whole.
     EXPECT_EQ(detail.texts[3].text, "1.234,56");
+}
+
+// An amount never loses a digit: in a list whose money column is narrow
+// for it, in its subtotals and totals, and on a form, the face steps down
+// or the box widens until the whole amount stands in it.
+TEST(ReportPages, AnAmountIsNeverCut) {
+    const Money largest = Money::fromKurus(99999999999);  // 999.999.999,99
+    Report list = debtReport(3, true);
+    list.columns.front().width = 60;  // the money column keeps a sliver of the page
+    Report form = testing::formReport(3);
+    form.placed->columns.back().width = 9.0;
+    for (Report* report : {&list, &form}) {
+        for (ReportRow& row : report->rows) row.values.back() = largest;
+        const ReportPages pages(*report);
+        EXPECT_EQ(testing::cutMoney(*report, pages), QStringList()) << report->title.toStdString();
+        EXPECT_EQ(testing::headingsOverLines(pages), QStringList()) << report->title.toStdString();
+    }
 }
 
 TEST(ReportPages, LandscapeIsWiderAndHoldsFewerLinesThanPortrait) {

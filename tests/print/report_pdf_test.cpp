@@ -42,7 +42,7 @@ TEST(ReportPdf, HasThePagesOfTheModelAndTheirTurkishText) {
         EXPECT_TRUE(text.contains("ÇAĞLAYANBELEDİYESİ"));
         EXPECT_TRUE(text.contains("ŞükrüÖztürk"));
         EXPECT_TRUE(text.contains(QString("SayfaNo:%1/3").arg(p + 1)));
-        EXPECT_TRUE(text.contains("User:IşılÇelik"));
+        EXPECT_TRUE(text.contains("Kullanıcı:IşılÇelik"));
     }
     EXPECT_TRUE(squeezed(pages[0]).contains("Sutüketimi1"));
     EXPECT_TRUE(squeezed(pages[0]).contains("01.01.2024"));

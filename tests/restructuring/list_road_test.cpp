@@ -118,7 +118,11 @@ TEST_F(ListRoad, NewThroughPaymentTableToSaveThenDelete) {
     EXPECT_EQ(tableRows, 6);
     EXPECT_EQ(viewed, (QStringList{QString::number(yfisno), "4"}));
     EXPECT_EQ(messages.asked().size(), 2);
-    EXPECT_TRUE(messages.shown().isEmpty()) << messages.shown().join('|').toStdString();
+    // The save said what it saved; nothing else was said.
+    ASSERT_EQ(messages.shown().size(), 1) << messages.shown().join('|').toStdString();
+    EXPECT_TRUE(messages.shown().front().startsWith(
+        QStringLiteral("Yapılandırma kaydedildi. Yapılandırma No: %1, Tahakkuk Fiş No: ").arg(yfisno)))
+        << messages.shown().front().toStdString();
     // Every debt is back with its number and amounts, every header as before.
     const mrx::test::Snapshot after = mrx::test::snapshot(db.db());
     EXPECT_EQ(after.lines, before.lines);

@@ -193,6 +193,25 @@ TEST_F(TicketRecording, RecordsTheVoucherItsLinesAndStampsTheRanges) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM BGECTHS"), 0);
 }
 
+// A receipt number drawn by a ticket collection is the desk's last one, as
+// the home screen and the next collection screen show it; a number typed
+// by the cashier draws nothing and leaves it.
+TEST_F(TicketRecording, ADrawnReceiptNumberBecomesTheDesksLast) {
+    session.run.MAKNO = 0;
+    CollectionWork work(session, 7001, 31);
+    choose(work, {101});
+    const RecordResult drawn = work.save({});
+    ASSERT_TRUE(drawn.done) << drawn.message.toStdString();
+    EXPECT_EQ(session.run.MAKNO, drawn.MAKNO);
+    work.close();
+    CollectionWork next(session, 7001, 31);
+    choose(next, {102});
+    const RecordResult typed = next.save({QStringLiteral("9000"), QString(), true, QString()});
+    ASSERT_TRUE(typed.done) << typed.message.toStdString();
+    EXPECT_EQ(typed.MAKNO, 9000);
+    EXPECT_EQ(session.run.MAKNO, drawn.MAKNO);
+}
+
 TEST_F(TicketRecording, AnEmptyCollectionIsRefusedOnF5AndF7) {
     CollectionWork work(session, 7001, 31);
     EXPECT_EQ(work.printRefusal({}), kNothingChosen);

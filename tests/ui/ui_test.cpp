@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <vector>
 
 #include "data/database.h"
 #include "data/db_trouble.h"
@@ -294,4 +295,68 @@ TEST(Grid, AmountsStandRight) {
         EXPECT_EQ(right, c.amount);
     }
     delete grid;
+}
+
+namespace {
+
+// A screen with an edit, a plain list, an editable list and a button, in
+// that order of the Tab key.
+class GridScreen : public ModalScreen {
+public:
+    GridScreen() {
+        auto* layout = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        plain = new QTableWidget(3, 2, this);
+        editable = makeGrid("DBGrid1", {"Açıklama", "Tutar"});
+        editable->setParent(this);  // the Tab key's order is the order the widgets came in
+        editable->setEditTriggers(QAbstractItemView::EditKeyPressed);
+        checkCells(editable, [](const QModelIndex&, const QString&) { return QString(); });
+        setGridRows(editable, {{"a", "1,00"}, {"b", "2,00"}, {"c", "3,00"}});
+        button = new QPushButton("F5-Kayıt", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{edit, plain, editable, button}) layout->addWidget(w);
+        plain->setCurrentCell(1, 0);
+        editable->setCurrentCell(1, 1);
+    }
+    QLineEdit* edit;
+    QTableWidget* plain;
+    QTableWidget* editable;
+    QPushButton* button;
+};
+
+}  // namespace
+
+// Tab and Shift+Tab go from widget to widget, over every list of the screen
+// (made by the kit or not) without moving the row in hand; Tab out of a cell
+// editor keeps what was typed and leaves the list on the same row.
+TEST(Grid, TabGoesBetweenWidgetsAndNeverMovesTheRow) {
+    GridScreen s;
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    s.edit->setFocus();
+    const struct {
+        Qt::KeyboardModifier shift;
+        std::vector<QWidget*> order;
+    } walks[] = {{Qt::NoModifier, {s.plain, s.editable, s.button, s.edit}},
+                 {Qt::ShiftModifier, {s.button, s.editable, s.plain, s.edit}}};
+    for (const auto& walk : walks) {
+        for (std::size_t step = 0; step < 8; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, walk.shift);
+            EXPECT_EQ(QApplication::focusWidget(), walk.order[step % 4])
+                << "Tab " << step << " with modifiers " << static_cast<int>(walk.shift);
+            EXPECT_EQ(s.plain->currentRow(), 1);
+            EXPECT_EQ(s.editable->currentRow(), 1);
+        }
+    }
+    s.editable->setFocus();
+    QTest::keyClick(s.editable, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("9,50");
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(s.editable->item(1, 1)->text(), "9,50");
+    EXPECT_EQ(s.editable->currentRow(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), s.button);
+    s.closeWith(0);
 }

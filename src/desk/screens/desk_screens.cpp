@@ -178,6 +178,7 @@ void registerPictures(ui::ScreenRegistry& screens) {
                          .TEKMUK = false, .THSADRES = {}, .THSFISNO = 0, .THSTARIH = QDate::currentDate()},
                         0);
         screen->mnTahsilEt1Click();
+        screen->showPartialPayment(Money::fromKurus(1000000));  // 10.000,00 typed after F3
         return screen;
     });
     screens.addPicture(QStringLiteral("TFRMTAHAK"), [](const ui::ScreenContext& c) -> std::unique_ptr<QWidget> {

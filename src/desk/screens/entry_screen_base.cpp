@@ -101,6 +101,7 @@ void EntryScreenBase::undoCollection(const ListedCollection& c, bool cancel) {
     UndoResult r;
     ui::guarded(this, [&] { r = cancel ? undo.cancel(t) : undo.remove(t); });
     if (!r.message.isEmpty()) ui::messages().show(this, r.message);
+    if (r.done) ui::messages().show(this, QString::fromUtf8(cancel ? kCancelled : kDeleted));
     if (!r.afterwards.isEmpty()) ui::messages().show(this, r.afterwards);
     // Whatever became of it, the lists show the voucher as it now stands.
     ui::guarded(this, [this] { reReadLists(); });

@@ -61,6 +61,9 @@ public:
     int run() { return showModalTag(); }
 
     void SBCIKClick();  // "Çıkış(Esc)"
+    // What a cancellation and a deletion that went through say.
+    static constexpr const char* kCancelled = "Makbuz iptal edildi.";
+    static constexpr const char* kDeleted = "Silme işlemi gerçekleşti.";
     // The switch button: the other screen next.
     void switchTo(const char* thsfrm);
 

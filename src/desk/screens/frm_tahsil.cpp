@@ -54,7 +54,6 @@ void TFRMTAHSIL::connectWidgets() {
     onRowKey(DBGrid2, [this] { DBGrid2DblClick(); });
     onRowKey(DBGrid3, [this] { DBGrid2DblClick(); });
     onRowKey(DBGrid1, [this] { KaytSil1Click(); });
-    for (QTableWidget* list : {DBGrid1, DBGrid2, DBGrid3}) list->setTabKeyNavigation(false);
     setTabOrder(DBGrid1, DBGrid2);
     connect(mnTahsilEt1, &QAction::triggered, this, &TFRMTAHSIL::mnTahsilEt1Click);
     connect(KaytSil1, &QAction::triggered, this, &TFRMTAHSIL::KaytSil1Click);

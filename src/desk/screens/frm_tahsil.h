@@ -124,6 +124,9 @@ public:
     void GecikmeSfrla1Click();
     void KdvHesapla1Click();
     void TUTARGIRClick();       // F3: the amount to collect
+    // An amount to collect as F3 takes it, for a picture of the screen: a
+    // partial payment below the picked total, else nothing changes.
+    void showPartialPayment(Money amount);
     void BitBtn1Click();        // "F6-Vazgeç"
     void BitBtn2Click();        // "F5-Kayıt"
     void BitBtn3Click();        // "F7-Fiş Yazdır"

@@ -346,6 +346,12 @@ void TFRMTAHSIL::TUTARGIRClick() {
     if (pickedRowsOpen() && thsgir_->showFor(values_) == 1) showAmountToCollect();
 }
 
+void TFRMTAHSIL::showPartialPayment(Money amount) {
+    if (!pickedRowsOpen() || amount <= Money() || amount >= picked_.TOPLAM()) return;
+    values_.THSTUTAR = amount;
+    showAmountToCollect();
+}
+
 void TFRMTAHSIL::showAmountToCollect() {
     const AmountToCollectLabel label = amountToCollectLabel(values_.THSTUTAR);
     LTT1->setVisible(label.visible);

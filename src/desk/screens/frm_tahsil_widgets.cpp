@@ -33,6 +33,9 @@ namespace mrx::desk {
 
 namespace {
 
+// The smallest size the screen opens at.
+constexpr QSize kLeast(1000, 720);
+
 QComboBox* box(const char* name, const QStringList& items = {}) {
     auto* combo = new QComboBox;
     combo->setObjectName(QLatin1String(name));
@@ -69,7 +72,10 @@ void TFRMTAHSIL::buildWidgets() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buildButtons());
-    resize(1000, 720);
+    // Both lists share what the display gives: the larger the window, the
+    // more rows each shows.
+    resize(kLeast);
+    openUsingDisplay(kLeast);
 }
 
 QFrame* TFRMTAHSIL::buildHeader() {
@@ -103,19 +109,23 @@ QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
     auto* desk = new QHBoxLayout;
     desk->addWidget(EVNO);
     desk->addWidget(ESERI);
+    // Two fields a row, so that the lists below keep the height.
     auto* form = new QGridLayout(panel);
-    int row = 0;
-    const auto add = [&](QWidget* caption, QWidget* field, QLayout* fields = nullptr) {
-        form->addWidget(caption, row, 0);
+    form->setVerticalSpacing(3);
+    int at = 0;
+    const auto add = [&](QWidget* caption, QWidget* field, QLayout* fields = nullptr, int span = 1) {
+        const int row = at / 2, column = 2 * (at % 2);
+        form->addWidget(caption, row, column);
         if (fields != nullptr) {
-            form->addLayout(fields, row++, 1);
+            form->addLayout(fields, row, column + 1, 1, 2 * span - 1);
         } else {
-            form->addWidget(field, row++, 1);
+            form->addWidget(field, row, column + 1, 1, 2 * span - 1);
         }
+        at += span;
     };
     add(new QLabel(QStringLiteral(" Fiş No")), EFISNO);
     add(new QLabel(QStringLiteral(" Fiş Tarihi")), ETAR);
-    add(LNUMBER, nullptr, numbers);
+    add(LNUMBER, nullptr, numbers, 2);
     add(new QLabel(QStringLiteral(" Ödeme Türü")), COTUR);
     add(new QLabel(QStringLiteral(" Vez.No/Seri")), nullptr, desk);
     add(new QLabel(QStringLiteral(" Açıklama")), EACIK);
@@ -124,7 +134,9 @@ QGroupBox* TFRMTAHSIL::buildVoucherPanel() {
     printing->addWidget(CBGRP);
     printing->addWidget(CB1);
     printing->addWidget(CheckBox1);
-    form->addLayout(printing, row, 1);
+    form->addLayout(printing, at / 2 + at % 2, 1, 1, 3);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
     return panel;
 }
 
@@ -194,11 +206,14 @@ QLayout* TFRMTAHSIL::buildOffered() {
         lineFields_.push_back(value);
         fields.emplace_back(QString::fromUtf8(caption), value);
     }
-    GB2->setLayout(captionedFields(fields, 1));
+    GB2->setLayout(captionedFields(fields, 2));
     // A voucher's lines and a line's fields take turns in the same room.
     details_ = new QStackedWidget;
     details_->addWidget(GB1);
     details_->addWidget(GB2);
+    // The details give way to the lists when the window is low.
+    details_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    details_->setMinimumHeight(90);
     auto* detail = new QVBoxLayout;
     detail->addWidget(details_);
     STTHK = ui::totalLabel("STTHK", 100);
@@ -226,6 +241,11 @@ QLayout* TFRMTAHSIL::buildPicked() {
                                QStringLiteral("Toplam")});
     DBGrid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed);
+    // The account name takes what the columns leave; the totals under the
+    // amounts widen their columns to what they show.
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(72);
+    DBGrid1->horizontalHeader()->setStretchLastSection(false);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     // Only the amount column is editable: its editor takes the keypad's
     // decimal key as the comma and refuses, while still open, what the
     // picked row would refuse.
@@ -258,10 +278,11 @@ QLayout* TFRMTAHSIL::buildPicked() {
         value->setMinimumWidth(0);  // as wide as its column
         footer->place(column++, new QLabel(QString::fromUtf8(caption)), value);
     }
-    // A partial amount shows or hides without moving its neighbours.
+    // A partial amount shows or hides without moving its neighbours; its
+    // value keeps the room it needs, the caption gives way.
     LTT2->setMinimumWidth(260);
     for (QLabel* label : {LTT1, LTT2}) {
-        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QSizePolicy policy(label == LTT1 ? QSizePolicy::Ignored : QSizePolicy::Minimum, QSizePolicy::Preferred);
         policy.setRetainSizeWhenHidden(true);
         label->setSizePolicy(policy);
     }

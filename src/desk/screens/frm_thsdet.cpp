@@ -36,6 +36,7 @@ TFRMTHSDET::TFRMTHSDET(session::Session& session, QWidget* parent) : ui::ModalSc
     connect(BitBtn2, &QPushButton::clicked, this, &TFRMTHSDET::BitBtn2Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFRMTHSDET::BitBtn1Click);
     addFunctionKey(Qt::Key_Escape, BitBtn1);
+    addFunctionKey(Qt::Key_F7, BitBtn2);
     applyScheme();
 }
 
@@ -78,7 +79,7 @@ void TFRMTHSDET::buildWidgets() {
     linesLayout->addWidget(DBGrid1, 1);
     linesLayout->addLayout(totals);
 
-    BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("Yazdır"));
+    BitBtn2 = ui::namedButton("BitBtn2", QStringLiteral("F7-Yazdır"));
     BitBtn1 = ui::namedButton("BitBtn1", QStringLiteral("ESC-Çıkış"));
     auto* body = new QVBoxLayout;
     body->addWidget(header);

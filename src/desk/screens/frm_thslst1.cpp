@@ -68,6 +68,9 @@ void TFRMTHSLST1::prepare() {
     SBTAKSIT->setVisible(config_.installation.ticketCollection);
     SBTAKTHS->setVisible(config_.older);
     Button1->setVisible(config_.installation.voucherCheck);
+    // The list opens on its first record: a number typed at the last
+    // opening would name another.
+    for (QLineEdit* search : {Edit1, Edit2, Edit3}) search->clear();
     SORGULA();
     HAKVER();
     SBKREDI->setEnabled(session_.definitions.SAYTUR == QLatin1String("K"));

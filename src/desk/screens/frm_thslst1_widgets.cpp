@@ -179,13 +179,13 @@ QLayout* TFRMTHSLST1::buildBottomBar() {
     SBDEG = ui::namedButton("SBDEG", QStringLiteral("Değiştir (F4)"));
     SBSIL = ui::namedButton("SBSIL", QStringLiteral("Sil (F10)"));
     SBARA = ui::namedButton("SBARA", QStringLiteral("Ara (F3)"));
-    SB8 = ui::namedButton("SB8", QStringLiteral("Rapor"));
+    SB8 = ui::namedButton("SB8", QStringLiteral("Rapor (F7)"));
     SBTAKSIT = ui::namedButton("SBTAKSIT", QStringLiteral("Bilet Tahsilatı"));
     SBTAKTHS = ui::namedButton("SBTAKTHS", QStringLiteral("Taksit Tahsilatı"));
-    SpeedButton3 = ui::namedButton("SpeedButton3", QStringLiteral("İade"));
-    SBKREDI = ui::namedButton("SBKREDI", QStringLiteral("Kredi Yükle"));
+    SpeedButton3 = ui::namedButton("SpeedButton3", QStringLiteral("İade (F6)"));
+    SBKREDI = ui::namedButton("SBKREDI", QStringLiteral("Kredi Yükle (F8)"));
     Button1 = ui::namedButton("Button1", QStringLiteral("X"));
-    Button2 = ui::namedButton("Button2", QStringLiteral("Mak.List"));
+    Button2 = ui::namedButton("Button2", QStringLiteral("Mak.List (F9)"));
     SpeedButton2 = ui::namedButton("SpeedButton2", QStringLiteral("Toplu Liste"));
     SBCIK = ui::namedButton("SBCIK", QStringLiteral("Çıkış(Esc)"));
     SBYENILE = ui::namedButton("SBYENILE", QStringLiteral("Yenile"));
@@ -319,6 +319,10 @@ void TFRMTHSLST1::connectWidgets() {
     addFunctionKey(Qt::Key_F10, SBSIL);
     addFunctionKey(Qt::Key_F3, SBARA);
     addFunctionKey(Qt::Key_Escape, SBCIK);
+    addFunctionKey(Qt::Key_F6, SpeedButton3);
+    addFunctionKey(Qt::Key_F7, SB8);
+    addFunctionKey(Qt::Key_F8, SBKREDI);
+    addFunctionKey(Qt::Key_F9, Button2);
 }
 
 }  // namespace mrx::desk

@@ -1,21 +1,11 @@
 #pragma once
-// A row typed straight into a list: Insert, or the down arrow on the last
-// row (or in an empty list), asks the list for a new row, as a data grid
-// appends one. What the new row needs first is the caller's. Enter and
-// Space act on the current row.
+// The keys of the screens' lists, as the kit gives them (ui/grid_keys.h).
 
-#include <functional>
-
-class QTableWidget;
+#include "ui/grid_keys.h"
 
 namespace mrx::desk {
 
-// Calls `newRow` when the cashier asks `grid` for a new row. The keys are
-// left to the grid while a cell is being edited.
-void onNewRow(QTableWidget* grid, std::function<void()> newRow);
-
-// Calls `action` on Enter or Space over a row of `grid`, as a double-click
-// on it does; the keys are left to an open cell editor.
-void onRowKey(QTableWidget* grid, std::function<void()> action);
+using ui::onNewRow;
+using ui::onRowKey;
 
 }  // namespace mrx::desk

@@ -258,6 +258,7 @@ void TFRMTHSLIST2::BitBtn3Click() {
     TFRMTHSICM2& summary = summaryScreen();
     summary.prepare(request);
     (void)summary.run();
+    SORGULA();  // a transfer from the summary has marked the collections it booked
 }
 
 void TFRMTHSLIST2::BitBtn2Click() {
@@ -281,6 +282,7 @@ void TFRMTHSLIST2::BitBtn5Click() {
     vouchers.reserve(rows_.size());
     for (const dispatch::DispatchRow& r : rows_) vouchers.push_back(r.THSFISNO);
     (void)ui::openFrom(this, screens_, QStringLiteral("TFRMTHSKONT"), {session_, 2, desk::controlValues(vouchers)});
+    SORGULA();  // a voucher saved again from the control changes its amount
 }
 
 void TFRMTHSLIST2::BitBtn1Click() { closeWith(0); }

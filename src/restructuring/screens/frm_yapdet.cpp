@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "common/clock.h"
 #include "desk/debts/collection_work.h"
 #include "restructuring/plan/restructuring_save.h"
@@ -32,6 +34,15 @@ QStringList gridRow(const PlanRow& r) {
     return {QString::number(r.THKFISNO), formatDate(r.VTAR),      r.ACIK,
             formatMoney(r.ANABORC()),    formatMoney(r.GEC),      formatMoney(r.TOPLAM()),
             formatMoney(r.FARK()),       formatMoney(r.YTUTAR)};
+}
+
+// What a saved restructuring says: its number, its accrual and its instalments.
+QString savedText(const SaveResult& saved) {
+    return QStringLiteral("Yapılandırma kaydedildi. Yapılandırma No: %1, Tahakkuk Fiş No: %2, Tutar: %3, %4 Taksit.")
+        .arg(saved.YFISNO)
+        .arg(saved.THKFISNO)
+        .arg(formatMoney(saved.TUTAR))
+        .arg(saved.dueDates.size());
 }
 
 QLineEdit* shortEdit(const char* name, int width) {
@@ -261,16 +272,16 @@ void TFRMYAPDET::BitBtn2Click() {
     }
     const SaveRequest rq{work_->key(), work_->lines(), work_->rows(), ComboBox1->currentIndex(), EDGUN->text(),
                          EDAY->text(), EDYIL->text(), etar_, EDUZ->text()};
-    bool saved = false;
+    std::optional<SaveResult> saved;
     guardedDb([&] {
         try {
-            (void)KAYITISLEMI(session_.IBTransaction1(), rq, actorOf(session_), panel_.name, &work_->area());
-            saved = true;
+            saved = KAYITISLEMI(session_.IBTransaction1(), rq, actorOf(session_), panel_.name, &work_->area());
         } catch (const Refused& r) {
             ui::messages().show(this, r.text());
         }
     });
     if (!saved) return;
+    ui::messages().show(this, savedText(*saved));
     work_.reset();
     closeWith(1);
 }

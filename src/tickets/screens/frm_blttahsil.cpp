@@ -14,6 +14,7 @@
 #include "tickets/screens/ticket_print.h"
 #include "ui/form_kit.h"
 #include "ui/grid.h"
+#include "ui/grid_keys.h"
 #include "ui/messages.h"
 
 namespace mrx::tickets {
@@ -89,6 +90,7 @@ void TFRMBLTTAHSIL::connectKeys() {
     connect(BitBtn7, &QPushButton::clicked, this, &TFRMBLTTAHSIL::BitBtn7Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFRMBLTTAHSIL::BitBtn6Click);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { DBGrid1DblClick(); });
+    ui::onRowKey(DBGrid1, [this] { DBGrid1DblClick(); });  // Enter or Space chooses, as a double-click
     addFunctionKey(Qt::Key_F5, BitBtn5);
     addFunctionKey(Qt::Key_F7, BitBtn7);
     addFunctionKey(Qt::Key_F6, BitBtn6);

@@ -60,7 +60,7 @@ TEST(InstalmentSlip, PrintsToPdf) {
     const QString text = QString(pages[0]).remove(QRegularExpression("\\s"));
     for (const char* expected : {"SUTAHSİLATFİŞİ", "ÇağlayanBelediyesi", "SicilNo:8001", "AdıSoyadı:ÖzlemKoç",
                                  "Adresi:CumhuriyetMah.AtatürkCad.No:5", "FişTarihi:15.03.2026", "FişNo:314",
-                                 "300,000,0012,35312,35", "User:IşılÇelik"}) {
+                                 "300,000,0012,35312,35", "Kullanıcı:IşılÇelik"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }
 }

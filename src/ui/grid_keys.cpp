@@ -1,10 +1,10 @@
-#include "desk/screens/grid_new_row.h"
+#include "ui/grid_keys.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QTableWidget>
 
-namespace mrx::desk {
+namespace mrx::ui {
 
 namespace {
 
@@ -50,4 +50,4 @@ void onRowKey(QTableWidget* grid, std::function<void()> action) {
     grid->installEventFilter(new GridKeys(grid, wanted, std::move(action)));
 }
 
-}  // namespace mrx::desk
+}  // namespace mrx::ui

@@ -137,11 +137,13 @@ TEST_F(WaterDay, TheThreeVariantsOfTheDay) {
                          "800.01.01.01 A 50,00", "805 B 360,00"},
          "414,00"},
         // Current year first within the revenue account; VAT and surcharge
-        // after the group that carries them; memo on the revenue's account.
+        // after the group that carries them; memo on the revenue's account,
+        // the surcharge's on its own.
         {Variant::Grouped,
          QStringList{"121.01.01.01 A 50,00", "600.01.01.01 A 200,00", "121.01.01.01 A 100,00", "391.01 A 54,00",
                      "600.05.03.04.01 A 10,00", "330.99 B 20,00", "102.01.01 B 364,00", "108.02.01 B 30,00"} +
-             kPassThrough + QStringList{"800.01.01.01 A 260,00", "800.01.01.01 A 100,00", "805 B 360,00"},
+             kPassThrough +
+             QStringList{"800.01.01.01 A 250,00", "800.01.01.01 A 100,00", "800.05.03.04.01 A 10,00", "805 B 360,00"},
          "414,00"},
         {Variant::Merged,
          QStringList{"121.01.01.01 A 150,00", "600.01.01.01 A 200,00", "391.01 A 54,00", "600.05.03.04.01 A 10,00",

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <cstdio>
+
 #include "accounting/accounting_schema.h"
 #include "data/distributed.h"
 #include "data/db_trouble.h"
@@ -37,7 +39,7 @@ void cutTransfer(data::Database& main, data::Database& accounting) {
 
 TEST(StormLimbo, TwoDesksRecordPastACutTransferAndTheNextStartSettlesIt) {
     if (!FirebirdServer::available()) GTEST_SKIP() << "the Firebird server package is missing";
-    const StormSize size{.desks = 2, .payments = 15, .records = 40};
+    const StormSize size = stormSize({.desks = 2, .payments = 15, .records = 40});
     Storm storm;
     storm.prepare(size, "V");
     // Beside the work year's database: the server opens files of its folder only.
@@ -54,6 +56,9 @@ TEST(StormLimbo, TwoDesksRecordPastACutTransferAndTheNextStartSettlesIt) {
     ASSERT_EQ(data::limboTransactions(storm.db()).size(), 1u);
 
     const StormOutcome outcome = storm.run(size, 20261214u);
+    std::printf("[storm limbo] desks=%d payments/desk=%d acknowledged=%zu refused=%d marked-by-the-cut=%d\n",
+                size.desks, size.payments, outcome.acknowledged.size(), outcome.refused, marked);
+    for (const auto& [message, count] : outcome.refusals) std::printf("  refused %dx: %s\n", count, qPrintable(message));
     EXPECT_TRUE(outcome.broken.isEmpty()) << outcome.broken.join('\n').toStdString();
     for (const auto& [message, count] : outcome.refusals) {
         EXPECT_FALSE(message.contains("limbo", Qt::CaseInsensitive) ||

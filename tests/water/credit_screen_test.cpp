@@ -264,6 +264,7 @@ TEST_F(CreditScreen, SaleOfEachMakeIsRecordedPaidAndPrinted) {
         insertCard(c.make);
         messages.clear();
         receiptText.clear();
+        session.run.MAKNO = 41;  // the desk's last receipt, as the start read it
         auto s = screen(c.make);
         readAndLoad(*s);
         EXPECT_TRUE(messages.shown().contains(credit::kSharedMeterManas) ||
@@ -282,6 +283,7 @@ TEST_F(CreditScreen, SaleOfEachMakeIsRecordedPaidAndPrinted) {
                         "AND T.TUTAR=50 AND T.MAKNO=42 AND K.ACIK='Kredi Yükleme' AND K.TUTAR=50"),
                   1);
         EXPECT_EQ(count("SELECT MAKNO FROM VEZNE WHERE VEZNO=1"), 42);
+        EXPECT_EQ(session.run.MAKNO, 42) << "the home screen and the next collection show the desk's last receipt";
         EXPECT_EQ(count("SELECT COUNT(*) FROM KREDI WHERE ACIK='Tahsilatsız Kredi'"), 0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM IZLEM WHERE BOLUM='KREDİ YÜKL' AND TUR='Y'"), 1);
         EXPECT_TRUE(receiptText.contains(QStringLiteral("Su Tüketim Ücreti (Kredi)"))) << receiptText.toStdString();

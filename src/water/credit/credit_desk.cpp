@@ -394,6 +394,9 @@ CreditSaleResult CreditDesk::record(const SaleEntries& entries) {
     if (r.recorded) {
         loaded_ = false;
         lost_.reset();
+        // A receipt number drawn is the desk's last one from now on, as the
+        // home screen and the next collection screen show it.
+        if (r.MAKNO > 0) session_.run.MAKNO = r.MAKNO;
         (void)session_.IZLKAYIT(creditAuditEntry(in, r));
     }
     return r;

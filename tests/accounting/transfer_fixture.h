@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 #include "accounting/accounting_schema.h"
@@ -151,6 +152,28 @@ inline TransferRequest requestFor(data::Database& main, const reports::dispatch:
     r.userNo = 1;
     r.userName = QStringLiteral("SOZTURK");
     return r;
+}
+
+inline constexpr Variant kVariants[] = {Variant::LineByLine, Variant::Grouped, Variant::Merged};
+
+// A day written by `fill` on fresh databases and its open collections of day
+// `day` transferred in each variant, each transfer handed to `check`; one
+// that fails is a test failure.
+inline void transferInEachVariant(const std::function<void(data::Database&)>& fill, int day,
+                                  const std::function<void(TransferDatabases&, const TransferOutcome&)>& check) {
+    for (Variant variant : kVariants) {
+        SCOPED_TRACE(static_cast<int>(variant));
+        TransferDatabases d;
+        fill(d.main.db());
+        TransferOutcome out;
+        try {
+            out = transferCollections(d.main.db(), d.accounting.db(), requestFor(d.main.db(), openDay(day), variant));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not transferred: " << e.what();
+            continue;
+        }
+        check(d, out);
+    }
 }
 
 // Voucher lines as "HKOD B amount" (debit) or "HKOD A amount" (credit).

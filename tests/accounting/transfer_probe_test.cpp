@@ -21,8 +21,6 @@ using desk::test::m;
 using reports::dispatch::ReportType;
 using reports::dispatch::Selection;
 
-constexpr Variant kVariants[] = {Variant::LineByLine, Variant::Grouped, Variant::Merged};
-
 // Type "5" with its restructuring account "00" and three revenue codes.
 void planAccounts(data::Database& db) {
     for (const char* values : {"'5','00','Yapılandırma','600.09.05'", "'5','51','Kira A','600.05.01.01'",
@@ -107,21 +105,11 @@ struct BookedCase {
 
 void expectEachVariantBooks(const BookedCase& c) {
     SCOPED_TRACE(c.why);
-    for (Variant variant : kVariants) {
-        SCOPED_TRACE(static_cast<int>(variant));
-        TransferDatabases d;
-        c.fill(d.main.db());
-        TransferOutcome out;
-        try {
-            out = transferCollections(d.main.db(), d.accounting.db(), requestFor(d.main.db(), openDay(c.day), variant));
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "not transferred: " << e.what();
-            continue;
-        }
+    transferInEachVariant(c.fill, c.day, [&](TransferDatabases& d, const TransferOutcome& out) {
         EXPECT_EQ(revenueByAccount(d.accounting.db(), out.KAYNO), c.revenue);
         expectBookedToTheKurus(d, out);
         if (c.exact) expectConsistent(d);
-    }
+    });
 }
 
 // Instalments over the accounts of their plans' lines.

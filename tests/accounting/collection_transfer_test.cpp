@@ -206,8 +206,8 @@ TEST_F(WaterDay, AVatOnlyRowIsCreditedInEveryVariant) {
     const QStringList bank = {"102.01.01 B 18,00", "100 B 18,00", "100 A 18,00", "108.01 B 18,00", "108.01 A 18,00"};
     for (Variant v : {Variant::LineByLine, Variant::Grouped, Variant::Merged}) {
         SCOPED_TRACE(static_cast<int>(v));
-        // VAT has no budget memo, so the reflection is 0.
-        EXPECT_EQ(shownLines(buildVoucher(v, work, f)), QStringList{"391 A 18,00"} + bank + QStringList{"805 B 0,00"});
+        // VAT has no budget memo, so there is no reflection (a line of 0,00 is written nowhere).
+        EXPECT_EQ(shownLines(buildVoucher(v, work, f)), QStringList{"391 A 18,00"} + bank);
     }
     // Beside a row that carries VAT of its own, the grouped variant credits
     // both: the carried VAT after its group, the other from its own line.

@@ -173,7 +173,7 @@ TEST(KurusProbe, FractionDaysBookWholeKurusLines) {
 // "600.05.03.04.01 0,00 / 0,00" and "800.05.03.04.01 0,00 / 0,00" line by
 // line and grouped; "VAT alone" writes "805 0,00 / 0,00" (no memo to
 // mirror) in all three. Expected: no such line.
-TEST(KurusProbe, DISABLED_NoLineWithoutAnAmount) {
+TEST(KurusProbe, NoLineWithoutAnAmount) {
     for (const DayCase& c : kFractionDays) expectEachVariant(c, true);
 }
 
@@ -183,7 +183,7 @@ TEST(KurusProbe, DISABLED_NoLineWithoutAnAmount) {
 // but lines without an amount ("600.01.01.01", "102.01.01", "100",
 // "108.01", the memo and "805", all 0,00 / 0,00). Expected: the day refused
 // with nothing written, or booked without empty lines.
-TEST(KurusProbe, DISABLED_ADayThatRoundsToNothing) {
+TEST(KurusProbe, ADayThatRoundsToNothing) {
     for (Variant variant : kVariants) {
         SCOPED_TRACE(static_cast<int>(variant));
         TransferDatabases d;
@@ -251,7 +251,7 @@ TEST(KurusProbe, AFourDecimalBillAccruedThenCollectedClears) {
 // "600.01.01 0,00 / 0,00" (lines without an amount). Expected: a negative
 // row the other way round (600 debit, 120 credit), and no empty line (or the
 // transfer refused as having no accrual to book).
-TEST(KurusProbe, DISABLED_AccrualRowsBelowZeroOrVatOnly) {
+TEST(KurusProbe, AccrualRowsBelowZeroOrVatOnly) {
     struct Case {
         const char* why;
         std::vector<const char*> lines;  // TUTAR, KDV pairs

@@ -222,7 +222,7 @@ TEST(RestructuringProbe, LargestAmountsStayWholeKurus) {
 // save then takes the negative total as "Tutar bu taksit sayısı için çok
 // küçük" rather than refusing the amount as too large. Expected: ΣYTUTAR
 // (and the other four totals) saturate, never change sign.
-TEST(RestructuringProbe, DISABLED_SumOfRowsStopsAtTheLargestAmount) {
+TEST(RestructuringProbe, SumOfRowsStopsAtTheLargestAmount) {
     restructuring::PlanRow a, b;
     a.YTUTAR = b.YTUTAR = Money::fromLira(500'000'000'000'000);
     EXPECT_GT(restructuring::ALTTOPLAM({a, b}).YTUTAR, Money()) << "ΣYTUTAR wrapped";

@@ -63,15 +63,21 @@ std::vector<WorkLine> accrualWorkLines(const AccrualSummary& summary) {
     return lines;
 }
 
+// Each receivable debited and its revenue credited with the row's amount to
+// the kuruş; a row netting below zero the other way round, a row of nothing
+// (VAT alone) no line.
 Voucher accrualVoucher(const std::vector<WorkLine>& work) {
     Voucher v;
-    for (const WorkLine& l : work) {
-        if (!booksReceivable(l)) continue;
-        v.lines.push_back({l.MHKOD, l.TUTAR, {}});
-        v.TAH += l.TUTAR;
-    }
-    for (const WorkLine& l : work) {
-        if (booksReceivable(l)) v.lines.push_back({QString::fromLatin1(kRevenuePrefix) + accountTail(l.MHKOD), {}, l.TUTAR});
+    for (const bool receivables : {true, false}) {
+        for (const WorkLine& l : work) {
+            const Money amount = l.TUTAR.roundedToKurus();
+            if (!booksReceivable(l) || amount.isZero()) continue;
+            const QString code = receivables ? l.MHKOD : QString::fromLatin1(kRevenuePrefix) + accountTail(l.MHKOD);
+            const Money size = amount.isNegative() ? -amount : amount;
+            const bool onDebit = receivables != amount.isNegative();
+            v.lines.push_back({code, onDebit ? size : Money(), onDebit ? Money() : size});
+            if (receivables && onDebit) v.TAH += size;
+        }
     }
     return v;
 }

@@ -111,11 +111,13 @@ public:
                     true);
     }
     // `lessOnTah`: what the header's TAH leaves out of the revenue.
+    // A part that rounds to nothing by itself is no line of the voucher.
     [[nodiscard]] Voucher done(Money lessOnTah = {}) {
         evenOut(budget_);
         debit(QStringLiteral("805"), budget_.booked);
         voucher_.revenue = revenue_.booked;
         voucher_.TAH = revenue_.booked - lessOnTah;
+        std::erase_if(voucher_.lines, [](const VoucherLine& l) { return l.BORC.isZero() && l.ALACAK.isZero(); });
         return std::move(voucher_);
     }
 
@@ -126,8 +128,7 @@ private:
         return static_cast<int>(voucher_.lines.size()) - 1;
     }
 
-    // The group's booked lines made its exact whole rounded to the kuruş; a
-    // line evened out to nothing is left out.
+    // The group's booked lines made its exact whole rounded to the kuruş.
     void evenOut(RoundedGroup& g) {
         const Money missing = g.exact.roundedToKurus() - g.booked;
         if (missing.isZero() || g.largest < 0) return;
@@ -135,7 +136,6 @@ private:
         const Money net = at->ALACAK - at->BORC + missing;
         at->ALACAK = net.isNegative() ? Money() : net;
         at->BORC = net.isNegative() ? -net : Money();
-        if (net.isZero()) voucher_.lines.erase(at);
         g.booked += missing;
         g.largest = -1;
     }

@@ -136,14 +136,15 @@ std::vector<PlanRow> buildRows(const std::vector<DebtLine>& lines, const QString
     return rows;
 }
 
+// The sums stop at the largest amount, as the uplift does, never changing sign.
 PlanTotals ALTTOPLAM(const std::vector<PlanRow>& rows) {
     PlanTotals t;
     for (const PlanRow& r : rows) {
-        t.ANABORC += r.ANABORC();
-        t.GEC += r.GEC;
-        t.TOPLAM += r.TOPLAM();
-        t.FARK += r.FARK();
-        t.YTUTAR += r.YTUTAR;
+        t.ANABORC = t.ANABORC.plusSaturated(r.ANABORC());
+        t.GEC = t.GEC.plusSaturated(r.GEC);
+        t.TOPLAM = t.TOPLAM.plusSaturated(r.TOPLAM());
+        t.FARK = t.FARK.plusSaturated(r.FARK());
+        t.YTUTAR = t.YTUTAR.plusSaturated(r.YTUTAR);
     }
     return t;
 }

@@ -1,5 +1,6 @@
 #include "data/services.h"
 
+#include <QDir>
 #include <QString>
 #include <QThread>
 
@@ -56,7 +57,27 @@ std::vector<unsigned char> action(unsigned char what, const std::string& file, F
 
 }  // namespace
 
+namespace {
+
+// The threads of this process, where the system tells them (Linux); 0
+// elsewhere.
+int threadCount() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    return tasks.exists() ? static_cast<int>(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()) : 0;
+}
+
+// The engine's service thread goes on for a moment after the service says
+// it no longer runs; unloading the engine meanwhile (at the process's end)
+// crashes it. Waits, a few seconds at most, until the threads are as many
+// as before the action started.
+void waitForServiceThread(int before) {
+    for (int round = 0; round < 250 && threadCount() > before; ++round) QThread::msleep(20);
+}
+
+}  // namespace
+
 std::string ServiceManager::run(const std::vector<unsigned char>& spb, const std::string& what) {
+    const int threadsBefore = threadCount();
     Status st;
     service_->start(&st, static_cast<unsigned>(spb.size()), spb.data());
     st.check(what);
@@ -87,6 +108,7 @@ std::string ServiceManager::run(const std::vector<unsigned char>& spb, const std
         if (!more) break;
     }
     waitUntilFinished(what);
+    waitForServiceThread(threadsBefore);
     return output;
 }
 
@@ -169,6 +191,13 @@ int switchOffAutomaticSweep(Database& db) {
     params.sweepInterval = kSweepInterval;
     Database::attach(params).detach();
     return before;
+}
+
+void shutdownEngine() {
+    Status st;
+    IProvider* provider = detail::master()->getDispatcher();
+    provider->shutdown(&st, 10000, fb_shutrsn_app_stopped);
+    provider->release();
 }
 
 }  // namespace mrx::data

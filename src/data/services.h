@@ -93,4 +93,9 @@ struct SweepCheck {
 // Returns the interval it had.
 int switchOffAutomaticSweep(Database& db);
 
+// Ends the engine's own threads (a service's among them) before the process
+// ends: an embedded engine's service thread still running while the process
+// unloads the engine crashes it. Nothing may be attached any more.
+void shutdownEngine();
+
 }  // namespace mrx::data

@@ -139,6 +139,11 @@ bool isBackupCommand(const QString& command) {
 }
 
 int runBackupCommand(const BackupCommand& command, QTextStream& out, QTextStream& err) {
+    // However the command ends, the engine's service threads end before
+    // the process does.
+    struct EngineShutdown {
+        ~EngineShutdown() { data::shutdownEngine(); }
+    } shutdown;
     out << "Veritabanı: " << QString::fromStdString(command.target.database) << '\n' << Qt::flush;
     if (command.command == "backup") return backup(command, out);
     if (command.command == "restore") return restore(command, out, err);

@@ -339,12 +339,12 @@ TEST(TariffSearchProbe, DISABLED_MoneyShownIsTheMoneyCollected) {
     }
 }
 
-// FAULT: a typed volume below half a litre is sold for money with 0 litres
-// for the card. Done: "0,0004" (and "0,0001") typed in "Ton Miktarı" at a
+// A typed volume below half a litre was sold for money with 0 litres for the
+// card; it is now refused. Done: "0,0004" (and "0,0001") typed in "Ton Miktarı" at a
 // water price of 100,00 a m³ and priced. Expected: refused (nothing goes on
 // the card, so nothing may be charged). Seen: priced and loadable, 0 litres
 // for 0,04 (0,01), F2 enabled.
-TEST(TariffSearchProbe, DISABLED_VolumeOfNoLitreIsNotSoldForMoney) {
+TEST(TariffSearchProbe, VolumeOfNoLitreIsNotSoldForMoney) {
     const TariffSnapshot t = tariff("H", {step(1, 0, "100")}, {line("01")});
     for (const char* typed : {"0,0004", "0,0001"}) {
         const CreditPrice p = SGHESAPLA(t, Make::Manas, {}, QString::fromLatin1(typed));

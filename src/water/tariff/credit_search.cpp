@@ -177,6 +177,8 @@ CreditPrice byVolume(const TariffSnapshot& tariff, const QString& eton) {
     const std::optional<std::int64_t> litres = parseLitres(eton);
     if (!volume || !litres || *litres > kMostLitres) return refused(kGirisHatasi);
     if (*volume <= 0) return {};
+    // Less than half a litre puts nothing on the card: nothing is sold.
+    if (*litres == 0) return refused(kGirisHatasi);
     Charge charge = HESAPLA(tariff, *volume);
     // Water the tariff gives for nothing is a tariff fault, fixed charges or not.
     const VolumeAmounts& w = charge.amounts;

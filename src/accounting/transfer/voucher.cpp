@@ -84,7 +84,8 @@ public:
     // A revenue, VAT or surcharge credit; a principal one may take the
     // rounding difference of the whole.
     void revenue(const QString& code, Money amount, bool principal = false) {
-        revenue_.add(lastIndexAfter([&] { (void)credit(code, amount); }), amount, amount.roundedToKurus(), principal);
+        const Money booked = credit(code, amount);
+        revenue_.add(lastLine(), amount, booked, principal);
     }
 
     // The refunds, the bank, the card and the offsets take what the revenue
@@ -107,8 +108,8 @@ public:
         voucher_.bank = bank;
     }
     void memo(const QString& code, Money amount) {
-        budget_.add(lastIndexAfter([&] { (void)credit(memoAccount(code), amount); }), amount, amount.roundedToKurus(),
-                    true);
+        const Money booked = credit(memoAccount(code), amount);
+        budget_.add(lastLine(), amount, booked, true);
     }
     // `lessOnTah`: what the header's TAH leaves out of the revenue.
     // A part that rounds to nothing by itself is no line of the voucher.
@@ -122,11 +123,7 @@ public:
     }
 
 private:
-    template <typename Write>
-    int lastIndexAfter(Write write) {
-        write();
-        return static_cast<int>(voucher_.lines.size()) - 1;
-    }
+    [[nodiscard]] int lastLine() const { return static_cast<int>(voucher_.lines.size()) - 1; }
 
     // The group's booked lines made its exact whole rounded to the kuruş.
     void evenOut(RoundedGroup& g) {
